@@ -1,0 +1,89 @@
+#include "platform/Folders.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <strings.h>
+
+namespace platform::folders {
+namespace {
+
+std::string EnvOr(const char* name, const std::string& fallback) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? std::string(value) : fallback;
+}
+
+std::string Home() { return EnvOr("HOME", "/tmp"); }
+
+// The entry of folder whose name equals part without regard to ASCII letter
+// case; an exact match wins; "" when none.
+std::string FindEntry(const std::string& folder, const std::string& part) {
+    DIR* dir = ::opendir(folder.empty() ? "/" : folder.c_str());
+    if (dir == nullptr) return "";
+    std::string found;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (part == entry->d_name) {
+            found = part;
+            break;
+        }
+        if (found.empty() && ::strcasecmp(part.c_str(), entry->d_name) == 0) found = entry->d_name;
+    }
+    ::closedir(dir);
+    return found;
+}
+
+}  // namespace
+
+std::string CommonAppDataRoot() { return EnvOr("QUORVANE_COMMON_APPDATA", "/var/lib/quorvane"); }
+
+std::string UserAppDataRoot() { return EnvOr("XDG_DATA_HOME", Home() + "/.local/share"); }
+
+std::string ProgramFolder() {
+    char buffer[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return ".";
+    std::string path(buffer, static_cast<std::size_t>(n));
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+std::string TempFolder() { return EnvOr("TMPDIR", "/tmp"); }
+
+std::string RuntimeFolder() { return EnvOr("XDG_RUNTIME_DIR", TempFolder()); }
+
+std::string ResolveCaseBlind(const std::string& folder, const std::string& name) {
+    std::string result = folder;
+    while (result.size() > 1 && result.back() == '/') result.pop_back();
+    bool existing = true;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const auto slash = name.find('/', start);
+        const std::string part =
+            name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (!part.empty()) {
+            std::string actual = existing ? FindEntry(result, part) : "";
+            if (actual.empty()) {
+                existing = false;
+                actual = part;
+            }
+            result += (result == "/" ? "" : "/") + actual;
+        }
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return result;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FolderExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace platform::folders

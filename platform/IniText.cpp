@@ -1,0 +1,184 @@
+#include "platform/IniText.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// "[name]" (blanks allowed around) gives name.
+std::optional<std::string> SectionName(const std::string& line) {
+    const std::string t = TrimBlanks(line);
+    if (t.size() < 2 || t.front() != '[') return std::nullopt;
+    const auto close = t.find(']');
+    if (close == std::string::npos) return std::nullopt;
+    return TrimBlanks(t.substr(1, close - 1));
+}
+
+std::optional<std::string> KeyName(const std::string& line) {
+    const auto eq = line.find('=');
+    if (eq == std::string::npos) return std::nullopt;
+    const std::string t = TrimBlanks(line);
+    if (!t.empty() && (t.front() == ';' || t.front() == '[')) return std::nullopt;
+    return TrimBlanks(line.substr(0, eq));
+}
+
+}  // namespace
+
+bool EqualsNoCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string TrimBlanks(const std::string& text) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && IsBlank(text[b])) ++b;
+    while (e > b && IsBlank(text[e - 1])) --e;
+    return text.substr(b, e - b);
+}
+
+IniText IniText::Parse(const std::string& bytes) {
+    IniText ini;
+    std::string line;
+    for (const char c : bytes) {
+        if (c == '\n') {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            ini.lines_.push_back(line);
+            line.clear();
+        } else {
+            line.push_back(c);
+        }
+    }
+    if (!line.empty()) {
+        if (line.back() == '\r') line.pop_back();
+        ini.lines_.push_back(line);
+    }
+    return ini;
+}
+
+std::string IniText::Serialize() const {
+    std::string out;
+    for (const auto& l : lines_) out += l + "\r\n";
+    return out;
+}
+
+std::optional<IniText::Range> IniText::FindSection(const std::string& section) const {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const auto name = SectionName(lines_[i]);
+        if (!name || !EqualsNoCase(*name, section)) continue;
+        std::size_t end = i + 1;
+        while (end < lines_.size() && !SectionName(lines_[end])) ++end;
+        return Range{i, i + 1, end};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> IniText::FindKey(const Range& range, const std::string& key) const {
+    for (std::size_t i = range.begin; i < range.end; ++i) {
+        const auto name = KeyName(lines_[i]);
+        if (name && EqualsNoCase(*name, key)) return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> IniText::Get(const std::string& section, const std::string& key) const {
+    const auto range = FindSection(section);
+    if (!range) return std::nullopt;
+    const auto at = FindKey(*range, key);
+    if (!at) return std::nullopt;
+    const std::string& line = lines_[*at];
+    return line.substr(line.find('=') + 1);
+}
+
+void IniText::Set(const std::string& section, const std::string& key, const std::string& value) {
+    auto range = FindSection(section);
+    if (!range) {
+        lines_.push_back("[" + section + "]");
+        lines_.push_back(key + "=" + value);
+        return;
+    }
+    if (const auto at = FindKey(*range, key)) {
+        const std::string& line = lines_[*at];
+        lines_[*at] = line.substr(0, line.find('=')) + "=" + value;
+        return;
+    }
+    // After the section's last non-empty line, so blank separators stay put.
+    std::size_t insertAt = range->end;
+    while (insertAt > range->begin && TrimBlanks(lines_[insertAt - 1]).empty()) --insertAt;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), key + "=" + value);
+}
+
+bool IniText::Remove(const std::string& section, const std::string& key) {
+    const auto range = FindSection(section);
+    if (!range) return false;
+    const auto at = FindKey(*range, key);
+    if (!at) return false;
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*at));
+    return true;
+}
+
+bool IniText::RemoveSection(const std::string& section) {
+    const auto range = FindSection(section);
+    if (!range) return false;
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range->header),
+                 lines_.begin() + static_cast<std::ptrdiff_t>(range->end));
+    return true;
+}
+
+std::vector<std::string> IniText::Keys(const std::string& section) const {
+    std::vector<std::string> keys;
+    const auto range = FindSection(section);
+    if (!range) return keys;
+    for (std::size_t i = range->begin; i < range->end; ++i)
+        if (const auto name = KeyName(lines_[i])) keys.push_back(*name);
+    return keys;
+}
+
+std::vector<std::string> IniText::Sections() const {
+    std::vector<std::string> names;
+    for (const auto& l : lines_)
+        if (const auto name = SectionName(l)) names.push_back(*name);
+    return names;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+bool ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
+    struct stat st {};
+    const bool existed = ::stat(path.c_str(), &st) == 0;
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    bool ok = true;
+    std::size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) ok = false; else done += static_cast<std::size_t>(n);
+    }
+    ok = ok && ::fchmod(fd, existed ? (st.st_mode & 07777) : 0644) == 0;
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+// The text of an INI-style file held as lines, with the lookups both the
+// settings file and the per-user store need: sections and keys found
+// without regard to ASCII letter case, the file's other lines kept as they
+// were when one key is rewritten.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class IniText {
+public:
+    static IniText Parse(const std::string& bytes);
+    // Lines joined with CR LF, the last one ended too.
+    std::string Serialize() const;
+
+    // The raw text after the first '=' of the key's line, or nullopt.
+    std::optional<std::string> Get(const std::string& section, const std::string& key) const;
+    void Set(const std::string& section, const std::string& key, const std::string& value);
+    // True when a line was removed.
+    bool Remove(const std::string& section, const std::string& key);
+    bool RemoveSection(const std::string& section);
+    std::vector<std::string> Keys(const std::string& section) const;
+    std::vector<std::string> Sections() const;
+
+private:
+    struct Range { std::size_t header, begin, end; };  // lines [begin, end) follow header
+    std::optional<Range> FindSection(const std::string& section) const;
+    std::optional<std::size_t> FindKey(const Range& range, const std::string& key) const;
+
+    std::vector<std::string> lines_;
+};
+
+// Case-blind ASCII comparison and blank trimming, as the file readers use.
+bool EqualsNoCase(const std::string& a, const std::string& b);
+std::string TrimBlanks(const std::string& text);
+
+// Writes bytes to a temporary file beside path, flushes it to disk and
+// renames it over path, keeping an existing file's mode. False on failure,
+// with the original file untouched.
+bool ReplaceFileAtomically(const std::string& path, const std::string& bytes);
+// The whole file, or nullopt when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+
+}  // namespace platform

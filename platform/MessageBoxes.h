@@ -1,0 +1,45 @@
+#pragma once
+// Every message box of the system goes through one service, so tests can
+// script the answers and read what was shown, and whole programs can run
+// with nobody to click (see docs/ARCHITECTURE.md: QUORVANE_MSGBOX_LOG and
+// QUORVANE_MSGBOX_ANSWERS).
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class Buttons { OK, OKCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class Icon { None, Critical, Question, Exclamation, Information };
+enum class Answer { OK, Cancel, Abort, Retry, Ignore, Yes, No };
+
+struct BoxRequest {
+    std::string title;  // Windows-1252 bytes, as all system text
+    std::string text;
+    Buttons buttons = Buttons::OK;
+    Icon icon = Icon::None;
+    int defaultButton = 0;  // 0-based index among the buttons
+};
+
+class MessageBoxService {
+public:
+    virtual ~MessageBoxService() = default;
+    virtual Answer Show(const BoxRequest& box) = 0;
+};
+
+// The service in use: the environment-scripted one when
+// QUORVANE_MSGBOX_LOG or QUORVANE_MSGBOX_ANSWERS is set, else real windows.
+MessageBoxService& messageBoxes();
+// Installs a service (not owned); nullptr restores the default.
+void SetMessageBoxes(MessageBoxService* replacement);
+
+// Shorthand for the common call.
+Answer ShowBox(const std::string& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
+               const std::string& title = "", int defaultButton = 0);
+
+// Names as they appear in the box log ("OK", "Retry", "AbortRetryIgnore"...).
+std::string ButtonsName(Buttons buttons);
+std::string AnswerName(Answer answer);
+// The answers a box with these buttons can give, in button order.
+std::vector<Answer> AnswersOf(Buttons buttons);
+
+}  // namespace platform

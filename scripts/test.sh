@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
+# runs every test. Usage: scripts/test.sh [build folder]
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$top/build-test}"
+jobs="$(nproc)"
+
+"$top/scripts/install-deps.sh"
+
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON >/dev/null
+cmake --build "$build" -j "$jobs"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export QT_QPA_PLATFORM=offscreen
+
+status=0
+(cd "$build" && ctest --output-on-failure -j "$jobs") || status=$?
+
+# Fuzz targets (built with clang in a build of their own) run briefly.
+if [ -x "$top/scripts/fuzz.sh" ]; then
+  "$top/scripts/fuzz.sh" "$build-fuzz" || status=$?
+fi
+exit $status
