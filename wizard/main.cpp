@@ -1,9 +1,22 @@
+// The first-run set-up wizard. The monitor starts it on an empty data
+// folder and waits for it to end; the settings file is all it leaves.
+#include "platform/SingleInstance.h"
+#include "wizard/DevicePortProbe.h"
+#include "wizard/WinVersionEx.h"
+#include "wizard/WizardSettings.h"
+#include "wizard/window/frmWizard.h"
+
 #include <QApplication>
-#include <QWizard>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QWizard window;
-    window.show();
-    return app.exec();
+    // A second copy ends quietly: the first one's answers are the ones the
+    // monitor waits for.
+    const platform::SingleInstance instance("Wizard");
+    if (!instance.Acquired()) return 0;
+
+    wizard::DevicePortProbe ports;
+    wizard::frmWizard window(ports, wizard::SettingsFilePath(), wizard::GetWinVersionEx());
+    window.exec();
+    return window.ExitCode();
 }

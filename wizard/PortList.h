@@ -1,0 +1,15 @@
+#pragma once
+// The entries of the wizard's serial port list.
+#include "wizard/PortProbe.h"
+
+#include <string>
+#include <vector>
+
+namespace wizard {
+
+// "<none>", then for ports 1 to 9 that exist: "n", "n - Busy" or
+// "n - No Permission". The first character of an entry is what the
+// monitor reads back as its port.
+std::vector<std::string> GetPorts(PortProbe& probe);
+
+}  // namespace wizard

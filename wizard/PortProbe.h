@@ -1,0 +1,18 @@
+#pragma once
+// Finds out whether serial port n can be used, without taking it.
+namespace wizard {
+
+enum class PortState {
+    Free,          // exists and opens
+    Busy,          // another program holds it exclusively
+    NoPermission,  // exists, but this user may not open it
+    Absent,        // no such port
+};
+
+class PortProbe {
+public:
+    virtual ~PortProbe() = default;
+    virtual PortState Probe(int port) = 0;
+};
+
+}  // namespace wizard

@@ -1,0 +1,85 @@
+#include "wizard/WizardSettings.h"
+
+#include "common/DataFolders.h"
+#include "platform/Folders.h"
+#include "platform/ProfileFile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace wizard {
+namespace {
+
+// The settings file as it was before Finish, to put back when a write fails.
+class FileSnapshot {
+public:
+    explicit FileSnapshot(const std::string& path) : path_(path) {
+        if (!platform::folders::FileExists(path)) return;
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        bytes_ = bytes.str();
+    }
+
+    void Restore() const {
+        if (!bytes_) {
+            std::error_code ignored;
+            std::filesystem::remove(path_, ignored);
+            return;
+        }
+        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+        out << *bytes_;
+    }
+
+private:
+    std::string path_;
+    std::optional<std::string> bytes_;
+};
+
+}  // namespace
+
+FinishPlan PlanFinish(const WizardAnswers& answers) {
+    FinishPlan plan;
+    if (!answers.model) {
+        plan.stop = platform::BoxRequest{"Wizard", "Hardware type needs to be identified"};
+        return plan;
+    }
+    auto& writes = plan.writes;
+    writes.push_back({"Network", "Drolm_Attached", answers.attached ? "1" : "0"});
+    writes.push_back({"Ports", "DrolmHardware", " " + std::to_string(answers.model->code)});
+    writes.push_back({"Ports", "HardwareName", answers.model->caption});
+    // The monitor reads the leading digit; "<none>" gives "<", read as port 0.
+    if (answers.port && !answers.port->empty())
+        writes.push_back({"Ports", "DrolmPort", answers.port->substr(0, 1)});
+    if (answers.lines) writes.push_back({"Ports", "ActiveLines", *answers.lines});
+    writes.push_back({"PhoneBook", "UseOutLook", std::to_string(answers.phonebook)});
+    return plan;
+}
+
+std::string SettingsFilePath() {
+    const std::string root = DataFolders::GetFolderPath(DataFolders::kCommonAppData);
+    return platform::folders::ResolveCaseBlind(root, "Quorvane Software/Quorvane Verasco/quorvane.ini");
+}
+
+bool WriteWizardSettings(const std::string& iniPath, const std::vector<SettingWrite>& writes) {
+    const FileSnapshot before(iniPath);
+    for (const auto& write : writes) {
+        if (!platform::profile::WriteString(iniPath, write.section, write.key, write.value)) {
+            before.Restore();
+            return false;
+        }
+    }
+    DataFolders::TidyIniFile(iniPath);
+    return true;
+}
+
+platform::BoxRequest WriteFailedBox(const std::string& iniPath) {
+    return platform::BoxRequest{"First Time Setup Wizard",
+                                "The settings could not be saved to\r\n" + iniPath +
+                                    "\r\n\r\nNothing was changed. Please check that the data "
+                                    "folder exists and that you may write to it.",
+                                platform::Buttons::OK, platform::Icon::Critical};
+}
+
+}  // namespace wizard

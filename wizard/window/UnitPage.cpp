@@ -1,0 +1,58 @@
+#include "wizard/window/UnitPage.h"
+
+#include "platform/AnsiText.h"
+#include "wizard/window/ComboChoice.h"
+#include "wizard/window/Twips.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+
+namespace wizard {
+
+UnitPage::UnitPage(const std::vector<std::string>& portEntries, QWidget* parent)
+    : QWidget(parent) {
+    PlaceAt(new QLabel(QStringLiteral("Select the CID Hardware model:"), this), 270, 450);
+
+    boxTypes_ = new QComboBox(this);
+    for (const auto& model : wizard::BoxTypes())
+        boxTypes_->addItem(platform::FromAnsi(model.caption), model.code);
+    boxTypes_->setPlaceholderText(QStringLiteral("Caller ID Boxes"));
+    boxTypes_->setCurrentIndex(-1);
+    PlaceAt(boxTypes_, 270, 750, 3765);
+
+    boxInstalled_ = new QCheckBox(QStringLiteral("Is the Verasco box connected to this computer?"), this);
+    boxInstalled_->setChecked(true);
+    PlaceAt(boxInstalled_, 270, 1410);
+
+    portLabel_ = new QLabel(QStringLiteral("Select the CID hardware serial port:"), this);
+    PlaceAt(portLabel_, 270, 2115);
+
+    ports_ = new QComboBox(this);
+    FillChoices(ports_, portEntries, "Com Port");
+    PlaceAt(ports_, 3000, 2055, 1170);
+
+    connect(boxTypes_, &QComboBox::currentIndexChanged, this, &UnitPage::ModelChosen);
+}
+
+void UnitPage::ModelChosen(int index) {
+    if (index < 0) return;
+    // An Ethernet unit is heard over the network: no port of this PC to name.
+    const bool serial = !IsEthernetModel(platform::ToAnsi(boxTypes_->itemText(index)));
+    if (!serial) boxInstalled_->setChecked(false);
+    boxInstalled_->setEnabled(serial);
+    portLabel_->setEnabled(serial);
+    ports_->setEnabled(serial);
+}
+
+std::optional<UnitModel> UnitPage::ChosenModel() const {
+    const int index = boxTypes_->currentIndex();
+    if (index < 0) return std::nullopt;
+    return UnitModel{platform::ToAnsi(boxTypes_->itemText(index)), boxTypes_->itemData(index).toInt()};
+}
+
+bool UnitPage::Attached() const { return boxInstalled_->isChecked(); }
+
+std::optional<std::string> UnitPage::ChosenPort() const { return ChosenText(ports_); }
+
+}  // namespace wizard
