@@ -1,0 +1,35 @@
+#pragma once
+// One period in which every monitored line was busy, as "BusyLines.log"
+// keeps it for the report program: end date, start and end time, length
+// in seconds and the line count, joined by ",".
+#include "platform/Clock.h"
+
+#include <cstdint>
+#include <string>
+
+namespace calls {
+
+struct BusyLinesRecord {
+    std::string date;       // "mm/dd/yyyy", the day the period ended
+    std::string startTime;  // "Hh:Nnam/pm"
+    std::string endTime;    // "Hh:Nnam/pm"
+    // The difference of the two clock readings in seconds since midnight.
+    // The report program expects exactly that: a period that ends after
+    // midnight carries its true length minus 86400.
+    std::int32_t seconds = 0;
+    int activeLines = 0;
+
+    static BusyLinesRecord ForPeriod(const platform::LocalDateTime& start,
+                                     const platform::LocalDateTime& end, int activeLines);
+    // The line without its CR LF, e.g. 03/14/2026,09:05am,09:07am,125,4.
+    std::string Text() const;
+};
+
+// Appends the record of the busy period that began at start and ends now
+// (platform::clock()) to the data folder's "BusyLines.log". A failure
+// shows the error box; Retry tries again, Abort and Ignore give up the
+// record. True when it was written.
+bool BusyLinesLog(const std::string& dataFolder, const platform::LocalDateTime& start,
+                  int activeLines);
+
+}  // namespace calls

@@ -1,0 +1,31 @@
+#pragma once
+// Where the call log and the busy-lines log lie, and the call log's
+// append as call completion uses it.
+#include "monitor/core/calls/AppendLine.h"
+#include "monitor/core/calls/CallLogLine.h"
+
+#include <string>
+
+namespace calls {
+
+// The PC's own call log: "CallLogs.txt" in the data folder. An existing
+// file of another letter case (the settings dialog writes "calllogs.txt")
+// is the same log.
+std::string DefaultCallLogPath(const std::string& dataFolder);
+// The shared call log in the folder the user chose (Options/RemoteLog);
+// "" while no folder is chosen.
+std::string SharedCallLogPath(const std::string& remoteFolder);
+// The LAN server's call log beside the file the server named (its
+// phonebook): that file's folder + "callLogs.txt". Only the folder comes
+// from the message; the file name is always the log's own. "" when the
+// text names no folder.
+std::string ServerCallLogPath(const std::string& serverFilePath);
+// "BusyLines.log" in the data folder, also on a PC that shares a call log.
+std::string BusyLinesPath(const std::string& dataFolder);
+
+// Appends the line. A log that cannot be written loses the line; with
+// logFailures (the hardware debug switch) the start-up log says why:
+// "Error [" + description + "] opening " + path.
+AppendResult AppendCallLogLine(const std::string& path, const CallLogLine& line, bool logFailures);
+
+}  // namespace calls

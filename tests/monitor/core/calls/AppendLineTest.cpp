@@ -1,0 +1,105 @@
+// Appending to logs that other processes and PCs append to as well.
+#include "monitor/core/calls/AppendLine.h"
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+TEST(AppendLine, CreatesTheFileAndEndsEveryLineWithCrLf) {
+    qvtest::TempDir dir;
+    EXPECT_TRUE(calls::AppendLine(dir / "log.txt", "first").written);
+    EXPECT_TRUE(calls::AppendLine(dir / "log.txt", "second").written);
+    EXPECT_EQ(qvtest::ReadFile(dir / "log.txt"), "first\r\nsecond\r\n");
+}
+
+TEST(AppendLine, ReportsWhyALineCouldNotBeWritten) {
+    qvtest::TempDir dir;
+    const calls::AppendResult missing = calls::AppendLine(dir / "no/such/log.txt", "x");
+    EXPECT_FALSE(missing.written);
+    EXPECT_EQ(missing.errorNumber, 76);
+    EXPECT_EQ(missing.description, "Path not found");
+    EXPECT_EQ(calls::AppendLine("", "x").errorNumber, 76);
+    EXPECT_EQ(calls::AppendLine(dir.path(), "x").errorNumber, 75);
+    if (::geteuid() != 0) {
+        qvtest::WriteFile(dir / "ro.txt", "kept\r\n");
+        ::chmod((dir / "ro.txt").c_str(), 0444);
+        EXPECT_EQ(calls::AppendLine(dir / "ro.txt", "x").errorNumber, 70);
+        EXPECT_EQ(qvtest::ReadFile(dir / "ro.txt"), "kept\r\n");
+    }
+}
+
+// Runs body in a child process and gives its id; the child never returns
+// into the test framework.
+template <typename Body>
+pid_t InChild(Body body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        body();
+        ::_exit(0);
+    }
+    return pid;
+}
+
+bool Finished(pid_t pid) {
+    int status = 0;
+    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(AppendLine, WaitsWhileAnotherWriterHoldsTheLog) {
+    qvtest::TempDir dir;
+    const std::string path = dir / "CallLogs.txt";
+    const int holder = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(holder, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &lock), 0);
+
+    const pid_t child = InChild([&] {
+        ::close(holder);  // the child's copy would keep our lock alive
+        if (!calls::AppendLine(path, "from the other PC").written) ::_exit(1);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(qvtest::ReadFile(path), "") << "wrote while the log was locked";
+    ::close(holder);
+    EXPECT_TRUE(Finished(child));
+    EXPECT_EQ(qvtest::ReadFile(path), "from the other PC\r\n");
+}
+
+TEST(AppendLine, TwoProcessesAppendingAtOnceNeverInterleave) {
+    qvtest::TempDir dir;
+    const std::string path = dir / "CallLogs.txt";
+    constexpr int kLines = 300;
+    // Long lines, so a torn write would show.
+    const std::string a = "A" + std::string(4000, 'a');
+    const std::string b = "B" + std::string(4000, 'b');
+    auto writer = [&](const std::string& text) {
+        return InChild([&] {
+            for (int i = 0; i < kLines; ++i)
+                if (!calls::AppendLine(path, text).written) ::_exit(1);
+        });
+    };
+    const pid_t first = writer(a);
+    const pid_t second = writer(b);
+    EXPECT_TRUE(Finished(first));
+    EXPECT_TRUE(Finished(second));
+
+    std::istringstream in(qvtest::ReadFile(path));
+    int as = 0, bs = 0;
+    for (std::string line; std::getline(in, line, '\n');) {
+        ASSERT_TRUE(line == a + "\r" || line == b + "\r") << "torn line of " << line.size() << " bytes";
+        (line[0] == 'A' ? as : bs)++;
+    }
+    EXPECT_EQ(as, kLines);
+    EXPECT_EQ(bs, kLines);
+}
+
+}  // namespace
