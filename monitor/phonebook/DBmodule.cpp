@@ -1,0 +1,65 @@
+#include "monitor/phonebook/DBmodule.h"
+
+#include "common/DataFolders.h"
+#include "monitor/phonebook/DbError.h"
+#include "monitor/phonebook/DbFile.h"
+#include "monitor/phonebook/PhonebookRecord.h"
+#include "platform/Folders.h"
+#include "platform/MessageBoxes.h"
+
+namespace DBmodule {
+
+using phonebook::Database;
+using phonebook::DbError;
+using phonebook::DbErrorCode;
+using phonebook::PhonebookRecord;
+using phonebook::RecordNo;
+
+std::string LocalPhonebookPath(const std::string& dataFolder) {
+    return platform::folders::ResolveCaseBlind(dataFolder, "contacts.dat");
+}
+
+std::string SharedPhonebookPath(const std::string& folder) {
+    return platform::folders::ResolveCaseBlind(folder, "contacts.dat");
+}
+
+bool CreatePhonebook(Database& db, const std::string& path) {
+    db.ClearSchema();
+    for (const auto& field : PhonebookRecord::Fields()) db.AddField(field.name, field.typeCode, field.width);
+    if (db.Create(path)) return true;
+    platform::ShowBox("\r\nCould not create new phonebook file.", platform::Buttons::OK, platform::Icon::Critical,
+                      DataFolders::kApplicationTitle);
+    return false;
+}
+
+bool MatchNumber(Database& db, const std::string& digits) {
+    // An empty number would "match" every record with an empty field.
+    if (!db.IsOpen() || digits.empty()) return false;
+    db.FindInFields(PhonebookRecord::NumberFields(), digits);
+    return !db.NoMatch();
+}
+
+bool PhoneExists(Database& db, const std::string& number, RecordNo& recordNo) {
+    const RecordNo entry = recordNo;
+    const bool found = MatchNumber(db, number);
+    if (found) recordNo = db.CurrentRecord();
+    if (db.IsOpen() && entry >= 1 && entry <= db.RecordCount()) db.SetCurrentRecord(entry);
+    return found;
+}
+
+std::string BackupDamagedPhonebook(const std::string& path, const std::string& dataFolder) {
+    constexpr int kMaxBackups = 999;
+    for (int n = 1; n <= kMaxBackups; ++n) {
+        const std::string name = n == 1 ? "contacts.bak" : "contacts-" + std::to_string(n) + ".bak";
+        const std::string backup = platform::folders::ResolveCaseBlind(dataFolder, name);
+        try {
+            phonebook::RenameNoReplace(path, backup);
+            return backup;
+        } catch (const DbError& error) {
+            if (error.code() != DbErrorCode::FileExists) throw;
+        }
+    }
+    throw DbError(DbErrorCode::FileExists, "no free backup name in " + dataFolder);
+}
+
+}  // namespace DBmodule

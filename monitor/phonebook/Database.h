@@ -1,0 +1,177 @@
+#pragma once
+// The phonebook database: one file of fixed, typed fields, held open for
+// the run by one instance that every part of the monitor shares. It has a
+// single current record; a find or a walk moves it, so a caller that acts
+// on a record it found earlier makes it current again by its number first.
+//
+// Every field write is stored at once, as one positioned write under a
+// file lock, so another process (or PC) using the same file sees it.
+// Reading one field is one positioned read without the lock (a caller
+// lookup must stay cheap); only a read racing another process's rewrite of
+// that very field can see a mix of its old and new text. Walks, searches
+// and index building read under the shared lock. Each
+// operation first looks at the file's change counter and, when another
+// process wrote meanwhile, forgets its indexes; when a compaction replaced
+// the file, the instance opens the new file (current record: none).
+//
+// Failures throw DbError; the callers tell apart BadFileFormat (321,
+// damaged file), FileNotFound / PathNotFound (53 / 76) and NotOpen.
+#include "monitor/phonebook/DbFile.h"
+#include "monitor/phonebook/DbFileLayout.h"
+#include "monitor/phonebook/FieldIndex.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace phonebook {
+
+class Database {
+public:
+    // Told how far a long operation armed by ShowProgress has come.
+    using ProgressSink = std::function<void(const std::string& caption, int x, int y, std::uint64_t done,
+                                            std::uint64_t total)>;
+
+    // indexedFields: fields looked up with "=" often (the phone numbers);
+    // their indexes are built when a file opens. Other fields get one at
+    // their first "=" find.
+    explicit Database(std::vector<std::string> indexedFields = {});
+
+    // Schema of the next Create, in call order. typeCode 0 text (width
+    // 1 to 65535), 7 flag (no width).
+    void ClearSchema();
+    void AddField(const std::string& name, int typeCode, int width = 0);
+    // A new empty file with the defined fields; false when the schema is
+    // unusable, the file exists already or cannot be written. An existing
+    // file is never replaced.
+    bool Create(const std::string& path);
+
+    // Closes any open file first. Current record: the first, if any.
+    void Open(const std::string& path);
+    void Close();
+    bool IsOpen() const { return file_.isOpen(); }
+    const std::string& Path() const { return path_; }
+
+    // Records in the file, deleted ones included.
+    RecordNo RecordCount();
+    // 0 when there is no current record.
+    RecordNo CurrentRecord() const { return current_; }
+    // NoCurrentRecord for a number outside 1..RecordCount.
+    void SetCurrentRecord(RecordNo record);
+
+    // A field of the current record by name (letter case ignored); a flag
+    // reads as its decimal number ("1", "0", "-1").
+    std::string Field(std::string_view name);
+    // Text is cut to the field's width; a flag takes decimal text
+    // (blank is 0) from -1 to 255.
+    void SetField(std::string_view name, std::string_view value);
+
+    int FieldCount() const;
+    // Field numbers 1 to FieldCount; OutOfRange otherwise.
+    std::string FieldName(int number) const;
+    int FieldType(int number) const;
+
+    // Makes the first record whose field satisfies the comparison current:
+    // op "=" (the whole field equals value, exactly) or "HasLike" (the
+    // field contains value, letter case ignored). Deleted records never
+    // match. NoMatch tells the result; on no match the current record
+    // stays where it was.
+    void Find(std::string_view field, std::string_view op, std::string_view value);
+    // The number match in one step: Find with "=" in each field in turn;
+    // the first field that holds value decides and is the field a FindNext
+    // goes on in.
+    void FindInFields(const std::vector<std::string>& fields, std::string_view value);
+    // The next record after the last one found that satisfies the last
+    // Find.
+    void FindNext();
+    bool NoMatch() const { return noMatch_; }
+    // The current record is marked deleted.
+    bool Deleted();
+    // True once MoveNext or FindNext went past the last record (there is
+    // then no current record after MoveNext), or a walk started on an
+    // empty file: a loop "MoveFirst; while (!Eof()) { ...; MoveNext(); }"
+    // visits every record once.
+    bool Eof() const { return eof_; }
+    void MoveFirst();
+    void MoveNext();
+    // Appends an empty record and makes it current.
+    void AddNew();
+    // Marks the current record deleted; it keeps its number and is counted
+    // until the file is compacted.
+    void Delete();
+
+    // Rewrites the file at path without its deleted records (record numbers
+    // change) into a new file renamed over it; a crash leaves the old file
+    // or the new one, whole. Instances that have the old file open move to
+    // the new one by themselves.
+    void Compact(const std::string& path);
+    // Checks that the file at path is sound and has the field. Lookup
+    // indexes live in memory and need no building on disk.
+    void Index(const std::string& path, const std::string& field);
+    // Arms the progress report of the next long operation (Compact).
+    void ShowProgress(int x, int y, const std::string& caption, int mode);
+    void SetProgressSink(ProgressSink sink) { sink_ = std::move(sink); }
+
+    // The maintenance lock text ("INUSE" or empty), kept for the callers.
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+
+private:
+    struct Search {
+        int field = 0;
+        bool contains = false;
+        std::string value;
+    };
+    struct Progress {
+        int x = 0, y = 0;
+        std::string caption;
+    };
+
+    void RequireOpen() const;
+    int FieldOrThrow(std::string_view name) const;
+    const DbFileLayout& layout() const { return *layout_; }
+    void Refresh();
+    void Reopen();
+    HeaderState ReadState() const;
+    void RequireCurrent() const;
+    std::string ReadRecordPart(RecordNo record, std::size_t bytes) const;
+    std::string DecodeFrom(std::string_view record, int field) const;
+
+    void RebuildIndexes();
+    FieldIndex* IndexFor(int field);
+    RecordNo SearchAfter(const Search& search, RecordNo after);
+    RecordNo SearchIndexed(const FieldIndex& index, const Search& search, RecordNo after);
+    bool Satisfies(const Search& search, std::string_view record) const;
+    void Land(RecordNo found);
+    // Visits records from `first` on, in file order, until visit returns true.
+    RecordNo Scan(RecordNo first, const std::function<bool(RecordNo, std::string_view)>& visit);
+    void IndexRecord(std::string_view record, RecordNo number, bool add);
+
+    // Runs change under the exclusive lock and bumps the change counter;
+    // change gets the locked state and whether the indexes are current.
+    void Write(const std::function<void(HeaderState&, bool)>& change);
+
+    std::vector<FieldDef> schema_;
+    std::vector<std::string> indexedNames_;
+    std::string path_;
+    DbFile file_;
+    std::optional<DbFileLayout> layout_;
+    std::map<int, FieldIndex> indexes_;
+    bool indexesFresh_ = false;
+    std::uint64_t seenCounter_ = 0;
+    RecordNo recordCount_ = 0;
+    RecordNo current_ = 0;
+    RecordNo findPos_ = 0;
+    bool eof_ = true;
+    bool noMatch_ = false;
+    std::optional<Search> lastFind_;
+    std::string tag_;
+    ProgressSink sink_;
+    std::optional<Progress> progress_;
+};
+
+}  // namespace phonebook

@@ -1,0 +1,173 @@
+#include "monitor/phonebook/DbFile.h"
+
+#include "monitor/phonebook/DbError.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace phonebook {
+namespace {
+
+void SyncFolderOf(const std::string& path) {
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+DbFile DbFile::Open(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    bool readOnly = false;
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        readOnly = true;
+    }
+    if (fd < 0) throw ErrorFromErrno(errno, path);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw DbError(DbErrorCode::BadFileFormat, path + ": not a database file");
+    }
+    return DbFile(fd, path, readOnly);
+}
+
+DbFile DbFile::CreateExclusive(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) throw ErrorFromErrno(errno, path);
+    return DbFile(fd, path, false);
+}
+
+DbFile::~DbFile() { Close(); }
+
+DbFile::DbFile(DbFile&& other) noexcept
+    : fd_(other.fd_), path_(std::move(other.path_)), readOnly_(other.readOnly_) {
+    other.fd_ = -1;
+}
+
+DbFile& DbFile::operator=(DbFile&& other) noexcept {
+    if (this != &other) {
+        Close();
+        fd_ = other.fd_;
+        path_ = std::move(other.path_);
+        readOnly_ = other.readOnly_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+void DbFile::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+void DbFile::Fail(int err) const { throw ErrorFromErrno(err, path_); }
+
+std::string DbFile::ReadUpTo(std::uint64_t offset, std::size_t n) const {
+    std::string out(n, '\0');
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::pread(fd_, out.data() + done, n - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) Fail(errno);
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    out.resize(done);
+    return out;
+}
+
+std::string DbFile::ReadAt(std::uint64_t offset, std::size_t n) const {
+    std::string out = ReadUpTo(offset, n);
+    if (out.size() != n) throw DbError(DbErrorCode::BadFileFormat, path_ + ": file ends inside a record");
+    return out;
+}
+
+void DbFile::WriteAt(std::uint64_t offset, const std::string& bytes) {
+    if (readOnly_) throw DbError(DbErrorCode::FileAccess, path_ + ": opened read-only");
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put =
+            ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) Fail(errno);
+        done += static_cast<std::size_t>(put);
+    }
+}
+
+std::uint64_t DbFile::Size() const {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) Fail(errno);
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+unsigned DbFile::Mode() const {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) Fail(errno);
+    return st.st_mode & 07777;
+}
+
+void DbFile::SetMode(unsigned mode) {
+    if (::fchmod(fd_, mode) != 0) Fail(errno);
+}
+
+void DbFile::Sync() {
+    if (::fsync(fd_) != 0) Fail(errno);
+}
+
+DbFile::Lock::Lock(const DbFile& file, bool exclusive) : fd_(file.fd_) {
+    struct flock lock {};
+    // A read-only handle cannot hold a write lock; it only reads anyway.
+    lock.l_type = (exclusive && !file.readOnly_) ? F_WRLCK : F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    while (::fcntl(fd_, F_OFD_SETLKW, &lock) != 0) {
+        if (errno == EINTR) continue;
+        // A file system without byte-range locks still works for one user.
+        if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP) break;
+        file.Fail(errno);
+    }
+}
+
+DbFile::Lock::~Lock() {
+    struct flock lock {};
+    lock.l_type = F_UNLCK;
+    lock.l_whence = SEEK_SET;
+    ::fcntl(fd_, F_OFD_SETLK, &lock);
+}
+
+DbFileLayout ReadLayout(const DbFile& file, HeaderState& state) {
+    const std::string first = file.ReadUpTo(0, 16);
+    const std::size_t headerSize = DbFileLayout::HeaderSizeFrom(first);
+    DbFileLayout layout = DbFileLayout::FromHeader(headerSize == 0 ? first : file.ReadUpTo(0, headerSize), state);
+    const std::uint64_t needed = layout.headerSize() + state.recordCount * layout.recordSize();
+    if (state.recordCount > (UINT64_MAX - layout.headerSize()) / layout.recordSize() || file.Size() < needed)
+        throw DbError(DbErrorCode::BadFileFormat, file.path() + ": file shorter than its records");
+    return layout;
+}
+
+void RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        SyncFolderOf(to);
+        return;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) throw ErrorFromErrno(errno, to);
+    // File systems without the no-replace rename: a hard link fails on an
+    // existing name just the same.
+    if (::link(from.c_str(), to.c_str()) != 0) throw ErrorFromErrno(errno, to);
+    ::unlink(from.c_str());
+    SyncFolderOf(to);
+}
+
+void RenameReplacing(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) throw ErrorFromErrno(errno, to);
+    SyncFolderOf(to);
+}
+
+}  // namespace phonebook

@@ -1,0 +1,81 @@
+// Opening a large phonebook and looking callers up by number.
+#include "monitor/phonebook/DBmodule.h"
+#include "monitor/phonebook/Database.h"
+#include "monitor/phonebook/DbFileLayout.h"
+#include "monitor/phonebook/PhonebookRecord.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+using namespace phonebook;
+
+namespace {
+
+constexpr int kRecords = 100000;
+
+std::string Number(int i) { return std::to_string(5550000000LL + i * 7LL); }
+
+// Written straight in the file's layout: building it through the database
+// would time the set-up, not the lookups.
+const std::string& LargePhonebook() {
+    static const std::string path = [] {
+        std::vector<FieldDef> fields;
+        for (const auto& f : PhonebookRecord::Fields())
+            fields.push_back({f.name, f.typeCode == 0 ? FieldType::Text : FieldType::Flag,
+                              static_cast<std::uint32_t>(f.width)});
+        const DbFileLayout layout(fields);
+        const auto put = [&](std::string& record, const char* name, const std::string& value) {
+            const int field = layout.FieldIndex(name);
+            record.replace(layout.FieldOffset(field), layout.FieldSize(field), layout.EncodeField(field, value));
+        };
+        std::string file = layout.EncodeHeader(HeaderState{0, kRecords, 1});
+        for (int i = 0; i < kRecords; ++i) {
+            std::string record = layout.EmptyRecord();
+            put(record, "First", "First" + std::to_string(i));
+            put(record, "Last", "Last" + std::to_string(i));
+            put(record, "Phone1", Number(i));
+            if (i % 3 == 0) put(record, "Phone2", Number(i + kRecords));
+            if (i % 5 == 0) put(record, "PrevCall", Number(i + 2 * kRecords));
+            put(record, "Notes", std::string(200, 'n'));
+            file += record;
+        }
+        char name[] = "/tmp/qvbench-contacts-XXXXXX";
+        const int fd = ::mkstemp(name);
+        ::close(fd);
+        std::ofstream(name, std::ios::binary) << file;
+        std::atexit([] { std::remove(path.c_str()); });
+        return std::string(name);
+    }();
+    return path;
+}
+
+void BM_OpenLargePhonebook(benchmark::State& state) {
+    const std::string& path = LargePhonebook();
+    for (auto _ : state) {
+        Database db{PhonebookRecord::NumberFields()};
+        db.Open(path);
+        benchmark::DoNotOptimize(db.RecordCount());
+    }
+}
+BENCHMARK(BM_OpenLargePhonebook)->Unit(benchmark::kMillisecond);
+
+// A caller found in Phone1, one found only in PrevCall (all four fields
+// tried), and an unknown caller, then the name read as the pipeline does.
+void BM_LookupByNumber(benchmark::State& state) {
+    Database db{PhonebookRecord::NumberFields()};
+    db.Open(LargePhonebook());
+    const std::string numbers[] = {Number(54321), Number(2 * kRecords + 55555), "5559999999999"};
+    const std::string& number = numbers[state.range(0)];
+    for (auto _ : state) {
+        if (DBmodule::MatchNumber(db, number)) benchmark::DoNotOptimize(db.Field("Last"));
+    }
+}
+BENCHMARK(BM_LookupByNumber)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
