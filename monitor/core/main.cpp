@@ -1,10 +1,16 @@
+// The monitor program: the start-up routine settles everything and shows the
+// splash; from then on the program runs on the event loop.
+#include "monitor/core/startup/StartupMain.h"
+
 #include <QApplication>
-#include <QMainWindow>
+
+#include <cstdlib>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("Quorvane Verasco");
-    window.show();
+    const modMain::StartupOutcome outcome = modMain::Main();
+    if (outcome.result == modMain::StartupResult::End) return outcome.exitCode;
+    // Whole-program tests stop here, once start-up has done all it does.
+    if (std::getenv("QUORVANE_EXIT_AFTER_STARTUP") != nullptr) return 0;
     return app.exec();
 }

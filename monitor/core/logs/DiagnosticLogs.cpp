@@ -1,0 +1,72 @@
+#include "monitor/core/logs/DiagnosticLogs.h"
+
+#include "common/DataFolders.h"
+#include "common/LIB.h"
+#include "platform/Folders.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace modMain {
+namespace {
+
+std::string logFolderOverride;
+
+// One entry: open for appending (created when missing), write, close. Every
+// failure is swallowed; the folder itself is never created.
+void Append(const std::string& fileName, const std::string& entry) {
+    const std::string path = platform::folders::ResolveCaseBlind(LogFolder(), fileName);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    const std::string bytes = entry + "\r\n";
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+}
+
+std::string Stamped(const std::string& text) { return LIB::TimeStamp() + "  " + text; }
+
+std::string ReplaceLineBreaks(std::string text) {
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+        text.replace(at, 2, " ");
+    return text;
+}
+
+}  // namespace
+
+std::string LogFolder() {
+    return logFolderOverride.empty() ? DataFolders::DataPath() : logFolderOverride;
+}
+
+void SetLogFolder(const std::string& folder) { logFolderOverride = folder; }
+
+void WriteStartupLog(const std::string& text) { Append("StartupLog.txt", Stamped(text)); }
+
+void WriteErrorLog(const std::string& text) { Append("ErrorLog.txt", text); }
+
+LanRole LanRoleOf(int netServer, bool netClient) {
+    if (netClient) return LanRole::Client;
+    return netServer != 0 ? LanRole::Server : LanRole::None;
+}
+
+void WriteNetLog(const std::string& text, LanRole role) {
+    if (role == LanRole::None) return;
+    Append(role == LanRole::Client ? "Client.log" : "Server.log", text);
+}
+
+void WriteDeviceLog(const std::string& text, bool message) {
+    Append(message ? "LogDownload.txt" : "LogRawData.txt", Stamped(text));
+}
+
+void WriteSMTPLog(const std::string& text) {
+    const std::string line = ReplaceLineBreaks(text);
+    if (line == "\r" || line == "\n") return;
+    const bool connecting = line.find("Connecting to SMTP Server") != std::string::npos;
+    Append("LogSMTP.txt", (connecting ? "\r\n" : "") + Stamped(line));
+}
+
+}  // namespace modMain

@@ -1,0 +1,36 @@
+#pragma once
+// The diagnostic text files of the data folder, for a support person to
+// follow what the unit, the LAN and the mail server did. Each entry is
+// appended by opening, writing and closing the file, so the files can be
+// read or deleted while the program runs; a log that cannot be written is
+// simply not written (no folder, no permission, disk full). Which entries
+// are written, under which [Debug] switch, the callers decide.
+#include <string>
+
+namespace modMain {
+
+// "StartupLog.txt": time stamp, two blanks, text.
+void WriteStartupLog(const std::string& text);
+// "ErrorLog.txt": the text as given.
+void WriteErrorLog(const std::string& text);
+
+// The LAN role that picks the LAN log; a client that is also marked server
+// logs as the client.
+enum class LanRole { None, Server, Client };
+LanRole LanRoleOf(int netServer, bool netClient);
+// "Server.log" or "Client.log": the text as given; nothing with no role.
+void WriteNetLog(const std::string& text, LanRole role);
+
+// "LogRawData.txt" for what the unit sent (message false), "LogDownload.txt"
+// for the driver's own messages (message true): time stamp, two blanks, text.
+void WriteDeviceLog(const std::string& text, bool message);
+
+// "LogSMTP.txt": time stamp, two blanks, the text with each CR LF made one
+// blank; an empty line before each connection attempt.
+void WriteSMTPLog(const std::string& text);
+
+// The folder the logs go to: the data folder unless set (tests).
+std::string LogFolder();
+void SetLogFolder(const std::string& folder);  // "" restores the data folder
+
+}  // namespace modMain

@@ -1,0 +1,191 @@
+#include "monitor/core/startup/DataFolderSetup.h"
+
+#include "common/DataFolders.h"
+#include "common/LIB.h"
+#include "monitor/core/logs/DiagnosticLogs.h"
+#include "monitor/core/logs/NowText.h"
+#include "monitor/core/settings/SettingsKeys.h"
+#include "monitor/core/startup/MainErrorBox.h"
+#include "monitor/core/startup/RunPaths.h"
+#include "platform/Folders.h"
+#include "platform/IniText.h"
+#include "platform/MessageBoxes.h"
+#include "platform/UserStore.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace modMain {
+namespace {
+
+const std::string kTitle = DataFolders::kApplicationTitle;
+
+// The leading number of a stored text ("1", " 1", "1 " all count).
+int LeadingNumber(const std::string& text) {
+    const long n = std::strtol(text.c_str(), nullptr, 10);
+    return n > INT32_MAX || n < INT32_MIN ? 0 : static_cast<int>(n);
+}
+
+void MarkFolderQuestionSettled() {
+    platform::userstore::Write(kTitle, settings::keys::AllUsers.section,
+                               settings::keys::AllUsers.key, "1");
+}
+
+void ShowDataFolderMissing(const std::string& dataFolder) {
+    platform::ShowBox("Installer program failed to create the data folder.\r\n" + dataFolder +
+                          "\r\n\r\nPlease contact support with your OS version and\r\n"
+                          "your current logged on User permissions.",
+                      platform::Buttons::OK, platform::Icon::Critical, kTitle);
+}
+
+// The copy takes every "*.txt" of the old folder, an old "StartupLog.txt"
+// too; this run's log is put back over it, with the copy's own lines after.
+void CopyOldDataKeepingThisLog(const std::string& dataFolder) {
+    const std::string logPath = DataFilePath(dataFolder, "StartupLog.txt");
+    const auto thisRunsLog = platform::ReadWholeFile(logPath);
+    std::vector<std::string> copyLines;
+    DataFolders::SetStartupLog([&copyLines](const std::string& line) { copyLines.push_back(line); });
+    DataFolders::MoveDataFiles(false);
+    DataFolders::SetStartupLog(WriteStartupLog);
+    if (thisRunsLog) platform::ReplaceFileAtomically(logPath, *thisRunsLog);
+    for (const auto& line : copyLines) WriteStartupLog(line);
+}
+
+bool RunWizardAndWait(const WizardRunner& runWizard) {
+    return RunStartupStep([&runWizard]() -> std::optional<StepError> {
+        const platform::StartResult result = runWizard();
+        if (result.started) return std::nullopt;
+        return StepError{53, "File not found: " + platform::folders::ProgramFolder() + "/Wizard"};
+    });
+}
+
+bool IsWaveFile(const std::string& name) {
+    return name.size() > 4 && ::strcasecmp(name.c_str() + name.size() - 4, ".wav") == 0;
+}
+
+std::vector<std::string> WaveFilesOf(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (IsWaveFile(name) && platform::folders::FileExists(folder + "/" + name))
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+// A move that also crosses file systems; a failure leaves the source.
+void MoveFile(const std::string& from, const std::string& to) {
+    std::error_code error;
+    std::filesystem::rename(from, to, error);
+    if (!error) return;
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+    if (!error) std::filesystem::remove(from, error);
+}
+
+std::string ErrorDescription(int error) {
+    switch (error) {
+        case ENOENT: return "Path not found";
+        case EACCES:
+        case EPERM:
+        case EROFS: return "Permission denied";
+        default: return std::strerror(error);
+    }
+}
+
+}  // namespace
+
+platform::StartResult RunWizardBesideProgram() {
+    return platform::StartAndWait(platform::folders::ProgramFolder() + "/Wizard", {});
+}
+
+int AllUsersValue() {
+    return LeadingNumber(platform::userstore::ReadOr(kTitle, settings::keys::AllUsers.section,
+                                                     settings::keys::AllUsers.key, "0"));
+}
+
+bool SettleDataFolder(const WizardRunner& runWizard) {
+    const std::string dataFolder = DataFolders::DataPath();
+    const std::string oldFolder = DataFolders::OldDataPath();
+    WriteStartupLog(" ");
+    WriteStartupLog("Application Data Folder: " + dataFolder);
+    if (!DataFolders::FolderExists(dataFolder)) {
+        WriteStartupLog("Startup Error: Data Folder Not Found - Exiting.");
+        ShowDataFolderMissing(dataFolder);
+        return false;
+    }
+    if (DataFolders::FolderExists(oldFolder)) {
+        WriteStartupLog("Found old data folder. " + oldFolder);
+        if (DataFolders::FolderIsEmpty(dataFolder)) {
+            WriteStartupLog("Startup moving old data files to new location.");
+            CopyOldDataKeepingThisLog(dataFolder);
+        } else {
+            WriteStartupLog("Found data in Application data folder - not copying old data.");
+        }
+        MarkFolderQuestionSettled();
+        return true;
+    }
+    if (DataFolders::FolderIsEmpty(dataFolder)) {
+        WriteStartupLog("Startup running Wizard - no existing data found");
+        return RunWizardAndWait(runWizard);
+    }
+    return true;
+}
+
+bool PrepareWaveFiles(const std::string& dataFolder, const std::string& programFolder) {
+    const std::string waveFolder = DataFilePath(dataFolder, "WaveFiles");
+    if (DataFolders::FolderExists(waveFolder)) return true;
+    const bool goOn = RunStartupStep([&waveFolder]() -> std::optional<StepError> {
+        if (DataFolders::CreateFolder(waveFolder)) return std::nullopt;
+        return StepError{75, "Path/File access error"};
+    });
+    if (!goOn) return false;
+    for (const auto& name : WaveFilesOf(programFolder))
+        MoveFile(programFolder + "/" + name, waveFolder + "/" + name);
+    return true;
+}
+
+void CreateCallLogWhenMissing(const std::string& callLogPath) {
+    if (platform::folders::FileExists(callLogPath)) return;
+    const int fd = ::open(callLogPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        WriteStartupLog("Create Log File Failed: " + ErrorDescription(errno));
+        return;
+    }
+    ::close(fd);
+    LIB::SetAttr(callLogPath, 0);
+    WriteStartupLog("Created Call Log File on " + NowText() +
+                    ": File Attributes: " + FileAttributesText(callLogPath));
+}
+
+std::string FileAttributesText(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return "Unknown";
+    int attributes = 0;
+    if ((st.st_mode & S_IWUSR) == 0) attributes |= 1;
+    const auto slash = path.rfind('/');
+    if (path.compare(slash == std::string::npos ? 0 : slash + 1, 1, ".") == 0) attributes |= 2;
+    switch (attributes) {
+        case 0:
+        case 32: return "Normal";
+        case 1: return "Read Only";
+        case 2: return "Hidden";
+        case 4: return "System";
+        case 128: return "Unknown";
+        default: return std::to_string(attributes);
+    }
+}
+
+}  // namespace modMain

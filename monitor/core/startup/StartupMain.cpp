@@ -1,0 +1,57 @@
+#include "monitor/core/startup/StartupMain.h"
+
+#include "common/DataFolders.h"
+#include "common/WinVersion.h"
+#include "monitor/core/logs/DiagnosticLogs.h"
+#include "monitor/core/startup/RunPaths.h"
+#include "monitor/core/startup/X11Windows.h"
+#include "platform/Folders.h"
+#include "platform/SingleInstance.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace modMain {
+namespace {
+
+// Held until the process ends; the kernel drops the lock with it.
+bool AnotherCopyRuns() {
+    static std::unique_ptr<platform::SingleInstance> lock;
+    if (!lock) lock = std::make_unique<platform::SingleInstance>("DrolmMut");
+    return !lock->Acquired();
+}
+
+}  // namespace
+
+void ShowStandInSplash() {
+    auto* window = new QWidget;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle("Quorvane Verasco");
+    window->show();
+}
+
+StartupHooks DefaultStartupHooks() {
+    return StartupHooks{ShowStandInSplash, TopLevelWindowExists, RunWizardBesideProgram};
+}
+
+StartupOutcome Main(const StartupHooks& hooks) {
+    constexpr StartupOutcome quietEnd{StartupResult::End, 0};
+    if (AnotherCopyRuns()) return quietEnd;
+    if (CheckConflictingApps(hooks.WindowExists)) return quietEnd;
+    WinVersion::WinVer = WinVersion::GetWinVersion();
+    DataFolders::SetStartupLog(WriteStartupLog);
+
+    const std::string dataFolder = DataFolders::DataPath();
+    if (AllUsersValue() == 0 && !SettleDataFolder(hooks.RunWizard))
+        return {StartupResult::End, 1};
+    if (!PrepareWaveFiles(dataFolder, platform::folders::ProgramFolder()))
+        return {StartupResult::End, 1};
+    FixPaths(dataFolder);
+    if (AllUsersValue() == 0) WriteStartupLog("Caller Logs: " + CallLogPath());
+    CreateCallLogWhenMissing(CallLogPath());
+    hooks.ShowSplash();
+    return {StartupResult::Run, 0};
+}
+
+}  // namespace modMain

@@ -1,0 +1,94 @@
+#include "monitor/core/logs/DiagnosticLogs.h"
+
+#include "platform/Folders.h"
+#include "platform/testing/FakeClock.h"
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
+namespace {
+
+class DiagnosticLogsTest : public ::testing::Test {
+protected:
+    DiagnosticLogsTest() {
+        clock.Set(2024, 3, 14, 9, 5, 3, 7);
+        modMain::SetLogFolder(dir.path());
+    }
+    ~DiagnosticLogsTest() override { modMain::SetLogFolder(""); }
+    std::string Log(const std::string& name) const { return qvtest::ReadFile(dir / name); }
+
+    platform::testing::FakeClock clock;
+    qvtest::TempDir dir;
+};
+
+TEST_F(DiagnosticLogsTest, EachWriterAppendsItsLineForm) {
+    const struct {
+        std::function<void()> write;
+        const char* file;
+        const char* entry;
+    } table[] = {
+        {[] { modMain::WriteStartupLog("Caller Logs: x"); }, "StartupLog.txt",
+         "09:05:03:007  Caller Logs: x\r\n"},
+        {[] { modMain::WriteErrorLog("Bad record"); }, "ErrorLog.txt", "Bad record\r\n"},
+        {[] { modMain::WriteDeviceLog("###DATA 01", false); }, "LogRawData.txt",
+         "09:05:03:007  ###DATA 01\r\n"},
+        {[] { modMain::WriteDeviceLog("Timed out waiting for IdX", true); }, "LogDownload.txt",
+         "09:05:03:007  Timed out waiting for IdX\r\n"},
+        {[] { modMain::WriteNetLog("[tx] /*CALLINFO 1*/", modMain::LanRole::Server); },
+         "Server.log", "[tx] /*CALLINFO 1*/\r\n"},
+        {[] { modMain::WriteNetLog("[rx] /*CALLINFO 1*/", modMain::LanRole::Client); },
+         "Client.log", "[rx] /*CALLINFO 1*/\r\n"},
+    };
+    for (const auto& row : table) {
+        row.write();
+        row.write();
+        EXPECT_EQ(Log(row.file), std::string(row.entry) + row.entry) << row.file;
+    }
+}
+
+TEST_F(DiagnosticLogsTest, TheLanLogFollowsTheRole) {
+    EXPECT_EQ(modMain::LanRoleOf(0, false), modMain::LanRole::None);
+    EXPECT_EQ(modMain::LanRoleOf(2, false), modMain::LanRole::Server);
+    EXPECT_EQ(modMain::LanRoleOf(1, true), modMain::LanRole::Client);
+    modMain::WriteNetLog("[tx] x", modMain::LanRole::None);
+    EXPECT_FALSE(platform::folders::FileExists(dir / "Server.log"));
+    EXPECT_FALSE(platform::folders::FileExists(dir / "Client.log"));
+}
+
+TEST_F(DiagnosticLogsTest, MailLogJoinsLinesAndSetsConnectionsApart) {
+    modMain::WriteSMTPLog("250 OK\r\nready");
+    modMain::WriteSMTPLog("\n");
+    modMain::WriteSMTPLog("Connecting to SMTP Server mail.example.com");
+    EXPECT_EQ(Log("LogSMTP.txt"),
+              "09:05:03:007  250 OK ready\r\n"
+              "\r\n09:05:03:007  Connecting to SMTP Server mail.example.com\r\n");
+}
+
+TEST_F(DiagnosticLogsTest, AnExistingLogIsFoundInAnyLetterCase) {
+    qvtest::WriteFile(dir / "startuplog.TXT", "old\r\n");
+    modMain::WriteStartupLog("new");
+    EXPECT_EQ(Log("startuplog.TXT"), "old\r\n09:05:03:007  new\r\n");
+}
+
+TEST_F(DiagnosticLogsTest, AFolderThatCannotBeWrittenIsLeftAlone) {
+    modMain::SetLogFolder(dir / "missing");
+    modMain::WriteStartupLog("lost");
+    modMain::WriteSMTPLog("lost");
+    EXPECT_FALSE(platform::folders::FolderExists(dir / "missing"));
+
+    const std::string locked = dir / "locked";
+    ::mkdir(locked.c_str(), 0555);
+    modMain::SetLogFolder(locked);
+    modMain::WriteErrorLog("lost");
+    if (::geteuid() != 0) {  // root writes anywhere
+        EXPECT_FALSE(platform::folders::FileExists(locked + "/ErrorLog.txt"));
+    }
+    ::chmod(locked.c_str(), 0755);
+}
+
+}  // namespace
