@@ -1,0 +1,48 @@
+#pragma once
+// One open handle on a print file: fixed-length records addressed by number
+// (from 1), with a current position (the record after the one read or
+// written last). Every handle holds a shared lock while it is open, so
+// SubLib::IsFileLocked can tell whether any engine or preview still uses
+// the file. CloseAll closes every handle of the program at once, the way a
+// report run starts over.
+#include "reports/printengine/RecordBytes.h"
+
+#include <cstdint>
+#include <string>
+
+class RecordFile {
+public:
+    enum class Mode { ReadOnly, ReadWrite };
+
+    RecordFile();
+    ~RecordFile();
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+
+    // False when the file cannot be opened (it is not created here).
+    bool Open(const std::string& path, Mode mode);
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+    const std::string& path() const { return path_; }
+
+    // Writes one record; throws RuntimeError 52 when the handle is not open,
+    // 61 (disk full) or 57 (device error) when the write fails; the
+    // description names the file.
+    void Write(std::int64_t recordNumber, const printfile::RecordBytes& bytes);
+    // Writes at the current position.
+    void Append(const printfile::RecordBytes& bytes) { Write(position_, bytes); }
+    // False past the end, for a short record or when not open.
+    bool Read(std::int64_t recordNumber, printfile::RecordBytes& bytes);
+
+    std::int64_t Length() const;  // bytes; 0 when not open
+    std::int64_t position() const { return position_; }
+    void Seek(std::int64_t recordNumber) { position_ = recordNumber; }
+
+    // Closes every open handle of the program.
+    static void CloseAll();
+
+private:
+    int fd_ = -1;
+    std::string path_;
+    std::int64_t position_ = 1;
+};

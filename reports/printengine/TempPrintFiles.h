@@ -1,0 +1,18 @@
+#pragma once
+// The print files of this run. A report's file holds callers' numbers and
+// names, so none is left behind: each is created readable by its owner
+// only, deleted when its engine lets go of it, and whatever is still listed
+// is deleted when the program exits.
+#include <string>
+
+namespace TempPrintFiles {
+
+// Creates a new empty file, mode 0600, in the temporary folder, its name
+// beginning with the first three characters of prefix; "" on failure.
+std::string Create(const std::string& prefix);
+// Deletes the file and forgets it; a failure to delete is ignored.
+void Delete(const std::string& path);
+// Deletes every file still listed (also run at exit).
+void DeleteAll();
+
+}  // namespace TempPrintFiles

@@ -1,0 +1,376 @@
+#include "reports/printengine/preview/PreviewForm.h"
+
+#include "platform/AnsiText.h"
+#include "reports/printengine/Declares.h"
+#include "reports/printengine/HalfEven.h"
+#include "reports/printengine/PrintFileCommand.h"
+#include "reports/printengine/PrintFileHeader.h"
+#include "reports/printengine/ScaleUnits.h"
+#include "reports/printengine/SubLib.h"
+#include "reports/printengine/TavelPrinter.h"
+#include "reports/printengine/TextMetrics.h"
+#include "reports/printengine/preview/PageFinder.h"
+#include "reports/printengine/preview/PageRenderer.h"
+#include "reports/printengine/preview/ZoomChoice.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kPx = ScaleUnits::kTwipsPerPixel;
+constexpr double kPanelHeight = 645;
+constexpr double kBarThickness = 255;
+constexpr double kBarStart = 250;
+constexpr double kSmallestSide = 2000;
+constexpr double kCloseMinWidth = 975;
+
+int Px(double twips) { return static_cast<int>(std::lround(twips / kPx)); }
+
+// Places a control at a position and size given in twips.
+void PlaceTwips(QWidget* w, double left, double top, double width, double height) {
+    w->setGeometry(Px(left), Px(top), Px(width), Px(height));
+}
+
+QPushButton* CaptionButton(QWidget* parent, const char* caption, double left) {
+    auto* button = new QPushButton(caption, parent);
+    PlaceTwips(button, left, 142, 975, 390);
+    return button;
+}
+
+}  // namespace
+
+PreviewForm::PreviewForm(QWidget* parent) : QDialog(parent), pageFont_(SubLib::FormFont()) {
+    setWindowTitle("Preview Form");
+    resize(Px(10980), Px(5496));
+    BuildControls();
+}
+
+PreviewForm::~PreviewForm() = default;
+
+void PreviewForm::BuildControls() {
+    Panel = new QWidget(this);
+    Panel->setAutoFillBackground(true);
+    QPalette white = Panel->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    Panel->setPalette(white);
+    PageScroll = new QScrollBar(Qt::Horizontal, Panel);
+    PlaceTwips(PageScroll, 120, 180, 1275, 315);
+    PageScroll->setRange(1, 1);
+    CurPage = new QLabel("Page", Panel);
+    CurPage->move(Px(1545), Px(210));
+    Label3 = new QLabel("Zoom", Panel);
+    Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    PlaceTwips(Label3, 3225, 240, 405, 195);
+    ZoomList = new QComboBox(Panel);
+    PlaceTwips(ZoomList, 3750, 180, 1365, 315);
+    for (const std::string& entry : ZoomChoice::Entries()) ZoomList->addItem(QString::fromStdString(entry));
+    ZoomList->setCurrentIndex(-1);
+    PrintBtn = CaptionButton(Panel, "Print", 5880);
+    SaveBtn = CaptionButton(Panel, "Save", 6960);
+    CloseBtn = CaptionButton(Panel, "Close", 8040);
+    FindBtn = new QToolButton(Panel);
+    PlaceTwips(FindBtn, 10365, 143, 375, 375);
+    FindBtn->setToolTip("Find Text");
+    PrintBtn->hide();
+    SaveBtn->hide();
+    FindBtn->hide();
+
+    PageImg = new QLabel(this);
+    PageImg->setFocusPolicy(Qt::StrongFocus);
+    PlaceTwips(PageImg, 120, 720, 8190, 3525);
+    VScroll = new QScrollBar(Qt::Vertical, this);
+    HScroll = new QScrollBar(Qt::Horizontal, this);
+    // The bars run from 250 (page at its top or left) down to a negative
+    // end; the largest value sits at the start of the bar.
+    VScroll->setInvertedAppearance(true);
+    HScroll->setInvertedAppearance(true);
+    VScroll->setRange(0, 0);
+    HScroll->setRange(0, 0);
+    VScroll->hide();
+    HScroll->hide();
+    Cover = new QPushButton(this);
+    Cover->hide();
+
+    connect(PageScroll, &QScrollBar::sliderMoved, this, [this](int value) {
+        CurPage->setText(QString("Page  %1 of  %2").arg(value).arg(PageCount));
+        CurPage->adjustSize();
+    });
+    connect(PageScroll, &QScrollBar::valueChanged, this,
+            [this](int value) { RenderPage(static_cast<std::int16_t>(value)); });
+    connect(ZoomList, QOverload<int>::of(&QComboBox::activated), this, [this] { ApplyZoom(); });
+    connect(HScroll, &QScrollBar::valueChanged, this,
+            [this](int value) { PlacePicture(value, pictureTop_); });
+    connect(VScroll, &QScrollBar::valueChanged, this,
+            [this](int value) { PlacePicture(pictureLeft_, value + kPanelHeight); });
+    connect(PrintBtn, &QPushButton::clicked, this, [this] {
+        if (VP == nullptr) return;
+        VP->PrintingAborted = false;
+        VP->PrintReport();
+        FocusPage();
+    });
+    connect(SaveBtn, &QPushButton::clicked, this, [this] {
+        if (VP != nullptr) VP->SaveReport("");
+        FocusPage();
+    });
+    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Cover, &QPushButton::clicked, this, [this] { PageImg->setFocus(); });
+
+    // Every key reaches the window before the focused control.
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+bool PreviewForm::Load() {
+    SubLib::SetFormFont(this);
+    VP = Declares::ActivePrinter;
+    if (VP == nullptr || VP->PrintingAborted) return false;
+    if (!FileNum.Open(VP->PrintFile(), RecordFile::Mode::ReadOnly)) return false;
+    ReadHeader();
+    VP->GetPageSize(PageHeightTwips, PageWidthTwips);
+    PlaceTwips(PageImg, 120, 720, PageWidthTwips * Zoom, PageHeightTwips * Zoom);
+    if (!VP->PreviewSizable) setWindowState(windowState() | Qt::WindowMaximized);
+    if (VP->CloseButtonCaption.empty()) VP->CloseButtonCaption = "Close";
+    CloseBtn->setText(platform::FromAnsi(VP->CloseButtonCaption));
+    const double captionWidth =
+        CloseBtn->fontMetrics().horizontalAdvance(CloseBtn->text()) * kPx + 20 * kPx;
+    CloseBtn->resize(Px(std::max(kCloseMinWidth, captionWidth)), CloseBtn->height());
+    return true;
+}
+
+void PreviewForm::ApplyWindowStyle() {
+    if (VP == nullptr) return;
+    if (VP->PreviewSizable) {
+        setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+        setWindowTitle(platform::FromAnsi(VP->Title()));
+        resize(Px(VP->PreviewWindowWidth()), Px(VP->PreviewWindowHeight()));
+        setWindowState(Qt::WindowNoState);
+    } else {
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        setWindowTitle(QString());
+        setWindowState(Qt::WindowMaximized);
+    }
+}
+
+void PreviewForm::ReadHeader() {
+    printfile::RecordBytes bytes{};
+    if (!FileNum.Read(1, bytes)) return;
+    const PrintFileHeader header = PrintFileHeader::Decode(bytes);
+    headerOrientation_ = header.Orientation;
+    headerScaleMode_ = header.ScaleMode;
+}
+
+double PreviewForm::OuterWidth() const { return frameGeometry().width() * kPx; }
+double PreviewForm::OuterHeight() const { return frameGeometry().height() * kPx; }
+double PreviewForm::InnerWidth() const { return width() * kPx; }
+double PreviewForm::InnerHeight() const { return height() * kPx; }
+
+bool PreviewForm::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) Activate();
+    return QDialog::event(e);
+}
+
+void PreviewForm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    Activate();
+}
+
+void PreviewForm::Activate() {
+    if (VP == nullptr) return;
+    const bool maximized = windowState() & Qt::WindowMaximized;
+    if (!maximized && VP->PreviewSizable) {
+        if (const QScreen* s = screen()) {
+            resize(width(), s->availableGeometry().bottom() - (frameGeometry().height() - height()));
+            move(s->geometry().width() - frameGeometry().width(), 0);
+        }
+    } else if (!maximized) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    SaveBtn->setVisible(VP->ShowPreviewSave);
+    PrintBtn->setVisible(VP->ShowPreviewPrint);
+    FindBtn->setVisible(VP->ShowPreviewFind);
+    if (Activated) return;
+    ReadHeader();
+    RecordCount = static_cast<std::int64_t>(
+        RoundHalfEven(static_cast<double>(FileNum.Length()) / printfile::kRecordLength));
+    PageCount = VP->TotalPages();
+    LayoutScrollBars();
+    {
+        const QSignalBlocker quiet(PageScroll);
+        PageScroll->setRange(1, std::max<int>(1, PageCount));
+        PageScroll->setValue(1);
+    }
+    Activated = true;
+    const int first = ZoomChoice::FirstEntry(VP->ZoomPercent);
+    if (first >= 0) {
+        ZoomList->setCurrentIndex(first);
+        ApplyZoom();
+    }
+    PageImg->setFocus();
+}
+
+void PreviewForm::ApplyZoom() {
+    const int entry = ZoomList->currentIndex();
+    if (entry < 0) return;
+    ZoomChoice::Window w;
+    w.innerWidth = InnerWidth();
+    w.innerHeight = InnerHeight();
+    w.panelHeight = kPanelHeight;
+    w.hScrollHeight = HScroll->height() * kPx;
+    w.vScrollWidth = VScroll->width() * kPx;
+    w.hScrollShown = HScrollShown;
+    w.vScrollShown = VScrollShown;
+    Zoom = ZoomChoice::ZoomOf(entry, w, {PageWidthTwips, PageHeightTwips});
+    RenderPage(static_cast<std::int16_t>(PageScroll->value()));
+    FocusPage();
+}
+
+void PreviewForm::LayoutScrollBars() {
+    const double innerW = InnerWidth(), innerH = InnerHeight();
+    Panel->setGeometry(0, 0, width(), Px(kPanelHeight));
+    const double vWidth = kBarThickness, hHeight = kBarThickness;
+    PlaceTwips(HScroll, 0, innerH - hHeight, innerW - vWidth, hHeight);
+    PlaceTwips(VScroll, innerW - vWidth, kPanelHeight, vWidth, innerH - kPanelHeight - hHeight);
+    PlaceTwips(Cover, innerW - vWidth, innerH - hHeight, vWidth, hHeight);
+}
+
+void PreviewForm::SetBar(QScrollBar* bar, double largeChange, double negativeMax) {
+    const QSignalBlocker quiet(bar);
+    const auto large = static_cast<int>(std::clamp(RoundHalfEven(largeChange), 1.0, 32767.0));
+    bar->setRange(static_cast<int>(negativeMax), static_cast<int>(kBarStart));
+    bar->setPageStep(large);
+    bar->setSingleStep(std::max(1, static_cast<int>(RoundHalfEven(large / 10.0))));
+    bar->setValue(static_cast<int>(kBarStart));
+}
+
+void PreviewForm::PlacePicture(double leftTwips, double topTwips) {
+    pictureLeft_ = leftTwips;
+    pictureTop_ = topTwips;
+    PageImg->move(Px(leftTwips), Px(topTwips));
+}
+
+void PreviewForm::RenderPage(std::int16_t page) {
+    if (page < 1 || ZoomList->currentIndex() < 0) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (VP != nullptr) VP->GetPageSize(PageHeightTwips, PageWidthTwips);
+    PageImg->hide();
+    const double picH = PageHeightTwips * Zoom, picW = PageWidthTwips * Zoom;
+    const double outerW = OuterWidth(), outerH = OuterHeight();
+    double top = std::max((outerH - kPanelHeight - picH) / 2 + kPanelHeight, kPanelHeight);
+    double left = (outerW - picW) / 2;
+    LayoutScrollBars();
+    const double vWidth = VScroll->width() * kPx, hHeight = HScroll->height() * kPx;
+    HScrollShown = left < 0 || left + picW > outerW - vWidth;
+    VScrollShown = top + picH > outerH - hHeight;
+    HScroll->setVisible(HScrollShown);
+    VScroll->setVisible(VScrollShown);
+    const double innerW = InnerWidth(), innerH = InnerHeight();
+    if (HScrollShown) {
+        const double barWidth = HScroll->width() * kPx;
+        SetBar(HScroll, barWidth, -(picW - barWidth + kBarStart));
+        left = kBarStart;
+        VScroll->resize(VScroll->width(), Px(innerH - kPanelHeight - hHeight));
+    } else {
+        VScroll->resize(VScroll->width(), Px(innerH - kPanelHeight));
+    }
+    if (VScrollShown) {
+        const double barHeight = VScroll->height() * kPx;
+        SetBar(VScroll, barHeight, -(picH - barHeight + kBarStart));
+        top = kBarStart + kPanelHeight;
+        HScroll->resize(Px(innerW - vWidth), HScroll->height());
+    } else {
+        HScroll->resize(Px(innerW), HScroll->height());
+    }
+    Cover->setVisible(HScrollShown && VScrollShown);
+
+    QImage image = PageRenderer::BlankPage(picW, picH);
+    DrawRecordsOf(page, image);
+    PageImg->setPixmap(QPixmap::fromImage(image));
+    PageImg->resize(image.size());
+    PlacePicture(left, top);
+    PageImg->show();
+
+    PageNum = page;
+    CurPage->setText(QString("Page  %1 of  %2").arg(page).arg(PageCount));
+    CurPage->adjustSize();
+    QApplication::restoreOverrideCursor();
+}
+
+void PreviewForm::DrawRecordsOf(std::int16_t page, QImage& image) {
+    QPainter painter(&image);
+    PageRenderer renderer(Zoom, headerScaleMode_, pageFont_);
+    printfile::RecordBytes bytes{};
+    for (std::int64_t n = PageFinder::FindPageStart(FileNum, page, PageNum, RecordCount);
+         FileNum.Read(n, bytes); ++n) {
+        const PrintFileCommand record = PrintFileCommand::Decode(bytes);
+        renderer.Draw(painter, record);
+        if (record.Kind() == CommandKind::NewPage || record.Kind() == CommandKind::EndDoc) break;
+    }
+}
+
+bool PreviewForm::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if (HandleKey(key->key(), key->modifiers())) return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+bool PreviewForm::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
+    const bool ctrlOnly = (modifiers & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    const int page = PageScroll->value();
+    switch (key) {
+        case Qt::Key_PageUp:
+            if (ctrlOnly) PageScroll->setValue(1);
+            else if (page > 1) PageScroll->setValue(page - 1);
+            break;
+        case Qt::Key_PageDown:
+            if (ctrlOnly) PageScroll->setValue(PageCount);
+            else if (page < PageCount) PageScroll->setValue(page + 1);
+            break;
+        // Each arrow takes the page to its edge: the bars' range starts at
+        // 250 and runs downward, so one large step always reaches the end.
+        case Qt::Key_Up:
+            if (VScrollShown) VScroll->setValue(VScroll->maximum());
+            break;
+        case Qt::Key_Down:
+            if (VScrollShown) VScroll->setValue(VScroll->minimum());
+            break;
+        case Qt::Key_Left:
+            if (HScrollShown) HScroll->setValue(HScroll->maximum());
+            break;
+        case Qt::Key_Right:
+            if (HScrollShown) HScroll->setValue(HScroll->minimum());
+            break;
+        default:
+            return false;
+    }
+    FocusPage();
+    return true;
+}
+
+void PreviewForm::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
+        const int smallest = static_cast<int>(std::ceil(kSmallestSide / kPx));
+        if (width() < smallest || height() < smallest) {
+            resize(std::max(width(), smallest), std::max(height(), smallest));
+            return;
+        }
+    }
+    if (isVisible() && Activated) ApplyZoom();
+}
+
+void PreviewForm::FocusPage() {
+    if (PageImg->isVisible()) PageImg->setFocus();
+}

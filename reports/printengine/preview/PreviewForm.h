@@ -1,0 +1,95 @@
+#pragma once
+// The modal window a recorded document is looked at in before it is
+// printed or saved. It keeps no copy of the document: it reads the
+// engine's print file and draws one page at a time onto its page picture
+// at the chosen zoom. Distances are kept in twips; pixels are 15 twips.
+#include "reports/printengine/FontSpec.h"
+#include "reports/printengine/RecordFile.h"
+
+#include <QDialog>
+
+#include <cstdint>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScrollBar;
+class QToolButton;
+class TavelPrinter;
+
+class PreviewForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit PreviewForm(QWidget* parent = nullptr);
+    ~PreviewForm() override;
+
+    // Takes the engine whose document was begun last and opens its print
+    // file; false (nothing opened) when that engine's printing was aborted.
+    bool Load();
+    // The frame the engine asks for: sizable with its title, or maximized
+    // without a caption bar.
+    void ApplyWindowStyle();
+
+    void RenderPage(std::int16_t page);
+    void LayoutScrollBars();
+
+    // --- state the tests and the buttons look at
+    double zoom() const { return Zoom; }
+    std::int16_t pageCount() const { return PageCount; }
+    std::int16_t pageDrawn() const { return PageNum; }
+    bool hScrollShown() const { return HScrollShown; }
+    bool vScrollShown() const { return VScrollShown; }
+
+    QScrollBar* PageScroll = nullptr;
+    QLabel* CurPage = nullptr;
+    QComboBox* ZoomList = nullptr;
+    QPushButton* PrintBtn = nullptr;
+    QPushButton* SaveBtn = nullptr;
+    QPushButton* CloseBtn = nullptr;
+    QToolButton* FindBtn = nullptr;
+    QLabel* PageImg = nullptr;
+    QScrollBar* VScroll = nullptr;
+    QScrollBar* HScroll = nullptr;
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void BuildControls();
+    void Activate();
+    void ApplyZoom();
+    bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
+    void ReadHeader();
+    void DrawRecordsOf(std::int16_t page, QImage& image);
+    void SetBar(QScrollBar* bar, double largeChange, double negativeMax);
+    void PlacePicture(double leftTwips, double topTwips);
+    void FocusPage();
+
+    double OuterWidth() const;
+    double OuterHeight() const;
+    double InnerWidth() const;
+    double InnerHeight() const;
+
+    TavelPrinter* VP = nullptr;
+    RecordFile FileNum;
+    std::int16_t headerOrientation_ = 0;
+    std::int16_t headerScaleMode_ = 0;
+    std::int16_t PageNum = 0;
+    std::int64_t RecordCount = 0;
+    std::int16_t PageCount = 0;
+    double Zoom = 1.0;
+    float PageHeightTwips = 0;
+    float PageWidthTwips = 0;
+    bool HScrollShown = false;
+    bool VScrollShown = false;
+    bool Activated = false;
+    FontSpec pageFont_;
+    double pictureLeft_ = 0, pictureTop_ = 0;
+
+    QWidget* Panel = nullptr;
+    QLabel* Label3 = nullptr;
+    QPushButton* Cover = nullptr;
+};

@@ -1,0 +1,92 @@
+// The report window's start-up and closing: last tab, settings-file keys,
+// dates, and nothing saved in caller-history mode.
+#include "reports/generator/report/fReport.h"
+
+#include "platform/UserStore.h"
+#include "platform/testing/FakeClock.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+#include "reports/generator/WinClass.h"
+#include "tests/support/TestEnv.h"
+
+#include <QLabel>
+#include <QTabBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ReportWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::userstore::DeleteSection(kOwnEdition, "Reports");
+        platform::userstore::Write(kOwnEdition, "Reports", "Path", dir.path());
+        clock.Set(2024, 5, 9, 10, 0, 0);
+        platform::SetClock(&clock);
+    }
+    void TearDown() override { platform::SetClock(nullptr); }
+
+    qvtest::TempDir dir;
+    platform::testing::FakeClock clock;
+    platform::testing::ScriptedMessageBoxes boxes;
+};
+
+TEST_F(ReportWindowTest, OpensOnTheLastTabWithTheSettingsFileValues) {
+    qvtest::WriteFile(dir / "quorvane.ini", "[Ports]\r\nDrolmHardware= 5\r\nActiveLines=8\r\n");
+    platform::userstore::Write(kOwnEdition, "Reports", "LastTab", "4");
+    fReport window;
+    window.Form_Load("h=Quorvane");
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(window.state.CurrentTab, 4);
+    EXPECT_EQ(window.TabStrip->currentIndex(), 3);
+    EXPECT_EQ(window.state.HardwareModel, 5);
+    EXPECT_EQ(window.state.ActiveLines, 8);
+    EXPECT_EQ(window.lToDate->text(), "05/09/2024");  // missing ToDate: today
+    EXPECT_EQ(window.lFromDate->text(), "");
+    EXPECT_FLOAT_EQ(window.state.DetailColumns[10], 7.65f);
+}
+
+TEST_F(ReportWindowTest, StoredTabOutsideTheRangeOpensTheFirst) {
+    for (const char* stored : {"0", "-3", "12", "x"}) {
+        platform::userstore::Write(kOwnEdition, "Reports", "LastTab", stored);
+        fReport window;
+        window.Form_Load("h=Quorvane");
+        EXPECT_EQ(window.state.CurrentTab, 1) << stored;
+        EXPECT_EQ(window.state.ActiveLines, 2) << "no settings file: the default";
+    }
+}
+
+TEST_F(ReportWindowTest, ClosingSavesTheUsersChoices) {
+    fReport window;
+    window.Form_Load("h=Quorvane");
+    window.TabStrip->setCurrentIndex(6);
+    window.close();
+    EXPECT_EQ(platform::userstore::ReadOr(kOwnEdition, "Reports", "LastTab", ""), "7");
+    EXPECT_EQ(platform::userstore::ReadOr(kOwnEdition, "Reports", "ToDate", ""), "05/09/2024");
+    EXPECT_TRUE(platform::userstore::Read(kOwnEdition, "Reports", "Condensed").has_value());
+    EXPECT_FALSE(platform::userstore::Read(kOwnEdition, "Reports", "PrintChart").has_value());
+}
+
+TEST_F(ReportWindowTest, CallerHistoryModeSavesNothing) {
+    platform::userstore::Write(kOwnEdition, "Reports", "LastTab", "3");
+    int histories = 0;
+    fReport window;
+    window.GetHistory = [&](fReport& w) {
+        ++histories;
+        w.close();
+    };
+    window.Form_Load("5551234");
+    EXPECT_EQ(histories, 1);
+    EXPECT_EQ(window.state.HistoryNumbers, "5551234");
+    EXPECT_EQ(platform::userstore::ReadOr(kOwnEdition, "Reports", "LastTab", ""), "3");
+    EXPECT_FALSE(platform::userstore::Read(kOwnEdition, "Reports", "ToDate").has_value());
+}
+
+TEST(WinClass, ProductNames) {
+    const std::pair<const char*, int> cases[] = {
+        {"Windows 98", 4},      {"Windows XP Professional", 5}, {"Windows Server 2008 R2", 6},
+        {"Windows 8.1 Pro", 6}, {"Windows 10 Pro", 10},          {"Windows Server 2019 Standard", 998},
+    };
+    for (const auto& [name, osClass] : cases) EXPECT_EQ(WinClass::ClassOfProductName(name), osClass) << name;
+}
+
+}  // namespace
