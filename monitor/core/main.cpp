@@ -1,5 +1,7 @@
 // The monitor program: the start-up routine settles everything and shows the
-// splash; from then on the program runs on the event loop.
+// splash, which loads the main window; from then on the program runs on the
+// event loop.
+#include "monitor/core/mainwindow/frmSplash.h"
 #include "monitor/core/startup/StartupMain.h"
 
 #include <QApplication>
@@ -8,7 +10,9 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const modMain::StartupOutcome outcome = modMain::Main();
+    modMain::StartupHooks hooks = modMain::DefaultStartupHooks();
+    hooks.ShowSplash = [] { mainwindow::ShowSplash(); };
+    const modMain::StartupOutcome outcome = modMain::Main(hooks);
     if (outcome.result == modMain::StartupResult::End) return outcome.exitCode;
     // Whole-program tests stop here, once start-up has done all it does.
     if (std::getenv("QUORVANE_EXIT_AFTER_STARTUP") != nullptr) return 0;

@@ -1,0 +1,44 @@
+#pragma once
+// The commands the main window gives the one unit driver it holds, serial
+// or Ethernet. The drivers answer through devices::DriverEvents.
+#include <memory>
+#include <string>
+
+namespace devices {
+class DriverEvents;
+}
+
+namespace mainwindow {
+
+class UnitDriver {
+public:
+    virtual ~UnitDriver() = default;
+
+    virtual bool IsEthernet() const = 0;
+    virtual void Hardware(int model) = 0;
+    virtual void BoxName(const std::string& caption) = 0;
+    virtual void ExtraInit(const std::string& toggles) = 0;
+    virtual void InitBox() = 0;
+    virtual void ClearMem() = 0;
+    // True while the unit is still erasing its memory.
+    virtual bool Erasing() const = 0;
+
+    // Serial: setting the port closes, selects and reopens it.
+    virtual void CommPort(int /*port*/) {}
+    virtual bool PortOpen() const { return false; }
+    // Writes one character to the unit's port; false when none is open.
+    virtual bool WriteToPort(char /*c*/) { return false; }
+    // Stops the driver and closes its port.
+    virtual void endc() {}
+
+    // Ethernet: finds the unit and initialises it; the unit filter of the
+    // command line; one datagram to the units.
+    virtual void startc() {}
+    virtual void FilterUnits(bool /*on*/) {}
+    virtual void UnitIDNum(const std::string& /*commandLine*/) {}
+    virtual void SendToUnit(const std::string& /*datagram*/) {}
+};
+
+using UnitDriverFactory = std::unique_ptr<UnitDriver> (*)(devices::DriverEvents& events);
+
+}  // namespace mainwindow

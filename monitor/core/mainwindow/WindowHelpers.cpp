@@ -1,0 +1,114 @@
+#include "monitor/core/mainwindow/WindowHelpers.h"
+
+#include "common/WinVersion.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
+#include <QScreen>
+#include <QToolBar>
+
+#include <cmath>
+
+namespace mainwindow {
+
+namespace {
+
+std::int32_t FromQColor(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+
+}  // namespace
+
+QColor ToQColor(std::int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+
+std::int32_t SystemColour(int index) {
+    const QPalette palette = QApplication::palette();
+    switch (index) {
+    case 2: case 13: return FromQColor(palette.color(QPalette::Highlight));        // caption, highlight
+    case 9: case 14: return FromQColor(palette.color(QPalette::HighlightedText));
+    case 5: return FromQColor(palette.color(QPalette::Base));                      // window
+    case 8: return FromQColor(palette.color(QPalette::Text));                      // window text
+    case 17: return FromQColor(palette.color(QPalette::Disabled, QPalette::Text)); // grey text
+    case 18: return FromQColor(palette.color(QPalette::ButtonText));
+    case 20: return FromQColor(palette.color(QPalette::Light));
+    case 16: return FromQColor(palette.color(QPalette::Mid));                      // button shadow
+    case 21: return FromQColor(palette.color(QPalette::Shadow));
+    case 23: return FromQColor(palette.color(QPalette::ToolTipText));
+    case 24: return FromQColor(palette.color(QPalette::ToolTipBase));
+    case 1: case 4: case 15: default: return FromQColor(palette.color(QPalette::Button));
+    }
+}
+
+std::int32_t TranslateColor(std::int32_t value) {
+    if (value >= 0) return value;
+    return SystemColour(static_cast<int>(static_cast<std::uint32_t>(value) & 0xFF));
+}
+
+FormFont FormFontFor(int winVer, bool segoeInstalled) {
+    if (winVer >= 8) return {"Segoe UI", 9};
+    if (winVer >= 6) return segoeInstalled ? FormFont{"Segoe UI", 9} : FormFont{"Tahoma", 8};
+    return {"MS Sans Serif", 8};
+}
+
+bool FontExists(std::string& name, std::int16_t& size) {
+    QFont font(QString::fromStdString(name));
+    if (size > 0) font.setPointSize(size);
+    const QFontInfo info(font);
+    const bool same = info.family().compare(QString::fromStdString(name), Qt::CaseInsensitive) == 0;
+    name = info.family().toStdString();
+    size = static_cast<std::int16_t>(info.pointSize());
+    return same;
+}
+
+void SetFormFont(QWidget* form) {
+    if (!form) return;
+    std::string segoe = "Segoe UI";
+    std::int16_t size = 0;
+    const FormFont chosen = FormFontFor(WinVersion::WinVer, FontExists(segoe, size));
+    QFont font = form->font();
+    font.setFamily(QString::fromStdString(chosen.name));
+    font.setPointSize(chosen.size);
+    form->setFont(font);
+    for (QWidget* child : form->findChildren<QWidget*>()) {
+        if (qobject_cast<QMenu*>(child) || qobject_cast<QMenuBar*>(child) || qobject_cast<QToolBar*>(child) ||
+            qobject_cast<QAbstractSlider*>(child) || qobject_cast<QAbstractSpinBox*>(child))
+            continue;
+        QFont own = child->font();
+        own.setFamily(QString::fromStdString(chosen.name));
+        own.setPointSize(chosen.size + (child->property("tag").toString() == "Title" ? 2 : 0));
+        if (qobject_cast<QAbstractItemView*>(child) && chosen.name != "Segoe UI")
+            own.setFamily("Arial Unicode MS");
+        child->setFont(own);
+    }
+}
+
+double GetColorDepth() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int bits = screen ? screen->depth() : 24;
+    return std::pow(2.0, bits);
+}
+
+void ColorChildControls(QWidget* form) {
+    if (!form) return;
+    for (QWidget* child : form->findChildren<QWidget*>()) {
+        if (qobject_cast<QAbstractButton*>(child) && !qobject_cast<QGroupBox*>(child)) continue;
+        bool framed = qobject_cast<QGroupBox*>(child) != nullptr;
+        for (QWidget* up = child->parentWidget(); up && up != form && !framed; up = up->parentWidget())
+            framed = qobject_cast<QGroupBox*>(up) || up->objectName() == "picContainer";
+        if (!framed) continue;
+        QPalette palette = child->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        child->setPalette(palette);
+        child->setAutoFillBackground(true);
+    }
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,44 @@
+#pragma once
+// Small services the monitor's windows share: the system colours, the
+// interface font every form takes, the desktop's colour count and the white
+// backgrounds of framed controls.
+#include <cstdint>
+#include <string>
+
+class QColor;
+class QWidget;
+
+namespace mainwindow {
+
+// A colour value of 0 or more is an RGB value (red + 256 * green + 65536 *
+// blue) and comes back unchanged; a value with the top bit set names a
+// system colour by its low byte, which is looked up.
+std::int32_t TranslateColor(std::int32_t value);
+// The RGB value of a system colour index (15 button face, 5 window...).
+std::int32_t SystemColour(int index);
+QColor ToQColor(std::int32_t rgb);
+
+// The interface font by the version code: 8 and above (and 6 or 7 when the
+// font is installed) "Segoe UI" 9, 6 or 7 without it "Tahoma" 8, older
+// "MS Sans Serif" 8. List views take "Arial Unicode MS" unless the chosen
+// font is "Segoe UI".
+struct FormFont {
+    std::string name;
+    int size = 8;
+};
+FormFont FormFontFor(int winVer, bool segoeInstalled);
+// Applies the interface font to the form and its controls; menus, toolbars,
+// sliders and spin buttons keep their own.
+void SetFormFont(QWidget* form);
+// True when a font of that name is installed (compared ignoring case); the
+// name and size come back as the font system ended with.
+bool FontExists(std::string& name, std::int16_t& size);
+
+// Planes times 2 to the power of the bits per pixel of the desktop.
+double GetColorDepth();
+
+// Gives every framed control (and whatever sits in a frame, or in a
+// container named "picContainer") a white background; buttons keep theirs.
+void ColorChildControls(QWidget* form);
+
+}  // namespace mainwindow

@@ -1,0 +1,347 @@
+#include "monitor/core/mainwindow/fMain.h"
+
+#include "common/LIB.h"
+#include "common/WinVersion.h"
+#include "common/modDoEvents.h"
+#include "monitor/core/mainwindow/BalloonTips.h"
+#include "monitor/core/mainwindow/CallerListModel.h"
+#include "monitor/core/mainwindow/LcdView.h"
+#include "monitor/core/mainwindow/LineStatusGrid.h"
+#include "monitor/core/mainwindow/ReportsLauncher.h"
+#include "monitor/core/mainwindow/WindowHelpers.h"
+#include "monitor/core/mainwindow/frmSplash.h"
+#include "monitor/core/settings/AppSettings.h"
+#include "monitor/core/startup/RunPaths.h"
+#include "platform/AnsiText.h"
+#include "platform/Clock.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QStyle>
+#include <QToolBar>
+#include <QTreeView>
+
+namespace mainwindow {
+
+namespace keys = settings::keys;
+
+namespace {
+
+fMain*& CurrentWindow() {
+    static fMain* current = nullptr;
+    return current;
+}
+
+constexpr const char* kTitle = "Quorvane Verasco";
+constexpr const char* kErasingText = "Erasing Memory - Please Wait 30 seconds";
+
+Size ScreenTwips() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    return {ToTwips(area.width()), ToTwips(area.height())};
+}
+
+}  // namespace
+
+fMain* fMain::Current() { return CurrentWindow(); }
+
+fMain::fMain(std::string iniPath, fMainSeams seams, std::string commandLine)
+    : Settings(std::make_unique<settings::AppSettings>(std::move(iniPath))),
+      seams_(std::move(seams)),
+      commandLine_(std::move(commandLine)) {
+    setObjectName("fMain");
+    setWindowTitle(kTitle);
+    resize(ToPixels(11808), ToPixels(7584));
+    CurrentWindow() = this;
+    BuildViews();
+    BuildMenus();
+    BuildToolbar();
+    BuildStatusBar();
+    Tray = new BalloonTips(this);
+    Tray->OnRestore = [this] { RestoreFromTray(); };
+
+    Timer1 = new QTimer(this);
+    connect(Timer1, &QTimer::timeout, this, &fMain::Timer1_Timer);
+    TimerEmail = new QTimer(this);
+    TimerPagingNow = new QTimer(this);
+    ColumnTimer = new QTimer(this);
+    ColumnTimer->setSingleShot(true);
+    ColumnTimer->setInterval(kColumnRelayoutMs);
+    connect(ColumnTimer, &QTimer::timeout, this, &fMain::ColumnResize);
+}
+
+fMain::~fMain() {
+    if (CurrentWindow() == this) CurrentWindow() = nullptr;
+}
+
+void fMain::BuildStatusBar() {
+    auto* first = new QLabel("Initialize", this);
+    first->setObjectName("Panel0");
+    statusBar()->addWidget(first, 1);
+    panels_.push_back(first);
+}
+
+void fMain::SetLinePanels(int lineCount) {
+    for (std::size_t i = 1; i < panels_.size(); ++i) delete panels_[i];
+    panels_.resize(1);
+    const LinePanels layout = LinePanelLayout(lineCount);
+    for (int i = 1; i <= layout.count; ++i) {
+        auto* panel = new QLabel("Idle", this);
+        panel->setObjectName(QString("Panel%1").arg(i));
+        panel->setFixedWidth(ToPixels(layout.widthTwips));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        statusBar()->addPermanentWidget(panel);
+        panels_.push_back(panel);
+    }
+}
+
+void fMain::SetPanelText(int panel, const std::string& text) {
+    if (panel >= 1 && panel <= PanelCount()) panels_[static_cast<std::size_t>(panel - 1)]->setText(platform::FromAnsi(text));
+}
+
+std::string fMain::PanelText(int panel) const {
+    if (panel < 1 || panel > PanelCount()) return "";
+    return platform::ToAnsi(panels_[static_cast<std::size_t>(panel - 1)]->text());
+}
+
+int fMain::PanelCount() const { return static_cast<int>(panels_.size()); }
+
+void fMain::ResetReportsDTMF() { mainwindow::ResetReportsDTMF(); }
+
+void fMain::Form_Load() {
+    SetFormFont(this);
+    // Fonts of the LCD labels and the grid are set by the views themselves.
+    const settings::UnitSelection unit = Settings->ReadUnitSelection();
+    DrolmHardware = unit.DrolmHardware;
+    HardwareName = unit.HardwareName;
+    IsEthernet = unit.IsEthernet;
+    ActiveLines = unit.ActiveLines;
+
+    const auto lines = static_cast<std::size_t>(ActiveLines) + 1;
+    LineStartTime.assign(lines, 0);
+    LineRings.assign(lines, 0);
+    LineCallerName.assign(lines, "");
+    LineMatched.assign(lines, false);
+    LineRecordNo.assign(lines, 0);
+    LineAddress.assign(lines, "");
+
+    Settings->LoadSettings(IsEthernet);
+    CallLogPath = modMain::CallLogPath();
+    if (IsEthernet) {
+        Settings->DrolmAttached = false;
+        if (!Settings->SharePhonebook) PhonebookOwner = true;
+    }
+    if (!Settings->NetClient) SetPanelText(1, "Please Wait...");
+    else if (!IsEthernet) SetPanelText(1, "Waiting For Server:");
+
+    frmSplash::UnloadAll();
+    ResetReportsDTMF();
+    ScreenOptions();
+    pLCD->SetWindowColour(WndColor);
+
+    modDoEvents::DoEventsIfInput();
+    LoadDone = true;
+    show();
+    AdjustForScrollBars();
+    LocaleCountry = std::atoi(LIB::GetCountrySetting(LIB::kLocaleCountryCode).c_str());
+
+    CreateDriver();
+    Timer1->start(1000);
+    Call(seams_.StartNetwork);
+    modDoEvents::DoEventsIfInput();
+    StartPhonebook();
+
+    if (IsEthernet && !Settings->ShareLogs) WriteOwnLog = true;
+    if (IsEthernet && Settings->ShareLogs) {
+        const std::string folder = Settings->Read(keys::RemoteLog);
+        CallLogPath = folder.empty() ? "" : folder + "/calllogs.txt";
+        modMain::SetCallLogPath(CallLogPath);
+    }
+    WinVersion::ForceForeground(this);
+
+    if (IsEthernet) SetPanelText(1, CallID_EL ? " Monitoring Calls" : " Monitoring Disabled...");
+    else if (CallID && CallID->PortOpen()) SetPanelText(1, " Monitoring Calls");
+    else if (!Settings->NetClient) SetPanelText(1, " Monitoring Disabled...");
+
+    Call(seams_.StartupDownload);
+    Call(seams_.CreateSpeech);
+    Call(seams_.CreateMailClient);
+    Tray->AddTrayIcon(windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon) : windowIcon(),
+                      kTitle, mTrayMenu);
+}
+
+void fMain::CreateDriver() {
+    if (IsEthernet) {
+        if (seams_.CreateEthernetDriver) CallID_EL = seams_.CreateEthernetDriver(*this);
+        if (!CallID_EL) return;
+        CallID_EL->Hardware(DrolmHardware);
+        CallID_EL->BoxName(HardwareName);
+        std::string lower = commandLine_;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower.find("unit=") != std::string::npos) {
+            CallID_EL->FilterUnits(true);
+            CallID_EL->UnitIDNum(lower);
+        }
+        return;
+    }
+    CallID = MakeSerialDriver();
+    if (CallID) CallID->BoxName(HardwareName);
+    StartHardware();
+}
+
+void fMain::ScreenOptions() {
+    setMinimumSize(ToPixels(kMinTrackWidth), ToPixels(kMinTrackHeight));
+    StackSide = Settings->Read(keys::StackSide);
+    const std::string state = Settings->Read(keys::WindowState);
+
+    const Size screen = ScreenTwips();
+    Rect place = CentredDefaultWindow(screen);
+    const bool saveSize = Settings->Read(keys::SaveSize) != 0;
+    if (saveSize) {
+        SavedGeometry saved;
+        saved.width = Settings->Read(keys::Width);
+        saved.height = Settings->Read(keys::Height);
+        saved.top = Settings->Read(keys::Top, -1);
+        saved.left = Settings->Read(keys::Left, -1);
+        place = PlaceSavedWindow(saved, screen);
+    }
+    Menu["Save Size And &Position On Exit"]->setChecked(saveSize);
+    setGeometry(ToPixels(place.left), ToPixels(place.top), ToPixels(place.width), ToPixels(place.height));
+    if (state == "1") setWindowState(Qt::WindowMinimized);
+    else if (state == "2") setWindowState(Qt::WindowMaximized);
+
+    grid1->SetFontSize(Settings->Read(keys::LineStatusGridFont));
+
+    const int view = Settings->Read(keys::ScreenView);
+    if (view >= 1 && view <= 3) ShowView(static_cast<ScreenView>(view));
+
+    const bool gridLines = std::atoi(Settings->Read(keys::GridLines).c_str()) != 0;
+    Menu["&Grid Lines"]->setChecked(gridLines);
+    ListView1->setProperty("gridLines", gridLines);
+    ColumnResize();
+
+    SetLinePanels(ActiveLines);
+    grid1->SetLines(ActiveLines);
+    PopToTop = Settings->Read(keys::PopToTop) != 0;
+
+    Menu["Add To &Block List"]->setEnabled(DrolmHardware == 4 || DrolmHardware == 7);
+    Menu["Initialize &Hardware"]->setEnabled(Settings->DrolmAttached);
+    Menu["&Download Stored Calls"]->setEnabled(Settings->DrolmAttached);
+
+    const std::string toolbar = Settings->Read(keys::ToolBar) + "000";
+    const char* shows[] = {"Show &Speech Button", "Show &Email Button", "Show &Paging Button"};
+    const char* buttons[] = {"Speech", "Email"};
+    for (int i = 0; i < 3; ++i) Menu[shows[i]]->setChecked(toolbar[static_cast<std::size_t>(i)] == '1');
+    for (int i = 0; i < 2; ++i) Buttons[buttons[i]]->setVisible(toolbar[static_cast<std::size_t>(i)] == '1');
+    if (Settings->Notify) Buttons["Email"]->setProperty("image", "EmailOn");
+    if (Settings->Speech) Buttons["Speech"]->setProperty("image", "SpeechOn");
+
+    WndColor = Settings->Read(keys::Wnd_Color);
+    if (WndColor == 0) WndColor = DefaultWindowColour(GetColorDepth());
+
+    ShowAllCalls = std::atoi(Settings->Read(keys::ShowAllCalls).c_str()) != 0;
+    Buttons["InOut"]->setToolTip(ShowAllCalls ? "Click To Show In Calls Only" : "Click To Show In/Out Calls");
+    AbandonedOutDial = std::atoi(Settings->Read(keys::AbandonedOutDial).c_str());
+    if (pLCD->NameText() == "No Calls") ShowLcdIdle();
+}
+
+void fMain::StartPhonebook() { Call(seams_.StartPhonebook); }
+
+bool fMain::Form_QueryUnload(bool fromCloseBox) {
+    if (!ForceExit && fromCloseBox && Settings->Read(keys::ClickX) == 0) {
+        // Without a notification area the window stays on the task bar:
+        // hidden, nothing could bring it back.
+        setWindowState(windowState() | Qt::WindowMinimized);
+        if (CanHideInTray()) hide();
+        return true;
+    }
+    AppExiting = true;
+    return false;
+}
+
+void fMain::ctlExit_Click() {
+    AppExiting = true;
+    close();
+}
+
+void fMain::closeEvent(QCloseEvent* event) {
+    if (unloaded_) {
+        event->accept();
+        return;
+    }
+    // The window manager's close is the user's close box; ours come from code.
+    if (Form_QueryUnload(event->spontaneous())) {
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    event->accept();
+}
+
+void fMain::Form_Unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    MainUnloading = true;
+    ColumnTimer->stop();
+    Tray->RemoveTrayIcon();
+    modDoEvents::DoEventsIfInput();
+    if (seams_.ReleaseOutlook) seams_.ReleaseOutlook();
+    if (Settings->NetServer != 0) Call(seams_.SayGoodbye);
+    if (!Settings->NetClient && !Settings->UseOutLook) Call(seams_.CompactPhonebook);
+
+    const bool minimised = isMinimized() || isHidden();
+    const bool maximised = !minimised && isMaximized();
+    if (!minimised && !maximised) {
+        const QRect g = geometry();
+        Settings->WriteIni("Options", "Top", std::to_string(ToTwips(g.top())));
+        Settings->WriteIni("Options", "Left", std::to_string(ToTwips(g.left())));
+        Settings->WriteIni("Options", "Height", std::to_string(ToTwips(g.height())));
+        Settings->WriteIni("Options", "Width", std::to_string(ToTwips(g.width())));
+    }
+    Settings->WriteUser(keys::WindowState, minimised ? "1" : maximised ? "2" : "0");
+    ClearReportsPeriod();
+
+    // The timers go before the objects their handlers use.
+    Timer1->stop();
+    TimerEmail->stop();
+    TimerPagingNow->stop();
+    Call(seams_.ReleaseMailClient);
+    EraseAtExit();
+    if (CallID) CallID->endc();
+    CallID_EL.reset();
+    CallID.reset();
+    Call(seams_.ReleaseSpeech);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != this && window->isVisible()) window->close();
+    UnloadApp();
+}
+
+void fMain::EraseAtExit() {
+    if (Settings->Read(keys::EraseMemory) == 0) return;
+    UnitDriver* driver = Driver();
+    if (!driver) return;
+    driver->ClearMem();
+    // The unit answers within its 30 s; a unit that never does must not
+    // keep the program from ending.
+    const std::int64_t until = platform::clock().TickMs() + EraseWaitMs;
+    while ((driver->Erasing() || PanelText(1) == kErasingText) && platform::clock().TickMs() < until)
+        platform::clock().WaitPumping(50);
+}
+
+void fMain::UnloadApp() { QCoreApplication::quit(); }
+
+fMain* LoadMainWindow(fMainSeams seams) {
+    auto* window = new fMain(modMain::IniPath(), std::move(seams),
+                             QCoreApplication::arguments().mid(1).join(' ').toStdString());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->Form_Load();
+    return window;
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,160 @@
+// The main window's menus, toolbar and the commands that start other
+// programs and windows.
+#include "monitor/core/mainwindow/fMain.h"
+
+#include "common/modDoEvents.h"
+#include "monitor/core/mainwindow/ReportsLauncher.h"
+#include "monitor/core/mainwindow/frmSplash.h"
+#include "platform/Help.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QToolBar>
+
+namespace mainwindow {
+
+namespace {
+
+struct MenuItem {
+    const char* caption;
+    const char* shortcut;  // "" for none
+    bool checkable;
+};
+
+}  // namespace
+
+void fMain::BuildMenus() {
+    auto add = [this](QMenu* menu, const MenuItem& item, std::function<void()> handler) {
+        QAction* action = menu->addAction(item.caption);
+        if (*item.shortcut) action->setShortcut(QKeySequence(item.shortcut));
+        action->setCheckable(item.checkable);
+        if (handler) connect(action, &QAction::triggered, this, std::move(handler));
+        Menu[item.caption] = action;
+        return action;
+    };
+    auto seam = [this](const std::function<void(fMain&)>& s) { return [this, &s] { Call(s); }; };
+
+    QMenu* file = menuBar()->addMenu("&File");
+    add(file, {"&Open Call Logs", "", false}, seam(seams_.OpenCallLogs));
+    add(file, {"&Export Logs (CSV)", "", false}, nullptr);
+    add(file, {"Open &Data and Logs Folder", "Ctrl+E", false}, nullptr);
+    add(file, {"&Reports", "Ctrl+P", false}, [this] { mReports_Click(); });
+    add(file, {"Phone&Book", "F4", false}, seam(seams_.OpenPhonebook));
+    file->addSeparator();
+    add(file, {"E&xit", "F9", false}, [this] { ctlExit_Click(); });
+
+    QMenu* view = menuBar()->addMenu("&View");
+    add(view, {"&Caller List Screen", "F5", false}, [this] { ShowView(ScreenView::CallerList); });
+    add(view, {"&LCD Screen", "F6", false}, [this] { ShowView(ScreenView::Lcd); });
+    add(view, {"Line &Status Screen", "F7", false}, [this] { ShowView(ScreenView::LineStatus); });
+    add(view, {"Speed &Dialer", "F8", false}, nullptr);
+    view->addSeparator();
+    add(view, {"&Grid Lines", "", true}, [this] { mGridlines_Click(); });
+    add(view, {"Show &Speech Button", "", true}, [this] { ToggleToolbarButton(0); });
+    add(view, {"Show &Email Button", "", true}, [this] { ToggleToolbarButton(1); });
+    QAction* paging = add(view, {"Show &Paging Button", "", true}, [this] { ToggleToolbarButton(2); });
+    paging->setVisible(false);
+    paging->setEnabled(false);
+    view->addSeparator();
+    add(view, {"Restore &Default Screen and Column Size", "", false}, [this] { mRestoreDefault_Click(); });
+    add(view, {"Save Size And &Position On Exit", "", true}, [this] { mSaveSize_Click(); });
+    add(view, {"&Refresh Log Window", "F11", false}, [this] { mRefresh_Click(); });
+
+    QMenu* options = menuBar()->addMenu("&Options");
+    add(options, {"&Settings", "F2", false}, seam(seams_.OpenSettings));
+    add(options, {"PhoneBook ScreenPop &Options", "Ctrl+F2", false}, nullptr);
+    options->addSeparator();
+    add(options, {"Initialize &Hardware", "", false}, [this] { mInitBox_Click(); });
+    add(options, {"&Clear Drolm Memory", "", false}, [this] { mClearDrolm_Click(); });
+    QMenu* download = options->addMenu("&Download Stored Calls");
+    Menu["&Download Stored Calls"] = download->menuAction();
+
+    QMenu* help = menuBar()->addMenu("&Help");
+    add(help, {"&Contents", "F1", false}, [] { platform::OpenHelpPage(0); });
+    add(help, {"&Search For Help On...", "", false}, [] { platform::OpenHelpPage(0); });
+    add(help, {"&About", "", false}, [this] { mAbout_Click(); });
+
+    mListPop = new QMenu(this);
+    add(mListPop, {"&Dial", "", false}, nullptr);
+    add(mListPop, {"Add To &Block List", "", false}, [this] { mBlock_Click(); });
+    add(mListPop, {"&Show Phonebook Record", "", false}, nullptr);
+    add(mListPop, {"&Reverse Number Lookup", "", false}, nullptr);
+    add(mListPop, {"&Memo", "", false}, nullptr);
+    add(mListPop, {"&Retrieve Caller History", "", false}, [this] { mCallerHistory_Click(); });
+
+    mTrayMenu = new QMenu(this);
+    add(mTrayMenu, {"&Close all Popups", "", false}, [this] { mTrayClosePopups_Click(); });
+    add(mTrayMenu, {"&Open", "", false}, [this] { mTrayOpen_Click(); });
+    add(mTrayMenu, {"&Exit", "", false}, [this] { mTrayExit_Click(); });
+}
+
+void fMain::BuildToolbar() {
+    struct Button {
+        const char* key;
+        const char* tip;
+        QStyle::StandardPixmap icon;
+    };
+    static const Button kButtons[] = {
+        {"Logs", "Show Caller Logs", QStyle::SP_FileDialogContentsView},
+        {"Settings", "", QStyle::SP_FileDialogDetailedView},
+        {"Speech", "", QStyle::SP_MediaVolume},
+        {"Email", "Send CID to Email", QStyle::SP_DialogSaveButton},
+        {"Pager", "Enable Paging", QStyle::SP_MessageBoxInformation},
+        {"InOut", "Show In/Out Calls", QStyle::SP_BrowserReload},
+        {"List", "Show Caller List Screen", QStyle::SP_FileDialogListView},
+        {"LCD", "Show LCD Screen", QStyle::SP_DesktopIcon},
+        {"Status", "Show Line Status Screen", QStyle::SP_ComputerIcon},
+        {"Reports", "", QStyle::SP_FileIcon},
+        {"Phonebook", "", QStyle::SP_DirHomeIcon},
+        {"Dismiss", "Close all Popups", QStyle::SP_DialogCloseButton},
+    };
+    Toolbar1 = addToolBar("Toolbar1");
+    Toolbar1->setObjectName("Toolbar1");
+    Toolbar1->setMovable(false);
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (const Button& b : kButtons) {
+        QAction* action = Toolbar1->addAction(style()->standardIcon(b.icon), b.key);
+        action->setToolTip(b.tip);
+        const std::string key = b.key;
+        connect(action, &QAction::triggered, this, [this, key] { Toolbar_ButtonClick(key); });
+        Buttons[key] = action;
+    }
+}
+
+void fMain::Toolbar_ButtonClick(const std::string& key) {
+    QApplication::restoreOverrideCursor();
+    if (key != "Dismiss") modDoEvents::DoEventsIfInput();
+    if (key == "Logs") Call(seams_.OpenCallLogs);
+    else if (key == "Settings") Call(seams_.OpenSettings);
+    else if (key == "Speech" || key == "Email" || key == "Pager") {
+        if (seams_.ToggleAlert) seams_.ToggleAlert(*this, key);
+    } else if (key == "InOut") ToggleInOut();
+    else if (key == "List") ShowView(ScreenView::CallerList);
+    else if (key == "LCD") ShowView(ScreenView::Lcd);
+    else if (key == "Status") ShowView(ScreenView::LineStatus);
+    else if (key == "Reports") mReports_Click();
+    else if (key == "Phonebook") Call(seams_.OpenPhonebook);
+    else if (key == "Dismiss") mTrayClosePopups_Click();
+}
+
+void fMain::mReports_Click() {
+    StartReports(HostWindowArgument(static_cast<std::uintptr_t>(winId())), CallLogPath);
+}
+
+void fMain::mCallerHistory_Click() {
+    // The number as the list shows it, e.g. (555) 123-4567, as one
+    // argument; a name may hold a comma, a number never does.
+    const auto comma = mDialTag.rfind(',');
+    if (comma == std::string::npos) return;
+    StartReports(mDialTag.substr(comma + 1), CallLogPath);
+}
+
+void fMain::mAbout_Click() {
+    QApplication::restoreOverrideCursor();
+    frmSplash::About();
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,44 @@
+// The window's life in the notification area: coming back from it, the
+// tray menu, and when the window may hide there at all.
+#include "monitor/core/mainwindow/fMain.h"
+
+#include "common/WinVersion.h"
+#include "monitor/core/mainwindow/BalloonTips.h"
+
+#include <QEvent>
+#include <QMetaObject>
+
+namespace mainwindow {
+
+bool fMain::CanHideInTray() const { return BalloonTips::TrayAvailable() && Tray && Tray->IconShown(); }
+
+void fMain::RestoreFromTray() {
+    const bool maximised = MainWindowState == "Maximized";
+    MainWindowState = "FromTray";
+    if (maximised) showMaximized();
+    else showNormal();
+    // A window shown again at its old size gets no resize to settle this.
+    if (MainWindowState == "FromTray") MainWindowState = maximised ? "Maximized" : "Normal";
+    WinVersion::ForceForeground(this);
+    setWindowTitle("Quorvane Verasco");
+}
+
+void fMain::mTrayOpen_Click() { RestoreFromTray(); }
+
+void fMain::mTrayExit_Click() {
+    ForceExit = true;
+    QMetaObject::invokeMethod(this, "close", Qt::QueuedConnection);
+}
+
+void fMain::mTrayClosePopups_Click() {
+    if (seams_.CloseAllPopups) seams_.CloseAllPopups();
+}
+
+void fMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Minimised, the window lives on in the tray, when there is one.
+    if (event->type() == QEvent::WindowStateChange && LoadDone && isMinimized() && CanHideInTray())
+        QMetaObject::invokeMethod(this, "hide", Qt::QueuedConnection);
+}
+
+}  // namespace mainwindow
