@@ -57,4 +57,17 @@ Clock& clock() { return installed ? *installed : systemClock(); }
 
 void SetClock(Clock* replacement) { installed = replacement; }
 
+bool WaitPumpingUntil(const std::function<bool()>& done, int ms) {
+    // Short steps, so a reply that arrives is seen within a few
+    // milliseconds while the thread still sleeps between events.
+    constexpr std::int64_t kStepMs = 5;
+    const std::int64_t start = clock().TickMs();
+    for (;;) {
+        if (done()) return true;
+        const std::int64_t left = ms - (clock().TickMs() - start);
+        if (left <= 0) return false;
+        clock().WaitPumping(static_cast<int>(left < kStepMs ? left : kStepMs));
+    }
+}
+
 }  // namespace platform

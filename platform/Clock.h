@@ -3,6 +3,7 @@
 // a monotonic millisecond tick for waits and elapsed times. Tests install a
 // clock they can set; waits then finish at once by moving that clock on.
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 
@@ -35,5 +36,10 @@ public:
 Clock& clock();
 // Installs a clock (not owned); nullptr restores the system clock.
 void SetClock(Clock* replacement);
+
+// Waits, handling events, until done() is true or ms milliseconds have
+// passed on the clock in use; done() is asked before the wait and after
+// every short pumping step (no spinning). True when done() became true.
+bool WaitPumpingUntil(const std::function<bool()>& done, int ms);
 
 }  // namespace platform

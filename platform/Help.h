@@ -1,14 +1,31 @@
 #pragma once
 // Help pages: local HTML pages beside the program, opened through the
 // desktop. A missing page shows nothing.
+#include <functional>
 #include <string>
 
 namespace platform {
 
-// context 0 means the help's start page.
-void OpenHelpPage(int context);
-// The page a context number opens: <program folder>/help/<context>.html,
-// or <program folder>/help/index.html for 0.
+// Opens the page of a context number: <program folder>/help/<context>.html.
+// Every number is a context of its own, 0 included (0.html). True when the
+// page exists and was handed to the desktop.
+bool OpenHelpPage(int context);
+// The page a context number opens.
 std::string HelpPagePath(int context);
+
+// The pages that belong to no context number.
+enum class HelpTopic {
+    Default,   // help/index.html: the help's start page
+    Contents,  // help/contents.html
+    Search,    // help/search.html
+};
+bool OpenHelpTopic(HelpTopic topic);
+std::string HelpTopicPath(HelpTopic topic);
+
+// What hands an existing page to the desktop (QDesktopServices by
+// default). Tests install one that records the path; nullptr restores the
+// default.
+using HelpOpener = std::function<bool(const std::string& path)>;
+void SetHelpOpener(HelpOpener opener);
 
 }  // namespace platform

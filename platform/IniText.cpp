@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -33,12 +35,16 @@ std::optional<std::string> KeyName(const std::string& line) {
 
 }  // namespace
 
+namespace {
+// ASCII only, whatever the process locale: the same names must match on
+// every machine.
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+}  // namespace
+
 bool EqualsNoCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
     return true;
 }
 
@@ -120,6 +126,12 @@ void IniText::Set(const std::string& section, const std::string& key, const std:
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), key + "=" + value);
 }
 
+bool IniText::AddSection(const std::string& section) {
+    if (FindSection(section)) return false;
+    lines_.push_back("[" + section + "]");
+    return true;
+}
+
 bool IniText::Remove(const std::string& section, const std::string& key) {
     const auto range = FindSection(section);
     if (!range) return false;
@@ -161,7 +173,81 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     return buffer.str();
 }
 
-bool ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
+std::optional<std::string> ReadForRewrite(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? std::optional<std::string>("") : std::nullopt;
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::string EscapeValue(const std::string& value) {
+    std::string out;
+    for (const char c : value) {
+        if (c == '\\') out += "\\\\";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\n') out += "\\n";
+        else out.push_back(c);
+    }
+    return out;
+}
+
+std::string UnescapeValue(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            const char n = text[++i];
+            out.push_back(n == 'r' ? '\r' : n == 'n' ? '\n' : n);
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+namespace {
+
+mode_t NewFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// The file a rewrite replaces: the target of a symbolic link, else path.
+std::string RewriteTarget(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (real == nullptr) return path;
+    std::string target = real;
+    std::free(real);
+    return target;
+}
+
+void SyncFolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+bool ReplaceFileAtomically(const std::string& givenPath, const std::string& bytes) {
+    const std::string path = RewriteTarget(givenPath);
     struct stat st {};
     const bool existed = ::stat(path.c_str(), &st) == 0;
     std::string temp = path + ".XXXXXX";
@@ -173,11 +259,12 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n <= 0) ok = false; else done += static_cast<std::size_t>(n);
     }
-    ok = ok && ::fchmod(fd, existed ? (st.st_mode & 07777) : 0644) == 0;
+    ok = ok && ::fchmod(fd, existed ? (st.st_mode & 07777) : NewFileMode()) == 0;
     ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
+    else SyncFolderOf(path);
     return ok;
 }
 

@@ -18,6 +18,8 @@ public:
     // The raw text after the first '=' of the key's line, or nullopt.
     std::optional<std::string> Get(const std::string& section, const std::string& key) const;
     void Set(const std::string& section, const std::string& key, const std::string& value);
+    // Adds an empty section when there is none of that name; true when added.
+    bool AddSection(const std::string& section);
     // True when a line was removed.
     bool Remove(const std::string& section, const std::string& key);
     bool RemoveSection(const std::string& section);
@@ -36,11 +38,21 @@ private:
 bool EqualsNoCase(const std::string& a, const std::string& b);
 std::string TrimBlanks(const std::string& text);
 
+// Values kept verbatim on one line: backslash, CR and LF written as "\\",
+// "\r" and "\n" (the per-user and machine stores).
+std::string EscapeValue(const std::string& value);
+std::string UnescapeValue(const std::string& text);
+
 // Writes bytes to a temporary file beside path, flushes it to disk and
-// renames it over path, keeping an existing file's mode. False on failure,
-// with the original file untouched.
+// renames it over path, keeping an existing file's mode (a new file gets
+// 0666 less the umask, so a group-shared folder stays shared). A symbolic
+// link is followed: its target is replaced, the link stays. False on
+// failure, with the original file untouched.
 bool ReplaceFileAtomically(const std::string& path, const std::string& bytes);
 // The whole file, or nullopt when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::string& path);
+// The file as the base of a rewrite: its bytes, "" when it does not exist,
+// nullopt when it exists but cannot be read (a rewrite would then lose it).
+std::optional<std::string> ReadForRewrite(const std::string& path);
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 
 namespace platform {
 namespace {
@@ -52,9 +53,12 @@ public:
         if (logPath != nullptr) logPath_ = logPath;
         if (answersPath != nullptr) {
             std::ifstream in(answersPath);
+            // Every line is one answer, an empty one too (it gives the
+            // default button).
             for (std::string line; std::getline(in, line);) {
-                if (!line.empty() && line.back() == '\r') line.pop_back();
-                if (!line.empty()) answers_.push_back(line);
+                while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+                    line.pop_back();
+                answers_.push_back(line);
             }
         }
     }
@@ -142,6 +146,12 @@ MessageBoxService& defaultService() {
 }
 
 }  // namespace
+
+std::unique_ptr<MessageBoxService> MakeEnvironmentBoxes(const std::string& logPath,
+                                                        const std::string& answersPath) {
+    return std::make_unique<EnvironmentBoxes>(logPath.empty() ? nullptr : logPath.c_str(),
+                                              answersPath.empty() ? nullptr : answersPath.c_str());
+}
 
 MessageBoxService& messageBoxes() { return installed ? *installed : defaultService(); }
 

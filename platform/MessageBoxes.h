@@ -3,6 +3,7 @@
 // script the answers and read what was shown, and whole programs can run
 // with nobody to click (see docs/ARCHITECTURE.md: QUORVANE_MSGBOX_LOG and
 // QUORVANE_MSGBOX_ANSWERS).
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,13 @@ public:
 MessageBoxService& messageBoxes();
 // Installs a service (not owned); nullptr restores the default.
 void SetMessageBoxes(MessageBoxService* replacement);
+
+// The headless service the environment variables select: each box appended
+// to logPath (when not empty), answers taken in order from answersPath
+// (when not empty). Whole-program tests get it through the environment;
+// this is for tests of the format itself.
+std::unique_ptr<MessageBoxService> MakeEnvironmentBoxes(const std::string& logPath,
+                                                        const std::string& answersPath);
 
 // Shorthand for the common call.
 Answer ShowBox(const std::string& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace platform::userstore {
@@ -20,40 +21,23 @@ std::string ConfigRoot() {
     return std::string(home != nullptr ? home : "/tmp") + "/.config";
 }
 
-// Values are kept verbatim: blanks stay, and line breaks are escaped so one
-// value is always one line of the file.
-std::string Escape(const std::string& value) {
-    std::string out;
-    for (const char c : value) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\r') out += "\\r";
-        else if (c == '\n') out += "\\n";
-        else out.push_back(c);
-    }
-    return out;
-}
-
-std::string Unescape(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size()) {
-            const char n = text[++i];
-            out.push_back(n == 'r' ? '\r' : n == 'n' ? '\n' : n);
-        } else {
-            out.push_back(text[i]);
-        }
-    }
-    return out;
-}
-
 // An exclusive lock on a sidecar file for the length of one change, so two
 // programs writing the same store never lose each other's key.
 class StoreLock {
 public:
     explicit StoreLock(const std::string& path) {
         fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+        if (fd_ >= 0) {
+            while (::flock(fd_, LOCK_EX) != 0) {
+                if (errno != EINTR) {
+                    ::close(fd_);
+                    fd_ = -1;
+                    break;
+                }
+            }
+        }
     }
+    bool Held() const { return fd_ >= 0; }
     ~StoreLock() {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -76,7 +60,12 @@ bool Modify(const std::string& appTitle, Change change) {
     const std::string path = StorePath(appTitle);
     MakeFolders(path);
     StoreLock lock(path);
-    IniText ini = Load(path);
+    if (!lock.Held()) return false;
+    // A store that exists but cannot be read is never replaced by a copy
+    // that would hold only this change.
+    const auto bytes = ReadForRewrite(path);
+    if (!bytes) return false;
+    IniText ini = IniText::Parse(*bytes);
     if (!change(ini)) return true;
     return ReplaceFileAtomically(path, ini.Serialize());
 }
@@ -84,14 +73,15 @@ bool Modify(const std::string& appTitle, Change change) {
 }  // namespace
 
 std::string StorePath(const std::string& appTitle) {
-    return ConfigRoot() + "/Quorvane/" + appTitle + ".ini";
+    // Titles, like sections and keys, match without regard to letter case.
+    return folders::ResolveCaseBlind(ConfigRoot() + "/Quorvane", appTitle + ".ini");
 }
 
 std::optional<std::string> Read(const std::string& appTitle, const std::string& section,
                                 const std::string& key) {
     const auto raw = Load(StorePath(appTitle)).Get(section, key);
     if (!raw) return std::nullopt;
-    return Unescape(*raw);
+    return UnescapeValue(*raw);
 }
 
 std::string ReadOr(const std::string& appTitle, const std::string& section,
@@ -102,9 +92,13 @@ std::string ReadOr(const std::string& appTitle, const std::string& section,
 bool Write(const std::string& appTitle, const std::string& section, const std::string& key,
            const std::string& value) {
     return Modify(appTitle, [&](IniText& ini) {
-        ini.Set(section, key, Escape(value));
+        ini.Set(section, key, EscapeValue(value));
         return true;
     });
+}
+
+bool EnsureSection(const std::string& appTitle, const std::string& section) {
+    return Modify(appTitle, [&](IniText& ini) { return ini.AddSection(section); });
 }
 
 bool Delete(const std::string& appTitle, const std::string& section, const std::string& key) {

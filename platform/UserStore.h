@@ -17,6 +17,8 @@ std::string ReadOr(const std::string& appTitle, const std::string& section,
                    const std::string& key, const std::string& def);
 bool Write(const std::string& appTitle, const std::string& section, const std::string& key,
            const std::string& value);
+// Adds an empty section when there is none (a key with no values yet).
+bool EnsureSection(const std::string& appTitle, const std::string& section);
 bool Delete(const std::string& appTitle, const std::string& section, const std::string& key);
 bool DeleteSection(const std::string& appTitle, const std::string& section);
 std::vector<std::string> Keys(const std::string& appTitle, const std::string& section);

@@ -20,14 +20,17 @@ void FakeClock::Set(int year, int month, int day, int hour, int minute, int seco
 
 void FakeClock::Advance(std::int64_t ms) {
     tick_ += ms;
+    // Wall time of a fake clock knows no time zone: no daylight-saving jump
+    // ever moves it by an hour.
     QDateTime t(QDate(now_.year, now_.month, now_.day),
-                QTime(now_.hour, now_.minute, now_.second, now_.millisecond));
+                QTime(now_.hour, now_.minute, now_.second, now_.millisecond), Qt::UTC);
     t = t.addMSecs(ms);
     Set(t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(),
         t.time().second(), t.time().msec());
 }
 
 void FakeClock::WaitPumping(int ms) {
+    if (ms < 0) ms = 0;
     waited_ += ms;
     Advance(ms);
     PumpPendingMessages();

@@ -14,7 +14,7 @@ public:
     LocalDateTime Now() const override { return now_; }
     std::int64_t TickMs() const override { return tick_; }
     void WaitPumping(int ms) override;
-    void Sleep(int ms) override { Advance(ms); }
+    void Sleep(int ms) override { Advance(ms > 0 ? ms : 0); }
 
     void Set(const LocalDateTime& now) { now_ = now; }
     void Set(int year, int month, int day, int hour, int minute, int second, int ms = 0);
