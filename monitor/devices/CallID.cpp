@@ -1,0 +1,110 @@
+// Construction, configuration and the serial port of the serial driver.
+#include "monitor/devices/CallID.h"
+
+#include "monitor/devices/WhozzRecord.h"
+#include "platform/Clock.h"
+#include "platform/MessageBoxes.h"
+
+namespace devices {
+
+CallID::CallID(int lineCount, std::unique_ptr<SerialLink> link)
+    : link_(link ? std::move(link) : MakeQtSerialLink()),
+      lines_(lineCount, LineStateMachine::Transport::Serial),
+      records_(lines_),
+      events_(&NoDriverEvents()),
+      host_(&DefaultDriverHost()) {
+    records_.serial = true;
+    records_.stopPort = [this] { stopc(); };
+    link_->SetReceiveHandler([this] { CommCtl_OnComm(); });
+}
+
+CallID::~CallID() {
+    link_->SetReceiveHandler(nullptr);
+    endc();
+}
+
+void CallID::SetEvents(DriverEvents* events) {
+    events_ = events ? events : &NoDriverEvents();
+    lines_.SetEvents(events_);
+}
+
+void CallID::SetHost(DriverHost* host) {
+    host_ = host ? host : &DefaultDriverHost();
+    lines_.SetHost(host_);
+    records_.host = host_;
+}
+
+void CallID::SetHardware(int model) {
+    hardware_ = model;
+    lines_.SetModel(model);
+}
+
+void CallID::SetGettingBlocks(bool on) {
+    gettingBlocks_ = on;
+    gettingBlocksSince_ = platform::clock().TickMs();
+    if (!on) blockListBuffer_.clear();
+}
+
+std::string CallID::FixBadID(const std::string& PhoneLine, const std::string& strEvent) {
+    return devices::FixBadID(records_, PhoneLine, strEvent);
+}
+
+void CallID::CommPort(int port) {
+    if (link_->IsOpen()) link_->Close();
+    port_ = port;
+    OpenPort();
+}
+
+void CallID::startc() {
+    if (!link_->IsOpen()) OpenPort();
+}
+
+void CallID::stopc() {
+    if (link_->IsOpen()) link_->Close();
+}
+
+void CallID::endc() { link_->Close(); }
+
+bool CallID::OpenPort() {
+    for (;;) {
+        std::string description;
+        switch (link_->Open(port_, description)) {
+        case SerialOpenError::None:
+            return true;
+        case SerialOpenError::InUse:
+            // Cancel is the default, so a run with nobody to click does
+            // not retry for ever.
+            if (platform::ShowBox("Comm Port Already In Use By Another Application.\r\n\r\n"
+                                  "Close the application using the port and click Retry,\r\n"
+                                  "else click Cancel and continue without the Comm port",
+                                  platform::Buttons::RetryCancel, platform::Icon::Critical,
+                                  "Port Error", 1) == platform::Answer::Retry)
+                continue;
+            host_->ShowStatus(" Comm Port Not Available");
+            return false;
+        case SerialOpenError::InvalidPort:
+            platform::ShowBox("Invalid Port Number\r\n\r\nGo to Settings (F2) and choose a valid serial port",
+                              platform::Buttons::OK, platform::Icon::Critical, "Port Error");
+            return false;
+        case SerialOpenError::Other:
+            platform::ShowBox("Error 8010: " + description + "\r\nin Class CallID.CommPort(Property).",
+                              platform::Buttons::OK, platform::Icon::Critical, "Error");
+            return false;
+        }
+    }
+}
+
+void CallID::Write(const std::string& text) { link_->Write(text); }
+
+// Units read slowly: each character is followed by a pause in which events
+// keep being handled (the unit's replies arrive meanwhile).
+void CallID::WritePaced(const std::string& text, int msAfterEach) {
+    for (char c : text) {
+        link_->Write(std::string_view(&c, 1));
+        platform::clock().WaitPumping(msAfterEach);
+    }
+}
+
+void CallID::SendUnitCommand(const std::string& command) { Write(command); }
+
+}  // namespace devices

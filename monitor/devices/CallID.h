@@ -1,0 +1,112 @@
+#pragma once
+// The serial unit driver: port handling, each model's initialisation, the
+// assembly of received characters into records, their routing to the
+// model's parser, downloads, erasing, blocking, properties and the capture
+// of the unit's block list.
+#include "monitor/devices/LineStateMachine.h"
+#include "monitor/devices/RecordContext.h"
+#include "monitor/devices/SerialLink.h"
+#include "monitor/devices/UnitDriver.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace devices {
+
+class CallID final : public UnitDriver {
+public:
+    // lineCount sizes the per-line state for the driver's life; link is the
+    // port (the real serial port when none is given).
+    explicit CallID(int lineCount, std::unique_ptr<SerialLink> link = nullptr);
+    ~CallID() override;
+    CallID(const CallID&) = delete;
+    CallID& operator=(const CallID&) = delete;
+
+    void SetEvents(DriverEvents* events) override;
+    void SetHost(DriverHost* host) override;
+
+    bool GettingBlocks() const override { return gettingBlocks_; }
+    void SetGettingBlocks(bool on) override;
+    const std::string& ExtraInit() const override { return extraInit_; }
+    void SetExtraInit(const std::string& toggles) override { extraInit_ = toggles; }
+    bool IgnoreBlocked() const override { return records_.IgnoreBlocked; }
+    void SetIgnoreBlocked(bool on) override { records_.IgnoreBlocked = on; }
+    void SetDebugHardware(bool on) override { debugHardware_ = on; }
+
+    int Hardware() const override { return hardware_; }
+    void SetHardware(int model) override;
+    const std::string& BoxName() const override { return boxName_; }
+    void SetBoxName(const std::string& caption) override { boxName_ = caption; }
+    // Stored only; nothing uses it.
+    int BaudRate() const { return baudRate_; }
+    void SetBaudRate(int baud) { baudRate_ = baud; }
+    // A Rochelle unit answered its model query with "2802".
+    bool Is2802() const { return is2802_; }
+    void SetIs2802(bool on) { is2802_ = on; }
+
+    void InitBox() override;
+    void Download() override;
+    void ClearMem() override;
+    void Block(const std::string& PhoneLine) override;
+    void GetProperties(bool Display) override;
+    std::string FixBadID(const std::string& PhoneLine, const std::string& strEvent) override;
+    void SendUnitCommand(const std::string& command) override;
+
+    // Closes, selects and reopens the port (boxes on failure).
+    void CommPort(int port) override;
+    bool PortOpen() const override { return link_->IsOpen(); }
+    void startc() override;
+    void stopc() override;
+    void endc() override;
+
+    // The receive event: every waiting character, one at a time.
+    void CommCtl_OnComm();
+    // Routes one record (and empties the caller's text).
+    void Proc_InStr(std::string& record);
+
+    const LineStateMachine& lines() const { return lines_; }
+    LineStateMachine& lines() { return lines_; }
+
+private:
+    bool OpenPort();
+    void HandleChar(char c);
+    void CaptureBlockListChar(char c);
+    void FinishBlockList();
+    void WatchErase();
+    void CollectDownload(const std::string& record);
+    void FinishDownload();
+    void TakeProperties(const std::string& reply);
+    void SmartInit(const std::string& toggles);
+    bool WaitForProperties(int ms);
+    void WritePaced(const std::string& text, int msAfterEach);
+    void Write(const std::string& text);
+
+    std::unique_ptr<SerialLink> link_;
+    LineStateMachine lines_;
+    RecordContext records_;
+    DriverEvents* events_;
+    DriverHost* host_;
+
+    int hardware_ = 0;
+    int port_ = 0;
+    int baudRate_ = 0;
+    std::string boxName_;
+    std::string extraInit_;
+    bool debugHardware_ = false;
+    bool is2802_ = false;
+    bool awaitingModel_ = false;  // a Rochelle unit's model reply is due
+
+    std::string lineBuffer_;
+    std::string blockListBuffer_;
+    bool gettingBlocks_ = false;
+    std::int64_t gettingBlocksSince_ = 0;
+    bool waitingForProperties_ = false;
+    bool showProperties_ = false;
+    std::string unitToggles_;
+    bool downloading_ = false;
+    bool erasing_ = false;
+    std::string downloadBuffer_;
+};
+
+}  // namespace devices

@@ -1,0 +1,168 @@
+// The serial driver's commands to the unit: initialisation, downloads,
+// erasing, blocking and the properties query.
+#include "monitor/devices/CallID.h"
+
+#include "monitor/devices/RecordFields.h"
+#include "monitor/devices/UnitModel.h"
+#include "monitor/devices/UnitTime.h"
+#include "platform/Clock.h"
+#include "platform/EventPump.h"
+
+#include <cstdio>
+
+namespace devices {
+namespace {
+
+// Every Whozz Calling unit gets these toggles at start; the last letter
+// keeps DTMF capture off.
+constexpr const char* kBaseToggles = "cdoAEXc";
+
+std::string TwoDigitLine(int line) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", line);
+    return text;
+}
+
+}  // namespace
+
+void CallID::InitBox() {
+    records_.Initialising = true;
+    const std::string dtmf = records_.CaptureDTMF ? "t" : "T";
+    switch (hardware_) {
+    case model::kRochelle:
+        link_->Configure({2400, true});
+        Write("ATQ1\r");
+        Write("ATE0\r");
+        Write("AT_F0\r");
+        Write("AT_R0=1\r");
+        platform::PumpPendingMessages();
+        awaitingModel_ = true;
+        Write("AT_C1\r");
+        break;
+    case model::kYesIdentifier:
+        link_->Configure({4800, true});
+        Write("ATQ1\r");
+        Write("ATE0\r");
+        Write("AT\r");
+        Write("ATF 27\r");
+        break;
+    case model::kWhozzCalling2:
+        link_->Configure({9600, false});
+        SmartInit(std::string(kBaseToggles) + dtmf);
+        break;
+    case model::kWhozzCalling48:
+    case model::kWhozzCalling48Memory:
+        link_->Configure({9600, false});
+        SmartInit(std::string(kBaseToggles) + extraInit_ + dtmf);
+        break;
+    case model::kWhozzCallingLite:
+        link_->Configure({9600, false});
+        break;
+    case model::kTci:
+        link_->Configure({9600, true});
+        break;
+    default:
+        break;
+    }
+    records_.Initialising = false;
+}
+
+bool CallID::WaitForProperties(int ms) {
+    const std::int64_t start = platform::clock().TickMs();
+    while (waitingForProperties_ && platform::clock().TickMs() - start < ms)
+        platform::clock().WaitPumping(10);
+    const bool answered = !waitingForProperties_;
+    waitingForProperties_ = false;
+    return answered;
+}
+
+// Sends only the toggles the unit does not have yet, then sets its clock;
+// a unit that does not answer "V" is left as it is.
+void CallID::SmartInit(const std::string& toggles) {
+    link_->ClearInput();
+    waitingForProperties_ = true;
+    Write("V");
+    if (!WaitForProperties(3000)) return;
+    for (char letter : toggles)
+        if (unitToggles_.find(letter) == std::string::npos) WritePaced(std::string(1, letter), 60);
+    WritePaced("Z" + UnitClockDigits(platform::clock().Now()) + "\r", 60);
+}
+
+void CallID::GetProperties(bool Display) {
+    if (hardware_ != model::kWhozzCalling2 && hardware_ != model::kWhozzCalling48 &&
+        hardware_ != model::kWhozzCalling48Memory)
+        return;
+    link_->ClearInput();
+    waitingForProperties_ = true;
+    showProperties_ = Display;
+    Write("V");
+    // A reply that comes after the wait must not open the box by surprise.
+    if (!WaitForProperties(4000)) showProperties_ = false;
+}
+
+void CallID::Download() {
+    if (!link_->IsOpen()) {
+        host_->ShowStatus(" Comm Port Not Available");
+        host_->ResetMousePointer();
+        return;
+    }
+    downloading_ = true;
+    downloadBuffer_.clear();
+    link_->ClearInput();
+    switch (hardware_) {
+    case model::kRochelle:
+        Write("AT_L2\r");
+        break;
+    case model::kYesIdentifier:
+        Write("ATQ0\r");
+        Write("ATL2,1\r");
+        break;
+    case model::kWhozzCalling2:
+    case model::kWhozzCalling48Memory:
+        Write("@");
+        platform::clock().Sleep(400);
+        Write("F\r\n");
+        break;
+    default:
+        downloading_ = false;
+        break;
+    }
+    platform::PumpPendingMessages();
+}
+
+void CallID::ClearMem() {
+    if (!link_->IsOpen()) return;
+    switch (hardware_) {
+    case model::kRochelle:
+        Write("AT_L3\r");
+        break;
+    case model::kYesIdentifier:
+        Write("ATL3,1\r");
+        break;
+    case model::kWhozzCalling2:
+    case model::kWhozzCalling48Memory:
+        erasing_ = true;
+        Write("Y");
+        platform::clock().Sleep(50);
+        Write("Y");
+        break;
+    default:
+        break;
+    }
+    platform::PumpPendingMessages();
+}
+
+void CallID::Block(const std::string& PhoneLine) {
+    if (hardware_ != model::kWhozzCalling48 && hardware_ != model::kWhozzCalling48Memory) return;
+    if (!IsWholeNumber(PhoneLine)) return;
+    const int line = FieldNumber(PhoneLine);
+    if (line < 0 || line > 99) return;
+    // Remembered so that, with IgnoreBlocked, the call's end record is
+    // swallowed as its start was.
+    records_.BlockedLine = line;
+    const std::string command = "W" + TwoDigitLine(line) + "\r";
+    WritePaced(command, 60);
+    WritePaced(command, 60);
+}
+
+}  // namespace devices

@@ -1,0 +1,179 @@
+// The serial driver's receive path: characters into records, the erase
+// handshake, the block-list capture and the routing of each record.
+#include "monitor/devices/CallID.h"
+
+#include "monitor/devices/PropertiesBox.h"
+#include "monitor/devices/RochelleRecord.h"
+#include "monitor/devices/TciRecord.h"
+#include "monitor/devices/UnitModel.h"
+#include "monitor/devices/UnitTime.h"
+#include "monitor/devices/WhozzRecord.h"
+#include "monitor/devices/YesRecord.h"
+#include "platform/Clock.h"
+#include "platform/MessageBoxes.h"
+
+#include <exception>
+
+namespace devices {
+namespace {
+
+// A unit that never sends CR must not grow the record without end; no real
+// record comes near this.
+constexpr std::size_t kLongestRecord = 4096;
+// A block list that never ends with its empty line is given up after this,
+// so the calls that follow are not swallowed.
+constexpr std::int64_t kBlockListTimeoutMs = 3000;
+
+void RemoveAll(std::string& text, const std::string& part) {
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at))
+        text.erase(at, part.size());
+}
+
+}  // namespace
+
+void CallID::CommCtl_OnComm() {
+    for (;;) {
+        char c = 0;
+        while (link_->ReadChar(c)) HandleChar(c);
+        if (!downloading_) return;
+        // A download ends when the unit has been quiet for 700 ms; the
+        // sleep handles no events, characters wait in the port meanwhile.
+        platform::clock().Sleep(700);
+        if (!link_->HasInput()) {
+            std::string done = "DOWNLOAD DONE";
+            Proc_InStr(done);
+            return;
+        }
+    }
+}
+
+void CallID::HandleChar(char c) {
+    if (gettingBlocks_) {
+        if (platform::clock().TickMs() - gettingBlocksSince_ < kBlockListTimeoutMs) {
+            CaptureBlockListChar(c);
+            return;
+        }
+        FinishBlockList();
+    }
+    switch (c) {
+    case '+': case '$': case '?': case '#': case '\n':
+        return;
+    case '\r':
+        if (debugHardware_ && !lineBuffer_.empty()) host_->WriteDeviceLog(lineBuffer_, false);
+        Proc_InStr(lineBuffer_);
+        return;
+    default:
+        if (lineBuffer_.size() >= kLongestRecord) lineBuffer_.clear();
+        lineBuffer_ += c;
+        if (erasing_) WatchErase();
+    }
+}
+
+// Called after each character; a word can only newly appear at the end.
+void CallID::WatchErase() {
+    if (lineBuffer_.ends_with("Erase?")) lineBuffer_.clear();
+    host_->ShowStatus("Erasing Memory - Please Wait 30 seconds");
+    if (!lineBuffer_.ends_with("OK")) return;
+    erasing_ = false;
+    lineBuffer_.clear();
+    Write("@");
+    host_->ResetMousePointer();
+    platform::clock().Sleep(1000);
+    host_->ShowStatus("Monitoring Calls");
+}
+
+void CallID::CaptureBlockListChar(char c) {
+    blockListBuffer_ += c;
+    if (blockListBuffer_.ends_with("\r\n\r\n")) FinishBlockList();
+}
+
+void CallID::FinishBlockList() {
+    std::string text = std::move(blockListBuffer_);
+    blockListBuffer_.clear();
+    RemoveAll(text, "\r\n\r\n");
+    if (text.rfind("\r\n", 0) == 0) text.erase(0, 2);
+    gettingBlocks_ = false;
+    host_->SetBlockListText(text);
+}
+
+void CallID::Proc_InStr(std::string& text) {
+    const std::string record = std::move(text);
+    text.clear();
+    try {
+        if (downloading_) {
+            CollectDownload(record);
+            return;
+        }
+        switch (hardware_) {
+        case model::kRochelle:
+            if (awaitingModel_ && record.size() > 3) {
+                is2802_ = record == "2802";
+                awaitingModel_ = false;
+            }
+            Proc_Rochelle(records_, record);
+            break;
+        case model::kYesIdentifier:
+            Proc_YES(records_, record);
+            break;
+        case model::kWhozzCalling2:
+        case model::kWhozzCalling48:
+        case model::kWhozzCallingLite:
+        case model::kWhozzCalling48Memory:
+            if (waitingForProperties_)
+                TakeProperties(record);
+            else
+                Proc_Whozz(records_, record);
+            break;
+        case model::kTci:
+            Proc_TCI(records_, record);
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception& e) {
+        platform::ShowBox("Error: 0\r\nDescription: " + std::string(e.what()) +
+                              "\r\nModule Name: CallID\r\nProcedure Name: Proc_InStr.\r\nLine: 0\r\n"
+                              "Date: " + ErrorDateTime(platform::clock().Now()) + "\r\n" + record +
+                              "\r\n\r\nPress Ctrl-C to copy this error to the clipboard and\r\n"
+                              "press Ctrl-V to paste error into email for support.",
+                          platform::Buttons::OK, platform::Icon::Critical, "Error");
+    }
+}
+
+void CallID::TakeProperties(const std::string& reply) {
+    const std::size_t first = reply.find(' ');
+    const std::size_t second = first == std::string::npos ? first : reply.find(' ', first + 1);
+    unitToggles_ = first == std::string::npos ? "" : reply.substr(first + 1, second - first - 1);
+    waitingForProperties_ = false;
+    if (!showProperties_) return;
+    showProperties_ = false;
+    platform::ShowBox(SerialPropertiesText(reply, unitToggles_), platform::Buttons::OK,
+                      platform::Icon::Information, PropertiesTitle(boxName_));
+}
+
+void CallID::CollectDownload(const std::string& record) {
+    if (record == "DOWNLOAD DONE") {
+        FinishDownload();
+        return;
+    }
+    const bool comma = hardware_ == model::kRochelle || hardware_ == model::kYesIdentifier;
+    const bool slash = hardware_ == model::kWhozzCalling2 || hardware_ == model::kWhozzCalling48Memory;
+    if ((comma && record.find(',') != std::string::npos) ||
+        (slash && record.find('/') != std::string::npos))
+        downloadBuffer_ += record + "\r\n";
+}
+
+void CallID::FinishDownload() {
+    downloading_ = false;
+    std::string logs;
+    if (downloadBuffer_.size() >= 16) {
+        logs = std::move(downloadBuffer_);
+        downloadBuffer_.clear();
+    }
+    events_->CallLogs(logs);
+    if (hardware_ == model::kRochelle) Write("ATQ1\r");
+    host_->ShowStatus(" Monitoring Calls");
+    host_->ResetMousePointer();
+}
+
+}  // namespace devices

@@ -1,0 +1,35 @@
+#pragma once
+// What a unit driver does to the rest of the monitor: the diagnostic logs,
+// the first status-bar panel, the mouse pointer and the settings dialog's
+// block-list box. The main window installs its own; the default appends the
+// logs to the data folder and shows nothing.
+#include <string>
+
+namespace devices {
+
+class DriverHost {
+public:
+    virtual ~DriverHost() = default;
+
+    // "ErrorLog.txt": the text as given, then CR LF.
+    virtual void WriteErrorLog(const std::string& text);
+    // "LogRawData.txt" (what the unit sent) or, with message set,
+    // "LogDownload.txt" (the driver's own notes): time stamp, two blanks,
+    // the text, CR LF.
+    virtual void WriteDeviceLog(const std::string& text, bool message);
+    // The first status-bar panel, shown at once.
+    virtual void ShowStatus(const std::string& /*text*/) {}
+    // The main window's mouse pointer back to the default.
+    virtual void ResetMousePointer() {}
+    // The settings dialog's block-list box (Config.tBlocked).
+    virtual void SetBlockListText(const std::string& /*text*/) {}
+};
+
+// The host the drivers use until the main window installs another.
+DriverHost& DefaultDriverHost();
+
+// Appends text + CR LF to the named file of the data folder; every failure
+// is swallowed, a log that cannot be written is simply not written.
+void AppendDataLog(const std::string& fileName, const std::string& text);
+
+}  // namespace devices

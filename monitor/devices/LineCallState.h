@@ -1,0 +1,31 @@
+#pragma once
+// What a driver keeps for each phone line between the unit's records.
+#include <cstdint>
+#include <string>
+
+namespace devices {
+
+// The StateCode of StateChange. 2 is never sent.
+enum CallStateCode : int {
+    kStateIdle = 0,
+    kStateRinging = 1,
+    kStateAnswered = 3,
+    kStateOutbound = 4,
+};
+
+struct LineCallState {
+    // Whole seconds since local midnight when the current call started
+    // (ring, answer, outbound start); 0 while the line is idle.
+    std::int32_t StartTime = 0;
+    std::string Status = "Idle";  // "Idle", "In" or "Out"
+    int Rings = 0;
+    std::string Number;    // a line going idle with a number completes a call
+    std::string Name;      // kept when the line goes idle, until overwritten
+    int Answered = 0;      // -1 once answered
+    std::string CallTime;  // "Hh:Nnam/pm", or a Whozz Calling unit's own time
+    // The same start as a full local time in milliseconds, so a call across
+    // midnight still gets a true duration; 0 while idle.
+    std::int64_t StartStamp = 0;
+};
+
+}  // namespace devices

@@ -1,0 +1,182 @@
+#include "monitor/devices/LineStateMachine.h"
+
+#include "common/LIB.h"
+#include "common/RuntimeError.h"
+#include "monitor/devices/UnitModel.h"
+#include "monitor/devices/UnitTime.h"
+#include "platform/Clock.h"
+#include "platform/MessageBoxes.h"
+
+#include <cmath>
+
+namespace devices {
+namespace {
+
+std::string TrimBlanks(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+std::string RingsText(int rings) {
+    if (rings == 0) return "   ";
+    std::string text = std::to_string(rings);
+    if (text.size() < 3) text.insert(0, 3 - text.size(), ' ');
+    return text;
+}
+
+std::string CleanReportedName(const std::string& name) {
+    std::string commas = TrimBlanks(name);
+    for (char& c : commas)
+        if (c == ',') c = ' ';
+    std::string result;
+    result.reserve(commas.size());
+    for (std::size_t i = 0; i < commas.size(); ++i) {
+        result += commas[i];
+        if (commas[i] == ' ' && i + 1 < commas.size() && commas[i + 1] == ' ') ++i;
+    }
+    return result;
+}
+
+LineStateMachine::LineStateMachine(int lineCount, Transport transport)
+    : lines_(static_cast<std::size_t>(lineCount > 0 ? lineCount : 0)),
+      transport_(transport),
+      events_(&NoDriverEvents()),
+      host_(&DefaultDriverHost()) {}
+
+LineCallState& LineStateMachine::At(int line) {
+    if (!IsLine(line)) throw RuntimeError::SubscriptOutOfRange("CallID");
+    return lines_[static_cast<std::size_t>(line - 1)];
+}
+
+const LineCallState& LineStateMachine::At(int line) const {
+    if (!IsLine(line)) throw RuntimeError::SubscriptOutOfRange("CallID");
+    return lines_[static_cast<std::size_t>(line - 1)];
+}
+
+void LineStateMachine::StartNow(LineCallState& s) const {
+    const platform::LocalDateTime now = platform::clock().Now();
+    s.StartTime = RoundedSecondsSinceMidnight(now);
+    s.StartStamp = LocalStampMs(now);
+}
+
+void LineStateMachine::RaiseStateChange(int line, int code) {
+    int coLine = line;
+    events_->StateChange(coLine, code);
+}
+
+// Steps shared by "Idle" and by a ring that closes a busy line's call.
+void LineStateMachine::GoIdle(LineCallState& s, int line, const std::string& ivr) {
+    if (!s.Number.empty()) Call_Complete(line, ivr);
+    s.StartTime = 0;
+    s.StartStamp = 0;
+    s.Status = "Idle";
+    s.Answered = 0;
+    s.CallTime.clear();
+    s.Number.clear();
+}
+
+void LineStateMachine::Call_Status(int line, std::string_view state, const std::string& ivr) {
+    if (!IsLine(line)) {
+        if (state == "Idle" || state == "Answered" || state == "Ring" || state == "Outbound")
+            ReportBadLine(line, state);
+        return;
+    }
+    LineCallState& s = lines_[static_cast<std::size_t>(line - 1)];
+    const bool countsRings = transport_ == Transport::Serial &&
+                             (model_ == model::kRochelle || model_ == model::kYesIdentifier);
+    if (state == "Idle") {
+        GoIdle(s, line, ivr);
+        if (countsRings) s.Rings = 0;
+        RaiseStateChange(line, kStateIdle);
+    } else if (state == "Answered") {
+        StartNow(s);
+        s.Answered = -1;
+        RaiseStateChange(line, kStateAnswered);
+    } else if (state == "Ring") {
+        s.Rings = countsRings ? s.Rings + 1 : 0;
+        // A 2 or 4/8-line unit that rings on a busy line has started a new
+        // call; the old one is closed with the unit's usual four rings. The
+        // Ethernet parser closes it before the ring reaches here.
+        if (transport_ == Transport::Serial &&
+            (model_ == model::kWhozzCalling2 || model_ == model::kWhozzCalling48) &&
+            s.Status != "Idle") {
+            s.Rings = 4;
+            GoIdle(s, line, "");
+            RaiseStateChange(line, kStateIdle);
+        }
+        s.Status = "In";
+        StartNow(s);
+        int coLine = line;
+        int ringing = s.Rings;
+        events_->RingDetected(coLine, ringing);
+        RaiseStateChange(line, kStateRinging);
+    } else if (state == "Outbound") {
+        s.Status = "Out";
+        StartNow(s);
+        s.Name = "Outgoing";
+        RaiseStateChange(line, kStateOutbound);
+    }
+}
+
+void LineStateMachine::Call_Complete(int line, const std::string& ivr) {
+    LineCallState& s = At(line);
+    std::int32_t duration = 0;
+    // A number that arrived on an idle line has no start; its call lasted
+    // nothing rather than the time since midnight.
+    if (s.StartStamp != 0) {
+        const std::int64_t ms = LocalStampMs(platform::clock().Now()) - s.StartStamp;
+        duration = static_cast<std::int32_t>(std::llround(static_cast<double>(ms) / 1000.0));
+    }
+    std::string rings = RingsText(s.Rings);
+    std::string ivrText = ivr;
+    int coLine = line;
+    events_->CallComplete(coLine, s.Number, s.Name, s.CallTime, s.Status, duration, s.Answered,
+                          rings, ivrText);
+}
+
+void LineStateMachine::SetCallTime(int line, const std::string& callTime) {
+    if (line > lineCount()) line = 1;
+    if (IsLine(line)) lines_[static_cast<std::size_t>(line - 1)].CallTime = callTime;
+}
+
+void LineStateMachine::Call_Received(int line, const std::string& number, const std::string& name,
+                                     const std::string& inOut) {
+    if (line > lineCount()) line = 1;
+    if (!IsLine(line)) return;  // errors of a caller-ID report are ignored
+    LineCallState& s = lines_[static_cast<std::size_t>(line - 1)];
+    if (transport_ == Transport::Serial)
+        s.Number = LIB::IsAllDigits(number) ? LIB::DigitsOnly(number) : number;
+    else
+        s.Number = LIB::RemoveChars(number, "-");
+    s.Name = CleanReportedName(name);
+    // Ethernet units say so when the line brought no caller ID at all.
+    if (transport_ == Transport::Ethernet && number == "No-CallerID") return;
+    int coLine = line;
+    std::string direction = inOut;
+    events_->CallReceived(coLine, s.Number, s.Name, s.CallTime, direction);
+}
+
+std::string LineStateMachine::BadLineReport(int line, std::string_view state) const {
+    const bool serial = transport_ == Transport::Serial;
+    const RuntimeError error = RuntimeError::SubscriptOutOfRange("CallID");
+    return "Error " + std::to_string(error.number()) + ": " + error.description() + "\r\n" +
+           (serial ? "in Class CallID.Call_Status.\r\nThe error occured at line: "
+                   : "in Class CallID_EL.Call_Status.\r\nThe error occured at Source line: ") +
+           "0\r\n" + ErrorDateTime(platform::clock().Now()) + "\r\n\r\nProcessing the following...\r\n" +
+           (serial ? "Line: " : "Tel Line#: ") + std::to_string(line) + "\r\nData: " +
+           std::string(state) + "\r\n\r\nError also logged in ErrorLog.txt";
+}
+
+// The record is dropped after one report; a box that offered Retry would
+// fail the same way for ever, so it offers OK only.
+void LineStateMachine::ReportBadLine(int line, std::string_view state) {
+    const std::string report = BadLineReport(line, state);
+    host_->WriteErrorLog(report + "\r\n" + std::string(35, '-'));
+    platform::ShowBox(report, platform::Buttons::OK, platform::Icon::Critical, "Error");
+}
+
+}  // namespace devices

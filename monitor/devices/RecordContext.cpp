@@ -1,0 +1,29 @@
+#include "monitor/devices/RecordContext.h"
+
+#include "common/RuntimeError.h"
+#include "platform/MessageBoxes.h"
+
+namespace devices {
+
+void RecordContext::ReportError(const std::string& report) const {
+    host->WriteErrorLog(report + std::string(35, '-'));
+    platform::ShowBox(report, platform::Buttons::OK, platform::Icon::Critical, "Error");
+}
+
+void ParseReportingErrors(RecordContext& context, const std::string& record,
+                          void (*parse)(RecordContext&, const std::string&), const char* where) {
+    try {
+        parse(context, record);
+    } catch (const RuntimeError& e) {
+        context.ReportError(ParserErrorText(e.number(), e.description(),
+                                            std::string(where) + "The error occured at line: 0\r\n" +
+                                                record + "\r\n"));
+    }
+}
+
+std::string ParserErrorText(long long number, const std::string& description,
+                            const std::string& continuation) {
+    return "Error " + std::to_string(number) + ": " + description + continuation;
+}
+
+}  // namespace devices

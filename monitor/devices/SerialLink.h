@@ -1,0 +1,54 @@
+#pragma once
+// The serial port a driver talks through: open by port number, N,8,1 at a
+// baud rate with or without RTS flow control, bytes out, one character at a
+// time in, and a notice when characters arrived (delivered on the UI thread
+// as an event, so it can run nested inside a pumping wait).
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace devices {
+
+enum class SerialOpenError { None, InUse, InvalidPort, Other };
+
+struct SerialSettings {
+    int baud = 9600;
+    bool rtsFlow = false;
+};
+
+class SerialLink {
+public:
+    virtual ~SerialLink() = default;
+
+    // Opens port n; on failure says why (description for Other).
+    virtual SerialOpenError Open(int port, std::string& description) = 0;
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+    virtual void Configure(const SerialSettings& settings) = 0;
+    // Queues the bytes and pushes them out now, so a sleep that follows
+    // does not hold them back.
+    virtual void Write(std::string_view bytes) = 0;
+    // The next received character, if one is waiting.
+    virtual bool ReadChar(char& c) = 0;
+    // Whether characters are waiting, including any the system received
+    // while nobody handled events.
+    virtual bool HasInput() = 0;
+    // Forgets every received character not read yet.
+    virtual void ClearInput() = 0;
+
+    void SetReceiveHandler(std::function<void()> handler) { onReceive_ = std::move(handler); }
+
+protected:
+    void NotifyReceived() const {
+        if (onReceive_) onReceive_();
+    }
+
+private:
+    std::function<void()> onReceive_;
+};
+
+// The real port: QSerialPort on platform::SerialDevicePath(n).
+std::unique_ptr<SerialLink> MakeQtSerialLink();
+
+}  // namespace devices

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (AddressSanitizer and
+# UndefinedBehaviorSanitizer on) in a build folder of their own and runs each
+# for a short while, all at once. Exits non-zero when a target crashed; the
+# input that crashed it is kept in <build>/artifacts/<target>/ and belongs,
+# once the fault is fixed, in tests/data/devices/fuzz-crashes/.
+# Usage: scripts/fuzz.sh [build folder] [seconds per target]
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$top/build-fuzz}"
+seconds="${2:-30}"
+targets=(fuzz_rochelle fuzz_yes fuzz_tci fuzz_whozz)
+
+CC=clang CXX=clang++ CXXFLAGS="-fsanitize=fuzzer-no-link" \
+  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DQV_SANITIZE=ON -DQV_FUZZ=ON -DQV_TESTS=OFF -DQV_BENCHMARKS=OFF >/dev/null
+cmake --build "$build" --target "${targets[@]}" -j "$(nproc)"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0"
+export QT_QPA_PLATFORM=offscreen
+
+pids=()
+for target in "${targets[@]}"; do
+  corpus="$build/corpus/$target"
+  artifacts="$build/artifacts/$target"
+  mkdir -p "$corpus" "$artifacts"
+  "$build/bin/$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+    -artifact_prefix="$artifacts/" "$corpus" "$top/tests/data/devices" \
+    >"$build/$target.log" 2>&1 &
+  pids+=($!)
+done
+
+status=0
+for i in "${!targets[@]}"; do
+  if wait "${pids[$i]}"; then
+    echo "fuzz: ${targets[$i]} ok"
+  else
+    echo "fuzz: ${targets[$i]} FAILED, see $build/${targets[$i]}.log and $build/artifacts/${targets[$i]}/"
+    tail -n 40 "$build/${targets[$i]}.log"
+    status=1
+  fi
+done
+exit $status

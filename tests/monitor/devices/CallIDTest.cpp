@@ -1,0 +1,314 @@
+// The serial driver's commands and receive path against a port in memory,
+// on a clock that moves only when the driver waits.
+#include "monitor/devices/CallID.h"
+#include "monitor/devices/PropertiesBox.h"
+#include "monitor/devices/UnitModel.h"
+#include "platform/testing/FakeClock.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+#include "tests/monitor/devices/DeviceTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using devices::CallID;
+using devices::SerialOpenError;
+namespace model = devices::model;
+
+class CallIDTest : public ::testing::Test {
+protected:
+    CallIDTest() {
+        clock.Set(2026, 1, 15, 22, 30, 0);
+        auto fake = std::make_unique<devtest::FakeSerialLink>();
+        port = fake.get();
+        driver = std::make_unique<CallID>(4, std::move(fake));
+        driver->SetEvents(&events);
+        driver->SetHost(&host);
+    }
+
+    // The unit answers "V" with its properties line.
+    void AnswerProperties(const std::string& reply) {
+        port->responder = [reply](devtest::FakeSerialLink& link, char c) {
+            if (c == 'V') link.ReceiveLater(reply);
+        };
+    }
+
+    platform::testing::FakeClock clock;
+    platform::testing::ScriptedMessageBoxes boxes;
+    devtest::RecordingEvents events;
+    devtest::RecordingHost host;
+    devtest::FakeSerialLink* port = nullptr;
+    std::unique_ptr<CallID> driver;
+};
+
+TEST_F(CallIDTest, RochelleInitialisationAndModelQuery) {
+    driver->SetHardware(model::kRochelle);
+    driver->InitBox();
+    EXPECT_EQ(port->written, "ATQ1\rATE0\rAT_F0\rAT_R0=1\rAT_C1\r");
+    EXPECT_EQ(port->settings.baud, 2400);
+    EXPECT_TRUE(port->settings.rtsFlow);
+    port->Receive("OK\r\n");  // three characters or fewer: still waiting
+    EXPECT_FALSE(driver->Is2802());
+    port->Receive("2802\r\n");
+    EXPECT_TRUE(driver->Is2802());
+    port->Receive("2802\r\n");
+    driver->SetIs2802(false);
+    port->Receive("2802\r\n");  // only the first longer reply answers the query
+    EXPECT_FALSE(driver->Is2802());
+}
+
+TEST_F(CallIDTest, YesInitialisation) {
+    driver->SetHardware(model::kYesIdentifier);
+    driver->InitBox();
+    EXPECT_EQ(port->written, "ATQ1\rATE0\rAT\rATF 27\r");
+    EXPECT_EQ(port->settings.baud, 4800);
+    EXPECT_TRUE(port->settings.rtsFlow);
+}
+
+TEST_F(CallIDTest, WhozzInitialisationSendsOnlyMissingTogglesThenTheClock) {
+    driver->SetHardware(model::kWhozzCalling48);
+    driver->SetExtraInit("ubK");
+    AnswerProperties("$V4.2 cdoAEXu 01\r\n");
+    driver->InitBox();
+    EXPECT_EQ(port->written, "VbKTZ01152230\r");
+    EXPECT_EQ(port->settings.baud, 9600);
+    EXPECT_FALSE(port->settings.rtsFlow);
+    // Each letter after the query is followed by 60 ms.
+    for (std::size_t i = 2; i < port->writeTicks.size(); ++i)
+        EXPECT_EQ(port->writeTicks[i] - port->writeTicks[i - 1], 60) << i;
+}
+
+TEST_F(CallIDTest, WhozzTwoGetsItsBaseToggles) {
+    driver->SetHardware(model::kWhozzCalling2);
+    driver->SetExtraInit("ubK");  // not for this model
+    AnswerProperties("V1 xU 01\r");
+    driver->InitBox();
+    EXPECT_EQ(port->written, "VcdoAEXcTZ01152230\r");
+}
+
+TEST_F(CallIDTest, UnitThatNeverAnswersGetsNothingMore) {
+    driver->SetHardware(model::kWhozzCalling48);
+    const std::int64_t before = clock.TickMs();
+    driver->InitBox();
+    EXPECT_EQ(port->written, "V");
+    EXPECT_GE(clock.TickMs() - before, 3000);
+    EXPECT_LE(clock.TickMs() - before, 3020);
+}
+
+TEST_F(CallIDTest, ModelsWithoutInitialisationSendNothing) {
+    driver->SetHardware(model::kWhozzCallingLite);
+    driver->InitBox();
+    EXPECT_FALSE(port->settings.rtsFlow);
+    driver->SetHardware(model::kTci);
+    driver->InitBox();
+    EXPECT_TRUE(port->settings.rtsFlow);
+    EXPECT_EQ(port->written, "");
+}
+
+TEST_F(CallIDTest, BlockSendsTheCommandTwiceOneCharacterAtATime) {
+    driver->SetHardware(model::kWhozzCalling48);
+    driver->Block("3");
+    EXPECT_EQ(port->written, "W03\rW03\r");
+    for (std::size_t i = 1; i < port->writeTicks.size(); ++i)
+        EXPECT_EQ(port->writeTicks[i] - port->writeTicks[i - 1], 60);
+    // With IgnoreBlocked the blocked call's end record is swallowed.
+    driver->SetIgnoreBlocked(true);
+    port->Receive("03 I E 0000 G A1 01/15 10:30 PM\r");
+    EXPECT_TRUE(events.log.empty());
+    driver->SetHardware(model::kWhozzCalling2);
+    port->written.clear();
+    driver->Block("3");
+    EXPECT_EQ(port->written, "");
+}
+
+TEST_F(CallIDTest, DownloadCollectsRecordsUntilTheUnitIsQuiet) {
+    driver->SetHardware(model::kWhozzCalling2);
+    driver->Download();
+    EXPECT_EQ(port->written, "@F\r\n");
+    EXPECT_EQ(port->writeTicks[1] - port->writeTicks[0], 400);
+    port->Receive("$01 I E 0125 G A3 01/14 10:32 PM 5551234567 BOB\r\nNO SLASH\r\n"
+                  "02 I E 0005 G A1 01/14 11:00 AM 5559876543\r\n");
+    ASSERT_EQ(events.callLogs.size(), 1u);
+    EXPECT_EQ(events.callLogs[0],
+              "01 I E 0125 G A3 01/14 10:32 PM 5551234567 BOB\r\n"
+              "02 I E 0005 G A1 01/14 11:00 AM 5559876543\r\n");
+    EXPECT_EQ(host.status.back(), " Monitoring Calls");
+    EXPECT_TRUE(events.log.empty());  // records of the download are no calls
+    // Afterwards records are calls again.
+    port->Receive("01 R 0000 G A0 01/15 10:30 PM\r");
+    EXPECT_EQ(events.log.size(), 2u);
+}
+
+TEST_F(CallIDTest, DownloadOfNothingGivesAnEmptyText) {
+    driver->SetHardware(model::kRochelle);
+    driver->Download();
+    EXPECT_EQ(port->written, "AT_L2\r");
+    port->Receive("1,2\r\n");  // fewer than 16 characters collected
+    ASSERT_EQ(events.callLogs.size(), 1u);
+    EXPECT_EQ(events.callLogs[0], "");
+    EXPECT_EQ(port->written, "AT_L2\rATQ1\r");
+    // The next download starts from an empty buffer.
+    driver->Download();
+    port->Receive("1,5551234567,BOB SMITH,1\r\n");
+    EXPECT_EQ(events.callLogs[1], "1,5551234567,BOB SMITH,1\r\n");
+}
+
+TEST_F(CallIDTest, DownloadByModel) {
+    driver->SetHardware(model::kYesIdentifier);
+    driver->Download();
+    EXPECT_EQ(port->written, "ATQ0\rATL2,1\r");
+    port->written.clear();
+    driver->SetHardware(model::kWhozzCalling48);
+    driver->Download();
+    port->Receive("01 R 0000 G A0 01/15 10:30 PM\r");
+    EXPECT_EQ(port->written, "");
+    EXPECT_TRUE(events.callLogs.empty());
+    EXPECT_EQ(events.log.size(), 2u);  // still monitoring
+    port->open = false;
+    driver->Download();
+    EXPECT_EQ(host.status.back(), " Comm Port Not Available");
+}
+
+TEST_F(CallIDTest, EraseHandshake) {
+    driver->SetHardware(model::kWhozzCalling2);
+    driver->ClearMem();
+    EXPECT_EQ(port->written, "YY");
+    EXPECT_EQ(port->writeTicks[1] - port->writeTicks[0], 50);
+    port->Receive("Erase?\r\n");
+    EXPECT_EQ(host.status.back(), "Erasing Memory - Please Wait 30 seconds");
+    const std::int64_t before = clock.TickMs();
+    port->Receive("OK\r\n");
+    EXPECT_EQ(port->written, "YY@");
+    EXPECT_EQ(host.status.back(), "Monitoring Calls");
+    EXPECT_EQ(clock.TickMs() - before, 1000);
+    EXPECT_EQ(host.pointerResets, 1);
+    // Model 1 and 2 commands; a closed port gets nothing.
+    driver->SetHardware(model::kRochelle);
+    driver->ClearMem();
+    driver->SetHardware(model::kYesIdentifier);
+    driver->ClearMem();
+    EXPECT_EQ(port->written, "YY@AT_L3\rATL3,1\r");
+    port->open = false;
+    driver->ClearMem();
+    EXPECT_EQ(port->written, "YY@AT_L3\rATL3,1\r");
+}
+
+TEST_F(CallIDTest, PropertiesBox) {
+    driver->SetHardware(model::kWhozzCalling48);
+    driver->SetBoxName("Whozz Calling 4 or 8");
+    AnswerProperties("V4.2 cdoAEXbKT 01\r");
+    driver->GetProperties(true);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].title, "Whozz Calling 4 or 8");
+    EXPECT_EQ(boxes.shown()[0].icon, platform::Icon::Information);
+    EXPECT_EQ(boxes.shown()[0].text,
+              "V4.2 cdoAEXbKT 01\r\n\r\n"
+              "d Detail information sent.\r\n"
+              "o Outbound and Inbound information sent.\r\n"
+              "A Data sent BEFORE and AFTER call.\r\n"
+              "X Comprehensive format with duration and checksum.\r\n"
+              "b Block first ring set to OFF.\r\n"
+              "K Pass calls until notified.\r\n"
+              "T Do not capture DTMF on inbound calls.\r\n"
+              "\r\n\r\nPress Ctrl+C to Copy to Clipboard");
+    // Other models are not asked.
+    driver->SetHardware(model::kRochelle);
+    port->written.clear();
+    driver->GetProperties(true);
+    EXPECT_EQ(port->written, "");
+}
+
+TEST(PropertiesBoxText, SLinesFollowTheALine) {
+    EXPECT_EQ(devices::ToggleMeanings("asS"),
+              "a Data sent as defined by S/s toggle.\r\nS Data sent at the Start of call only.\r\n");
+    EXPECT_EQ(devices::ToggleMeanings("sa"),
+              "a Data sent as defined by S/s toggle.\r\ns Data sent at the End of call only.\r\n");
+    EXPECT_EQ(devices::ToggleMeanings("cE"), "");
+    EXPECT_EQ(devices::PropertiesTitle("Short"), "Whozz Calling? Properties");
+}
+
+TEST_F(CallIDTest, BlockListCapture) {
+    driver->SetHardware(model::kWhozzCalling48);
+    driver->SetGettingBlocks(true);
+    port->Receive("\r\n5551234567\r\n01 R 0000 G A0 01/15 10:30 PM\r\n\r\n");
+    ASSERT_EQ(host.blockLists.size(), 1u);
+    EXPECT_EQ(host.blockLists[0], "5551234567\r\n01 R 0000 G A0 01/15 10:30 PM");
+    EXPECT_FALSE(driver->GettingBlocks());
+    EXPECT_TRUE(events.log.empty());  // the call record went into the list
+}
+
+TEST_F(CallIDTest, BlockListCaptureEndsAfterThreeSeconds) {
+    driver->SetHardware(model::kWhozzCalling48);
+    driver->SetGettingBlocks(true);
+    port->Receive("5551234567\r\n");
+    clock.Advance(3000);
+    port->Receive("01 R 0000 G A0 01/15 10:30 PM\r");
+    ASSERT_EQ(host.blockLists.size(), 1u);
+    EXPECT_EQ(host.blockLists[0], "5551234567\r\n");
+    EXPECT_FALSE(driver->GettingBlocks());
+    EXPECT_EQ(devtest::Joined(events.log), "Ring 1 0\nState 1 1\n");
+}
+
+TEST_F(CallIDTest, ReceivePathDropsMarkersAndLogsRawRecords) {
+    driver->SetHardware(model::kRochelle);
+    driver->SetDebugHardware(true);
+    port->Receive("+$1,555#1234?,BOB,1\r\n\r\n");
+    EXPECT_EQ(devtest::Joined(events.log), "Received 1 5551234|BOB|10:30pm|In\n");
+    EXPECT_EQ(devtest::Joined(host.rawLog), "1,5551234,BOB,1\n");
+}
+
+TEST_F(CallIDTest, OverlongRecordIsDropped) {
+    driver->SetHardware(model::kRochelle);
+    port->Receive(std::string(100000, '7') + "\r1,5551234567,BOB,1\r");
+    EXPECT_EQ(devtest::Joined(events.log), "Received 1 5551234567|BOB|10:30pm|In\n");
+}
+
+TEST_F(CallIDTest, PortInUseOffersRetryUntilCancel) {
+    port->open = false;
+    port->openResults = {SerialOpenError::InUse, SerialOpenError::InUse};
+    boxes.Queue(platform::Answer::Retry);
+    boxes.Queue(platform::Answer::Cancel);
+    driver->CommPort(3);
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[0].title, "Port Error");
+    EXPECT_EQ(boxes.shown()[0].buttons, platform::Buttons::RetryCancel);
+    EXPECT_EQ(boxes.shown()[0].icon, platform::Icon::Critical);
+    EXPECT_EQ(boxes.shown()[0].text,
+              "Comm Port Already In Use By Another Application.\r\n\r\n"
+              "Close the application using the port and click Retry,\r\n"
+              "else click Cancel and continue without the Comm port");
+    EXPECT_FALSE(driver->PortOpen());
+    EXPECT_EQ(host.status.back(), " Comm Port Not Available");
+    // Retry opens once the other program let go.
+    port->openResults = {SerialOpenError::InUse};
+    boxes.Queue(platform::Answer::Retry);
+    driver->startc();
+    EXPECT_TRUE(driver->PortOpen());
+    EXPECT_EQ(port->openedPort, 3);
+}
+
+TEST_F(CallIDTest, BadPortAndOtherErrors) {
+    port->open = false;
+    port->openResults = {SerialOpenError::InvalidPort, SerialOpenError::Other};
+    driver->CommPort(0);
+    driver->CommPort(2);
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[0].title, "Port Error");
+    EXPECT_EQ(boxes.shown()[0].buttons, platform::Buttons::OK);
+    EXPECT_EQ(boxes.shown()[0].text, "Invalid Port Number\r\n\r\nGo to Settings (F2) and choose a valid serial port");
+    EXPECT_EQ(boxes.shown()[1].title, "Error");
+    EXPECT_EQ(boxes.shown()[1].text, "Error 8010: The device is broken\r\nin Class CallID.CommPort(Property).");
+    EXPECT_FALSE(driver->PortOpen());
+}
+
+TEST_F(CallIDTest, StopAndEndClose) {
+    EXPECT_TRUE(driver->PortOpen());
+    driver->stopc();
+    EXPECT_FALSE(driver->PortOpen());
+    driver->startc();
+    EXPECT_TRUE(driver->PortOpen());
+    driver->endc();
+    EXPECT_FALSE(driver->PortOpen());
+}
+
+}  // namespace

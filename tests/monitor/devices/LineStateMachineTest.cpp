@@ -1,0 +1,145 @@
+// The line state machine on its own: completions, durations, names and
+// numbers, and what the main window's handlers may rewrite.
+#include "monitor/devices/LineStateMachine.h"
+#include "monitor/devices/UnitModel.h"
+#include "platform/testing/FakeClock.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+#include "tests/monitor/devices/DeviceTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using devices::LineStateMachine;
+
+struct Machine {
+    explicit Machine(int model, LineStateMachine::Transport t = LineStateMachine::Transport::Serial)
+        : lines(4, t) {
+        lines.SetEvents(&events);
+        lines.SetHost(&host);
+        lines.SetModel(model);
+    }
+    platform::testing::FakeClock clock;
+    platform::testing::ScriptedMessageBoxes boxes;
+    devtest::RecordingEvents events;
+    devtest::RecordingHost host;
+    LineStateMachine lines;
+};
+
+TEST(LineStateMachine, HandlersRewritesOfTimeAndNameReachTheCompletion) {
+    Machine m(devices::model::kWhozzCalling48);
+    m.events.onReceived = [](std::string& time, std::string& name) {
+        time = "10:30pm";
+        name = "Jones Plumbing";
+    };
+    m.lines.Call_Status(2, "Ring");
+    m.lines.At(2).CallTime = "10:30PM";
+    m.lines.Call_Received(2, "555-1234", "JONES", "In");
+    EXPECT_EQ(m.lines.At(2).Name, "Jones Plumbing");
+    m.lines.Call_Status(2, "Idle");
+    EXPECT_EQ(m.events.log.back(), "State 2 0");
+    EXPECT_EQ(m.events.log[m.events.log.size() - 2],
+              "Complete 2 5551234|Jones Plumbing|10:30pm|In|0|0|   |");
+    // The name stays for the line; number and call time are cleared.
+    EXPECT_EQ(m.lines.At(2).Name, "Jones Plumbing");
+    EXPECT_EQ(m.lines.At(2).Number, "");
+    EXPECT_EQ(m.lines.At(2).CallTime, "");
+}
+
+TEST(LineStateMachine, DurationAcrossMidnightIsTrue) {
+    Machine m(devices::model::kWhozzCalling48);
+    m.clock.Set(2026, 12, 31, 23, 59, 50);
+    m.lines.Call_Status(1, "Ring");
+    m.lines.Call_Received(1, "5551234567", "NAME", "In");
+    m.clock.Advance(25000);
+    m.lines.Call_Status(1, "Idle");
+    EXPECT_EQ(m.events.log[m.events.log.size() - 2], "Complete 1 5551234567|NAME||In|25|0|   |");
+}
+
+TEST(LineStateMachine, DurationRoundsToWholeSeconds) {
+    Machine m(devices::model::kRochelle);
+    m.lines.Call_Status(1, "Outbound");
+    m.lines.At(1).Number = "5551234";
+    m.clock.Advance(2600);
+    m.lines.Call_Status(1, "Idle");
+    EXPECT_EQ(m.events.log[m.events.log.size() - 2], "Complete 1 5551234|Outgoing||Out|3|0|   |");
+}
+
+TEST(LineStateMachine, IdleWithoutNumberOnlyChangesState) {
+    Machine m(devices::model::kRochelle);
+    m.lines.Call_Status(3, "Ring");
+    m.lines.Call_Status(3, "Idle");
+    EXPECT_EQ(devtest::Joined(m.events.log), "Ring 3 1\nState 3 1\nState 3 0\n");
+}
+
+TEST(LineStateMachine, NumberArrivingOnAnIdleLineCompletesWithNoDuration) {
+    Machine m(devices::model::kRochelle);
+    m.clock.Set(2026, 1, 15, 15, 0, 0);
+    m.lines.Call_Received(1, "5551234567", "NAME", "In");
+    m.lines.Call_Status(1, "Idle");
+    EXPECT_EQ(m.events.log[1], "Complete 1 5551234567|NAME||Idle|0|0|   |");
+}
+
+TEST(LineStateMachine, NamesAndNumbersAreCleaned) {
+    struct Row {
+        std::string number, name, storedNumber, storedName;
+    };
+    const Row rows[] = {
+        // One pass over the blanks: the comma's blank and two more leave two.
+        {"(555) 123-4567", "  SMITH,  JOHN ", "5551234567", "SMITH  JOHN"},
+        {"5551234567", "SMITH, JOHN", "5551234567", "SMITH JOHN"},
+        {"P", "PRIVATE", "P", "PRIVATE"},
+        {"O", "OUT OF AREA", "O", "OUT OF AREA"},
+        {"555-1234", "A   B", "5551234", "A  B"},
+    };
+    for (const Row& row : rows) {
+        Machine m(devices::model::kWhozzCalling48);
+        m.lines.Call_Received(1, row.number, row.name, "In");
+        EXPECT_EQ(m.lines.At(1).Number, row.storedNumber);
+        EXPECT_EQ(m.lines.At(1).Name, row.storedName);
+    }
+}
+
+TEST(LineStateMachine, EthernetKeepsNonDashesAndHidesNoCallerID) {
+    Machine m(devices::model::kWhozzCalling48, LineStateMachine::Transport::Ethernet);
+    m.lines.Call_Received(1, "(555) 123-4567", "X", "In");
+    EXPECT_EQ(m.lines.At(1).Number, "(555) 1234567");
+    m.lines.Call_Received(2, "No-CallerID", "X", "In");
+    EXPECT_EQ(m.events.log.size(), 1u);
+    EXPECT_EQ(m.lines.At(2).Number, "NoCallerID");
+    // Rings are not counted and a busy ring is the parser's business.
+    m.lines.Call_Status(3, "Ring");
+    m.lines.Call_Status(3, "Ring");
+    EXPECT_EQ(m.events.log.back(), "State 3 1");
+    EXPECT_EQ(m.events.log[m.events.log.size() - 2], "Ring 3 0");
+}
+
+TEST(LineStateMachine, StateForAMissingLineIsReportedOnceWithOK) {
+    Machine m(devices::model::kRochelle);
+    m.clock.Set(2026, 1, 15, 22, 30, 5);
+    m.lines.Call_Status(9, "Ring");
+    m.lines.Call_Status(0, "Idle");
+    m.lines.Call_Status(9, "Ring Stop");
+    ASSERT_EQ(m.host.errors.size(), 2u);
+    EXPECT_EQ(m.host.errors[0],
+              "Error 9: Subscript out of range\r\nin Class CallID.Call_Status.\r\n"
+              "The error occured at line: 0\r\n1/15/2026 10:30:05 PM\r\n\r\nProcessing the following...\r\n"
+              "Line: 9\r\nData: Ring\r\n\r\nError also logged in ErrorLog.txt\r\n" +
+                  std::string(35, '-'));
+    ASSERT_EQ(m.boxes.shown().size(), 2u);
+    EXPECT_EQ(m.boxes.shown()[0].buttons, platform::Buttons::OK);
+    EXPECT_EQ(m.boxes.shown()[0].title, "Error");
+    EXPECT_TRUE(m.events.log.empty());
+    // A caller ID for a missing line below 1 is dropped quietly.
+    m.lines.Call_Received(0, "5551234567", "X", "In");
+    EXPECT_TRUE(m.events.log.empty());
+}
+
+TEST(LineStateMachine, RingsText) {
+    EXPECT_EQ(devices::RingsText(0), "   ");
+    EXPECT_EQ(devices::RingsText(4), "  4");
+    EXPECT_EQ(devices::RingsText(12), " 12");
+    EXPECT_EQ(devices::RingsText(1234), "1234");
+}
+
+}  // namespace

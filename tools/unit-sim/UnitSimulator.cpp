@@ -1,0 +1,297 @@
+#include "tools/unit-sim/UnitSimulator.h"
+
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <termios.h>
+#include <unistd.h>
+
+namespace unitsim {
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+void OnSignal(int) { stopRequested = 1; }
+
+std::string Unescape(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const char next = text[++i];
+        out += next == 'r' ? '\r' : next == 'n' ? '\n' : next == 't' ? '\t' : next;
+    }
+    return out;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+std::string JoinFrom(const std::vector<std::string>& words, std::size_t first) {
+    std::string text;
+    for (std::size_t i = first; i < words.size(); ++i) text += (i > first ? " " : "") + words[i];
+    return text;
+}
+
+bool IsWhozz(int model) { return model == 3 || model == 4 || model == 5 || model == 7; }
+
+}  // namespace
+
+UnitSimulator::UnitSimulator(Options options)
+    : options_(std::move(options)), start_(std::chrono::steady_clock::now()) {}
+
+UnitSimulator::~UnitSimulator() {
+    if (!options_.link.empty()) ::unlink(options_.link.c_str());
+    if (log_) std::fclose(log_);
+    if (master_ >= 0) ::close(master_);
+}
+
+long long UnitSimulator::NowMs() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start_)
+        .count();
+}
+
+bool UnitSimulator::Open() {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return false;
+    const char* slave = ::ptsname(master_);
+    if (slave == nullptr) return false;
+    // Raw bytes both ways, as a serial line carries them.
+    termios tio{};
+    if (::tcgetattr(master_, &tio) == 0) {
+        ::cfmakeraw(&tio);
+        ::tcsetattr(master_, TCSANOW, &tio);
+    }
+    if (!options_.link.empty()) {
+        ::unlink(options_.link.c_str());
+        if (::symlink(slave, options_.link.c_str()) != 0) return false;
+    }
+    if (!options_.log.empty()) {
+        log_ = std::fopen(options_.log.c_str(), "w");
+        if (log_ == nullptr) return false;
+    }
+    std::printf("%s\n", slave);
+    std::fflush(stdout);
+    return true;
+}
+
+void UnitSimulator::Send(const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+// Handles what arrives for up to timeoutMs.
+void UnitSimulator::Pump(int timeoutMs) {
+    const long long until = NowMs() + timeoutMs;
+    for (;;) {
+        const long long left = until - NowMs();
+        if (left < 0 || stopRequested) return;
+        pollfd p{master_, POLLIN, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(left));
+        if (ready <= 0) {
+            // POLLHUP while nobody holds the pty's other side: wait a little.
+            if (ready == 0) return;
+            continue;
+        }
+        if (p.revents & POLLIN) {
+            unsigned char buffer[256];
+            const ssize_t n = ::read(master_, buffer, sizeof buffer);
+            for (ssize_t i = 0; i < n; ++i) OnByte(buffer[i]);
+        } else if (p.revents & (POLLHUP | POLLERR)) {
+            ::usleep(5000);
+        }
+    }
+}
+
+void UnitSimulator::OnByte(unsigned char c) {
+    if (log_) {
+        std::fprintf(log_, "%lld %02X\n", NowMs(), c);
+        std::fflush(log_);
+    }
+    received_ += static_cast<char>(c);
+    if (IsWhozz(options_.model)) {
+        OnWhozzByte(static_cast<char>(c));
+    } else if (options_.model == 1 || options_.model == 2) {
+        if (c == '\r') {
+            OnCommaCommand(command_);
+            command_.clear();
+        } else if (c != '\n') {
+            command_ += static_cast<char>(c);
+        }
+    }
+}
+
+void UnitSimulator::OnCommaCommand(const std::string& command) {
+    if (command == "AT_C1") {
+        SendRecord(options_.modelReply);
+    } else if (command == "AT_L2" || command == "ATL2,1") {
+        for (const std::string& record : stored_) SendRecord(record);
+    } else if (command == "AT_L3" || command == "ATL3,1") {
+        stored_.clear();
+        SendRecord("OK");
+    }
+}
+
+void UnitSimulator::SetToggle(char letter) {
+    const char other = static_cast<char>(std::islower(static_cast<unsigned char>(letter))
+                                             ? std::toupper(letter)
+                                             : std::tolower(letter));
+    std::string& t = options_.toggles;
+    for (std::size_t at; (at = t.find(other)) != std::string::npos;) t.erase(at, 1);
+    if (t.find(letter) == std::string::npos) t += letter;
+}
+
+// Whozz Calling units take one-letter commands; Z, W and N run to a CR.
+void UnitSimulator::OnWhozzByte(char c) {
+    if (!command_.empty()) {
+        if (c != '\r') {
+            command_ += c;
+            return;
+        }
+        if (command_[0] == 'N') blockList_.push_back(command_.substr(1));
+        command_.clear();
+        return;
+    }
+    switch (c) {
+    case 'Z': case 'W': case 'N':
+        command_ = std::string(1, c);
+        return;
+    case 'V':
+        if (!options_.silent)
+            SendRecord(options_.version + " " + options_.toggles + " 01 " + std::to_string(options_.lines));
+        return;
+    case 'J': {
+        std::string list = "\r\n";
+        for (const std::string& n : blockList_) list += n + "\r\n";
+        Send(list + "\r\n");
+        return;
+    }
+    case 'Q':
+        blockList_.clear();
+        return;
+    case '@':
+        if (erasePhase_ == 0) downloadArmed_ = true;
+        erasePhase_ = 0;
+        return;
+    case 'F':
+        if (downloadArmed_)
+            for (const std::string& record : stored_) SendRecord(record);
+        downloadArmed_ = false;
+        return;
+    case 'Y':
+        if (++erasePhase_ == 1) {
+            SendRecord("Erase?");
+        } else {
+            Pump(options_.eraseMs);
+            stored_.clear();
+            SendRecord("OK");
+            erasePhase_ = 3;
+        }
+        return;
+    case '\r': case '\n':
+        return;
+    default:
+        if (std::isalpha(static_cast<unsigned char>(c))) SetToggle(c);
+    }
+}
+
+void UnitSimulator::Play(CallEvent::Kind kind, const std::vector<std::string>& words) {
+    CallEvent event;
+    event.kind = kind;
+    event.line = words.size() > 1 ? std::atoi(words[1].c_str()) : 1;
+    if (words.size() > 2) event.number = words[2];
+    event.name = JoinFrom(words, 3);
+    const std::time_t t = std::time(nullptr);
+    std::tm now{};
+    ::localtime_r(&t, &now);
+    for (const std::string& record : RecordsFor(options_.model, event, lines_[event.line], now))
+        SendRecord(record);
+}
+
+bool UnitSimulator::RunScriptLine(const std::string& raw) {
+    const std::vector<std::string> words = Words(raw);
+    if (words.empty() || words[0][0] == '#') return true;
+    const std::string& verb = words[0];
+    const std::string rest = raw.substr(raw.find(verb) + verb.size() + (raw.size() > verb.size() ? 1 : 0));
+    if (verb == "delay") {
+        Pump(std::atoi(rest.c_str()));
+    } else if (verb == "wait") {
+        const std::string text = Unescape(rest);
+        const long long until = NowMs() + 20000;
+        while (received_.find(text) == std::string::npos && NowMs() < until && !stopRequested) Pump(20);
+        if (received_.find(text) == std::string::npos) {
+            std::fprintf(stderr, "unit-sim: timed out waiting for %s\n", rest.c_str());
+            return false;
+        }
+        received_.clear();
+    } else if (verb == "ring") {
+        Play(CallEvent::Ring, words);
+    } else if (verb == "call") {
+        Play(CallEvent::Caller, words);
+    } else if (verb == "blocked") {
+        Play(CallEvent::Blocked, words);
+    } else if (verb == "answer") {
+        Play(CallEvent::Answer, words);
+    } else if (verb == "hangup") {
+        Play(CallEvent::Hangup, words);
+    } else if (verb == "outbound") {
+        Play(CallEvent::Outbound, words);
+    } else if (verb == "raw") {
+        Send(Unescape(rest));
+    } else if (verb == "store") {
+        stored_.push_back(rest);
+    } else if (verb == "block") {
+        blockList_.push_back(rest);
+    } else {
+        std::fprintf(stderr, "unit-sim: unknown script line: %s\n", raw.c_str());
+        return false;
+    }
+    return true;
+}
+
+int UnitSimulator::Run() {
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+    int status = 0;
+    if (!options_.script.empty()) {
+        std::ifstream script(options_.script);
+        if (!script) {
+            std::fprintf(stderr, "unit-sim: cannot read %s\n", options_.script.c_str());
+            return 2;
+        }
+        for (std::string line; std::getline(script, line) && !stopRequested;) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!RunScriptLine(line)) {
+                status = 1;
+                break;
+            }
+        }
+    }
+    if (options_.exitAfterScript) {
+        Pump(200);  // lets the last replies go out
+        return status;
+    }
+    while (!stopRequested) Pump(100);
+    return status;
+}
+
+}  // namespace unitsim

@@ -1,0 +1,63 @@
+#pragma once
+// A caller-ID unit on a pseudo-terminal: answers the driver's commands as
+// the model does, plays a script of calls and logs every byte it receives.
+#include "tools/unit-sim/UnitRecords.h"
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace unitsim {
+
+struct Options {
+    int model = 4;
+    int lines = 4;
+    std::string script;     // file of script lines
+    std::string log;        // received bytes, one per line
+    std::string link;       // symlink made to the pty
+    std::string toggles = "cdoAEXu";
+    std::string modelReply = "2802";  // a Rochelle unit's answer to AT_C1
+    std::string version = "V4.2";
+    int eraseMs = 300;      // how long erasing takes before "OK"
+    bool silent = false;    // never answers "V"
+    bool exitAfterScript = false;
+};
+
+class UnitSimulator {
+public:
+    explicit UnitSimulator(Options options);
+    ~UnitSimulator();
+
+    // Opens the pty; prints its path as the first line of stdout.
+    bool Open();
+    // Runs until the script ends (with exitAfterScript) or a signal.
+    int Run();
+
+private:
+    void Send(const std::string& bytes);
+    void SendRecord(const std::string& record) { Send(record + "\r\n"); }
+    void Pump(int timeoutMs);
+    void OnByte(unsigned char c);
+    void OnCommaCommand(const std::string& command);
+    void OnWhozzByte(char c);
+    void SetToggle(char letter);
+    bool RunScriptLine(const std::string& line);
+    void Play(CallEvent::Kind kind, const std::vector<std::string>& words);
+    long long NowMs() const;
+
+    Options options_;
+    int master_ = -1;
+    std::FILE* log_ = nullptr;
+    std::chrono::steady_clock::time_point start_;
+    std::string received_;   // since the last "wait"
+    std::string command_;    // command being received
+    bool downloadArmed_ = false;
+    int erasePhase_ = 0;
+    std::vector<std::string> stored_;
+    std::vector<std::string> blockList_;
+    std::map<int, LineState> lines_;
+};
+
+}  // namespace unitsim
