@@ -1,5 +1,7 @@
 #include "monitor/devices/UnitTime.h"
 
+#include "common/DateTimeText.h"
+
 #include <cstdio>
 
 namespace devices {
@@ -23,12 +25,9 @@ std::int64_t DaysFromCivil(int y, int m, int d) {
 
 }  // namespace
 
-std::string CallTimeText(int hour24, int minute) {
-    const int hour12 = hour24 % 12 == 0 ? 12 : hour24 % 12;
-    return TwoDigits(hour12) + ":" + TwoDigits(minute) + (hour24 < 12 ? "am" : "pm");
-}
+std::string CallTimeText(int hour24, int minute) { return LIB::CallTimeText(hour24, minute); }
 
-std::string CallTimeText(const platform::LocalDateTime& t) { return CallTimeText(t.hour, t.minute); }
+std::string CallTimeText(const platform::LocalDateTime& t) { return LIB::CallTimeText(t); }
 
 std::string UnitClockDigits(const platform::LocalDateTime& t) {
     return TwoDigits(t.month) + TwoDigits(t.day) + TwoDigits(t.hour) + TwoDigits(t.minute);
@@ -47,12 +46,6 @@ std::int32_t RoundedSecondsSinceMidnight(const platform::LocalDateTime& t) {
 
 namespace devices {
 
-std::string ErrorDateTime(const platform::LocalDateTime& t) {
-    const int hour12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
-    char text[64];
-    std::snprintf(text, sizeof text, "%d/%d/%d %d:%02d:%02d %s", t.month, t.day, t.year, hour12,
-                  t.minute, t.second, t.hour < 12 ? "AM" : "PM");
-    return text;
-}
+std::string ErrorDateTime(const platform::LocalDateTime& t) { return LIB::LongDateTimeText(t); }
 
 }  // namespace devices

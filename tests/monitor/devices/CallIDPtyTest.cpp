@@ -68,6 +68,16 @@ private:
     std::string log_;
 };
 
+// The driver sends one character every 60 ms. The simulator stamps each byte
+// when it reads it, so a late read on a busy machine shortens one gap and
+// lengthens the next: the span over the whole run is what stays true.
+template <typename Bytes>
+void ExpectPaced(const Bytes& bytes, std::size_t first, std::size_t last) {
+    ASSERT_LT(last, bytes.size());
+    const auto span = bytes[last].first - bytes[first].first;
+    EXPECT_GE(span, static_cast<long long>(last - first) * 60 - 40) << first << ".." << last;
+}
+
 // Handles events on the real clock until done() or the time is up.
 bool PumpUntil(const std::function<bool()>& done, int ms = 5000) {
     const std::int64_t start = platform::clock().TickMs();
@@ -177,8 +187,7 @@ TEST(PtyCallID, WhozzInitialisationBytesAndPacing) {
     ASSERT_EQ(text.size(), 14u) << text;
     EXPECT_EQ(text.substr(0, 5), "VbKTZ");
     EXPECT_EQ(text.back(), '\r');
-    for (std::size_t i = 2; i < bytes.size(); ++i)
-        EXPECT_GE(bytes[i].first - bytes[i - 1].first, 55) << i;
+    ExpectPaced(bytes, 1, bytes.size() - 1);
 }
 
 TEST(PtyCallID, RochelleInitialisationAndModelReply) {
@@ -224,7 +233,7 @@ TEST(PtyCallID, DownloadEraseBlockAndBlockList) {
     for (const auto& b : bytes) text += b.second;
     EXPECT_EQ(text, "@F\r\nYY@W03\rW03\rJ");
     EXPECT_GE(bytes[1].first - bytes[0].first, 390);  // "@", 400 ms, "F"
-    for (std::size_t i = 8; i < 15; ++i) EXPECT_GE(bytes[i].first - bytes[i - 1].first, 55) << i;
+    ExpectPaced(bytes, 7, 14);
 }
 
 TEST(PtyCallID, PortInUseAndBadPort) {
