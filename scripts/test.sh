@@ -17,10 +17,11 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
 
 status=0
-(cd "$build" && ctest --output-on-failure -j "$jobs") || status=$?
-
 # Fuzz targets (built with clang in a build of their own) run briefly.
 if [ -x "$top/scripts/fuzz.sh" ]; then
   "$top/scripts/fuzz.sh" "$build-fuzz" || status=$?
 fi
+
+# The test summary comes last, so it closes the output.
+(cd "$build" && ctest --output-on-failure -j "$jobs") || status=$?
 exit $status

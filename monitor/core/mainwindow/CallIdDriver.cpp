@@ -31,6 +31,8 @@ void CallIdDriver::ClearMem() {
     driver_->ClearMem();
 }
 
+void CallIdDriver::Block(const std::string& line) { driver_->Block(line); }
+
 void CallIdDriver::CommPort(int port) { driver_->CommPort(port); }
 bool CallIdDriver::PortOpen() const { return driver_->PortOpen(); }
 

@@ -28,6 +28,7 @@ public:
     void ExtraInit(const std::string& toggles) override;
     void InitBox() override;
     void ClearMem() override;
+    void Block(const std::string& line) override;
     bool Erasing() const override { return erasing_; }
     void CommPort(int port) override;
     bool PortOpen() const override;

@@ -2,6 +2,9 @@
 
 #include "platform/AnsiText.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace mainwindow {
 
 namespace {
@@ -42,6 +45,20 @@ const std::string& CallerListModel::Cell(const CallerRow& row, int column) {
     case Duration: return row.duration;
     case Answered: return row.answered;
     default: return row.ring;
+    }
+}
+
+void NoteCallerRow(const CallerRow& row) {
+    // Programs that watch the monitor from outside (the whole-program tests,
+    // a kiosk display) name a file here; nothing is written otherwise.
+    static const char* path = std::getenv("QUORVANE_CALLER_LIST_LOG");
+    if (path == nullptr || *path == '\0') return;
+    std::string line;
+    for (int column = 0; column < CallerListModel::ColumnCount; ++column)
+        line += (column ? "\t" : "") + CallerListModel::Cell(row, column);
+    if (std::FILE* out = std::fopen(path, "ab")) {
+        std::fputs((line + "\n").c_str(), out);
+        std::fclose(out);
     }
 }
 

@@ -43,4 +43,8 @@ private:
     std::vector<CallerRow> rows_;
 };
 
+// With $QUORVANE_CALLER_LIST_LOG set, each row added or completed is
+// appended to that file: its eight cells joined by TAB, then LF.
+void NoteCallerRow(const CallerRow& row);
+
 }  // namespace mainwindow

@@ -22,6 +22,8 @@ public:
     virtual void ClearMem() = 0;
     // True while the unit is still erasing its memory.
     virtual bool Erasing() const = 0;
+    // Hangs up the call on the line ("1", "2"...) on units that can.
+    virtual void Block(const std::string& /*line*/) {}
 
     // Serial: setting the port closes, selects and reopens it.
     virtual void CommPort(int /*port*/) {}

@@ -1,6 +1,8 @@
 #include "monitor/core/mainwindow/fMain.h"
 
+#include "common/DataFolders.h"
 #include "common/LIB.h"
+#include "monitor/core/calls/CallLogFile.h"
 #include "common/WinVersion.h"
 #include "common/modDoEvents.h"
 #include "monitor/core/mainwindow/BalloonTips.h"
@@ -12,6 +14,7 @@
 #include "monitor/core/mainwindow/frmSplash.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/core/startup/RunPaths.h"
+#include "monitor/phonebook/PhonebookRecord.h"
 #include "platform/AnsiText.h"
 #include "platform/Clock.h"
 
@@ -53,6 +56,7 @@ fMain* fMain::Current() { return CurrentWindow(); }
 
 fMain::fMain(std::string iniPath, fMainSeams seams, std::string commandLine)
     : Settings(std::make_unique<settings::AppSettings>(std::move(iniPath))),
+      MyDb(phonebook::PhonebookRecord::NumberFields()),
       seams_(std::move(seams)),
       commandLine_(std::move(commandLine)) {
     setObjectName("fMain");
@@ -130,9 +134,14 @@ void fMain::Form_Load() {
     LineMatched.assign(lines, false);
     LineRecordNo.assign(lines, 0);
     LineAddress.assign(lines, "");
+    LineState.assign(lines, 0);
+    LineIgnored.assign(lines, false);
 
     Settings->LoadSettings(IsEthernet);
+    if (!Settings->Mask.empty()) LIB::SetDisplayMask(Settings->Mask);
     CallLogPath = modMain::CallLogPath();
+    // A window made without the start-up (tests, tools) logs in the data folder.
+    if (CallLogPath.empty()) CallLogPath = calls::DefaultCallLogPath(DataFolders::DataPath());
     if (IsEthernet) {
         Settings->DrolmAttached = false;
         if (!Settings->SharePhonebook) PhonebookOwner = true;
@@ -250,8 +259,6 @@ void fMain::ScreenOptions() {
     AbandonedOutDial = std::atoi(Settings->Read(keys::AbandonedOutDial).c_str());
     if (pLCD->NameText() == "No Calls") ShowLcdIdle();
 }
-
-void fMain::StartPhonebook() { Call(seams_.StartPhonebook); }
 
 bool fMain::Form_QueryUnload(bool fromCloseBox) {
     if (!ForceExit && fromCloseBox && Settings->Read(keys::ClickX) == 0) {

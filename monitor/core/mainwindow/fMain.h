@@ -4,10 +4,16 @@
 // sits in the notification area and closes everything in order at exit.
 // Its member functions live in several files by concern: fMain.cpp (load
 // and unload), fMain_Views.cpp, fMain_Menus.cpp, fMain_Hardware.cpp,
-// fMain_Tray.cpp, fMain_CallPipeline.cpp.
+// fMain_Tray.cpp, fMain_CallPipeline.cpp (a call starts), fMain_LineState.cpp
+// (line states, elapsed times, busy periods), fMain_CallComplete.cpp (a call
+// ends) and fMain_Phonebook.cpp.
 #include "monitor/core/mainwindow/UnitDriver.h"
 #include "monitor/core/mainwindow/ViewLayout.h"
+#include "monitor/core/calls/FilterNumbers.h"
+#include "monitor/core/calls/GetNameMatch.h"
 #include "monitor/devices/DriverEvents.h"
+#include "monitor/phonebook/Database.h"
+#include "platform/Clock.h"
 
 #include <QMainWindow>
 
@@ -38,6 +44,31 @@ class CallerListModel;
 class LcdView;
 class LineStatusGrid;
 class fMain;
+struct CallerRow;
+
+// A caller pop-up for a received call, as the pop-up window takes it.
+struct CallerPopup {
+    std::string line;
+    std::string name;
+    std::string number;
+    std::string address;  // only for a caller that matched
+    bool inPhonebook = false;
+    // Seconds until it closes; -1 when the call ends, 0 never by itself.
+    int displaySeconds = 0;
+};
+
+// What the alert dispatch of a received call gets: all of it taken when
+// the call arrived, so a call that arrives meanwhile changes none of it.
+struct CallAlert {
+    std::string line;
+    std::string number;
+    std::string name;
+    std::string stamp;  // "mmm dd, yyyy" and the time right-aligned in 9
+    std::string inOut;
+    std::string wavePath;
+    bool recordPopped = false;
+    bool noNotify = false;  // the matched contact wants no page, e-mail or speech
+};
 
 // What the window calls of parts built elsewhere. Each default does
 // nothing, so the window runs before those parts exist.
@@ -69,6 +100,21 @@ struct fMainSeams {
     std::function<void(fMain&)> OpenPhonebook;
     std::function<void()> CloseAllPopups;
     std::function<void(fMain&, const std::string& key)> ToggleAlert;
+
+    // The call pipeline's neighbours. The caller pop-up; the pop-ups of a
+    // line asked to close after delay seconds; the alert dispatch (speech,
+    // wave, page, e-mail); one LAN message of a kind ("RECEIVED",
+    // "LINSTATE", "COMPLETE") with its "|"-joined payload to the clients.
+    std::function<void(fMain&, const CallerPopup&)> ShowCallerPopup;
+    std::function<void(fMain&, const std::string& line, int delaySeconds)> KillAlertWindow;
+    std::function<void(fMain&, const CallAlert&)> DispatchAlerts;
+    std::function<void(fMain&, const std::string& kind, const std::string& payload)> SendSockData;
+    // Outlook: the contact named by a number ("" when none; it fills the
+    // match's address and pops the contact itself), a new contact for an
+    // unknown caller; the screen pop of a matched phonebook record.
+    decltype(calls::NameMatchServices::outlookContact) OutlookContact;
+    std::function<void(fMain&, const std::string& digits, const std::string& name)> AddNewContact;
+    std::function<void(fMain&, std::int32_t recordNo)> PopPhonebookRecord;
 };
 
 class fMain final : public QMainWindow, public devices::DriverEvents {
@@ -142,7 +188,17 @@ public:
     void RingDetected(int& CoLine, int& Ringing) override;
     void StateChange(int& CoLine, int& StateCode) override;
     void CallLogs(std::string& LogArray) override;
+    // The pipeline itself; the driver's events and the LAN receiver call it.
+    void CallReceived(int CoLine, std::string Number, std::string Name, std::string& TimeOfCall,
+                      const std::string& InOut, const std::string& Address, bool& FromNet);
+    void CallComplete(int CoLine, std::string& PhoneNumber, std::string& CallerName, std::string TimeOfCall,
+                      const std::string& CallType, std::int32_t Duration, int& ANSWERED, std::string& Rings,
+                      bool& FromNet, const std::string& IVR);
     void CallStateChange(int& CoLine, int& StateCode);
+    void CallStateChange(int CoLine, int StateCode, bool& FromNet);
+    void CheckAllLinesBusy();
+    void BusyLinesLog();
+    void KillAlertWindow(const std::string& LineNo, int DelayTime);
     void Timer1_Timer();
 
     // ---- status bar
@@ -178,6 +234,18 @@ public:
     std::string LocalAreaCode;
     int LocaleCountry = 0;
 
+    // The phonebook of the run, one current record shared by every user.
+    phonebook::Database MyDb;
+    std::string PhonebookPath;
+
+    // The last received call's line, as text.
+    std::string CallLine;
+    // Busy period: every monitored line in use since BusyStart.
+    bool AllLinesBusy = false;
+    std::string BusyStartText;
+    double BusyStartSeconds = 0;
+    platform::LocalDateTime BusyStart;
+
     // Per-line call context, index 1 .. ActiveLines.
     std::vector<std::int32_t> LineStartTime;
     std::vector<std::int16_t> LineRings;
@@ -185,6 +253,10 @@ public:
     std::vector<bool> LineMatched;
     std::vector<std::int32_t> LineRecordNo;
     std::vector<std::string> LineAddress;
+    // The line's state as the unit last reported it (devices::CallStateCode).
+    std::vector<int> LineState;
+    // The line's current call was blocked and is ignored to its end.
+    std::vector<bool> LineIgnored;
 
     // ---- controls
     QToolBar* Toolbar1 = nullptr;
@@ -230,6 +302,26 @@ private:
     bool WindowKey(int key, Qt::KeyboardModifiers modifiers);
     void SetLinePanels(int lineCount);
     void Call(const std::function<void(fMain&)>& seam) { if (seam) seam(*this); }
+    bool IsValidLine(int line) const { return line >= 1 && line <= ActiveLines; }
+    bool FilteredOut(int line) const;
+    void StartTimer1();
+    void SendNet(bool& fromNet, const std::string& kind, const std::string& payload);
+    calls::NumberFilterSettings NumberFilter() const;
+    // The caller's name from the phonebook or the contacts, cut to 40.
+    std::string NameMatch(int line, const std::string& number, const std::string& name,
+                          const std::string& inOut, bool fromNet, calls::CallerMatch& match);
+    void MoveToLineRecord(int line);
+    // True when the call is to be ignored from here on (blocked).
+    bool PhonebookAndBlocking(int line, const std::string& number, const std::string& inOut, bool fromNet,
+                              bool searched, std::string& wavePath);
+    bool BlockCall(int line);
+    void AddCallerRow(const CallerRow& row);
+    void ShowBalloon(int line, const std::string& name, const std::string& number);
+    void ShowPopup(const CallerPopup& popup);
+    void SendTimeMattersDDE(const std::string& digits, const std::string& name);
+    // Fills duration, answered and rings into every row of the call.
+    void CompleteRows(const CallerRow& done);
+    bool OpenPhonebook(const std::string& path);
 
     fMainSeams seams_;
     std::string commandLine_;

@@ -1,25 +1,229 @@
-// The driver's events reach the window here. What a received call, a line
-// state and a completion do to the views, the log and the alerts is the
-// call pipeline's; until it is in place the events change nothing.
+// A call starts: the unit's caller ID (or the LAN server's, or the test
+// call) becomes the caller-list row, the line-status row and the alerts,
+// and a caller the rules refuse is blocked at the unit.
 #include "monitor/core/mainwindow/fMain.h"
+
+#include "common/DataFolders.h"
+#include "common/LIB.h"
+#include "common/modDoEvents.h"
+#include "monitor/core/calls/CallTimeText.h"
+#include "monitor/core/calls/CleanCallerName.h"
+#include "monitor/core/calls/FilterNumbers.h"
+#include "monitor/core/calls/GetAreaName.h"
+#include "monitor/core/calls/TextFit.h"
+#include "monitor/core/logs/DiagnosticLogs.h"
+#include "monitor/core/logs/StatusText.h"
+#include "monitor/core/mainwindow/BalloonTips.h"
+#include "monitor/core/mainwindow/CallTexts.h"
+#include "monitor/core/mainwindow/CallerListModel.h"
+#include "monitor/core/mainwindow/LineStatusGrid.h"
+#include "monitor/core/settings/AppSettings.h"
+#include "monitor/phonebook/DbError.h"
+
+#include <QSortFilterProxyModel>
+#include <QTreeView>
+
+#include <cstdlib>
 
 namespace mainwindow {
 
-void fMain::CallReceived(int& /*CoLine*/, std::string& /*PhoneNumber*/, std::string& /*CallerName*/,
-                         std::string& /*TimeOfCall*/, std::string& /*InOut*/) {}
+namespace keys = settings::keys;
 
-void fMain::CallComplete(int& /*CoLine*/, std::string& /*PhoneNumber*/, std::string& /*CallerName*/,
-                         std::string& /*TimeOfCall*/, std::string& /*CallType*/, std::int32_t& /*Duration*/,
-                         int& /*ANSWERED*/, std::string& /*Rings*/, std::string& /*IVR*/) {}
+namespace {
 
-void fMain::RingDetected(int& /*CoLine*/, int& /*Ringing*/) {}
+std::string NextCount(const std::string& stored) {
+    if (!LIB::IsPhoneNumber(stored)) return "1";
+    const long long value = std::strtoll(LIB::DigitsOnly(stored).c_str(), nullptr, 10);
+    return std::to_string(value < 0 || value >= 999 ? 9999 : value + 1).substr(0, 4);
+}
 
-void fMain::StateChange(int& CoLine, int& StateCode) { CallStateChange(CoLine, StateCode); }
+}  // namespace
 
-void fMain::CallStateChange(int& /*CoLine*/, int& /*StateCode*/) {}
+void fMain::CallReceived(int& CoLine, std::string& PhoneNumber, std::string& CallerName, std::string& TimeOfCall,
+                         std::string& InOut) {
+    bool fromNet = false;
+    CallReceived(CoLine, PhoneNumber, CallerName, TimeOfCall, InOut, "", fromNet);
+}
 
+void fMain::RingDetected(int& CoLine, int& Ringing) {
+    if (IsValidLine(CoLine)) LineRings[static_cast<std::size_t>(CoLine)] = static_cast<std::int16_t>(Ringing);
+}
+
+// A download's stored calls are the download processing's; until it is in
+// place they change nothing.
 void fMain::CallLogs(std::string& /*LogArray*/) {}
 
-void fMain::Timer1_Timer() {}
+bool fMain::FilteredOut(int line) const {
+    return Settings->NetClient && Settings->FilterLine > 0 && Settings->FilterLine != line;
+}
+
+calls::NumberFilterSettings fMain::NumberFilter() const {
+    return {Settings->Filter, Settings->DialPrefix, Settings->IniPath(), LocaleCountry, LocalAreaCode};
+}
+
+void fMain::SendNet(bool& fromNet, const std::string& kind, const std::string& payload) {
+    if (Settings->NetServer != 0 && !fromNet && seams_.SendSockData) seams_.SendSockData(*this, kind, payload);
+    fromNet = false;
+}
+
+std::string fMain::NameMatch(int line, const std::string& number, const std::string& name,
+                             const std::string& inOut, bool fromNet, calls::CallerMatch& match) {
+    calls::NameMatchServices services;
+    services.phonebook = &MyDb;
+    services.outlookContact = seams_.OutlookContact;
+    services.popRecord = [this](std::int32_t record) {
+        if (seams_.PopPhonebookRecord) seams_.PopPhonebookRecord(*this, record);
+    };
+    const calls::NameMatchOptions options{Settings->UseOutLook, Settings->PopContact, Settings->PopOnlyOneLine,
+                                          Settings->PopLine};
+    return calls::GetNameMatch(line, LookupNumber(number), name, inOut, fromNet, match, options, services)
+        .substr(0, 40);
+}
+
+void fMain::MoveToLineRecord(int line) {
+    const std::int32_t record = LineRecordNo[static_cast<std::size_t>(line)];
+    if (record > 0 && record != MyDb.CurrentRecord()) MyDb.SetCurrentRecord(record);
+}
+
+bool fMain::BlockCall(int line) {
+    if (UnitDriver* driver = Driver()) driver->Block(std::to_string(line));
+    if (ActiveLines <= 15) SetPanelText(line + 1, "Blocking");
+    if (!Settings->IgnoreBlockedCalls) return false;
+    LineIgnored[static_cast<std::size_t>(line)] = true;
+    return true;
+}
+
+bool fMain::PhonebookAndBlocking(int line, const std::string& number, const std::string& inOut, bool fromNet,
+                                 bool searched, std::string& wavePath) {
+    if (Settings->UseOutLook) return false;
+    const auto at = static_cast<std::size_t>(line);
+    const bool incoming = inOut == "In";
+    // The server has blocked a LAN call already, if it was to be blocked.
+    const bool mayBlock = !fromNet;
+    if (!LineMatched[at]) {
+        // A white list refuses only callers it really looked for.
+        if (mayBlock && incoming && Settings->UseWhiteList && searched && BlockCall(line)) return true;
+        return mayBlock && LIB::SearchBlockFile(number) && BlockCall(line);
+    }
+    if (!incoming) return false;
+    try {
+        MoveToLineRecord(line);
+        const std::string spare = MyDb.Field("Spare1");
+        if (mayBlock && (LIB::SearchBlockFile(number) || spare == "1" || spare == "-1") && BlockCall(line))
+            return true;
+        const std::string wave = MyDb.Field("WaveFile");
+        wavePath = wave.empty() ? "" : DataFolders::DataPath() + "/WaveFiles/" + wave;
+        if (Settings->SharePhonebook) return false;
+        // Nested events may have moved the one current record meanwhile.
+        MoveToLineRecord(line);
+        MyDb.SetField("LastCall", calls::FormatCallDate(platform::clock().Now()));
+        MyDb.SetField("NumCalls", NextCount(MyDb.Field("NumCalls")));
+    } catch (const phonebook::DbError& e) {
+        // A phonebook that fails now loses the counters, never the call.
+        modMain::WriteErrorLog("fMain.CallReceived: phonebook error " + std::to_string(e.number()) + " " + e.what());
+    }
+    return false;
+}
+
+void fMain::AddCallerRow(const CallerRow& row) {
+    Calls->AddRow(row);
+    NoteCallerRow(row);
+    AdjustForScrollBars();
+    Marker = Calls->Count() + 1;
+    if (Calls->Count() < 2) return;
+    const QModelIndex last = SortedCalls->mapFromSource(Calls->index(Calls->Count() - 1, 0));
+    ListView1->setCurrentIndex(last);
+    ListView1->scrollTo(last);
+}
+
+void fMain::ShowBalloon(int line, const std::string& name, const std::string& number) {
+    if (Settings->Read(keys::TrayBalloon) != 1) return;
+    if (Tray->BalloonTimerOn()) Tray->HideBalloon();
+    Tray->ShowBalloon(kIncomingCallTitle, IncomingCallBalloon(name, number, line));
+}
+
+void fMain::ShowPopup(const CallerPopup& shown) {
+    if (Settings->Read(keys::PopMessenger) != 1) return;
+    CallerPopup popup = shown;
+    popup.displaySeconds = Settings->Read(keys::AutoClosePopUp) == 1           ? Settings->Read(keys::AutoClosePopTime1)
+                           : Settings->Read(keys::AutoClosePopUpEndCall) == 1 ? -1
+                                                                               : 0;
+    if (seams_.ShowCallerPopup) seams_.ShowCallerPopup(*this, popup);
+    // The window manager keeps the focus where the user had it: the pop-up
+    // never takes it.
+    modDoEvents::DoEventsIfInput();
+}
+
+void fMain::SendTimeMattersDDE(const std::string& digits, const std::string& name) {
+    const std::string message = TimeMattersMessage(digits, name, LocaleCountry);
+    // Time Matters takes its screen pops over DDE, which this desktop does
+    // not have: the pop is noted and goes nowhere.
+    if (!message.empty()) modMain::WriteStartupLog("Time Matters screen pop not sent (no DDE): " + message);
+}
+
+void fMain::CallReceived(int CoLine, std::string Number, std::string Name, std::string& TimeOfCall,
+                         const std::string& InOut, const std::string& Address, bool& FromNet) {
+    modMain::SetStatusText("Monitoring Calls");
+    // Lines the unit has but the window does not know have no context.
+    if (FilteredOut(CoLine) || !IsValidLine(CoLine)) return;
+    const auto at = static_cast<std::size_t>(CoLine);
+    LineCallerName[at].clear();
+    LineMatched[at] = false;
+    LineRecordNo[at] = 0;
+    LineAddress[at] = FromNet ? Address : "";
+    LineIgnored[at] = false;
+    CallLine = std::to_string(CoLine);
+    // Everything below that pumps events uses these, never CallLine or the
+    // line's context, which a call arriving meanwhile overwrites.
+    const std::string lineText = CallLine;
+    const platform::LocalDateTime now = platform::clock().Now();
+    TimeOfCall = CallTimeText(TimeOfCall, now);
+    setWindowTitle("Quorvane Verasco");
+
+    Name = calls::CleanCallerName(Name);
+    Number = calls::FilterNumbers(Number, InOut, NumberFilter());
+    if (Number.empty()) return;
+    const bool incoming = InOut == "In";
+    if (!incoming && InOut == "Out") {
+        if (IsAbandonedOutDial(Number, AbandonedOutDial)) return;
+        Name = OutgoingCallName(Name);
+    }
+
+    calls::CallerMatch match;
+    if (LIB::IsPhoneNumber(Number) && !(Settings->SharePhonebook && !IsEthernet)) {
+        match.address = LineAddress[at];
+        Name = NameMatch(CoLine, Number, Name, InOut, FromNet, match);
+        if (Name == "Unknown Name" && LIB::IsAllDigits(Number)) Name = calls::GetAreaName(Number);
+        LineCallerName[at] = Name;
+        LineMatched[at] = match.matched;
+        LineRecordNo[at] = match.recordNo;
+        LineAddress[at] = match.address;
+    }
+    std::string wavePath;
+    if (PhonebookAndBlocking(CoLine, Number, InOut, FromNet, match.searched, wavePath)) return;
+
+    SendNet(FromNet, "RECEIVED",
+            lineText + "|" + Number + "|" + Name + "|" + TimeOfCall + "|" + LineAddress[at] + "|" + InOut);
+
+    if (LIB::IsAllDigits(Number)) Number = calls::TrimBlanks(LIB::MaskTel(Number, InOut));
+    if (incoming || ShowAllCalls) AddCallerRow({lineText, Name, Number, RowTimeText(now, TimeOfCall), InOut, " ", "", ""});
+    grid1->SetCell(CoLine - 1, 1, Name);
+    grid1->SetCell(CoLine - 1, 2, Number);
+    grid1->setRowHidden(CoLine - 1, false);
+    CheckAllLinesBusy();
+    if (Settings->NewContact && Settings->UseOutLook && !match.matched && seams_.AddNewContact)
+        seams_.AddNewContact(*this, LIB::DigitsOnly(Number), Name);
+
+    // A pop-up names a contact, and shows an address, only for a caller
+    // that matched; an address that came with a LAN call alone is no match.
+    const CallAlert alert{lineText, Number, Name, AlertStamp(now, TimeOfCall), InOut, wavePath,
+                          match.popped, match.matched && match.noNotify};
+    if (!incoming) return;
+    ShowBalloon(CoLine, Name, Number);
+    ShowPopup({lineText, Name, Number, match.matched ? match.address : "", match.matched, 0});
+    if (PopToTop) RestoreFromTray();
+    if (Settings->Read(keys::PopTimeMatters) == 1) SendTimeMattersDDE(LIB::DigitsOnly(alert.number), alert.name);
+    if (seams_.DispatchAlerts) seams_.DispatchAlerts(*this, alert);
+}
 
 }  // namespace mainwindow

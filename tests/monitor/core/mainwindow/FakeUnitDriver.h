@@ -28,6 +28,7 @@ public:
         erasing_ = erasesForever_;
     }
     bool Erasing() const override { return erasing_; }
+    void Block(const std::string& line) override { Note("Block " + line); }
     void CommPort(int port) override {
         Note("CommPort " + std::to_string(port));
         open_ = opens_;
