@@ -1,0 +1,102 @@
+#include "monitor/core/mainwindow/CallTexts.h"
+
+#include "common/LIB.h"
+#include "monitor/devices/UnitTime.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace mainwindow {
+namespace {
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string WithoutBlanks(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != ' ') out += c;
+    return out;
+}
+
+// Reads one or two digits at pos; -1 when there is none.
+int Digits(const std::string& text, std::size_t& pos) {
+    int value = -1;
+    for (int n = 0; n < 2 && pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])); ++n, ++pos)
+        value = (value < 0 ? 0 : value * 10) + (text[pos] - '0');
+    return value;
+}
+
+}  // namespace
+
+std::optional<ClockTime> ParseCallTime(const std::string& text) {
+    const std::string t = Lower(WithoutBlanks(text));
+    std::size_t pos = 0;
+    int hour = Digits(t, pos);
+    if (hour < 0 || pos >= t.size() || t[pos] != ':') return std::nullopt;
+    ++pos;
+    const int minute = Digits(t, pos);
+    if (minute < 0 || minute > 59) return std::nullopt;
+    if (pos < t.size() && t[pos] == ':') {  // seconds are allowed and dropped
+        ++pos;
+        if (Digits(t, pos) < 0) return std::nullopt;
+    }
+    const std::string suffix = t.substr(pos);
+    if (suffix == "am" || suffix == "pm" || suffix == "a" || suffix == "p") {
+        if (hour < 1 || hour > 12) return std::nullopt;
+        hour %= 12;
+        if (suffix[0] == 'p') hour += 12;
+    } else if (!suffix.empty() || hour > 23) {
+        return std::nullopt;
+    }
+    return ClockTime{hour, minute};
+}
+
+std::string CallTimeText(const std::string& reported, const platform::LocalDateTime& now) {
+    const ClockTime t = ParseCallTime(reported).value_or(ClockTime{now.hour, now.minute});
+    return devices::CallTimeText(t.hour, t.minute);
+}
+
+std::string RowTimeText(const platform::LocalDateTime& today, const std::string& callTime) {
+    char date[8];
+    std::snprintf(date, sizeof date, "%02d/%02d", today.month % 100, today.day % 100);
+    return std::string(date) + "   " + callTime;
+}
+
+std::string AlertStamp(const platform::LocalDateTime& today, const std::string& callTime) {
+    static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char date[16];
+    std::snprintf(date, sizeof date, "%s %02d, %04d", kMonths[(today.month + 11) % 12], today.day % 100,
+                  today.year % 10000);
+    std::string time = callTime.size() < 9 ? std::string(9 - callTime.size(), ' ') + callTime : callTime;
+    std::string stamp = date;
+    stamp.resize(12, ' ');
+    return stamp + time;
+}
+
+bool IsAbandonedOutDial(const std::string& number, int abandonedOutDial) {
+    return (abandonedOutDial == 7 && number.size() < 7) || (abandonedOutDial == 10 && number.size() < 10);
+}
+
+std::string OutgoingCallName(const std::string& name) {
+    const std::string lower = Lower(name);
+    if (lower == "outbound" || lower == "outgoing" || lower == "outgoing call") return "Outgoing Call";
+    return name;
+}
+
+std::string LookupNumber(const std::string& number) {
+    return number.rfind("011", 0) == 0 ? number.substr(3) : number;
+}
+
+std::string TimeMattersMessage(std::string digits, const std::string& name, int countryCode) {
+    if (!LIB::IsAllDigits(digits)) return "";
+    digits = LIB::DigitsOnly(digits);
+    if (countryCode == 1 && digits.size() == 11 && digits[0] == '1') digits = digits.substr(1);
+    if (digits.size() != 10) return "";
+    return "CALLERID=" + digits.substr(0, 3) + "-" + digits.substr(3, 3) + "-" + digits.substr(6) + "," + name;
+}
+
+}  // namespace mainwindow
