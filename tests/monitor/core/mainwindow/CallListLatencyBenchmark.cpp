@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -40,12 +41,17 @@ struct Unit {
     }
 };
 
+// Sleeps in the event loop as the program does. Spinning here would keep
+// the kernel's pty worker off this core for a whole time slice (about 3 ms),
+// and that wait, not the program, would be measured.
 template <typename Done>
 bool PumpUntil(Done done, int ms) {
     const auto until = Clock::now() + std::chrono::milliseconds(ms);
+    QTimer wake;  // lets the loop see the deadline when nothing else happens
+    wake.start(20);
     while (!done()) {
         if (Clock::now() > until) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
@@ -99,6 +105,10 @@ void BM_RecordToCallerList(benchmark::State& state) {
             state.SetIterationTime(us / 1e6);
             unit.Write("02 I E 0005 G A1 12/15 06:58 PM 5551234567\r\n");
             PumpUntil([&] { return window.Calls->Row(window.Calls->Count() - 1).duration != " "; }, 2000);
+            // Calls come seconds apart: the window repaints the finished call
+            // before the next record arrives, and that painting is not part
+            // of the next record's way to the list.
+            PumpUntil([] { return false; }, 30);
             unit.Read();
         }
         if (!micros.empty()) {
