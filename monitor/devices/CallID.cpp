@@ -5,6 +5,8 @@
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
 
+#include <QTimer>
+
 namespace devices {
 
 CallID::CallID(int lineCount, std::unique_ptr<SerialLink> link)
@@ -12,8 +14,12 @@ CallID::CallID(int lineCount, std::unique_ptr<SerialLink> link)
       lines_(lineCount, LineStateMachine::Transport::Serial),
       records_(lines_),
       events_(&NoDriverEvents()),
-      host_(&DefaultDriverHost()) {
+      host_(&DefaultDriverHost()),
+      downloadQuiet_(std::make_unique<QTimer>()) {
     records_.serial = true;
+    downloadQuiet_->setSingleShot(true);
+    downloadQuiet_->setInterval(kDownloadQuietMs);
+    QObject::connect(downloadQuiet_.get(), &QTimer::timeout, [this] { EndDownloadIfQuiet(); });
     records_.stopPort = [this] { stopc(); };
     link_->SetReceiveHandler([this] { CommCtl_OnComm(); });
 }

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+class QTimer;
+
 namespace devices {
 
 class CallID final : public UnitDriver {
@@ -69,12 +71,22 @@ public:
     LineStateMachine& lines() { return lines_; }
 
 private:
+    // A download ends when the unit has sent nothing for this long.
+    static constexpr int kDownloadQuietMs = 700;
+    // The unit announces 30 seconds for an erase; one that has not said
+    // "OK" after twice that never will, and the watch for its "OK" would
+    // otherwise cut every later record that happens to hold those letters.
+    static constexpr std::int64_t kEraseTimeoutMs = 60000;
+
     bool OpenPort();
     void HandleChar(char c);
     void CaptureBlockListChar(char c);
     void FinishBlockList();
     void WatchErase();
+    void GiveUpErase();
     void CollectDownload(const std::string& record);
+    void EndDownloadIfQuiet();
+    void EndDownload();
     void FinishDownload();
     void TakeProperties(const std::string& reply);
     void SmartInit(const std::string& toggles);
@@ -106,7 +118,11 @@ private:
     std::string unitToggles_;
     bool downloading_ = false;
     bool erasing_ = false;
+    std::int64_t erasingSince_ = 0;
     std::string downloadBuffer_;
+    // Ends a download the unit never answers: the receive path only looks
+    // for the unit's silence after a character arrived.
+    std::unique_ptr<QTimer> downloadQuiet_;
 };
 
 }  // namespace devices

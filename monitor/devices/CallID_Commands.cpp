@@ -8,6 +8,8 @@
 #include "platform/Clock.h"
 #include "platform/EventPump.h"
 
+#include <QTimer>
+
 #include <cstdio>
 
 namespace devices {
@@ -127,6 +129,8 @@ void CallID::Download() {
         downloading_ = false;
         break;
     }
+    // A unit that never answers still ends its download.
+    if (downloading_) downloadQuiet_->start();
     platform::PumpPendingMessages();
 }
 
@@ -142,6 +146,7 @@ void CallID::ClearMem() {
     case model::kWhozzCalling2:
     case model::kWhozzCalling48Memory:
         erasing_ = true;
+        erasingSince_ = platform::clock().TickMs();
         Write("Y");
         platform::clock().Sleep(50);
         Write("Y");

@@ -12,6 +12,8 @@
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
 
+#include <QTimer>
+
 #include <exception>
 
 namespace devices {
@@ -38,16 +40,31 @@ void CallID::CommCtl_OnComm() {
         if (!downloading_) return;
         // A download ends when the unit has been quiet for 700 ms; the
         // sleep handles no events, characters wait in the port meanwhile.
-        platform::clock().Sleep(700);
+        platform::clock().Sleep(kDownloadQuietMs);
         if (!link_->HasInput()) {
-            std::string done = "DOWNLOAD DONE";
-            Proc_InStr(done);
+            EndDownload();
             return;
         }
     }
 }
 
+// The timer's end check: characters that came meanwhile are read first and
+// the receive path then looks for the silence itself.
+void CallID::EndDownloadIfQuiet() {
+    if (!downloading_) return;
+    if (link_->HasInput())
+        CommCtl_OnComm();
+    else
+        EndDownload();
+}
+
+void CallID::EndDownload() {
+    std::string done = "DOWNLOAD DONE";
+    Proc_InStr(done);
+}
+
 void CallID::HandleChar(char c) {
+    if (downloading_) downloadQuiet_->start();
     if (gettingBlocks_) {
         if (platform::clock().TickMs() - gettingBlocksSince_ < kBlockListTimeoutMs) {
             CaptureBlockListChar(c);
@@ -55,6 +72,7 @@ void CallID::HandleChar(char c) {
         }
         FinishBlockList();
     }
+    if (erasing_ && platform::clock().TickMs() - erasingSince_ >= kEraseTimeoutMs) GiveUpErase();
     switch (c) {
     case '+': case '$': case '?': case '#': case '\n':
         return;
@@ -79,6 +97,12 @@ void CallID::WatchErase() {
     Write("@");
     host_->ResetMousePointer();
     platform::clock().Sleep(1000);
+    host_->ShowStatus("Monitoring Calls");
+}
+
+void CallID::GiveUpErase() {
+    erasing_ = false;
+    host_->ResetMousePointer();
     host_->ShowStatus("Monitoring Calls");
 }
 
@@ -165,6 +189,7 @@ void CallID::CollectDownload(const std::string& record) {
 
 void CallID::FinishDownload() {
     downloading_ = false;
+    downloadQuiet_->stop();
     std::string logs;
     if (downloadBuffer_.size() >= 16) {
         logs = std::move(downloadBuffer_);

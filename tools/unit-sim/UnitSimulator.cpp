@@ -127,6 +127,7 @@ void UnitSimulator::OnByte(unsigned char c) {
         std::fflush(log_);
     }
     received_ += static_cast<char>(c);
+    if (options_.silent) return;
     if (IsWhozz(options_.model)) {
         OnWhozzByte(static_cast<char>(c));
     } else if (options_.model == 1 || options_.model == 2) {
@@ -175,8 +176,7 @@ void UnitSimulator::OnWhozzByte(char c) {
         command_ = std::string(1, c);
         return;
     case 'V':
-        if (!options_.silent)
-            SendRecord(options_.version + " " + options_.toggles + " 01 " + std::to_string(options_.lines));
+        SendRecord(options_.version + " " + options_.toggles + " 01 " + std::to_string(options_.lines));
         return;
     case 'J': {
         std::string list = "\r\n";

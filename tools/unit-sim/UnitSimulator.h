@@ -21,7 +21,7 @@ struct Options {
     std::string modelReply = "2802";  // a Rochelle unit's answer to AT_C1
     std::string version = "V4.2";
     int eraseMs = 300;      // how long erasing takes before "OK"
-    bool silent = false;    // never answers "V"
+    bool silent = false;    // answers no command (scripted calls still play)
     bool exitAfterScript = false;
 };
 

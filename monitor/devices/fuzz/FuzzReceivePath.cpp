@@ -8,6 +8,8 @@
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "tests/monitor/devices/DeviceTestSupport.h"
 
+#include <QCoreApplication>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,6 +17,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static platform::testing::FakeClock clock;
     static platform::testing::ScriptedMessageBoxes boxes;
+    // The driver's timers need an event loop, as in the program.
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
     boxes.Clear();
     std::size_t used = 0;
     int model = FUZZ_MODEL;

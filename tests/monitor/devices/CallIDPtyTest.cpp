@@ -236,6 +236,21 @@ TEST(PtyCallID, DownloadEraseBlockAndBlockList) {
     ExpectPaced(bytes, 7, 14);
 }
 
+TEST(PtyCallID, DownloadFromASilentUnitEnds) {
+    qvtest::TempDir dir;
+    // The unit holds a call but answers nothing.
+    Simulator sim(dir, model::kWhozzCalling48Memory,
+                  "store 01 I E 0125 G A3 01/14 10:32 PM 5551234567 BOB\n", {"--silent"});
+    Rig rig;
+    rig.driver.SetHardware(model::kWhozzCalling48Memory);
+    rig.driver.CommPort(kPort);
+    ASSERT_TRUE(rig.driver.PortOpen());
+    rig.driver.Download();
+    ASSERT_TRUE(PumpUntil([&] { return !rig.events.callLogs.empty(); }, 3000));
+    EXPECT_EQ(rig.events.callLogs[0], "");
+    EXPECT_EQ(sim.ReceivedText(), "@F\r\n");
+}
+
 TEST(PtyCallID, PortInUseAndBadPort) {
     qvtest::TempDir dir;
     Simulator sim(dir, model::kWhozzCalling48, "");

@@ -7,7 +7,12 @@
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "tests/monitor/devices/DeviceTestSupport.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -153,6 +158,34 @@ TEST_F(CallIDTest, DownloadOfNothingGivesAnEmptyText) {
     EXPECT_EQ(events.callLogs[1], "1,5551234567,BOB SMITH,1\r\n");
 }
 
+// The driver's own timer runs on the real clock, which the fake one does
+// not move: this waits in the event loop as the program does.
+bool WaitRealUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done() && elapsed.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::msleep(5);
+    }
+    return done();
+}
+
+TEST_F(CallIDTest, DownloadFromAUnitThatNeverAnswersEnds) {
+    driver->SetHardware(model::kWhozzCalling48Memory);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    driver->Download();
+    EXPECT_TRUE(events.callLogs.empty());
+    ASSERT_TRUE(WaitRealUntil([&] { return !events.callLogs.empty(); }, 3000));
+    EXPECT_GE(elapsed.elapsed(), 650);
+    EXPECT_EQ(events.callLogs[0], "");
+    EXPECT_EQ(host.status.back(), " Monitoring Calls");
+    EXPECT_EQ(host.pointerResets, 1);
+    // Records are calls again.
+    port->Receive("01 R 0000 G A0 01/15 10:30 PM\r");
+    EXPECT_EQ(devtest::Joined(events.log), "Ring 1 0\nState 1 1\n");
+}
+
 TEST_F(CallIDTest, DownloadByModel) {
     driver->SetHardware(model::kYesIdentifier);
     driver->Download();
@@ -191,6 +224,18 @@ TEST_F(CallIDTest, EraseHandshake) {
     port->open = false;
     driver->ClearMem();
     EXPECT_EQ(port->written, "YY@AT_L3\rATL3,1\r");
+}
+
+TEST_F(CallIDTest, EraseTheUnitNeverConfirmsIsGivenUp) {
+    driver->SetHardware(model::kWhozzCalling2);
+    driver->ClearMem();
+    clock.Advance(60000);
+    // "BOOKSTORE" holds "OK": a watch still running would cut the record.
+    port->Receive("01 I S 0000 G A1 01/15 10:30 PM 5551234567 BOOKSTORE\r");
+    EXPECT_EQ(devtest::Joined(events.log),
+              "Ring 1 0\nState 1 1\nReceived 1 5551234567|BOOKSTORE|10:30pm|In\n");
+    EXPECT_EQ(port->written, "YY");
+    EXPECT_EQ(devtest::Joined(host.status), "Monitoring Calls\n");
 }
 
 TEST_F(CallIDTest, PropertiesBox) {
