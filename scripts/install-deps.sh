@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev libqt6serialport6 qt6-qpa-plugins
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth x11-utils fonts-liberation2 libx11-dev
+  xvfb xauth x11-utils fonts-liberation2 libx11-dev libxext-dev
 )
 
 missing=()

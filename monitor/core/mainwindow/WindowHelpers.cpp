@@ -1,12 +1,14 @@
 #include "monitor/core/mainwindow/WindowHelpers.h"
 
 #include "common/WinVersion.h"
+#include "monitor/core/mainwindow/ViewLayout.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QColorDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -15,6 +17,7 @@
 #include <QMenuBar>
 #include <QPalette>
 #include <QScreen>
+#include <QSlider>
 #include <QToolBar>
 
 #include <cmath>
@@ -50,6 +53,41 @@ std::int32_t SystemColour(int index) {
 std::int32_t TranslateColor(std::int32_t value) {
     if (value >= 0) return value;
     return SystemColour(static_cast<int>(static_cast<std::uint32_t>(value) & 0xFF));
+}
+
+bool ShowColorDialog(QWidget* owner, int /*flags*/, std::int32_t& colour) {
+    static bool customColoursSet = false;
+    if (!customColoursSet) {
+        for (int i = 0; i < QColorDialog::customCount(); ++i) QColorDialog::setCustomColor(i, Qt::white);
+        customColoursSet = true;
+    }
+    QColorDialog dialog(ToQColor(TranslateColor(colour)), owner);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    colour = FromQColor(dialog.selectedColor());
+    return true;
+}
+
+void ColourSliderBackground(QSlider* slider, std::int32_t colour) {
+    if (!slider) return;
+    QPalette palette = slider->palette();
+    palette.setColor(QPalette::Window, ToQColor(TranslateColor(colour)));
+    slider->setPalette(palette);
+    slider->setAutoFillBackground(true);
+}
+
+std::vector<int> FlagIconLefts(int count) {
+    std::vector<int> lefts;
+    for (int i = 0; i < count; ++i) lefts.push_back(970 - 260 * i);
+    return lefts;
+}
+
+void ArrangeFlagIcons(QWidget* form) {
+    if (!form) return;
+    std::vector<QWidget*> flags;
+    for (QWidget* child : form->findChildren<QWidget*>())
+        if (child->property("tag").toString() == "Flag" && child->isVisibleTo(form)) flags.push_back(child);
+    const std::vector<int> lefts = FlagIconLefts(static_cast<int>(flags.size()));
+    for (std::size_t i = 0; i < flags.size(); ++i) flags[i]->move(ToPixels(lefts[i]), flags[i]->y());
 }
 
 FormFont FormFontFor(int winVer, bool segoeInstalled) {

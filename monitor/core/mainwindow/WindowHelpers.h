@@ -1,11 +1,14 @@
 #pragma once
 // Small services the monitor's windows share: the system colours, the
-// interface font every form takes, the desktop's colour count and the white
-// backgrounds of framed controls.
+// colour dialog, the interface font every form takes, the desktop's colour
+// count, the white backgrounds of framed controls, coloured slider
+// backgrounds and the row of flag icons.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class QColor;
+class QSlider;
 class QWidget;
 
 namespace mainwindow {
@@ -17,6 +20,23 @@ std::int32_t TranslateColor(std::int32_t value);
 // The RGB value of a system colour index (15 button face, 5 window...).
 std::int32_t SystemColour(int index);
 QColor ToQColor(std::int32_t rgb);
+
+// The desktop's colour dialog, starting on colour (an RGB value or a system
+// colour); true, with colour the chosen RGB value, when the user confirms.
+// Its 16 custom colours start white and keep the user's choices for the
+// run. The desktop's dialog has no variants, so flags change nothing.
+bool ShowColorDialog(QWidget* owner, int flags, std::int32_t& colour);
+
+// A slider drawn on a background of its own colour (an RGB value or a
+// system colour), as the settings dialog's volume and speed sliders are.
+void ColourSliderBackground(QSlider* slider, std::int32_t colour);
+
+// Left edges in twips of the form's flag icons, right to left: the first
+// at 970, each next 260 further left.
+std::vector<int> FlagIconLefts(int count);
+// Lays out the form's visible controls tagged "Flag" by FlagIconLefts, in
+// the order the form made them; their tops stay.
+void ArrangeFlagIcons(QWidget* form);
 
 // The interface font by the version code: 8 and above (and 6 or 7 when the
 // font is installed) "Segoe UI" 9, 6 or 7 without it "Tahoma" 8, older

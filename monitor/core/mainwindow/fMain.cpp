@@ -136,6 +136,7 @@ void fMain::Form_Load() {
     LineAddress.assign(lines, "");
     LineState.assign(lines, 0);
     LineIgnored.assign(lines, false);
+    LineRowTime.assign(lines, "");
 
     Settings->LoadSettings(IsEthernet);
     if (!Settings->Mask.empty()) LIB::SetDisplayMask(Settings->Mask);
@@ -158,7 +159,7 @@ void fMain::Form_Load() {
     LoadDone = true;
     show();
     AdjustForScrollBars();
-    LocaleCountry = std::atoi(LIB::GetCountrySetting(LIB::kLocaleCountryCode).c_str());
+    ReadDialingLocation();
 
     CreateDriver();
     Timer1->start(1000);
@@ -183,6 +184,15 @@ void fMain::Form_Load() {
     Call(seams_.CreateMailClient);
     Tray->AddTrayIcon(windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon) : windowIcon(),
                       kTitle, mTrayMenu);
+}
+
+void fMain::ReadDialingLocation() {
+    LocaleCountry = std::atoi(LIB::GetCountrySetting(LIB::kLocaleCountryCode).c_str());
+    // This desktop has no telephony dialing location and no setting stands
+    // for one: the dialing country is the locale's, the area code unknown
+    // (the number rules then add no area-code digit of their own).
+    LocalAreaCode.clear();
+    CountryCode = LocaleCountry;
 }
 
 void fMain::CreateDriver() {
@@ -300,7 +310,8 @@ void fMain::Form_Unload() {
     modDoEvents::DoEventsIfInput();
     if (seams_.ReleaseOutlook) seams_.ReleaseOutlook();
     if (Settings->NetServer != 0) Call(seams_.SayGoodbye);
-    if (!Settings->NetClient && !Settings->UseOutLook) Call(seams_.CompactPhonebook);
+    CompactPhonebookAtExit();
+    MyDb.Close();
 
     const bool minimised = isMinimized() || isHidden();
     const bool maximised = !minimised && isMaximized();

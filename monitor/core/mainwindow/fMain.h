@@ -6,7 +6,7 @@
 // and unload), fMain_Views.cpp, fMain_Menus.cpp, fMain_Hardware.cpp,
 // fMain_Tray.cpp, fMain_CallPipeline.cpp (a call starts), fMain_LineState.cpp
 // (line states, elapsed times, busy periods), fMain_CallComplete.cpp (a call
-// ends) and fMain_Phonebook.cpp.
+// ends) and fMain_Phonebook.cpp (open at start, compact at exit).
 #include "monitor/core/mainwindow/UnitDriver.h"
 #include "monitor/core/mainwindow/ViewLayout.h"
 #include "monitor/core/calls/FilterNumbers.h"
@@ -79,10 +79,9 @@ struct fMainSeams {
     // LAN roles: start at load, goodbye of the server at exit.
     std::function<void(fMain&)> StartNetwork;
     std::function<void(fMain&)> SayGoodbye;
-    // The phonebook database: opened at load and by the settings dialog,
-    // compacted at exit when large, closed at exit.
-    std::function<void(fMain&)> StartPhonebook;
-    std::function<void(fMain&)> CompactPhonebook;
+    // Outlook as the phonebook: its search fields loaded at the phonebook
+    // start, its objects released at exit.
+    std::function<void(fMain&)> LoadSearchFields;
     std::function<void()> ReleaseOutlook;
     // Stored-call download or call-history reload at start; reload of the
     // list from the call log (refresh, sorting, the in/out switch).
@@ -231,12 +230,19 @@ public:
     std::string MainWindowState = "Normal";
     std::string CallLogPath;
     int Marker = 1;
+    // The user locale's country (1 and 2 are North American), the dialing
+    // location's area code and its country (0 when unknown).
     std::string LocalAreaCode;
     int LocaleCountry = 0;
+    int CountryCode = 0;
 
     // The phonebook of the run, one current record shared by every user.
     phonebook::Database MyDb;
     std::string PhonebookPath;
+    // The shared phonebook file was not there at start.
+    bool PhonebookUnreachable = false;
+    // Unload compacts a phonebook of at least this many records.
+    static constexpr int kCompactAtExitRecords = 3000;
 
     // The last received call's line, as text.
     std::string CallLine;
@@ -257,6 +263,9 @@ public:
     std::vector<int> LineState;
     // The line's current call was blocked and is ignored to its end.
     std::vector<bool> LineIgnored;
+    // The date and time cell of the line's caller-list row, kept from the
+    // call's start so its completion finds the row after midnight too.
+    std::vector<std::string> LineRowTime;
 
     // ---- controls
     QToolBar* Toolbar1 = nullptr;
@@ -322,6 +331,10 @@ private:
     // Fills duration, answered and rings into every row of the call.
     void CompleteRows(const CallerRow& done);
     bool OpenPhonebook(const std::string& path);
+    // The shared phonebook of the per-user setting; false when none is set.
+    bool OpenSharedPhonebook();
+    void ReadDialingLocation();
+    void CompactPhonebookAtExit();
 
     fMainSeams seams_;
     std::string commandLine_;

@@ -46,6 +46,7 @@ void fMain::CallComplete(int CoLine, std::string& PhoneNumber, std::string& Call
     if (LineIgnored[at]) {
         LineIgnored[at] = false;
         LineCallerName[at].clear();
+        LineRowTime[at].clear();
         return;
     }
     if (PhoneNumber.empty()) PhoneNumber = "Error";
@@ -77,7 +78,9 @@ void fMain::CallComplete(int CoLine, std::string& PhoneNumber, std::string& Call
     const std::string answered = ANSWERED != 0 ? "Yes" : "   ";
     const platform::LocalDateTime now = platform::clock().Now();
     TimeOfCall = CallTimeText(TimeOfCall, now);
-    const std::string rowTime = RowTimeText(now, TimeOfCall);
+    // The row carries the date the call started, which is not today's
+    // for a call that ends after midnight.
+    const std::string rowTime = LineRowTime[at].empty() ? RowTimeText(now, TimeOfCall) : LineRowTime[at];
 
     SendNet(FromNet, "COMPLETE",
             CallLine + "|" + PhoneNumber + "|" + CallerName + "|" + TimeOfCall + "|" + CallType + "|" +
@@ -86,7 +89,8 @@ void fMain::CallComplete(int CoLine, std::string& PhoneNumber, std::string& Call
     const std::string duration = LIB::FormatDuration(Duration, false);
     if (DrolmHardware < 3 && outgoing) {
         // These units report an outgoing call only as it ends.
-        if (ShowAllCalls) AddCallerRow({CallLine, CallerName, number, rowTime, "Out", duration, "", ""});
+        if (ShowAllCalls)
+            AddCallerRow({CallLine, CallerName, number, RowTimeText(now, TimeOfCall), "Out", duration, "", ""});
     } else {
         CompleteRows({CallLine, CallerName, number, rowTime, CallType, duration, answered, Rings});
     }
@@ -99,6 +103,7 @@ void fMain::CallComplete(int CoLine, std::string& PhoneNumber, std::string& Call
     }
 
     LineCallerName[at].clear();
+    LineRowTime[at].clear();
     AdjustForScrollBars();
     if (outgoing || Settings->Read(keys::PopMessenger) != 1 || Settings->Read(keys::AutoClosePopUpEndCall) != 1)
         return;

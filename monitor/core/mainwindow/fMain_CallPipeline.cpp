@@ -16,6 +16,7 @@
 #include "monitor/core/mainwindow/BalloonTips.h"
 #include "monitor/core/mainwindow/CallTexts.h"
 #include "monitor/core/mainwindow/CallerListModel.h"
+#include "monitor/core/mainwindow/DisplayPower.h"
 #include "monitor/core/mainwindow/LineStatusGrid.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/phonebook/DbError.h"
@@ -155,7 +156,7 @@ void fMain::ShowPopup(const CallerPopup& shown) {
 }
 
 void fMain::SendTimeMattersDDE(const std::string& digits, const std::string& name) {
-    const std::string message = TimeMattersMessage(digits, name, LocaleCountry);
+    const std::string message = TimeMattersMessage(digits, name, CountryCode);
     // Time Matters takes its screen pops over DDE, which this desktop does
     // not have: the pop is noted and goes nowhere.
     if (!message.empty()) modMain::WriteStartupLog("Time Matters screen pop not sent (no DDE): " + message);
@@ -172,6 +173,7 @@ void fMain::CallReceived(int CoLine, std::string Number, std::string Name, std::
     LineRecordNo[at] = 0;
     LineAddress[at] = FromNet ? Address : "";
     LineIgnored[at] = false;
+    LineRowTime[at].clear();
     CallLine = std::to_string(CoLine);
     // Everything below that pumps events uses these, never CallLine or the
     // line's context, which a call arriving meanwhile overwrites.
@@ -188,6 +190,7 @@ void fMain::CallReceived(int CoLine, std::string Number, std::string Name, std::
         if (IsAbandonedOutDial(Number, AbandonedOutDial)) return;
         Name = OutgoingCallName(Name);
     }
+    if (incoming) MonitorOn(this);
 
     calls::CallerMatch match;
     if (LIB::IsPhoneNumber(Number) && !(Settings->SharePhonebook && !IsEthernet)) {
@@ -206,7 +209,8 @@ void fMain::CallReceived(int CoLine, std::string Number, std::string Name, std::
             lineText + "|" + Number + "|" + Name + "|" + TimeOfCall + "|" + LineAddress[at] + "|" + InOut);
 
     if (LIB::IsAllDigits(Number)) Number = calls::TrimBlanks(LIB::MaskTel(Number, InOut));
-    if (incoming || ShowAllCalls) AddCallerRow({lineText, Name, Number, RowTimeText(now, TimeOfCall), InOut, " ", "", ""});
+    LineRowTime[at] = RowTimeText(now, TimeOfCall);
+    if (incoming || ShowAllCalls) AddCallerRow({lineText, Name, Number, LineRowTime[at], InOut, " ", "", ""});
     grid1->SetCell(CoLine - 1, 1, Name);
     grid1->SetCell(CoLine - 1, 2, Number);
     grid1->setRowHidden(CoLine - 1, false);

@@ -19,6 +19,7 @@
 #include "tools/demo/DemoPhonebook.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -189,6 +190,50 @@ TEST_F(CallPipelineTest, MatchedCallerCountsIncomingCallsOnly) {
     w.MyDb.SetCurrentRecord(1);
     EXPECT_EQ(w.MyDb.Field("NumCalls"), "1");
     EXPECT_EQ(w.MyDb.Field("LastCall"), "03/14/2026");
+}
+
+TEST_F(CallPipelineTest, CallEndingAfterMidnightCompletesItsOwnRow) {
+    Contact();
+    fMain& w = Load();
+    clock_.Set(2026, 3, 14, 23, 59, 30);
+    Ring(2, 1);
+    const std::string time = Receive(2, "5551234567", "CALLER NAME", "In", "11:59pm");
+    State(2, 3);
+    clock_.Advance(65000);
+    State(2, 0);
+    Complete(2, "5551234567", "CALLER NAME", time, 65, true);
+    ASSERT_EQ(w.Calls->Count(), 1);
+    const CallerRow& row = w.Calls->Row(0);
+    EXPECT_EQ(row.dateTime, "03/14   11:59pm");
+    EXPECT_EQ(row.duration, "01:05");
+    EXPECT_EQ(row.answered, "Yes");
+    // The log line is dated the day the call ended.
+    EXPECT_EQ(CallLog(), "03/15/2026 11:59pm" +
+                             LogTail("(555) 123-4567", "Petra Lindqvo", "2", "In", "01:05", "Yes", "1"));
+    // The next call on the line starts a row of its own day.
+    AnsweredCall(2, "5551234567", "CALLER NAME");
+    ASSERT_EQ(w.Calls->Count(), 2);
+    EXPECT_EQ(w.Calls->Row(1).dateTime, "03/15   10:32pm");
+    EXPECT_EQ(w.Calls->Row(1).duration, "01:05");
+    EXPECT_EQ(w.Calls->Row(0).duration, "01:05");
+}
+
+TEST_F(CallPipelineTest, SharedPhonebookLeavesTheCountersAlone) {
+    // An Ethernet unit looks its callers up in the shared phonebook too.
+    Set("Ports", "HardwareName", "Whozz Calling 4 or 8 Ethernet");
+    Set("Network", "SharePhonebook", "1");
+    Contact();
+    qvtest::TempDir shared;
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(DataFolders::DataPath() + "/contacts.dat"),
+                            QString::fromStdString(shared / "contacts.dat")));
+    platform::userstore::Write(DataFolders::kApplicationTitle, "Options", "RemotePhoneBook", shared.path());
+    fMain& w = Load();
+    ASSERT_EQ(w.MyDb.Path(), shared / "contacts.dat");
+    Receive(1, "5551234567", "X");
+    EXPECT_EQ(w.Calls->Row(0).name, "Petra Lindqvo");
+    w.MyDb.SetCurrentRecord(1);
+    EXPECT_EQ(w.MyDb.Field("NumCalls"), "");
+    EXPECT_EQ(w.MyDb.Field("LastCall"), "");
 }
 
 TEST_F(CallPipelineTest, PrivateAndUnknownCallers) {
