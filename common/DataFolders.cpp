@@ -92,7 +92,7 @@ bool FolderIsEmpty(const std::string& path) {
 void MoveDataFiles(bool skipSettings) {
     const std::string source = WithSlash(OldDataPath());
     const std::string destination = WithSlash(DataPath());
-    std::int32_t count = rgbCopyFiles(source, destination, "*.txt");
+    std::int32_t count = rgbCopyFiles(source, destination, "*.txt", "StartupLog.txt");
     if (!skipSettings) count += rgbCopyFiles(source, destination, "*.ini");
     count += rgbCopyFiles(source, destination, "*.dat");
     count += rgbCopyFiles(source, destination, "*.log");
@@ -101,7 +101,7 @@ void MoveDataFiles(bool skipSettings) {
 }
 
 std::int32_t rgbCopyFiles(const std::string& source, const std::string& destination,
-                          const std::string& pattern) {
+                          const std::string& pattern, const std::string& skipName) {
     DIR* dir = ::opendir(WithSlash(source).c_str());
     if (dir == nullptr) return 0;
     std::vector<std::string> names;
@@ -109,6 +109,7 @@ std::int32_t rgbCopyFiles(const std::string& source, const std::string& destinat
         const std::string name = TrimNull(entry->d_name);
         if (name.empty() || name.front() == '.') continue;
         if (::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) != 0) continue;
+        if (!skipName.empty() && ::strcasecmp(name.c_str(), skipName.c_str()) == 0) continue;
         if (!platform::folders::FileExists(WithSlash(source) + name)) continue;
         names.push_back(name);
     }

@@ -38,14 +38,16 @@ bool CreateFolder(const std::string& path);
 bool FolderIsEmpty(const std::string& path);
 // Copies the *.txt, *.ini (unless skipSettings), *.dat, *.log and *.csv files
 // of OldDataPath into DataPath and logs the count
-// (count + " files copied to " + destination + "/").
+// (count + " files copied to " + destination + "/"). An older
+// "StartupLog.txt" is not copied: it would replace this run's log.
 void MoveDataFiles(bool skipSettings);
 // Copies each file of source matching pattern (case-blind wildcards) into
 // destination, overwriting, and makes the copies writable. Returns how many
 // matched, failed copies included. A failure shows the error box (Abort ends
-// with 0, Retry repeats the copy, Ignore goes on).
+// with 0, Retry repeats the copy, Ignore goes on). A file named skipName
+// (any letter case) is passed over and not counted.
 std::int32_t rgbCopyFiles(const std::string& source, const std::string& destination,
-                          const std::string& pattern);
+                          const std::string& pattern, const std::string& skipName = "");
 // When the file holds a CR LF followed by "[": removes every blank line,
 // then puts exactly one blank line before every section header after the
 // first. The new text replaces the file through a temporary file, flushed

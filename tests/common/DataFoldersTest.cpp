@@ -94,6 +94,8 @@ TEST(MoveDataFiles, CopiesTheDataFilesOnce) {
     qvtest::WriteFile(from + "/b.ini", "[x]\r\n");
     qvtest::WriteFile(from + "/c.DAT", "cc");
     qvtest::WriteFile(from + "/skip.exe", "no");
+    qvtest::WriteFile(from + "/startuplog.TXT", "an older run");
+    qvtest::WriteFile(to + "/StartupLog.txt", "this run");
     ASSERT_EQ(::chmod((from + "/c.DAT").c_str(), 0444), 0);
     qvtest::WriteFile(to + "/A.TXT", "old a");
     ASSERT_EQ(::chmod((to + "/A.TXT").c_str(), 0444), 0);
@@ -108,6 +110,7 @@ TEST(MoveDataFiles, CopiesTheDataFilesOnce) {
     EXPECT_EQ(qvtest::ReadFile(to + "/b.ini"), "[x]\r\n");
     EXPECT_EQ(qvtest::ReadFile(to + "/c.DAT"), "cc");
     EXPECT_FALSE(fs::exists(to + "/skip.exe"));
+    EXPECT_EQ(qvtest::ReadFile(to + "/StartupLog.txt"), "this run");
     EXPECT_EQ(::access((to + "/c.DAT").c_str(), W_OK), 0);
     EXPECT_EQ(::access((to + "/A.TXT").c_str(), W_OK), 0);
     // The source stays.

@@ -8,7 +8,6 @@
 #include "monitor/core/startup/MainErrorBox.h"
 #include "monitor/core/startup/RunPaths.h"
 #include "platform/Folders.h"
-#include "platform/IniText.h"
 #include "platform/MessageBoxes.h"
 #include "platform/UserStore.h"
 
@@ -46,19 +45,6 @@ void ShowDataFolderMissing(const std::string& dataFolder) {
                           "\r\n\r\nPlease contact support with your OS version and\r\n"
                           "your current logged on User permissions.",
                       platform::Buttons::OK, platform::Icon::Critical, kTitle);
-}
-
-// The copy takes every "*.txt" of the old folder, an old "StartupLog.txt"
-// too; this run's log is put back over it, with the copy's own lines after.
-void CopyOldDataKeepingThisLog(const std::string& dataFolder) {
-    const std::string logPath = DataFilePath(dataFolder, "StartupLog.txt");
-    const auto thisRunsLog = platform::ReadWholeFile(logPath);
-    std::vector<std::string> copyLines;
-    DataFolders::SetStartupLog([&copyLines](const std::string& line) { copyLines.push_back(line); });
-    DataFolders::MoveDataFiles(false);
-    DataFolders::SetStartupLog(WriteStartupLog);
-    if (thisRunsLog) platform::ReplaceFileAtomically(logPath, *thisRunsLog);
-    for (const auto& line : copyLines) WriteStartupLog(line);
 }
 
 bool RunWizardAndWait(const WizardRunner& runWizard) {
@@ -130,7 +116,7 @@ bool SettleDataFolder(const WizardRunner& runWizard) {
         WriteStartupLog("Found old data folder. " + oldFolder);
         if (DataFolders::FolderIsEmpty(dataFolder)) {
             WriteStartupLog("Startup moving old data files to new location.");
-            CopyOldDataKeepingThisLog(dataFolder);
+            DataFolders::MoveDataFiles(false);
         } else {
             WriteStartupLog("Found data in Application data folder - not copying old data.");
         }

@@ -181,7 +181,7 @@ TEST(MonitorStartup, TheOldFolderIsCopiedOnceAndItsStartupLogNotAtAll) {
         "Application Data Folder: " + box.data,
         "Found old data folder. " + box.old,
         "Startup moving old data files to new location.",
-        "4 files copied to " + box.data + "/",
+        "3 files copied to " + box.data + "/",
         kCreated,
     };
     EXPECT_EQ(box.StartupLines(), expected);
