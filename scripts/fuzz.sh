@@ -14,7 +14,7 @@ targets=(fuzz_rochelle fuzz_yes fuzz_tci fuzz_whozz)
 CC=clang CXX=clang++ CXXFLAGS="-fsanitize=fuzzer-no-link" \
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DQV_SANITIZE=ON -DQV_FUZZ=ON -DQV_TESTS=OFF -DQV_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" --target "${targets[@]}" -j "$(nproc)" >"$build.build.log" 2>&1 || { tail -n 60 "$build.build.log"; exit 1; }
+cmake --build "$build" --target "${targets[@]}" -j "$(nproc)" >"$build/fuzz-build.log" 2>&1 || { tail -n 60 "$build/fuzz-build.log"; exit 1; }
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
