@@ -67,6 +67,9 @@ void PreviewForm::BuildControls() {
     PageScroll = new QScrollBar(Qt::Horizontal, Panel);
     PlaceTwips(PageScroll, 120, 180, 1275, 315);
     PageScroll->setRange(1, 1);
+    // While the thumb is dragged only the page label follows it; the page
+    // is drawn when the thumb is let go.
+    PageScroll->setTracking(false);
     CurPage = new QLabel("Page", Panel);
     CurPage->move(Px(1545), Px(210));
     Label3 = new QLabel("Zoom", Panel);

@@ -108,6 +108,16 @@ TEST(PreviewForm, PageKeys) {
     EXPECT_EQ(s.form.pageDrawn(), 1);
 }
 
+TEST(PreviewForm, DraggingThePageThumbMovesOnlyTheLabel) {
+    Shown s(100);
+    s.form.PageScroll->setSliderDown(true);
+    s.form.PageScroll->setSliderPosition(3);
+    EXPECT_EQ(s.form.CurPage->text(), "Page  3 of  3");
+    EXPECT_EQ(s.form.pageDrawn(), 1);
+    s.form.PageScroll->setSliderDown(false);
+    EXPECT_EQ(s.form.pageDrawn(), 3);
+}
+
 TEST(PreviewForm, ArrowKeysTakeThePageToItsEdges) {
     Shown s(200);
     ASSERT_TRUE(s.form.vScrollShown());
