@@ -319,8 +319,23 @@ bool SearchBlockFile(const std::string& number, const std::optional<std::string>
 std::int16_t CountChars(const std::string& value, const std::string& ch) {
     if (ch.size() != 1) return 0;
     std::int16_t count = 0;
-    for (const char c : value)
-        if (c == ch[0]) ++count;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != ch[0]) continue;
+        // The count is 16-bit: one more than it holds is an overflow for the
+        // user to decide on, never a count that turned negative.
+        while (count == INT16_MAX) {
+            const std::string text = "Error 6: Overflow\r\n"
+                                     "in Module LIB procedure CountChars.\r\n"
+                                     "\r\n"
+                                     "Press Ctrl-C to copy this error to the clipboard and\r\n"
+                                     "press Ctrl-V to paste error into email for support.";
+            const platform::Answer answer = platform::ShowBox(
+                text, platform::Buttons::AbortRetryIgnore, platform::Icon::Critical, "Error");
+            if (answer == platform::Answer::Abort) return 0;
+            if (answer == platform::Answer::Ignore) break;
+        }
+        if (count < INT16_MAX) ++count;
+    }
     return count;
 }
 

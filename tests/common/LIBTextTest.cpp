@@ -1,5 +1,6 @@
 // Text, number and phone-number routines.
 #include "common/LIB.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,28 @@ TEST(CountChars, Table) {
     EXPECT_EQ(LIB::CountChars("aaa", ""), 0);
     EXPECT_EQ(LIB::CountChars("", ";"), 0);
     EXPECT_EQ(LIB::CountChars("AaA", "a"), 1);
+}
+
+TEST(CountChars, MoreThanTheCountHoldsIsAnOverflowNeverANegativeCount) {
+    platform::testing::ScriptedMessageBoxes boxes;
+    EXPECT_EQ(LIB::CountChars(std::string(32767, ';'), ";"), 32767);
+    EXPECT_TRUE(boxes.shown().empty());
+
+    const std::string tooMany(32769, ';');
+    boxes.Queue(platform::Answer::Abort);
+    EXPECT_EQ(LIB::CountChars(tooMany, ";"), 0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].title, "Error");
+    EXPECT_EQ(boxes.shown()[0].buttons, platform::Buttons::AbortRetryIgnore);
+    EXPECT_EQ(boxes.shown()[0].text.rfind("Error 6: Overflow\r\nin Module LIB procedure CountChars.\r\n", 0), 0u);
+
+    // Retry asks again; Ignore goes on, each further hit asking once more.
+    boxes.Clear();
+    boxes.Queue(platform::Answer::Retry);
+    boxes.Queue(platform::Answer::Ignore);
+    boxes.Queue(platform::Answer::Ignore);
+    EXPECT_EQ(LIB::CountChars(tooMany, ";"), 32767);
+    EXPECT_EQ(boxes.shown().size(), 3u);
 }
 
 TEST(SmallRoutines, QuoteDurationPlaceholders) {
