@@ -1,5 +1,7 @@
 #include "common/LIB.h"
 
+#include "common/DateTimeText.h"
+
 #include "common/DataFolders.h"
 #include "common/modDoEvents.h"
 #include "platform/Clock.h"
@@ -60,15 +62,6 @@ std::string& displayMask() {
     return mask;
 }
 
-std::string DateTimeText() {
-    const platform::LocalDateTime now = platform::clock().Now();
-    const int hour12 = now.hour % 12 == 0 ? 12 : now.hour % 12;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%d/%d/%04d %d:%02d:%02d %s", now.month, now.day, now.year,
-                  hour12, now.minute, now.second, now.hour < 12 ? "AM" : "PM");
-    return buffer;
-}
-
 // The long error box of the shared routines: Abort, Retry or Ignore.
 platform::Answer ShowLongErrorBox(int number, const std::string& description,
                                   const std::string& procedure) {
@@ -76,7 +69,7 @@ platform::Answer ShowLongErrorBox(int number, const std::string& description,
                              "Description: " + description + "\r\n" +
                              "Module Name: LIB\r\n" +
                              "Procedure Name: " + procedure + ".\r\n" +
-                             "Date: " + DateTimeText() + "\r\n" +
+                             "Date: " + LongDateTimeText(platform::clock().Now()) + "\r\n" +
                              "\r\n"
                              "Press Ctrl-C to copy this error to the clipboard and\r\n"
                              "press Ctrl-V to paste error into email for support.";
