@@ -35,7 +35,8 @@ namespace {
 std::string NextCount(const std::string& stored) {
     if (!LIB::IsPhoneNumber(stored)) return "1";
     const long long value = std::strtoll(LIB::DigitsOnly(stored).c_str(), nullptr, 10);
-    return std::to_string(value < 0 || value >= 999 ? 9999 : value + 1).substr(0, 4);
+    // The field holds four characters: the count stops at 9999.
+    return std::to_string(value < 0 || value >= 9999 ? 9999 : value + 1);
 }
 
 }  // namespace

@@ -192,6 +192,21 @@ TEST_F(CallPipelineTest, MatchedCallerCountsIncomingCallsOnly) {
     EXPECT_EQ(w.MyDb.Field("LastCall"), "03/14/2026");
 }
 
+TEST_F(CallPipelineTest, CallCounterCountsOnWithinItsFourCharacters) {
+    const std::pair<const char*, const char*> cases[] = {{"998", "999"}, {"999", "1000"}, {"9998", "9999"},
+                                                         {"9999", "9999"}, {"never", "1"}};
+    for (const auto& [stored, counted] : cases) {
+        SCOPED_TRACE(stored);
+        window_.reset();
+        std::remove((DataFolders::DataPath() + "/contacts.dat").c_str());
+        Contact({{"NumCalls", stored}});
+        fMain& w = Load();
+        Receive(1, "5551234567", "X");
+        w.MyDb.SetCurrentRecord(1);
+        EXPECT_EQ(w.MyDb.Field("NumCalls"), counted);
+    }
+}
+
 TEST_F(CallPipelineTest, CallEndingAfterMidnightCompletesItsOwnRow) {
     Contact();
     fMain& w = Load();
