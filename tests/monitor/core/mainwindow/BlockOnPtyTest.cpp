@@ -75,7 +75,7 @@ TEST(BlockOnPty, BlockCommandReachesTheUnitOneCharacterAtATime) {
         EXPECT_NE(sent.find("N(555) 123-4567\r"), std::string::npos) << sent;
         // The unit gets its characters at a pace it can take.
         const std::size_t at = before + sent.find("N(555)");
-        if (at + 15 < bytes.size()) EXPECT_GE(bytes[at + 15].first - bytes[at].first, 15 * 60);
+        if (at + 15 < bytes.size()) { EXPECT_GE(bytes[at + 15].first - bytes[at].first, 15 * 60); }
         window.ctlExit_Click();
     }
     sim.terminate();

@@ -144,7 +144,7 @@ TEST_P(fMainSharedPhonebook, OpensByTheSharedSetting) {
     EXPECT_EQ(Restart(), c.pausedMs);
     EXPECT_EQ(w.MyDb.IsOpen(), c.open);
     EXPECT_EQ(w.PhonebookPath, c.sharedPath ? remote_ / "contacts.dat" : local_);
-    if (c.open) EXPECT_EQ(w.MyDb.Path(), w.PhonebookPath);
+    if (c.open) { EXPECT_EQ(w.MyDb.Path(), w.PhonebookPath); }
     EXPECT_EQ(w.PhonebookUnreachable, c.unreachable);
     EXPECT_EQ(w.Settings->SharePhonebook, c.stillShared);
     EXPECT_EQ(w.PanelText(1), c.status);
@@ -263,7 +263,7 @@ TEST_P(fMainCompactAtExit, CompactsOnlyALargeFileItKeeps) {
     w.Form_Unload();
     EXPECT_FALSE(w.MyDb.IsOpen());
     EXPECT_EQ(RecordsIn(local_), c.compacted ? c.records - 1 : c.records);
-    if (c.compacted) EXPECT_TRUE(w.isHidden());
+    if (c.compacted) { EXPECT_TRUE(w.isHidden()); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, fMainCompactAtExit,
