@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 
 #include <algorithm>
@@ -75,6 +76,10 @@ void PreviewForm::BuildControls() {
     Label3 = new QLabel("Zoom", Panel);
     Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     PlaceTwips(Label3, 3225, 240, 405, 195);
+    // The place was measured for a narrower font: a right-aligned label
+    // grows to the left, so its text is never cut.
+    if (const int grow = Label3->sizeHint().width() - Label3->width(); grow > 0)
+        Label3->setGeometry(Label3->x() - grow, Label3->y(), Label3->width() + grow, Label3->height());
     ZoomList = new QComboBox(Panel);
     PlaceTwips(ZoomList, 3750, 180, 1365, 315);
     for (const std::string& entry : ZoomChoice::Entries()) ZoomList->addItem(QString::fromStdString(entry));
@@ -85,6 +90,7 @@ void PreviewForm::BuildControls() {
     FindBtn = new QToolButton(Panel);
     PlaceTwips(FindBtn, 10365, 143, 375, 375);
     FindBtn->setToolTip("Find Text");
+    FindBtn->setIcon(FindBtn->style()->standardIcon(QStyle::SP_FileDialogContentsView));
     PrintBtn->hide();
     SaveBtn->hide();
     FindBtn->hide();
