@@ -22,6 +22,15 @@ if [ -x "$top/scripts/fuzz.sh" ]; then
   "$top/scripts/fuzz.sh" "$build-fuzz" || status=$?
 fi
 
+# The screenshot tests draw on a real X server (Xvfb), so the pictures they
+# leave in the build folder show what a desktop shows.
+screens='^(MainWindowScreens|PreviewForm\.Screenshot)'
+exclude=()
+if command -v xvfb-run >/dev/null 2>&1; then
+  (cd "$build" && QT_QPA_PLATFORM=xcb xvfb-run -a ctest --output-on-failure -R "$screens") || status=$?
+  exclude=(-E "$screens")
+fi
+
 # The test summary comes last, so it closes the output.
-(cd "$build" && ctest --output-on-failure -j "$jobs") || status=$?
+(cd "$build" && ctest --output-on-failure -j "$jobs" "${exclude[@]}") || status=$?
 exit $status
