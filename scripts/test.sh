@@ -27,7 +27,10 @@ fi
 screens='^(MainWindowScreens|PreviewForm\.Screenshot)'
 exclude=()
 if command -v xvfb-run >/dev/null 2>&1; then
-  (cd "$build" && QT_QPA_PLATFORM=xcb xvfb-run -a ctest --output-on-failure -R "$screens") || status=$?
+  # libxkbcommon reads a counted string with strndup, which the strict
+  # string check of AddressSanitizer takes for an overflow.
+  (cd "$build" && ASAN_OPTIONS="${ASAN_OPTIONS/:strict_string_checks=1/}" QT_QPA_PLATFORM=xcb \
+     xvfb-run -a ctest --output-on-failure -R "$screens") || status=$?
   exclude=(-E "$screens")
 fi
 
