@@ -3,6 +3,7 @@
 // event loop.
 #include "monitor/core/mainwindow/frmSplash.h"
 #include "monitor/core/startup/StartupMain.h"
+#include "monitor/program/ProgramSeams.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     modMain::StartupHooks hooks = modMain::DefaultStartupHooks();
+    mainwindow::SetMainWindowLoader([] { mainwindow::LoadMainWindow(program::ProgramSeams()); });
     hooks.ShowSplash = [] { mainwindow::ShowSplash(); };
     const modMain::StartupOutcome outcome = modMain::Main(hooks);
     if (outcome.result == modMain::StartupResult::End) return outcome.exitCode;
