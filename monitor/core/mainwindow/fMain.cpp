@@ -129,6 +129,7 @@ void fMain::Form_Load() {
 
     const auto lines = static_cast<std::size_t>(ActiveLines) + 1;
     LineStartTime.assign(lines, 0);
+    LineStartTick.assign(lines, 0);
     LineRings.assign(lines, 0);
     LineCallerName.assign(lines, "");
     LineMatched.assign(lines, false);

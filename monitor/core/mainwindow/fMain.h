@@ -251,9 +251,14 @@ public:
     std::string BusyStartText;
     double BusyStartSeconds = 0;
     platform::LocalDateTime BusyStart;
+    // The same start on the clock's monotonic tick, which measures the
+    // period's length across midnight and daylight-saving changes.
+    std::int64_t BusyStartTick = 0;
 
     // Per-line call context, index 1 .. ActiveLines.
     std::vector<std::int32_t> LineStartTime;
+    // The same starts on the clock's monotonic tick: the elapsed times.
+    std::vector<std::int64_t> LineStartTick;
     std::vector<std::int16_t> LineRings;
     std::vector<std::string> LineCallerName;
     std::vector<bool> LineMatched;
