@@ -147,6 +147,13 @@ void LineStateMachine::Call_Received(int line, const std::string& number, const 
     if (line > lineCount()) line = 1;
     if (!IsLine(line)) return;  // errors of a caller-ID report are ignored
     LineCallState& s = lines_[static_cast<std::size_t>(line - 1)];
+    // A number on an idle line (caller ID with no ring before it, an
+    // outbound record with no off-hook) starts its call: it ends with the
+    // direction it came with and lasts from here.
+    if (s.Status == "Idle") {
+        s.Status = inOut == "Out" ? "Out" : "In";
+        StartNow(s);
+    }
     if (transport_ == Transport::Serial)
         s.Number = LIB::IsAllDigits(number) ? LIB::DigitsOnly(number) : number;
     else

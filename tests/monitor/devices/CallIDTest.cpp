@@ -116,10 +116,11 @@ TEST_F(CallIDTest, BlockSendsTheCommandTwiceOneCharacterAtATime) {
     EXPECT_EQ(port->written, "W03\rW03\r");
     for (std::size_t i = 1; i < port->writeTicks.size(); ++i)
         EXPECT_EQ(port->writeTicks[i] - port->writeTicks[i - 1], 60);
-    // With IgnoreBlocked the blocked call's end record is swallowed.
+    // With IgnoreBlocked the blocked call's end record is swallowed: no
+    // completion, only the line going idle.
     driver->SetIgnoreBlocked(true);
     port->Receive("03 I E 0000 G A1 01/15 10:30 PM\r");
-    EXPECT_TRUE(events.log.empty());
+    EXPECT_EQ(devtest::Joined(events.log), "State 3 0\n");
     driver->SetHardware(model::kWhozzCalling2);
     port->written.clear();
     driver->Block("3");
