@@ -36,6 +36,7 @@ public:
     bool IgnoreBlocked() const override { return records_.IgnoreBlocked; }
     void SetIgnoreBlocked(bool on) override { records_.IgnoreBlocked = on; }
     void SetDebugHardware(bool on) override { debugHardware_ = on; }
+    bool DebugHardware() const { return debugHardware_; }
 
     int Hardware() const override { return hardware_; }
     void SetHardware(int model) override;

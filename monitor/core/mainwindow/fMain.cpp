@@ -200,6 +200,7 @@ void fMain::CreateDriver() {
     if (IsEthernet) {
         if (seams_.CreateEthernetDriver) CallID_EL = seams_.CreateEthernetDriver(*this);
         if (!CallID_EL) return;
+        PassDriverSwitches(*CallID_EL);
         CallID_EL->Hardware(DrolmHardware);
         CallID_EL->BoxName(HardwareName);
         std::string lower = commandLine_;
