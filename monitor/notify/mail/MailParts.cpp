@@ -28,7 +28,9 @@ MailParts::MailParts(settings::AppSettings& settings, MailHost host, std::unique
     };
 }
 
-MailParts::~MailParts() { Release(); }
+// Goes with the main window: nothing may run any more, so the connection
+// is only closed (Release ended the conversation at exit).
+MailParts::~MailParts() { poSendMail.Abort(); }
 
 bool MailParts::SendWhenIdle() {
     if (!poSendMail.SocketClosed() || poSendMail.Busy() || lOutBox.Draining()) return false;

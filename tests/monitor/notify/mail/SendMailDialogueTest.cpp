@@ -380,9 +380,18 @@ TEST(SendMailDialogue, ConnectKeepsTheConversationForSeveralMessages) {
     EXPECT_TRUE(t.server->ScriptDone());
 }
 
+// The notification, after a POP3 login as "desk".
+void SendAfterPop3(ScriptedClient& t, const std::string& password) {
+    t.client->POP3Host("pop.example.com");
+    Notification(*t.client);
+    t.client->UsePopAuthentication(true);
+    t.client->Username("desk");
+    t.client->Password(password);
+    t.client->Send();
+}
+
 TEST(SendMailDialogue, Pop3BeforeSmtp) {
     ScriptedClient t;
-    t.client->POP3Host("pop.example.com");
     // On this machine a server without TLS gets the login in clear.
     t.server->OnConnect("+OK Dovecot ready.")
         .Expect("STLS", "-ERR TLS support isn't enabled.")
@@ -390,11 +399,7 @@ TEST(SendMailDialogue, Pop3BeforeSmtp) {
         .Expect("PASS pop pw", "+OK Logged in.")
         .Expect("QUIT", "+OK Logging out.");
     mailtest::ScriptPlainSend(*t.server, kFrom, {"desk@example.com"});
-    Notification(*t.client);
-    t.client->UsePopAuthentication(true);
-    t.client->Username("desk");
-    t.client->Password("pop pw");
-    t.client->Send();
+    SendAfterPop3(t, "pop pw");
     EXPECT_TRUE(t.server->Mismatches().empty()) << t.server->Mismatches().front();
     EXPECT_EQ(t.server->ConnectTargets(),
               (std::vector<std::string>{"pop.example.com:110", "smtp.example.com:25"}));
@@ -409,31 +414,21 @@ TEST(SendMailDialogue, Pop3LoginOverTlsOrNotAtAll) {
     {
         ScriptedClient t;
         t.server->SetLoopbackPeer(false);
-        t.client->POP3Host("pop.example.com");
         t.server->OnConnect("+OK ready")
             .Expect("STLS", "+OK Begin TLS negotiation now.")
             .Expect("USER desk", "+OK")
             .Expect("PASS pw", "+OK")
             .Expect("QUIT", "+OK");
         mailtest::ScriptPlainSend(*t.server, kFrom, {"desk@example.com"});
-        Notification(*t.client);
-        t.client->UsePopAuthentication(true);
-        t.client->Username("desk");
-        t.client->Password("pw");
-        t.client->Send();
+        SendAfterPop3(t, "pw");
         EXPECT_TRUE(t.server->Mismatches().empty()) << t.server->Mismatches().front();
         EXPECT_EQ(t.events.successes, 1);
     }
     {
         ScriptedClient t;
         t.server->SetLoopbackPeer(false);
-        t.client->POP3Host("pop.example.com");
         t.server->OnConnect("+OK ready").Expect("STLS", "-ERR no TLS").Expect("QUIT", "+OK");
-        Notification(*t.client);
-        t.client->UsePopAuthentication(true);
-        t.client->Username("desk");
-        t.client->Password("pw");
-        t.client->Send();
+        SendAfterPop3(t, "pw");
         EXPECT_EQ(t.events.failures,
                   std::vector<std::string>{"The POP3 server offers no encrypted connection: the login was not sent\r\n"});
         EXPECT_EQ(t.server->Written().find("PASS"), std::string::npos);
@@ -441,17 +436,12 @@ TEST(SendMailDialogue, Pop3LoginOverTlsOrNotAtAll) {
     }
     {
         ScriptedClient t;
-        t.client->POP3Host("pop.example.com");
         t.server->OnConnect("+OK ready")
             .Expect("STLS", "-ERR no")
             .Expect("USER desk", "+OK")
             .Expect("PASS bad", "-ERR [AUTH] Authentication failed.")
             .Expect("QUIT", "+OK");
-        Notification(*t.client);
-        t.client->UsePopAuthentication(true);
-        t.client->Username("desk");
-        t.client->Password("bad");
-        t.client->Send();
+        SendAfterPop3(t, "bad");
         EXPECT_EQ(t.events.failures, std::vector<std::string>{"-ERR [AUTH] Authentication failed.\r\n"});
         EXPECT_EQ(t.server->Connects(), 1);
     }
