@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth x11-utils fonts-liberation2 libx11-dev libxext-dev
   libcups2-dev cups-daemon cups-client poppler-utils
+  libssl-dev openssl python3-aiosmtpd dovecot-core dovecot-pop3d dnsmasq-base
 )
 
 missing=()
