@@ -2,6 +2,7 @@
 // pseudo-terminal: calls travel from the unit to the caller list, the call
 // log and, for a blocked caller, back to the unit as the block command.
 #include "CallLogColumns.h"
+#include "ProgramSandbox.h"
 #include "tests/support/TestEnv.h"
 #include "tools/demo/DemoPhonebook.h"
 
@@ -73,20 +74,8 @@ TEST(CallProgram, CallsFromTheUnitReachListLogAndBlockCommand) {
     const QString pty = QString::fromUtf8(sim.readLine()).trimmed();
     ASSERT_FALSE(pty.isEmpty());
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    const auto set = [&env](const char* name, const std::string& value) {
-        env.insert(name, QString::fromStdString(value));
-    };
-    set("QT_QPA_PLATFORM", "offscreen");
-    set("HOME", dir / "home");
-    set("QUORVANE_COMMON_APPDATA", common);
-    set("XDG_DATA_HOME", dir / "data");
-    set("XDG_CONFIG_HOME", dir / "config");
-    set("XDG_RUNTIME_DIR", runtime);
-    set("QUORVANE_MSGBOX_LOG", dir / "boxes.log");
-    set("QUORVANE_CALLER_LIST_LOG", dir / "rows.log");
+    QProcessEnvironment env = mainwindow::testing::SandboxEnvironment(dir);
+    env.insert("QUORVANE_CALLER_LIST_LOG", QString::fromStdString(dir / "rows.log"));
     env.insert("QUORVANE_COM1", pty);
     QProcess monitor;
     monitor.setProcessEnvironment(env);

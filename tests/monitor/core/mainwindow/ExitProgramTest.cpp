@@ -1,6 +1,7 @@
 // The real monitor, offscreen in a sandbox: SIGTERM (logout, shutdown,
 // kill) and SIGINT end it through its unload, which stores the window's
 // place and state, and it ends with exit code 0.
+#include "ProgramSandbox.h"
 #include "tests/support/TestEnv.h"
 
 #include <QProcess>
@@ -22,28 +23,12 @@ bool Contains(const std::string& path, const std::string& text) {
 TEST(ExitProgram, TermAndIntRunTheUnloadAndEndWithExitCodeZero) {
     for (int number : {SIGTERM, SIGINT}) {
         qvtest::TempDir dir;
-        const std::string common = dir / "common", data = common + "/Quorvane Software/Quorvane Verasco";
-        const std::string runtime = dir / "run";
-        for (const auto& folder : {data, dir / "home", dir / "data", dir / "config", runtime})
-            fs::create_directories(folder);
-        fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+        const QProcessEnvironment env = mainwindow::testing::SandboxEnvironment(dir);
+        const std::string data = dir / "common/Quorvane Software/Quorvane Verasco";
+        fs::create_directories(data);
         qvtest::WriteFile(data + "/Quorvane.ini",
                           "[Ports]\r\nDrolmHardware=4\r\nHardwareName=Whozz Calling 4 or 8\r\nDrolmPort=0\r\n"
                           "ActiveLines=4\r\n[Network]\r\nDrolm_Attached=1\r\n");
-
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("DISPLAY");
-        env.remove("WAYLAND_DISPLAY");
-        const auto set = [&env](const char* name, const std::string& value) {
-            env.insert(name, QString::fromStdString(value));
-        };
-        set("QT_QPA_PLATFORM", "offscreen");
-        set("HOME", dir / "home");
-        set("QUORVANE_COMMON_APPDATA", common);
-        set("XDG_DATA_HOME", dir / "data");
-        set("XDG_CONFIG_HOME", dir / "config");
-        set("XDG_RUNTIME_DIR", runtime);
-        set("QUORVANE_MSGBOX_LOG", dir / "boxes.log");
         QProcess monitor;
         monitor.setProcessEnvironment(env);
         monitor.setProcessChannelMode(QProcess::ForwardedChannels);
