@@ -105,6 +105,10 @@ struct fMainSeams {
     std::function<void(fMain&)> OpenPhonebook;
     std::function<void()> CloseAllPopups;
     std::function<void(fMain&, const std::string& key)> ToggleAlert;
+    // Ctrl+F7 on a unit that stores calls: the call-log window in its
+    // debug state, then a stored-call download in processing mode that
+    // leaves the caller list as it is.
+    std::function<void(fMain&)> DownloadAndDebug;
 
     // The call pipeline's neighbours. The caller pop-up; the pop-ups of a
     // line asked to close after delay seconds; the alert dispatch (speech,
@@ -152,6 +156,8 @@ public:
     void LcdScroll(int index);
     void ShowLcdIdle();
     void mGridlines_Click();
+    // The list's grid lines, as chosen at load or with the menu.
+    void ApplyGridLines(bool on);
     void ToggleToolbarButton(int index);  // 0 speech, 1 e-mail, 2 paging
     void mRestoreDefault_Click();
     void mSaveSize_Click();
@@ -187,6 +193,9 @@ public:
     void mAbout_Click();
     void mCallerHistory_Click();
     void Toolbar_ButtonClick(const std::string& key);
+    // A toolbar button's picture by its name ("Speech", "SpeechOn",
+    // "PageStop"...), kept in the button's "image" property too.
+    void SetButtonImage(const std::string& key, const std::string& image);
 
     // ---- the received-call pipeline (fMain_CallPipeline.cpp)
     void CallReceived(int& CoLine, std::string& PhoneNumber, std::string& CallerName,
@@ -327,6 +336,7 @@ private:
     void EraseAtExit();
     bool WindowKey(int key, Qt::KeyboardModifiers modifiers);
     void SetLinePanels(int lineCount);
+    void FitLinePanels();
     void Call(const std::function<void(fMain&)>& seam) { if (seam) seam(*this); }
     bool IsValidLine(int line) const { return line >= 1 && line <= ActiveLines; }
     bool FilteredOut(int line) const;
