@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 using namespace phonebook;
 
@@ -75,6 +76,31 @@ void BM_LookupByNumber(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LookupByNumber)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The first caller lookup after another PC wrote to the shared file: one
+// field (a call counter), a whole contact's save (its 23 fields), and more
+// writes than the change ring holds, which rebuilds every index as every
+// foreign write did before the ring (the peer of the first two).
+void BM_FirstLookupAfterForeignWrite(benchmark::State& state) {
+    Database db{PhonebookRecord::NumberFields()};
+    db.Open(LargePhonebook());
+    Database other;  // the other PC's handle
+    other.Open(LargePhonebook());
+    const std::vector<std::string> fields{"PrimaryID", "Company", "First", "Last", "BlockPage", "Address", "City", "State"};
+    const std::string caller = Number(54321);
+    const auto writes = static_cast<int>(state.range(0));
+    int k = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        other.SetCurrentRecord(1 + (k * 7919) % kRecords);
+        for (int i = 0; i < writes; ++i) other.SetField(i == 0 ? "Phone3" : "Notes", Number(3 * kRecords + k + i));
+        ++k;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(DBmodule::MatchNumberFields(db, caller, fields));
+    }
+    state.counters["rebuilds"] = static_cast<double>(db.IndexRebuilds());
+}
+BENCHMARK(BM_FirstLookupAfterForeignWrite)->Arg(1)->Arg(23)->Arg(600)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
