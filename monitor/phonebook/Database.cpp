@@ -107,6 +107,10 @@ void Database::Absorb(const HeaderState& state) {
 
 void Database::CatchUp(const HeaderState& state) {
     if (!indexesFresh_) return;  // rebuilt whole at the next search anyway
+    if (indexes_.empty()) {
+        seenCounter_ = state.changeCounter;
+        return;
+    }
     const std::uint64_t slots = layout().ringSlots();
     const std::uint64_t now = state.changeCounter;
     if (slots == 0 || now < seenCounter_ || now - seenCounter_ > slots) {
@@ -194,8 +198,11 @@ std::vector<std::string> Database::CurrentFields(const std::vector<std::string>&
     std::vector<int> numbers;
     for (const std::string& name : names) numbers.push_back(FieldOrThrow(name));
     RequireCurrent();
-    const std::string record = ReadRecordPart(current_, layout().recordSize());
+    const bool found = stepRecord_ && stepRecord_->first == current_;
+    const std::string read = found ? std::string() : ReadRecordPart(current_, layout().recordSize());
+    const std::string& record = found ? stepRecord_->second : read;
     std::vector<std::string> values;
+    values.reserve(numbers.size());
     for (const int field : numbers) values.push_back(DecodeFrom(record, field));
     return values;
 }
@@ -367,12 +374,16 @@ RecordNo Database::Scan(RecordNo first, const std::function<bool(RecordNo, std::
 }
 
 RecordNo Database::SearchIndexed(const FieldIndex& index, const Search& search, RecordNo after) {
-    const std::size_t prefix = layout().FieldOffset(search.field) + layout().FieldSize(search.field);
     for (const RecordNo candidate : index.Candidates(search.value, after)) {
         if (candidate > recordCount_) break;
         // Hashes can collide, and the stored value and deleted mark decide.
-        const std::string record = ReadRecordPart(candidate, prefix);
-        if (Satisfies(search, record)) return candidate;
+        // The whole record is read: a lookup reads its fields next, in the
+        // same locked step, without reading it again.
+        std::string record = ReadRecordPart(candidate, layout().recordSize());
+        if (Satisfies(search, record)) {
+            stepRecord_ = {candidate, std::move(record)};
+            return candidate;
+        }
     }
     return 0;
 }

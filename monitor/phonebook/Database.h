@@ -28,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace phonebook {
@@ -199,6 +200,8 @@ private:
     std::uint64_t seenCounter_ = 0;
     std::uint64_t generation_ = 0;
     std::uint64_t rebuilds_ = 0;
+    // The record a search found in the current locked step, as read then.
+    std::optional<std::pair<RecordNo, std::string>> stepRecord_;
     RecordNo recordCount_ = 0;
     RecordNo current_ = 0;
     RecordNo findPos_ = 0;
@@ -216,6 +219,7 @@ auto Database::ReadLocked(Read read) {
         RequireOpen();
         {
             DbFile::Lock lock(file_, false);
+            stepRecord_.reset();
             const HeaderState state = ReadState();
             if (!state.superseded()) {
                 Absorb(state);

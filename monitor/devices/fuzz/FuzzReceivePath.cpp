@@ -54,6 +54,9 @@ private:
 };
 
 constexpr int kMaxSteps = 64;
+// A command that waits for the unit's reply pumps events some hundred
+// times before it gives up; a few per input keep the fuzzer fast.
+constexpr int kMaxWaitingCommands = 2;
 
 }  // namespace
 
@@ -90,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     driver.SetIgnoreBlocked(setup & 1);
     driver.SetDebugHardware(setup & 2);
 
+    int waiting = 0;
     for (int step = 0; step < kMaxSteps && !in.Empty(); ++step) {
         const std::uint8_t op = in.Byte();
         switch (op % 8) {
@@ -99,12 +103,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 3: clock.WaitPumping(in.Byte()); break;
         case 4:
             reply = in.Bytes(in.Byte());
-            driver.GetProperties(op & 8);
+            if (waiting++ < kMaxWaitingCommands) driver.GetProperties(op & 8);
             break;
         case 5: driver.Download(); break;
         case 6: driver.ClearMem(); break;
         default:
-            if (op & 8) driver.InitBox();
+            if ((op & 8) && waiting++ < kMaxWaitingCommands) driver.InitBox();
             if (op & 16) driver.SetGettingBlocks(!driver.GettingBlocks());
             break;
         }

@@ -1,6 +1,7 @@
 // Opening a large phonebook and looking callers up by number.
 #include "monitor/phonebook/DBmodule.h"
 #include "monitor/phonebook/Database.h"
+#include "monitor/phonebook/DbFile.h"
 #include "monitor/phonebook/DbFileLayout.h"
 #include "monitor/phonebook/PhonebookRecord.h"
 
@@ -20,15 +21,22 @@ constexpr int kRecords = 100000;
 
 std::string Number(int i) { return std::to_string(5550000000LL + i * 7LL); }
 
-// Written straight in the file's layout: building it through the database
-// would time the set-up, not the lookups.
-const std::string& LargePhonebook() {
-    static const std::string path = [] {
+const DbFileLayout& ContactLayout() {
+    static const DbFileLayout layout = [] {
         std::vector<FieldDef> fields;
         for (const auto& f : PhonebookRecord::Fields())
             fields.push_back({f.name, f.typeCode == 0 ? FieldType::Text : FieldType::Flag,
                               static_cast<std::uint32_t>(f.width)});
-        const DbFileLayout layout(fields);
+        return DbFileLayout(fields);
+    }();
+    return layout;
+}
+
+// Written straight in the file's layout: building it through the database
+// would time the set-up, not the lookups.
+const std::string& LargePhonebook() {
+    static const std::string path = [] {
+        const DbFileLayout& layout = ContactLayout();
         const auto put = [&](std::string& record, const char* name, const std::string& value) {
             const int field = layout.FieldIndex(name);
             record.replace(layout.FieldOffset(field), layout.FieldSize(field), layout.EncodeField(field, value));
@@ -64,18 +72,36 @@ void BM_OpenLargePhonebook(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenLargePhonebook)->Unit(benchmark::kMillisecond);
 
+// The fields the call pipeline reads of a matched caller.
+const std::vector<std::string>& ContactFields() {
+    static const std::vector<std::string> fields{"PrimaryID", "Company", "First", "Last",
+                                                 "BlockPage", "Address", "City", "State"};
+    return fields;
+}
+
 // A caller found in Phone1, one found only in PrevCall (all four fields
-// tried), and an unknown caller, then the name read as the pipeline does.
+// tried), and an unknown caller, with the caller's fields read in the same
+// step, as the call pipeline looks a caller up.
 void BM_LookupByNumber(benchmark::State& state) {
     Database db{PhonebookRecord::NumberFields()};
     db.Open(LargePhonebook());
     const std::string numbers[] = {Number(54321), Number(2 * kRecords + 55555), "5559999999999"};
     const std::string& number = numbers[state.range(0)];
+    for (auto _ : state) benchmark::DoNotOptimize(DBmodule::MatchNumberFields(db, number, ContactFields()));
+}
+BENCHMARK(BM_LookupByNumber)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The floor of any read that must not meet half a write: the shared lock
+// taken and dropped around one read of a record, nothing else.
+void BM_LockedRecordReadFloor(benchmark::State& state) {
+    DbFile file = DbFile::Open(LargePhonebook());
+    const DbFileLayout& layout = ContactLayout();
     for (auto _ : state) {
-        if (DBmodule::MatchNumber(db, number)) benchmark::DoNotOptimize(db.Field("Last"));
+        DbFile::Lock lock(file, false);
+        benchmark::DoNotOptimize(file.ReadAt(layout.RecordOffset(54321), layout.recordSize()));
     }
 }
-BENCHMARK(BM_LookupByNumber)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LockedRecordReadFloor)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The first caller lookup after another PC wrote to the shared file: one
 // field (a call counter), a whole contact's save (its 23 fields), and more
@@ -86,7 +112,7 @@ void BM_FirstLookupAfterForeignWrite(benchmark::State& state) {
     db.Open(LargePhonebook());
     Database other;  // the other PC's handle
     other.Open(LargePhonebook());
-    const std::vector<std::string> fields{"PrimaryID", "Company", "First", "Last", "BlockPage", "Address", "City", "State"};
+    const std::vector<std::string>& fields = ContactFields();
     const std::string caller = Number(54321);
     const auto writes = static_cast<int>(state.range(0));
     int k = 0;
