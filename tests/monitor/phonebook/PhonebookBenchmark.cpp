@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -17,7 +18,12 @@ using namespace phonebook;
 
 namespace {
 
-constexpr int kRecords = 100000;
+// A full office phonebook; QV_BENCH_CONTACTS makes it smaller for the
+// test run, which only checks that the benchmarks run.
+const int kRecords = [] {
+    const char* contacts = std::getenv("QV_BENCH_CONTACTS");
+    return contacts != nullptr && std::atoi(contacts) >= 1000 ? std::atoi(contacts) : 100000;
+}();
 
 std::string Number(int i) { return std::to_string(5550000000LL + i * 7LL); }
 
@@ -41,7 +47,7 @@ const std::string& LargePhonebook() {
             const int field = layout.FieldIndex(name);
             record.replace(layout.FieldOffset(field), layout.FieldSize(field), layout.EncodeField(field, value));
         };
-        std::string file = layout.EncodeHeader(HeaderState{0, kRecords, 1});
+        std::string file = layout.EncodeHeader(HeaderState{0, static_cast<std::uint64_t>(kRecords), 1});
         for (int i = 0; i < kRecords; ++i) {
             std::string record = layout.EmptyRecord();
             put(record, "First", "First" + std::to_string(i));
@@ -85,7 +91,10 @@ const std::vector<std::string>& ContactFields() {
 void BM_LookupByNumber(benchmark::State& state) {
     Database db{PhonebookRecord::NumberFields()};
     db.Open(LargePhonebook());
-    const std::string numbers[] = {Number(54321), Number(2 * kRecords + 55555), "5559999999999"};
+    // Contact i holds Number(i) in Phone1 and, for i a multiple of 5,
+    // Number(i + 2 * kRecords) in PrevCall.
+    const int middle = kRecords / 2 / 5 * 5 + 1;
+    const std::string numbers[] = {Number(middle + 1), Number(2 * kRecords + middle - 1), "5559999999999"};
     const std::string& number = numbers[state.range(0)];
     for (auto _ : state) benchmark::DoNotOptimize(DBmodule::MatchNumberFields(db, number, ContactFields()));
 }
@@ -98,7 +107,7 @@ void BM_LockedRecordReadFloor(benchmark::State& state) {
     const DbFileLayout& layout = ContactLayout();
     for (auto _ : state) {
         DbFile::Lock lock(file, false);
-        benchmark::DoNotOptimize(file.ReadAt(layout.RecordOffset(54321), layout.recordSize()));
+        benchmark::DoNotOptimize(file.ReadAt(layout.RecordOffset(kRecords / 2), layout.recordSize()));
     }
 }
 BENCHMARK(BM_LockedRecordReadFloor)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -113,7 +122,7 @@ void BM_FirstLookupAfterForeignWrite(benchmark::State& state) {
     Database other;  // the other PC's handle
     other.Open(LargePhonebook());
     const std::vector<std::string>& fields = ContactFields();
-    const std::string caller = Number(54321);
+    const std::string caller = Number(kRecords / 2 + 1);
     const auto writes = static_cast<int>(state.range(0));
     int k = 0;
     for (auto _ : state) {
