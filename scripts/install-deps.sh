@@ -11,6 +11,7 @@ packages=(
   xvfb xauth x11-utils fonts-liberation2 libx11-dev libxext-dev
   libcups2-dev cups-daemon cups-client poppler-utils
   libssl-dev openssl python3-aiosmtpd dovecot-core dovecot-pop3d dnsmasq-base
+  desktop-file-utils
 )
 
 missing=()
