@@ -1,9 +1,12 @@
 #include "monitor/program/ProgramSeams.h"
 
+#include "monitor/phonebook/window/ScreenPop.h"
+
 namespace program {
 
 mainwindow::fMainSeams ProgramSeams() {
     mainwindow::fMainSeams seams;
+    phonebookwindow::InstallPhonebook(seams);
     return seams;
 }
 
