@@ -31,7 +31,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
-class QPagedPaintDevice;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -149,9 +148,6 @@ public:
 
     // ---- printing (Phonebook_Print.cpp)
     void PrintRec();
-    // The shown record's sheet on a paged device (a printer, a PDF file);
-    // false when there is no record to print or the device fails.
-    bool DrawSheet(QPagedPaintDevice& device);
 
     // ---- window state
     phonebook::RecordNo ShownRecordNo = 0;

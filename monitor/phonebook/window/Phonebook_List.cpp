@@ -101,8 +101,10 @@ bool Phonebook::SelectRecord(RecordNo record) {
         QListWidgetItem* item = List1->item(i);
         if (RecordOf(item) != record) continue;
         List1->scrollToItem(item, QAbstractItemView::PositionAtTop);
-        if (List1->currentItem() == item) List1_Click();
-        else List1->setCurrentItem(item);
+        const bool wasCurrent = List1->currentItem() == item;
+        // Marks it selected again, too; a change of entry shows it.
+        List1->setCurrentItem(item);
+        if (wasCurrent) List1_Click();
         return true;
     }
     return false;

@@ -37,6 +37,7 @@ void Phonebook::PopRecord(phonebook::RecordNo record, const AddressTexts& addres
         return;
     }
     WinVersion::ForceForeground(this);
+    List1->setFocus();
 }
 
 void Phonebook::Lookup(const std::string& telNum, const std::string& nameStr,

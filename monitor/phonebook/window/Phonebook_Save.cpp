@@ -167,7 +167,7 @@ void Phonebook::CancelEdit() {
         const bool shown = ShownRecordNo >= 1 && ShownRecordNo <= db.RecordCount();
         if (shown) db.SetCurrentRecord(ShownRecordNo);
         if (shown && !db.Deleted()) {
-            ShowRecord();
+            if (!SelectRecord(ShownRecordNo)) ShowRecord();
         } else {
             ClearFields();
             SetPhoneKind(1, PhoneKind::Telephone);
@@ -240,6 +240,8 @@ void Phonebook::cNew_Click() {
     SetPhoneKind(1, PhoneKind::Telephone);
     SetPhoneKind(2, PhoneKind::Telephone);
     cNew->setEnabled(false);
+    // The list marks no contact while a new one is entered.
+    List1->clearSelection();
     if (isVisible()) tFirst->setFocus();
 }
 

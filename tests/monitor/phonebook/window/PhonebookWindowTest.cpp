@@ -6,6 +6,7 @@
 #include "monitor/core/mainwindow/CallerListModel.h"
 #include "monitor/core/mainwindow/ViewLayout.h"
 #include "monitor/phonebook/DBmodule.h"
+#include "platform/testing/LayoutCheck.h"
 
 #include <QFile>
 
@@ -17,6 +18,8 @@
 #include <QTreeView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <gmock/gmock.h>
 #include <QtTest/QTest>
 
 namespace phonebookwindow::testing {
@@ -151,8 +154,10 @@ TEST_F(PhonebookWindowTest, AddNewCancelledThenEditedSavesTheShownContactOnly) {
     Phonebook& w = Open();
     w.cNew_Click();
     EXPECT_EQ(w.cDelete->text().toStdString(), "Cancel");
+    EXPECT_TRUE(w.List1->selectedItems().isEmpty());
     w.cDelete_Click();
     EXPECT_FALSE(w.AddingNew);
+    EXPECT_EQ(w.List1->selectedItems().size(), 1);
     EXPECT_EQ(w.tFirst->text().toStdString(), "Petra");
     QTest::keyClicks(w.tCountry, "SE");
     w.cUpdate_Click();
@@ -422,6 +427,31 @@ TEST_F(PhonebookWindowTest, ClosingStoresThePlaceAndCompactsAwayDeletedRecords) 
     // The next use loads a new window at the stored place.
     Phonebook& again = Open();
     EXPECT_EQ(again.List1->count(), 1);
+}
+
+}  // namespace
+}  // namespace phonebookwindow::testing
+
+namespace phonebookwindow::testing {
+namespace {
+
+using ::testing::IsEmpty;
+
+TEST_F(PhonebookWindowTest, EveryStateOfTheWindowPassesTheLayoutCheck) {
+    Contact({{"First", "Maximiliana"}, {"Last", "Vandersteenhoven"}, {"Company", "Northern Lights Trading Co"},
+             {"Address", "12 Loom Lane\r\nFloor 2"}, {"City", "Springfield"}, {"Phone1", "5551234567"},
+             {"Phone2", "5552223333"}, {"PhoneIcon", "13"}, {"Email", "max@example.com"}, {"NumCalls", "9999"},
+             {"LastCall", "Mar 14, 2026"}});
+    Set("Ports", "DrolmHardware", "4");
+    Phonebook& w = Open();
+    EXPECT_THAT(platform::testing::LayoutFaults(w), IsEmpty());
+    EXPECT_EQ(w.height(), Phonebook::kFormHeight);
+    w.ToggleButtons();
+    EXPECT_THAT(platform::testing::LayoutFaults(w), IsEmpty());
+    w.cNew_Click();
+    EXPECT_THAT(platform::testing::LayoutFaults(w), IsEmpty());
+    w.TabStrip2->setCurrentIndex(1);
+    EXPECT_THAT(platform::testing::LayoutFaults(w), IsEmpty());
 }
 
 }  // namespace
