@@ -456,3 +456,30 @@ TEST_F(PhonebookWindowTest, EveryStateOfTheWindowPassesTheLayoutCheck) {
 
 }  // namespace
 }  // namespace phonebookwindow::testing
+
+namespace phonebookwindow::testing {
+namespace {
+
+TEST_F(PhonebookWindowTest, ALanClientOpensItsClosedPhonebookAgainWhenTheWindowIsActivated) {
+    Contact({{"First", "Petra"}, {"Last", "Lindqvo"}, {"Phone1", "5551234567"}});
+    Set("Network", "NetClient", "1");
+    mainwindow::fMain& main = Load();
+    main.MyDb.Close();  // as the server's maintenance notice leaves it
+    Phonebook& w = Open();
+    EXPECT_EQ(w.List1->count(), 0);
+    EXPECT_EQ(main.PanelText(1), "Cannot Connect To Phonebook Database");
+    w.Form_Activate();
+    EXPECT_TRUE(main.MyDb.IsOpen());
+    ASSERT_EQ(w.List1->count(), 1);
+    EXPECT_EQ(w.tFirst->text().toStdString(), "Petra");
+    // A phonebook file that is gone says so in the status bar.
+    main.MyDb.Close();
+    main.PhonebookPath = DataFolders::DataPath() + "/gone/contacts.dat";
+    w.Form_Activate();
+    EXPECT_FALSE(main.MyDb.IsOpen());
+    EXPECT_EQ(main.PanelText(1), "Cannot Connect to Phonebook");
+    EXPECT_TRUE(boxes_.shown().empty());
+}
+
+}  // namespace
+}  // namespace phonebookwindow::testing
