@@ -108,7 +108,7 @@ void Phonebook::Form_Activate() {
         LockedBox("Please Try Again");
         return;
     }
-    if (main_.Settings->NetClient && !Db().IsOpen() && !main_.PhonebookPath.empty()) {
+    while (main_.Settings->NetClient && !Db().IsOpen() && !main_.PhonebookPath.empty()) {
         try {
             Db().Open(main_.PhonebookPath);
             FillList();
@@ -120,7 +120,7 @@ void Phonebook::Form_Activate() {
                 return;
             }
             quietActivation_ = true;
-            LongErrorBox(e.number(), e.what(), "Form_Activate");
+            if (LongErrorBox(e.number(), e.what(), "Form_Activate") != platform::Answer::Retry) break;
         }
     }
     if (seams_.DialFinished) seams_.DialFinished();
