@@ -124,6 +124,8 @@ struct fMainSeams {
     decltype(calls::NameMatchServices::outlookContact) OutlookContact;
     std::function<void(fMain&, const std::string& digits, const std::string& name)> AddNewContact;
     std::function<void(fMain&, std::int32_t recordNo)> PopPhonebookRecord;
+    // The caller list's phonebook lookup of a row: its Name and Number.
+    std::function<void(fMain&, const std::string& name, const std::string& number)> ShowPhonebookRecord;
 };
 
 class fMain final : public QMainWindow, public devices::DriverEvents {
@@ -192,6 +194,9 @@ public:
     void mReports_Click();
     void mAbout_Click();
     void mCallerHistory_Click();
+    // The row's caller in the phonebook (double click, "&Show Phonebook
+    // Record"); row 0-based in the list's own order.
+    void ShowPhonebookRecord(int row);
     void Toolbar_ButtonClick(const std::string& key);
     // A toolbar button's picture by its name ("Speech", "SpeechOn",
     // "PageStop"...), kept in the button's "image" property too.
@@ -307,6 +312,7 @@ public:
     QMenu* mListPop = nullptr;
     std::string mListPopTag;  // the clicked row's Number
     std::string mDialTag;     // its Name and Number joined by ","
+    int mListPopRow = -1;     // its row in the list's own order
     std::map<std::string, QAction*> Menu;     // by caption
     std::map<std::string, QAction*> Buttons;  // toolbar, by key
 

@@ -5,6 +5,7 @@
 #include "common/modDoEvents.h"
 #include "common/modHelp.h"
 #include "icons/IconSet.h"
+#include "monitor/core/mainwindow/CallerListModel.h"
 #include "monitor/core/mainwindow/ReportsLauncher.h"
 #include "monitor/core/mainwindow/frmSplash.h"
 
@@ -80,7 +81,7 @@ void fMain::BuildMenus() {
     mListPop = new QMenu(this);
     add(mListPop, {"&Dial", "", false}, nullptr);
     add(mListPop, {"Add To &Block List", "", false}, [this] { mBlock_Click(); });
-    add(mListPop, {"&Show Phonebook Record", "", false}, nullptr);
+    add(mListPop, {"&Show Phonebook Record", "", false}, [this] { ShowPhonebookRecord(mListPopRow); });
     add(mListPop, {"&Reverse Number Lookup", "", false}, nullptr);
     add(mListPop, {"&Memo", "", false}, nullptr);
     add(mListPop, {"&Retrieve Caller History", "", false}, [this] { mCallerHistory_Click(); });
@@ -161,6 +162,13 @@ void fMain::mCallerHistory_Click() {
     const auto comma = mDialTag.rfind(',');
     if (comma == std::string::npos) return;
     StartReports(mDialTag.substr(comma + 1), CallLogPath);
+}
+
+void fMain::ShowPhonebookRecord(int row) {
+    QApplication::restoreOverrideCursor();
+    if (row < 0 || row >= Calls->Count() || !seams_.ShowPhonebookRecord) return;
+    const CallerRow& call = Calls->Row(row);
+    seams_.ShowPhonebookRecord(*this, call.name, call.number);
 }
 
 void fMain::mAbout_Click() {

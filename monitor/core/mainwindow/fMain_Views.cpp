@@ -48,6 +48,13 @@ void fMain::BuildViews() {
     ListView1->header()->setSectionsClickable(true);
     // The arrow shows only once the user sorts by a column.
     ListView1->header()->setSortIndicatorShown(false);
+    // A row dragged onto a phone box of the phonebook window gives it the
+    // row's number; a double click looks the row's caller up.
+    ListView1->setDragEnabled(true);
+    ListView1->setDragDropMode(QAbstractItemView::DragOnly);
+    connect(ListView1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        ShowPhonebookRecord(SortedCalls->mapToSource(index).row());
+    });
     connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         const QModelIndex index = ListView1->indexAt(at);
         if (index.isValid() && PrepareListPopup(SortedCalls->mapToSource(index).row()))
@@ -285,6 +292,7 @@ bool fMain::PrepareListPopup(int row) {
     if (row < 0 || row >= Calls->Count()) return false;
     const CallerRow& call = Calls->Row(row);
     if (!LIB::IsAllDigits(call.number)) return false;
+    mListPopRow = row;
     mDialTag = call.name + "," + call.number;
     mListPopTag = call.number;
     return true;
