@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils fonts-liberation2 libx11-dev libxext-dev
+  iproute2 util-linux
 )
 
 missing=()
