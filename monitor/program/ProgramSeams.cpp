@@ -1,11 +1,13 @@
 #include "monitor/program/ProgramSeams.h"
 
+#include "monitor/notify/mail/MailSeams.h"
 #include "monitor/program/CallIdElDriver.h"
 
 namespace program {
 
 mainwindow::fMainSeams ProgramSeams() {
     mainwindow::fMainSeams seams;
+    mail::InstallMailSeams(seams);
     InstallEthernetDriver(seams);
     return seams;
 }

@@ -131,6 +131,7 @@ void fMain::Form_Load() {
 
     const auto lines = static_cast<std::size_t>(ActiveLines) + 1;
     LineStartTime.assign(lines, 0);
+    LineStartTick.assign(lines, 0);
     LineRings.assign(lines, 0);
     LineCallerName.assign(lines, "");
     LineMatched.assign(lines, false);
@@ -203,6 +204,7 @@ void fMain::CreateDriver() {
     if (IsEthernet) {
         if (seams_.CreateEthernetDriver) CallID_EL = seams_.CreateEthernetDriver(*this);
         if (!CallID_EL) return;
+        PassDriverSwitches(*CallID_EL);
         CallID_EL->Hardware(DrolmHardware);
         CallID_EL->BoxName(HardwareName);
         std::string lower = commandLine_;

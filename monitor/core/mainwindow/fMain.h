@@ -37,6 +37,10 @@ namespace settings {
 class AppSettings;
 }
 
+namespace devices {
+class SerialLink;
+}
+
 namespace mainwindow {
 
 class BalloonTips;
@@ -76,6 +80,8 @@ struct fMainSeams {
     // The serial driver defaults to the real one; the Ethernet one to none.
     std::function<std::unique_ptr<UnitDriver>(devices::DriverEvents&)> CreateSerialDriver;
     std::function<std::unique_ptr<UnitDriver>(devices::DriverEvents&)> CreateEthernetDriver;
+    // The real serial driver's port; the machine's serial port when empty.
+    std::function<std::unique_ptr<devices::SerialLink>()> CreateSerialLink;
     // LAN roles: start at load, goodbye of the server at exit.
     std::function<void(fMain&)> StartNetwork;
     std::function<void(fMain&)> SayGoodbye;
@@ -169,6 +175,10 @@ public:
     void mClearDrolm_Click();
     void mBlock_Click();
     std::string Toggles() const;
+    // The settings dialog changes these switches through here, so the
+    // driver in use follows at once.
+    void SetIgnoreBlockedCalls(bool on);
+    void SetDebugHardware(bool on);
 
     // ---- tray and close (fMain_Tray.cpp)
     void RestoreFromTray();
@@ -256,9 +266,14 @@ public:
     std::string BusyStartText;
     double BusyStartSeconds = 0;
     platform::LocalDateTime BusyStart;
+    // The same start on the clock's monotonic tick, which measures the
+    // period's length across midnight and daylight-saving changes.
+    std::int64_t BusyStartTick = 0;
 
     // Per-line call context, index 1 .. ActiveLines.
     std::vector<std::int32_t> LineStartTime;
+    // The same starts on the clock's monotonic tick: the elapsed times.
+    std::vector<std::int64_t> LineStartTick;
     std::vector<std::int16_t> LineRings;
     std::vector<std::string> LineCallerName;
     std::vector<bool> LineMatched;
@@ -312,6 +327,8 @@ private:
     void CreateDriver();
     // The serial driver of the seams, else the real one on the port.
     std::unique_ptr<UnitDriver> MakeSerialDriver();
+    // What the driver copies from the window's switches when it is made.
+    void PassDriverSwitches(UnitDriver& driver) const;
     void EraseAtExit();
     bool WindowKey(int key, Qt::KeyboardModifiers modifiers);
     void SetLinePanels(int lineCount);
