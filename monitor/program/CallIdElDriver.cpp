@@ -20,8 +20,6 @@ CallIdElDriver::CallIdElDriver(mainwindow::fMain& window, devices::DriverEvents&
     driver_->SetEvents(&events);
     driver_->SetHost(this);
     driver_->SetExtraInit(window.Toggles());
-    driver_->SetIgnoreBlocked(window.Settings->IgnoreBlockedCalls);
-    driver_->SetDebugHardware(window.Settings->DebugHardware);
     driver_->SetPhonebookNotices([this](const std::string& notice) { window_.PhonebookNotice(notice); });
 }
 
@@ -35,6 +33,8 @@ void CallIdElDriver::Hardware(int model) {
 
 void CallIdElDriver::BoxName(const std::string& caption) { driver_->SetBoxName(caption); }
 void CallIdElDriver::ExtraInit(const std::string& toggles) { driver_->SetExtraInit(toggles); }
+void CallIdElDriver::IgnoreBlocked(bool on) { driver_->SetIgnoreBlocked(on); }
+void CallIdElDriver::DebugHardware(bool on) { driver_->SetDebugHardware(on); }
 void CallIdElDriver::InitBox() { driver_->InitBox(); }
 void CallIdElDriver::ClearMem() { driver_->ClearMem(); }
 bool CallIdElDriver::Erasing() const { return driver_->Erasing(); }

@@ -113,6 +113,17 @@ TEST_F(EthernetWindow, AUnitThatDoesNotAnswerKeepsItsMessageInTheStatusBarUntilF
     EXPECT_EQ(w.PanelText(1), "");
 }
 
+TEST_F(EthernetWindow, TheWindowsSwitchesReachTheDriver) {
+    platform::profile::WriteString(iniPath_, "Ports", "IgnoreBlocked", "1");
+    fMain& w = Load();
+    EXPECT_TRUE(Driver().IgnoreBlocked());
+    w.SetIgnoreBlockedCalls(false);
+    EXPECT_FALSE(Driver().IgnoreBlocked());
+    // A call the unit blocked is passed on again.
+    Hear(devtest::Packet("01 I B 0000 G A1 01/15 10:30 PM 5551234567 CALLER NAME"));
+    EXPECT_EQ(w.Calls->Count(), 1);
+}
+
 TEST_F(EthernetWindow, TheDownloadMenuFollowsTheModel) {
     platform::profile::WriteString(iniPath_, "Ports", "DrolmHardware", "3");
     fMain& w = Load();
