@@ -57,18 +57,59 @@ void CutBack(int fd, std::size_t written) {
     while (::ftruncate(fd, end - static_cast<off_t>(written)) != 0 && errno == EINTR) {}
 }
 
+// True while the path still names the open file: a rewrite may have renamed
+// a new file over it while this one waited for the lock.
+bool StillAtPath(int fd, const std::string& path) {
+    struct stat open {}, named {};
+    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
+// Opens the file at path and waits for its lock; -1 with errno set on failure.
+int OpenLocked(const std::string& path) {
+    // A rewrite that replaced the file meanwhile is followed; a path that
+    // keeps changing under us is taken as it is on the last try.
+    for (int attempt = 0;; ++attempt) {
+        const int fd = files::OpenOrCreate(path, O_WRONLY | O_APPEND | O_NONBLOCK);
+        if (fd < 0) return -1;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            errno = EISDIR;  // a device planted in the folder (a fifo with no reader fails the open)
+            return -1;
+        }
+        LockWholeFile(fd);
+        if (attempt == 2 || StillAtPath(fd, path)) return fd;
+        ::close(fd);
+    }
+}
+
 }  // namespace
+
+AppendLock::AppendLock(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ < 0) {
+        error_ = errno;
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        error_ = EISDIR;
+        return;
+    }
+    LockWholeFile(fd_);
+}
+
+AppendLock::~AppendLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
 
 int AppendWhole(const std::string& path, const std::string& bytes) {
     if (path.empty()) return ENOENT;
-    const int fd = files::OpenOrCreate(path, O_WRONLY | O_APPEND | O_NONBLOCK);
+    const int fd = OpenLocked(path);
     if (fd < 0) return errno;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return EISDIR;  // a device planted in the folder (a fifo with no reader fails the open)
-    }
-    LockWholeFile(fd);
     std::size_t written = 0;
     // One write for the whole entry: with O_APPEND it lands at the end even
     // where the lock is not honoured.

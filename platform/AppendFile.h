@@ -19,6 +19,30 @@ namespace platform {
 // hanging with it) does not stop the entry.
 int AppendWhole(const std::string& path, const std::string& bytes);
 
+// Holds the appenders' lock of an existing file while the whole file is
+// rewritten (read, changed, written to a temporary file and renamed over
+// it): no append lands meanwhile, and an append that waited for the lock
+// goes to the file that replaced the old one, so no entry is lost to the
+// rename. Waits for the lock as an append does; a symbolic link at the path
+// is refused. The lock is let go when the object goes.
+class AppendLock {
+public:
+    explicit AppendLock(const std::string& path);
+    ~AppendLock();
+    AppendLock(const AppendLock&) = delete;
+    AppendLock& operator=(const AppendLock&) = delete;
+
+    // The file is open; error() is the errno when it is not.
+    bool ok() const { return fd_ >= 0; }
+    int error() const { return error_; }
+    // Open for reading and writing, at its start.
+    int fd() const { return fd_; }
+
+private:
+    int fd_ = -1;
+    int error_ = 0;
+};
+
 // A write past the file-size limit raises SIGXFSZ, which ends a process by
 // default; ignored, the write fails with EFBIG and is reported as any
 // other failed write.

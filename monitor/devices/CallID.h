@@ -76,6 +76,9 @@ public:
 private:
     // A download ends when the unit has sent nothing for this long.
     static constexpr int kDownloadQuietMs = 700;
+    // How long a download waits for a Rochelle unit's answer to the model
+    // query that the initialisation sent.
+    static constexpr int kModelReplyMs = 2000;
     // The unit announces 30 seconds for an erase; one that has not said
     // "OK" after twice that never will, and the watch for its "OK" would
     // otherwise cut every later record that happens to hold those letters.

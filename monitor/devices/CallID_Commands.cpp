@@ -108,6 +108,14 @@ void CallID::Download() {
         host_->ResetMousePointer();
         return;
     }
+    // A Rochelle unit answers its model query a moment after the
+    // initialisation: a download that emptied the receive buffer first
+    // would lose the answer, and a 2802's calls, sent oldest first, would be
+    // taken for the newest-first ones of the other models.
+    if (awaitingModel_) {
+        platform::WaitPumpingUntil([this] { return !awaitingModel_; }, kModelReplyMs);
+        awaitingModel_ = false;
+    }
     downloading_ = true;
     downloadBuffer_.clear();
     link_->ClearInput();

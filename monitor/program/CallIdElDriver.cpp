@@ -36,6 +36,7 @@ void CallIdElDriver::ExtraInit(const std::string& toggles) { driver_->SetExtraIn
 void CallIdElDriver::IgnoreBlocked(bool on) { driver_->SetIgnoreBlocked(on); }
 void CallIdElDriver::DebugHardware(bool on) { driver_->SetDebugHardware(on); }
 void CallIdElDriver::InitBox() { driver_->InitBox(); }
+void CallIdElDriver::Download() { driver_->Download(); }
 void CallIdElDriver::ClearMem() { driver_->ClearMem(); }
 bool CallIdElDriver::Erasing() const { return driver_->Erasing(); }
 void CallIdElDriver::Block(const std::string& line) { driver_->Block(line); }

@@ -36,6 +36,8 @@ public:
     void IgnoreBlocked(bool on) override;
     void DebugHardware(bool on) override;
     void InitBox() override;
+    // Returns when the transfer ended (the CallLogs event came).
+    void Download() override;
     void ClearMem() override;
     bool Erasing() const override;
     void Block(const std::string& line) override;

@@ -75,6 +75,7 @@ EthernetSimulator::EthernetSimulator(Options options)
         unit.toggles = options_.toggles;
         unit.destIP = AddressBytes(options_.to);
         unit.destMAC = HexBytes(options_.destMac);
+        unit.memory = CallMemory(options_.model);
         units_.push_back(unit);
     }
 }
@@ -155,11 +156,18 @@ bool EthernetSimulator::SelectUnit(const std::string& hex) {
     return false;
 }
 
+bool EthernetSimulator::StoreCall(const StoredCall& call) {
+    if (!Current().memory.Active()) return false;
+    Current().memory.Store(call);
+    return true;
+}
+
 void EthernetSimulator::Play(const CallEvent& event) {
     const std::time_t t = std::time(nullptr);
     std::tm now{};
     ::localtime_r(&t, &now);
     EthernetUnit& unit = Current();
+    unit.memory.Follow(event, t);
     for (const std::string& record : RecordsFor(options_.model, event, unit.lines[event.line], now)) {
         Say(unit, record);
         if (options_.sendTwice) Say(unit, record);
@@ -215,13 +223,13 @@ void EthernetSimulator::OnCommand(EthernetUnit& unit, const std::string& command
         unit.blockList.clear();
     } else if (command == "-F\r") {
         if (options_.model == 3 || options_.model == 7)
-            for (const std::string& record : unit.stored) Say(unit, record);
+            for (const std::string& record : unit.memory.Records()) Say(unit, record);
     } else if (command == "-Y") {
         if (++unit.erasePhase == 1) {
             Say(unit, "Erase?");
         } else {
             Pump(options_.eraseMs);
-            unit.stored.clear();
+            unit.memory.Erase();
             unit.erasePhase = 0;
             Say(unit, "OK");
         }

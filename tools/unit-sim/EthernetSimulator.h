@@ -20,7 +20,7 @@ struct EthernetUnit {
     std::string toggles;
     std::string destIP;   // four bytes
     std::string destMAC;  // six bytes
-    std::vector<std::string> stored;
+    CallMemory memory{0};
     std::vector<std::string> blockList;
     int erasePhase = 0;
     std::map<int, LineState> lines;
@@ -41,7 +41,8 @@ private:
     bool Stopping() const override { return StopRequested(); }
     void Play(const CallEvent& event) override;
     void Raw(const std::string& bytes) override { SendTo(bytes, Destination(Current())); }
-    void Store(const std::string& record) override { Current().stored.push_back(record); }
+    void Store(const std::string& record) override { Current().memory.StoreRecord(record); }
+    bool StoreCall(const StoredCall& call) override;
     void AddToBlockList(const std::string& number) override { Current().blockList.push_back(number); }
     bool SelectUnit(const std::string& id) override;
 

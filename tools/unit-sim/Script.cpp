@@ -41,6 +41,28 @@ CallEvent EventOf(CallEvent::Kind kind, const std::vector<std::string>& words) {
     return event;
 }
 
+// "stored LINE MM/DD HH:MM in|out SECONDS RINGS NUMBER [NAME...]".
+bool StoredLine(const std::vector<std::string>& words, ScriptTarget& target) {
+    StoredCall call;
+    const bool shaped = words.size() >= 8 &&
+                        std::sscanf(words[2].c_str(), "%2d/%2d", &call.month, &call.day) == 2 &&
+                        std::sscanf(words[3].c_str(), "%2d:%2d", &call.hour, &call.minute) == 2 &&
+                        (words[4] == "in" || words[4] == "out");
+    if (!shaped) {
+        std::fprintf(stderr, "unit-sim: stored LINE MM/DD HH:MM in|out SECONDS RINGS NUMBER [NAME...]\n");
+        return false;
+    }
+    call.line = std::atoi(words[1].c_str());
+    call.outgoing = words[4] == "out";
+    call.seconds = std::atoi(words[5].c_str());
+    call.rings = std::atoi(words[6].c_str());
+    call.number = words[7];
+    call.name = JoinFrom(words, 8);
+    if (target.StoreCall(call)) return true;
+    std::fprintf(stderr, "unit-sim: this model keeps no calls\n");
+    return false;
+}
+
 bool Wait(const std::string& rest, ScriptTarget& target) {
     const std::string text = Unescape(rest);
     const long long until = SteadyMs() + 20000;
@@ -77,6 +99,8 @@ bool RunLine(const std::string& raw, ScriptTarget& target) {
         target.Raw(Unescape(rest));
     } else if (verb == "store") {
         target.Store(rest);
+    } else if (verb == "stored") {
+        return StoredLine(words, target);
     } else if (verb == "block") {
         target.AddToBlockList(rest);
     } else if (verb == "unit" && words.size() == 2 && target.SelectUnit(words[1])) {

@@ -1,6 +1,7 @@
 #pragma once
 // The script a simulated unit plays (see README.md): one command a line,
 // run against the unit that plays it, serial or Ethernet.
+#include "tools/unit-sim/CallMemory.h"
 #include "tools/unit-sim/UnitRecords.h"
 
 #include <string>
@@ -21,6 +22,9 @@ public:
     virtual void Play(const CallEvent& event) = 0;
     virtual void Raw(const std::string& bytes) = 0;
     virtual void Store(const std::string& record) = 0;
+    // A call into the unit's memory in the model's form; false when the
+    // unit keeps no calls.
+    virtual bool StoreCall(const StoredCall& call) = 0;
     virtual void AddToBlockList(const std::string& number) = 0;
     // "unit ID": the unit that plays the next lines; false when the target
     // has no such unit.

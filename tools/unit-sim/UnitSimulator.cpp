@@ -18,7 +18,7 @@ bool IsWhozz(int model) { return model == 3 || model == 4 || model == 5 || model
 }  // namespace
 
 UnitSimulator::UnitSimulator(Options options)
-    : options_(std::move(options)), start_(std::chrono::steady_clock::now()) {}
+    : options_(std::move(options)), start_(std::chrono::steady_clock::now()), memory_(options_.model) {}
 
 UnitSimulator::~UnitSimulator() {
     if (!options_.link.empty()) ::unlink(options_.link.c_str());
@@ -112,9 +112,11 @@ void UnitSimulator::OnCommaCommand(const std::string& command) {
     if (command == "AT_C1") {
         SendRecord(options_.modelReply);
     } else if (command == "AT_L2" || command == "ATL2,1") {
-        for (const std::string& record : stored_) SendRecord(record);
+        // A Rochelle unit that is no 2802 sends its newest call first.
+        const bool newestFirst = options_.model == 1 && options_.modelReply != "2802";
+        for (const std::string& record : memory_.Records(newestFirst)) SendRecord(record);
     } else if (command == "AT_L3" || command == "ATL3,1") {
-        stored_.clear();
+        memory_.Erase();
         SendRecord("OK");
     }
 }
@@ -161,7 +163,7 @@ void UnitSimulator::OnWhozzByte(char c) {
         return;
     case 'F':
         if (downloadArmed_)
-            for (const std::string& record : stored_) SendRecord(record);
+            for (const std::string& record : memory_.Records()) SendRecord(record);
         downloadArmed_ = false;
         return;
     case 'Y':
@@ -169,7 +171,7 @@ void UnitSimulator::OnWhozzByte(char c) {
             SendRecord("Erase?");
         } else {
             Pump(options_.eraseMs);
-            stored_.clear();
+            memory_.Erase();
             SendRecord("OK");
             erasePhase_ = 3;
         }
@@ -181,8 +183,15 @@ void UnitSimulator::OnWhozzByte(char c) {
     }
 }
 
+bool UnitSimulator::StoreCall(const StoredCall& call) {
+    if (!memory_.Active()) return false;
+    memory_.Store(call);
+    return true;
+}
+
 void UnitSimulator::Play(const CallEvent& event) {
     const std::time_t t = std::time(nullptr);
+    memory_.Follow(event, t);
     std::tm now{};
     ::localtime_r(&t, &now);
     for (const std::string& record : RecordsFor(options_.model, event, lines_[event.line], now))

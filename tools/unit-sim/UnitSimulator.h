@@ -1,6 +1,7 @@
 #pragma once
 // A caller-ID unit on a pseudo-terminal: answers the driver's commands as
 // the model does, plays a script of calls and logs every byte it receives.
+#include "tools/unit-sim/CallMemory.h"
 #include "tools/unit-sim/Script.h"
 #include "tools/unit-sim/UnitRecords.h"
 
@@ -53,7 +54,8 @@ private:
     bool Stopping() const override { return StopRequested(); }
     void Play(const CallEvent& event) override;
     void Raw(const std::string& bytes) override { Send(bytes); }
-    void Store(const std::string& record) override { stored_.push_back(record); }
+    void Store(const std::string& record) override { memory_.StoreRecord(record); }
+    bool StoreCall(const StoredCall& call) override;
     void AddToBlockList(const std::string& number) override { blockList_.push_back(number); }
 
     void Send(const std::string& bytes);
@@ -72,7 +74,7 @@ private:
     std::string command_;    // command being received
     bool downloadArmed_ = false;
     int erasePhase_ = 0;
-    std::vector<std::string> stored_;
+    CallMemory memory_;
     std::vector<std::string> blockList_;
     std::map<int, LineState> lines_;
 };

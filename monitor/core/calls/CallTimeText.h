@@ -3,9 +3,18 @@
 // caller list.
 #include "platform/Clock.h"
 
+#include <optional>
 #include <string>
 
 namespace calls {
+
+// The time a unit, the LAN or the call log reported ("10:32pm", "9:05 AM",
+// "21:05", "09:05pm"), as hour and minute; nullopt when the text is no time.
+struct ClockTime {
+    int hour = 0;  // 0..23
+    int minute = 0;
+};
+std::optional<ClockTime> ParseCallTime(const std::string& text);
 
 // "mm/dd/yyyy", always with "/" whatever the locale: the readers take the
 // parts by position.

@@ -25,6 +25,8 @@ void CallIdDriver::ExtraInit(const std::string& toggles) { driver_->SetExtraInit
 void CallIdDriver::IgnoreBlocked(bool on) { driver_->SetIgnoreBlocked(on); }
 void CallIdDriver::DebugHardware(bool on) { driver_->SetDebugHardware(on); }
 void CallIdDriver::InitBox() { driver_->InitBox(); }
+void CallIdDriver::Download() { driver_->Download(); }
+bool CallIdDriver::Is2802() const { return driver_->Is2802(); }
 
 void CallIdDriver::ClearMem() {
     // The units that download also erase with a handshake; the others

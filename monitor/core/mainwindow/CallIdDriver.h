@@ -29,6 +29,8 @@ public:
     void IgnoreBlocked(bool on) override;
     void DebugHardware(bool on) override;
     void InitBox() override;
+    void Download() override;
+    bool Is2802() const override;
     void ClearMem() override;
     void Block(const std::string& line) override;
     bool Erasing() const override { return erasing_; }

@@ -15,45 +15,7 @@ std::string Lower(std::string text) {
     return text;
 }
 
-std::string WithoutBlanks(const std::string& text) {
-    std::string out;
-    for (char c : text)
-        if (c != ' ') out += c;
-    return out;
-}
-
-// Reads one or two digits at pos; -1 when there is none.
-int Digits(const std::string& text, std::size_t& pos) {
-    int value = -1;
-    for (int n = 0; n < 2 && pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])); ++n, ++pos)
-        value = (value < 0 ? 0 : value * 10) + (text[pos] - '0');
-    return value;
-}
-
 }  // namespace
-
-std::optional<ClockTime> ParseCallTime(const std::string& text) {
-    const std::string t = Lower(WithoutBlanks(text));
-    std::size_t pos = 0;
-    int hour = Digits(t, pos);
-    if (hour < 0 || pos >= t.size() || t[pos] != ':') return std::nullopt;
-    ++pos;
-    const int minute = Digits(t, pos);
-    if (minute < 0 || minute > 59) return std::nullopt;
-    if (pos < t.size() && t[pos] == ':') {  // seconds are allowed and dropped
-        ++pos;
-        if (Digits(t, pos) < 0) return std::nullopt;
-    }
-    const std::string suffix = t.substr(pos);
-    if (suffix == "am" || suffix == "pm" || suffix == "a" || suffix == "p") {
-        if (hour < 1 || hour > 12) return std::nullopt;
-        hour %= 12;
-        if (suffix[0] == 'p') hour += 12;
-    } else if (!suffix.empty() || hour > 23) {
-        return std::nullopt;
-    }
-    return ClockTime{hour, minute};
-}
 
 std::string CallTimeText(const std::string& reported, const platform::LocalDateTime& now) {
     const ClockTime t = ParseCallTime(reported).value_or(ClockTime{now.hour, now.minute});

@@ -1,6 +1,7 @@
 #pragma once
 // The small texts and tests of a call as the main window shows, forwards
 // and logs it. Plain functions, so the rules are tested without a window.
+#include "monitor/core/calls/CallTimeText.h"
 #include "platform/Clock.h"
 
 #include <optional>
@@ -8,13 +9,8 @@
 
 namespace mainwindow {
 
-// The time a unit or the LAN reported ("10:32pm", "9:05 AM", "21:05",
-// "09:05pm"), as hour and minute; nullopt when the text is no time.
-struct ClockTime {
-    int hour = 0;  // 0..23
-    int minute = 0;
-};
-std::optional<ClockTime> ParseCallTime(const std::string& text);
+using calls::ClockTime;
+using calls::ParseCallTime;
 
 // The call time as the list and the log keep it ("Hh:Nnam/pm"): the
 // reported time when it is one, else the time of now.

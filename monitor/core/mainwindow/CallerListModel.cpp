@@ -90,6 +90,14 @@ int CallerListModel::AddRow(const CallerRow& row) {
     return Count() - 1;
 }
 
+void CallerListModel::AppendRows(std::vector<CallerRow> rows) {
+    if (rows.empty()) return;
+    beginInsertRows({}, Count(), Count() + static_cast<int>(rows.size()) - 1);
+    if (rows_.empty()) rows_ = std::move(rows);
+    else rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    endInsertRows();
+}
+
 void CallerListModel::SetRow(int row, const CallerRow& value) {
     if (row < 0 || row >= Count()) return;
     rows_[static_cast<std::size_t>(row)] = value;

@@ -34,6 +34,9 @@ public:
 
     // Row numbers are 0-based here; the window speaks 1-based rows.
     int AddRow(const CallerRow& row);
+    // Many rows at the end in one step (the history reload): the view is
+    // told once, not once a row.
+    void AppendRows(std::vector<CallerRow> rows);
     const CallerRow& Row(int row) const { return rows_.at(static_cast<std::size_t>(row)); }
     void SetRow(int row, const CallerRow& value);
     void RemoveRow(int row);

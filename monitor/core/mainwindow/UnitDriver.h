@@ -23,6 +23,11 @@ public:
     virtual void IgnoreBlocked(bool /*on*/) {}
     virtual void DebugHardware(bool /*on*/) {}
     virtual void InitBox() = 0;
+    // Asks the unit for its stored calls; they come back through the
+    // CallLogs event. Units without a memory send nothing.
+    virtual void Download() {}
+    // A Rochelle unit that is a 2802 (it sends its oldest stored call first).
+    virtual bool Is2802() const { return false; }
     virtual void ClearMem() = 0;
     // True while the unit is still erasing its memory.
     virtual bool Erasing() const = 0;

@@ -109,6 +109,11 @@ struct fMainSeams {
     // debug state, then a stored-call download in processing mode that
     // leaves the caller list as it is.
     std::function<void(fMain&)> DownloadAndDebug;
+    // "&Download Stored Calls": the unit's stored calls only listed
+    // (viewOnly) or merged into the call log; the driver's CallLogs event
+    // with what the unit sent.
+    std::function<void(fMain&, bool viewOnly)> DownloadStoredCalls;
+    std::function<void(fMain&, std::string& LogArray)> CallLogs;
 
     // The call pipeline's neighbours. The caller pop-up; the pop-ups of a
     // line asked to close after delay seconds; the alert dispatch (speech,
@@ -136,6 +141,8 @@ public:
 
     // The window of the run, while it exists.
     static fMain* Current();
+    // The parts the window was given, for the parts that work beside it.
+    const fMainSeams& Seams() const { return seams_; }
 
     // ---- load and unload (fMain.cpp)
     void Form_Load();

@@ -6,6 +6,7 @@
 #include "common/DataFolders.h"
 #include "common/LIB.h"
 #include "common/modDoEvents.h"
+#include "monitor/core/calls/CallCount.h"
 #include "monitor/core/calls/CallTimeText.h"
 #include "monitor/core/calls/CleanCallerName.h"
 #include "monitor/core/calls/FilterNumbers.h"
@@ -24,22 +25,9 @@
 #include <QSortFilterProxyModel>
 #include <QTreeView>
 
-#include <cstdlib>
-
 namespace mainwindow {
 
 namespace keys = settings::keys;
-
-namespace {
-
-std::string NextCount(const std::string& stored) {
-    if (!LIB::IsPhoneNumber(stored)) return "1";
-    const long long value = std::strtoll(LIB::DigitsOnly(stored).c_str(), nullptr, 10);
-    // The field holds four characters: the count stops at 9999.
-    return std::to_string(value < 0 || value >= 9999 ? 9999 : value + 1);
-}
-
-}  // namespace
 
 void fMain::CallReceived(int& CoLine, std::string& PhoneNumber, std::string& CallerName, std::string& TimeOfCall,
                          std::string& InOut) {
@@ -51,9 +39,10 @@ void fMain::RingDetected(int& CoLine, int& Ringing) {
     if (IsValidLine(CoLine)) LineRings[static_cast<std::size_t>(CoLine)] = static_cast<std::int16_t>(Ringing);
 }
 
-// A download's stored calls are the download processing's; until it is in
-// place they change nothing.
-void fMain::CallLogs(std::string& /*LogArray*/) {}
+// A download's stored calls are the download processing's.
+void fMain::CallLogs(std::string& LogArray) {
+    if (seams_.CallLogs) seams_.CallLogs(*this, LogArray);
+}
 
 bool fMain::FilteredOut(int line) const {
     return Settings->NetClient && Settings->FilterLine > 0 && Settings->FilterLine != line;
@@ -122,8 +111,7 @@ bool fMain::PhonebookAndBlocking(int line, const std::string& number, const std:
         if (Settings->SharePhonebook) return false;
         // Nested events may have moved the one current record meanwhile.
         MoveToLineRecord(line);
-        MyDb.SetField("LastCall", calls::FormatCallDate(platform::clock().Now()));
-        MyDb.SetField("NumCalls", NextCount(MyDb.Field("NumCalls")));
+        calls::CountCall(MyDb, calls::FormatCallDate(platform::clock().Now()));
     } catch (const phonebook::DbError& e) {
         // A phonebook that fails now loses the counters, never the call.
         modMain::WriteErrorLog("fMain.CallReceived: phonebook error " + std::to_string(e.number()) + " " + e.what());

@@ -72,6 +72,14 @@ void fMain::BuildMenus() {
     add(options, {"&Clear Drolm Memory", "", false}, [this] { mClearDrolm_Click(); });
     QMenu* download = options->addMenu("&Download Stored Calls");
     Menu["&Download Stored Calls"] = download->menuAction();
+    auto downloadSeam = [this](bool viewOnly) {
+        return [this, viewOnly] {
+            if (seams_.DownloadStoredCalls) seams_.DownloadStoredCalls(*this, viewOnly);
+        };
+    };
+    add(download, {"Download && &View Only", "", false}, downloadSeam(true));
+    add(download, {"Download && &Process", "", false}, downloadSeam(false));
+    add(download, {"Download && &Debug", "", false}, seam(seams_.DownloadAndDebug));
 
     QMenu* help = menuBar()->addMenu("&Help");
     add(help, {"&Contents", "F1", false}, [] { modHelp::ShowHelpContents(); });

@@ -1,0 +1,11 @@
+#pragma once
+// The time text of a caller-list row.
+#include <string>
+
+namespace history {
+
+// The call's time as the list shows it: the "Hh:Nnam/pm" text the log and
+// the units' records give, unchanged.
+std::string TimeStyle(const std::string& value);
+
+}  // namespace history

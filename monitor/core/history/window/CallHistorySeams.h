@@ -1,0 +1,21 @@
+#pragma once
+// The call history behind the main window's seams: the start-time download
+// or reload, the list's reload, the call-log window, the stored-call
+// download and its debug form, the driver's CallLogs event; and the
+// phonebook's rename of a caller throughout the call log.
+#include <string>
+
+namespace mainwindow {
+struct fMainSeams;
+}
+
+namespace historywindow {
+
+void InstallCallHistory(mainwindow::fMainSeams& seams);
+
+// The phonebook's "update the call logs": every line of the number (as the
+// log holds it) gets the new name. A failure shows the error box, whose
+// Retry tries again.
+void NameUpdate(const std::string& find, const std::string& newName);
+
+}  // namespace historywindow

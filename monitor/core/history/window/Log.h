@@ -1,0 +1,66 @@
+#pragma once
+// The call-log window "Call Logs": the call log as plain text, which the
+// user may edit and save. In its debug state (a debug download) it shows
+// what the unit sent and the lines the download wrote instead.
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QPlainTextEdit;
+
+namespace mainwindow {
+class fMain;
+}
+
+namespace historywindow {
+
+class Log final : public QWidget {
+    Q_OBJECT
+public:
+    // The window of the run, shown (made and loaded when there is none).
+    static Log& Open(mainwindow::fMain& main, bool debugging = false);
+    // The window while it exists.
+    static Log* Current();
+    ~Log() override;
+
+    // Debug state: the log is not loaded and no save is offered. Setting
+    // it marks the download as a debug one.
+    void SetDebugging(bool on);
+    bool Debugging() const { return debugging_; }
+    // The text was edited since it was loaded.
+    bool Changed() const { return changed_; }
+
+    // A debug download: the unit's records; the lines written of those taken.
+    void ShowRecords(const std::string& records);
+    void ShowWritten(const std::vector<std::string>& lines, std::size_t taken);
+
+    QPlainTextEdit* Text1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Log(mainwindow::fMain& main, bool debugging);
+    void Form_Load();
+    void PlaceWindow();
+    void LoadCallLog();
+    // False when the window is to stay open (Cancel, or a save that failed).
+    bool Form_QueryUnload();
+    bool Save();
+    void Form_Unload();
+    void Append(const std::string& text);
+
+    mainwindow::fMain& main_;
+    bool debugging_ = false;
+    bool changed_ = false;
+    bool loading_ = false;
+    bool unloaded_ = false;
+    // How many bytes of the log the window read: calls appended behind
+    // them meanwhile are kept when the window saves.
+    std::int64_t loadedSize_ = 0;
+};
+
+}  // namespace historywindow

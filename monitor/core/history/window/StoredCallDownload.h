@@ -1,0 +1,55 @@
+#pragma once
+// The download of the calls a unit stored while no PC listened, as the
+// main window runs it: the request to the unit, the unit's records turned
+// into call-log lines (processing) or caller-list rows (view only), the
+// unit's memory erased once every call is in the log, and the choice at
+// start between a download and a reload of the call history.
+#include <QObject>
+
+#include <cstddef>
+#include <string>
+
+namespace mainwindow {
+class fMain;
+}
+
+namespace historywindow {
+
+class StoredCallDownload final : public QObject {
+    Q_OBJECT
+public:
+    // The window's one download state, made on first use.
+    static StoredCallDownload& Of(mainwindow::fMain& window);
+
+    // Asks the unit for its stored calls; false when this PC has no unit
+    // that stores calls (an Ethernet Whozz Calling 2, or a serial unit on
+    // a port of this PC) or its port is not open, so no records will come.
+    bool DownloadStoredCalls(bool viewOnly);
+    // The driver's CallLogs event: the unit's records, "" when it had none.
+    void CallLogs(std::string& logArray);
+    void ProcessStoredCalls(std::string& logArray);
+    // At the main window's load: a download when [Ports] DownLoad asks for
+    // one on a unit that stores calls, else the call history.
+    void LoadCallsAtStartup();
+    // "Download && &Debug" and Ctrl+F7: the call-log window shows what the
+    // unit sends and the lines written; the caller list stays as it is.
+    void DownloadAndDebug();
+
+    // The download under way only lists the calls.
+    bool DownloadViewOnly = false;
+    // The call-log window was opened for a debug download.
+    bool LogDebugging = false;
+
+    // Shown in the first panel and written to the download log when a
+    // download could not write every call and the unit keeps them.
+    static constexpr const char* kCallsKept = "Stored Calls Kept In Unit: Call Log Not Written";
+
+private:
+    explicit StoredCallDownload(mainwindow::fMain& window);
+    // Says, after the driver's own status, that the unit keeps its calls.
+    void ReportCallsKept(std::size_t written, std::size_t taken);
+
+    mainwindow::fMain& window_;
+};
+
+}  // namespace historywindow
