@@ -62,7 +62,8 @@ const std::string& LogPath() {
                                              "Marguerite Okonkwo-Delacroix", "Outgoing Call"};
         const platform::LocalDateTime now = platform::clock().Now();
         const CalendarDate today = DateSerial(now.year, now.month, now.day);
-        const int days = kLines / kCallsADay + 1;
+        // The last of them is today.
+        const int days = (kLines + kCallsADay - 1) / kCallsADay;
         for (int i = 0; i < kLines; ++i) {
             const CalendarDate date = CalendarDate::FromSerial(today.Serial() - days + 1 + i / kCallsADay);
             const int minute = (i % kCallsADay) * 1439 / kCallsADay;
