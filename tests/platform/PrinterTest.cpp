@@ -194,8 +194,15 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(HavePoppler()) << "poppler-utils is needed (scripts/install-deps.sh)";
         if (!server.running()) GTEST_SKIP() << "no CUPS server: " << server.why();
+        if (const char* t = std::getenv("TMPDIR")) previousTemp = t;
+        ::setenv("TMPDIR", temp.path().c_str(), 1);
+    }
+    void TearDown() override {
+        if (previousTemp.empty()) ::unsetenv("TMPDIR"); else ::setenv("TMPDIR", previousTemp.c_str(), 1);
     }
     qvtest::CupsTestServer server;
+    qvtest::TempDir temp;  // where job files are made
+    std::string previousTemp;
 };
 
 TEST_F(CupsPrinterTest, TheServersQueuesComeFirstAndItsDefaultIsTheDefault) {
@@ -246,8 +253,13 @@ TEST_F(CupsPrinterTest, AQueueThatRefusesTheJobIsAPrinterFault) {
         EXPECT_TRUE(error.IsPrinterFault());
         EXPECT_NE(std::string(error.what()).find("QvRefusing"), std::string::npos) << error.what();
     }
+    // The finished job is still held, to be offered again or dropped.
+    EXPECT_TRUE(printer->InJob());
+    EXPECT_THROW(printer->EndJob(), PrinterError);
+    printer->AbortJob();
     EXPECT_FALSE(printer->InJob());
     EXPECT_TRUE(server.Jobs().empty());
+    EXPECT_TRUE(FilesIn(temp.path()).empty()) << "a job file was left behind";
 }
 
 }  // namespace

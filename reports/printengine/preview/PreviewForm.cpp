@@ -129,7 +129,12 @@ void PreviewForm::BuildControls() {
         FocusPage();
     });
     connect(SaveBtn, &QPushButton::clicked, this, [this] {
-        if (VP != nullptr) VP->SaveReport("");
+        if (VP != nullptr) {
+            // A print that was given up leaves the document as it was: it
+            // can still be saved.
+            VP->PrintingAborted = false;
+            VP->SaveReport("");
+        }
         FocusPage();
     });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);

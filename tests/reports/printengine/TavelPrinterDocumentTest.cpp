@@ -1,7 +1,7 @@
 // The engine's document model: life cycle, page numbering, header
 // rewrites, geometry, the print file's lifetime and printer errors.
 #include "reports/printengine/Declares.h"
-#include "reports/printengine/PrinterPage.h"
+#include "platform/testing/FakePrinters.h"
 #include "reports/printengine/RecordFile.h"
 #include "tests/reports/printengine/EngineFixture.h"
 
@@ -154,21 +154,10 @@ TEST_F(EngineTest, DestroyReportDeletesTheFile) {
     EXPECT_NE(::stat(path.c_str(), &gone), 0);
 }
 
-// A printer that fails a given number of times with one error.
-class FailingPrinter final : public PrinterPage {
-public:
-    FailingPrinter(int error, int failures) : error_(error), failures_(failures) { SetCurrentPrinter(this); }
-    ~FailingPrinter() override { SetCurrentPrinter(nullptr); }
-    void SetOrientation(std::int16_t) override {}
-    std::int32_t HeightTwips() override {
-        if (failures_-- > 0) throw PrinterError(error_);
-        return 15840;
-    }
-    std::int32_t WidthTwips() override { return 12240; }
-
-private:
-    int error_;
-    int failures_;
+// A Letter printer that fails its page query a given number of times.
+struct FailingPrinter {
+    FailingPrinter(int error, int failures) { printers.Fail("Page", error, failures); }
+    platform::testing::FakePrinters printers{{{"Letter"}}};
 };
 
 TEST(TavelPrinterPrinter, PrinterFaultIsRetriedWhileTheHandlerResumes) {
