@@ -110,6 +110,10 @@ void PreviewForm::BuildControls() {
     HScroll->hide();
     Cover = new QPushButton(this);
     Cover->hide();
+    // The page scrolls beneath the strip and the bars: they stay on top.
+    for (QWidget* onTop : {static_cast<QWidget*>(VScroll), static_cast<QWidget*>(HScroll),
+                           static_cast<QWidget*>(Cover), Panel})
+        onTop->raise();
 
     connect(PageScroll, &QScrollBar::sliderMoved, this, [this](int value) {
         CurPage->setText(QString("Page  %1 of  %2").arg(value).arg(PageCount));
@@ -334,10 +338,22 @@ void PreviewForm::DrawRecordsOf(std::int16_t page, QImage& image) {
 
 bool PreviewForm::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
+        // The window takes every key itself: the table's keys act, any
+        // other (Esc and Enter included) does nothing, and the page has
+        // the focus afterwards.
         const auto* key = static_cast<QKeyEvent*>(e);
-        if (HandleKey(key->key(), key->modifiers())) return true;
+        HandleKey(key->key(), key->modifiers());
+        FocusPage();
+        return true;
     }
     return QDialog::eventFilter(watched, e);
+}
+
+void PreviewForm::keyPressEvent(QKeyEvent* e) {
+    // Keys that reach the window itself (no control had the focus) follow
+    // the same rule.
+    HandleKey(e->key(), e->modifiers());
+    FocusPage();
 }
 
 bool PreviewForm::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
@@ -369,7 +385,6 @@ bool PreviewForm::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
         default:
             return false;
     }
-    FocusPage();
     return true;
 }
 

@@ -1,6 +1,9 @@
 // The preview window offscreen: page count and label, first zoom, zoom
 // steps, page keys, and a screenshot written to the build folder.
+#include "platform/testing/FakePrinters.h"
+#include "reports/printengine/RecordFile.h"
 #include "reports/printengine/TavelPrinter.h"
+#include "reports/printengine/preview/PageFinder.h"
 #include "reports/printengine/preview/PreviewForm.h"
 #include "reports/printengine/preview/ZoomChoice.h"
 
@@ -8,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -126,6 +130,91 @@ TEST(PreviewForm, ArrowKeysTakeThePageToItsEdges) {
     EXPECT_EQ(bar->value(), bar->minimum());  // the negative end: page bottom
     QTest::keyClick(s.form.PageImg, Qt::Key_Up);
     EXPECT_EQ(bar->value(), 250);
+}
+
+TEST(PreviewForm, TheStripStaysAboveThePageScrolledBeneathIt) {
+    Shown s(200);
+    ASSERT_TRUE(s.form.vScrollShown());
+    QTest::keyClick(s.form.PageImg, Qt::Key_Down);
+    ASSERT_LT(s.form.PageImg->y(), 0);  // the page has moved up under the strip
+    for (QWidget* control : std::initializer_list<QWidget*>{s.form.ZoomList, s.form.PrintBtn, s.form.SaveBtn,
+                                                            s.form.CloseBtn, s.form.PageScroll}) {
+        const QPoint centre = control->mapTo(&s.form, control->rect().center());
+        EXPECT_EQ(s.form.childAt(centre), control) << control->metaObject()->className();
+    }
+    const QPoint bar = s.form.VScroll->mapTo(&s.form, s.form.VScroll->rect().center());
+    EXPECT_EQ(s.form.childAt(bar), s.form.VScroll);
+}
+
+TEST(PreviewForm, AFirstPageOfOnlyItsPageBreakDoesNotBlankTheNextPageOnARedraw) {
+    TavelPrinter engine;
+    engine.BeginDoc();
+    engine.SetScaleMode(5);
+    engine.ZoomPercent = 100;
+    engine.NewPage();  // page 1 is its NEWPAGE record alone
+    engine.SetFont("Arial", 24, 1);
+    engine.Y = 1;
+    engine.TextOut(1, "Page two is not blank");
+    engine.LineOut(1, 2, 7, 2);
+    engine.EndDoc();
+    PreviewForm form;
+    ASSERT_TRUE(form.Load());
+    form.show();
+    QCoreApplication::processEvents();
+    QTest::keyClick(form.PageImg, Qt::Key_PageDown);
+    ASSERT_EQ(form.pageDrawn(), 2);
+    const auto darkPixels = [&] {
+        const QImage page = form.PageImg->pixmap().toImage();
+        int dark = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 128;
+        return dark;
+    };
+    EXPECT_GT(darkPixels(), 100);
+    // A zoom change draws the same page again: its search runs backward.
+    form.ZoomList->setCurrentIndex(0);
+    QMetaObject::invokeMethod(form.ZoomList, "activated", Q_ARG(int, 0));
+    EXPECT_EQ(form.pageDrawn(), 2);
+    EXPECT_GT(darkPixels(), 25);
+}
+
+TEST(PreviewForm, TheBackwardSearchReadsRecordTwo) {
+    TavelPrinter engine;
+    engine.BeginDoc();
+    engine.NewPage();                         // record 2, page 1
+    engine.TextOut(1, "two");                 // record 3, page 2
+    engine.EndDoc();                          // record 4, page 2
+    RecordFile file;
+    ASSERT_TRUE(file.Open(engine.PrintFile(), RecordFile::Mode::ReadOnly));
+    const struct {
+        std::int64_t position;
+        std::int16_t target, drawn;
+        std::int64_t start;
+    } cases[] = {{5, 2, 2, 3}, {4, 1, 2, 2}, {5, 1, 2, 2}, {2, 2, 0, 3}, {3, 3, 2, 5}};
+    for (const auto& c : cases) {
+        file.Seek(c.position);
+        EXPECT_EQ(PageFinder::FindPageStart(file, c.target, c.drawn, 4), c.start)
+            << "from " << c.position << " to page " << c.target;
+    }
+}
+
+TEST(PreviewForm, EscAndOtherKeysDoNothingAndTheFocusGoesBackToThePage) {
+    platform::testing::FakePrinters printers{{{"Office"}}};
+    Shown s(100);
+    s.engine.ShowPrintDialog = false;
+    s.engine.PrintFromPage = s.engine.PrintToPage = s.engine.PrintCopies = 1;
+    s.form.ZoomList->setFocus();
+    QTest::keyClick(s.form.ZoomList, Qt::Key_Escape);
+    EXPECT_TRUE(s.form.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), s.form.PageImg);
+    s.form.PrintBtn->setFocus();
+    QTest::keyClick(s.form.PrintBtn, Qt::Key_Space);
+    QTest::keyClick(s.form.PrintBtn, Qt::Key_Return);
+    EXPECT_TRUE(printers.log().empty());  // the button did not print
+    EXPECT_EQ(QApplication::focusWidget(), s.form.PageImg);
+    QTest::keyClick(&s.form, Qt::Key_Escape);
+    EXPECT_TRUE(s.form.isVisible());
+    EXPECT_EQ(s.form.result(), 0);
 }
 
 TEST(PreviewForm, Screenshot) {
