@@ -198,6 +198,9 @@ void TavelPrinter::CreatPrintFile() {
     header_.AutoHeadingsFontAttr = 0;
     header_.Title = PrintFileHeader::Field("", PrintFileHeader::kTitleWidth);
     file_.Write(1, header_.Encode());
+    // The file is a document from its start; the records that follow are
+    // gathered.
+    file_.Flush();
 }
 
 void TavelPrinter::BeginDoc() {
