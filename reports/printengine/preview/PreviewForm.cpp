@@ -10,9 +10,11 @@
 #include "reports/printengine/TavelPrinter.h"
 #include "reports/printengine/TextMetrics.h"
 #include "reports/printengine/preview/PageFinder.h"
+#include "reports/printengine/preview/PagePicture.h"
 #include "reports/printengine/preview/PageRenderer.h"
 #include "reports/printengine/preview/ZoomChoice.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -95,8 +97,15 @@ void PreviewForm::BuildControls() {
     SaveBtn->hide();
     FindBtn->hide();
 
-    PageImg = new QLabel(this);
-    PageImg->setFocusPolicy(Qt::StrongFocus);
+    // The page lives in the area below the strip and beside the scroll
+    // bars, which clips it: however it is scrolled, it never covers them.
+    PageArea = new QAbstractScrollArea(this);
+    PageArea->setObjectName("PageArea");
+    PageArea->setFrameShape(QFrame::NoFrame);
+    PageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    PageArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    PageArea->setFocusPolicy(Qt::NoFocus);
+    PageImg = new PagePicture(PageArea->viewport());
     PlaceTwips(PageImg, 120, 720, 8190, 3525);
     VScroll = new QScrollBar(Qt::Vertical, this);
     HScroll = new QScrollBar(Qt::Horizontal, this);
@@ -110,10 +119,6 @@ void PreviewForm::BuildControls() {
     HScroll->hide();
     Cover = new QPushButton(this);
     Cover->hide();
-    // The page scrolls beneath the strip and the bars: they stay on top.
-    for (QWidget* onTop : {static_cast<QWidget*>(VScroll), static_cast<QWidget*>(HScroll),
-                           static_cast<QWidget*>(Cover), Panel})
-        onTop->raise();
 
     connect(PageScroll, &QScrollBar::sliderMoved, this, [this](int value) {
         CurPage->setText(QString("Page  %1 of  %2").arg(value).arg(PageCount));
@@ -260,6 +265,14 @@ void PreviewForm::LayoutScrollBars() {
     PlaceTwips(HScroll, 0, innerH - hHeight, innerW - vWidth, hHeight);
     PlaceTwips(VScroll, innerW - vWidth, kPanelHeight, vWidth, innerH - kPanelHeight - hHeight);
     PlaceTwips(Cover, innerW - vWidth, innerH - hHeight, vWidth, hHeight);
+    LayoutPageArea();
+}
+
+void PreviewForm::LayoutPageArea() {
+    const int panel = Px(kPanelHeight);
+    PageArea->setGeometry(0, panel, std::max(0, width() - (VScrollShown ? VScroll->width() : 0)),
+                          std::max(0, height() - panel - (HScrollShown ? HScroll->height() : 0)));
+    PlacePicture(pictureLeft_, pictureTop_);
 }
 
 void PreviewForm::SetBar(QScrollBar* bar, double largeChange, double negativeMax) {
@@ -274,7 +287,8 @@ void PreviewForm::SetBar(QScrollBar* bar, double largeChange, double negativeMax
 void PreviewForm::PlacePicture(double leftTwips, double topTwips) {
     pictureLeft_ = leftTwips;
     pictureTop_ = topTwips;
-    PageImg->move(Px(leftTwips), Px(topTwips));
+    // Window positions, as the scroll bars give them, inside the page area.
+    PageImg->move(Px(leftTwips), Px(topTwips) - PageArea->y());
 }
 
 void PreviewForm::RenderPage(std::int16_t page) {
@@ -310,6 +324,7 @@ void PreviewForm::RenderPage(std::int16_t page) {
         HScroll->resize(Px(innerW), HScroll->height());
     }
     Cover->setVisible(HScrollShown && VScrollShown);
+    LayoutPageArea();
 
     QImage image = PageRenderer::BlankPage(picW, picH);
     DrawRecordsOf(page, image);

@@ -5,13 +5,16 @@
 // at the chosen zoom. Distances are kept in twips; pixels are 15 twips.
 #include "reports/printengine/FontSpec.h"
 #include "reports/printengine/RecordFile.h"
+#include "reports/printengine/preview/PagePicture.h"
 
 #include <QDialog>
 
 #include <cstdint>
 
+class QAbstractScrollArea;
 class QComboBox;
 class QLabel;
+
 class QPushButton;
 class QScrollBar;
 class QToolButton;
@@ -47,7 +50,7 @@ public:
     QPushButton* SaveBtn = nullptr;
     QPushButton* CloseBtn = nullptr;
     QToolButton* FindBtn = nullptr;
-    QLabel* PageImg = nullptr;
+    PagePicture* PageImg = nullptr;
     QScrollBar* VScroll = nullptr;
     QScrollBar* HScroll = nullptr;
 
@@ -67,6 +70,7 @@ private:
     void DrawRecordsOf(std::int16_t page, QImage& image);
     void SetBar(QScrollBar* bar, double largeChange, double negativeMax);
     void PlacePicture(double leftTwips, double topTwips);
+    void LayoutPageArea();
     void FocusPage();
 
     double OuterWidth() const;
@@ -91,6 +95,7 @@ private:
     double pictureLeft_ = 0, pictureTop_ = 0;
 
     QWidget* Panel = nullptr;
+    QAbstractScrollArea* PageArea = nullptr;
     QLabel* Label3 = nullptr;
     QPushButton* Cover = nullptr;
 };

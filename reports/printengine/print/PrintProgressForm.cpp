@@ -7,6 +7,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
 #include <QTimer>
 
 #include <algorithm>
@@ -19,11 +20,6 @@ PrintProgressForm::PrintProgressForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Printing");
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(Px(3792), Px(1500));
-    // The outline of the whole window.
-    auto* outline = new QFrame(this);
-    outline->setFrameShape(QFrame::Box);
-    outline->setLineWidth(2);
-    outline->setGeometry(rect());
     Label1 = new QLabel("Printing in Progress...", this);
     Label1->setAlignment(Qt::AlignCenter);
     ProgressBarFrame = new QFrame(this);
@@ -50,6 +46,13 @@ int PrintProgressForm::barWidth() const { return ProgressBar->width(); }
 void PrintProgressForm::SetProgress(double fraction) {
     const int width = static_cast<int>(std::lround(frameWidth() * std::clamp(fraction, 0.0, 1.0)));
     if (width != ProgressBar->width()) ProgressBar->resize(width, ProgressBar->height());
+}
+
+void PrintProgressForm::paintEvent(QPaintEvent*) {
+    // The window has no frame of its own: a 2-pixel line outlines it.
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 2));
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 void PrintProgressForm::showEvent(QShowEvent* e) {

@@ -22,6 +22,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     TavelPrinter* VP = nullptr;
