@@ -9,6 +9,7 @@
 #include "reports/printengine/SubLib.h"
 #include "reports/printengine/TavelPrinter.h"
 #include "reports/printengine/TextMetrics.h"
+#include "reports/printengine/preview/FindForm.h"
 #include "reports/printengine/preview/PageFinder.h"
 #include "reports/printengine/preview/PagePicture.h"
 #include "reports/printengine/preview/PageRenderer.h"
@@ -17,6 +18,8 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -148,6 +151,7 @@ void PreviewForm::BuildControls() {
     });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(Cover, &QPushButton::clicked, this, [this] { PageImg->setFocus(); });
+    connect(FindBtn, &QToolButton::clicked, this, &PreviewForm::ShowFind);
 
     // Every key reaches the window before the focused control.
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
@@ -328,6 +332,7 @@ void PreviewForm::RenderPage(std::int16_t page) {
 
     QImage image = PageRenderer::BlankPage(picW, picH);
     DrawRecordsOf(page, image);
+    MarkFound(image);
     PageImg->setPixmap(QPixmap::fromImage(image));
     PageImg->resize(image.size());
     PlacePicture(left, top);
@@ -343,9 +348,12 @@ void PreviewForm::DrawRecordsOf(std::int16_t page, QImage& image) {
     QPainter painter(&image);
     PageRenderer renderer(Zoom, headerScaleMode_, pageFont_);
     printfile::RecordBytes bytes{};
+    textPlaces_.clear();
     for (std::int64_t n = PageFinder::FindPageStart(FileNum, page, PageNum, RecordCount);
          FileNum.Read(n, bytes); ++n) {
         const PrintFileCommand record = PrintFileCommand::Decode(bytes);
+        if (record.Kind() == CommandKind::TextOut)
+            textPlaces_[n] = {renderer.Where(record.X, record.Y), renderer.currentFont(), record.Text};
         renderer.Draw(painter, record);
         if (record.Kind() == CommandKind::NewPage || record.Kind() == CommandKind::EndDoc) break;
     }
@@ -413,6 +421,59 @@ void PreviewForm::resizeEvent(QResizeEvent* e) {
         }
     }
     if (isVisible() && Activated) ApplyZoom();
+}
+
+void PreviewForm::ShowFind() {
+    if (findForm_ == nullptr) findForm_ = new FindForm(*this);
+    findForm_->show();
+    findForm_->raise();
+    findForm_->activateWindow();
+    findForm_->FindText->setFocus();
+}
+
+bool PreviewForm::FindNext(const std::string& text, bool matchCase) {
+    if (!FileNum.IsOpen()) return false;
+    const std::int64_t from = found_ ? found_->record + 1
+                                     : PageFinder::FindPageStart(FileNum, static_cast<std::int16_t>(PageScroll->value()),
+                                                                 PageNum, RecordCount);
+    const std::optional<TextSearch::Hit> hit = TextSearch::FindNext(FileNum, from, RecordCount, text, matchCase);
+    if (!hit) return false;
+    found_ = hit;
+    if (hit->page != PageScroll->value())
+        PageScroll->setValue(hit->page);  // draws that page, marked
+    else
+        RenderPage(hit->page);
+    ScrollToFound();
+    return true;
+}
+
+void PreviewForm::MarkFound(QImage& image) {
+    foundMark_ = QRect();
+    if (!found_) return;
+    const auto place = textPlaces_.find(found_->record);
+    if (place == textPlaces_.end()) return;
+    const QFont font = TextMetrics::ToQFont(place->second.font);
+    const QFontMetricsF metrics(font, &image);
+    const QString text = platform::FromAnsi(place->second.text);
+    const double before = metrics.horizontalAdvance(text.left(found_->offset));
+    const double width = metrics.horizontalAdvance(text.mid(found_->offset, found_->length));
+    foundMark_ = QRectF(place->second.topLeft.x() + before, place->second.topLeft.y(), width, metrics.height())
+                     .toAlignedRect();
+    // A marker's yellow over the text: dark letters stay dark.
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+    painter.fillRect(foundMark_, QColor(255, 225, 0));
+}
+
+void PreviewForm::ScrollToFound() {
+    if (foundMark_.isNull()) return;
+    // The place a third of the way into the page area.
+    if (VScrollShown)
+        VScroll->setValue(std::clamp(static_cast<int>(PageArea->height() * kPx / 3 - foundMark_.top() * kPx),
+                                     VScroll->minimum(), VScroll->maximum()));
+    if (HScrollShown)
+        HScroll->setValue(std::clamp(static_cast<int>(PageArea->width() * kPx / 3 - foundMark_.left() * kPx),
+                                     HScroll->minimum(), HScroll->maximum()));
 }
 
 void PreviewForm::FocusPage() {

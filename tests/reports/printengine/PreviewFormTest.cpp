@@ -1,8 +1,11 @@
 // The preview window offscreen: page count and label, first zoom, zoom
 // steps, page keys, and a screenshot written to the build folder.
 #include "platform/testing/FakePrinters.h"
+#include "platform/testing/LayoutCheck.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 #include "reports/printengine/RecordFile.h"
 #include "reports/printengine/TavelPrinter.h"
+#include "reports/printengine/preview/FindForm.h"
 #include "reports/printengine/preview/PageFinder.h"
 #include "reports/printengine/preview/PreviewForm.h"
 #include "reports/printengine/preview/ZoomChoice.h"
@@ -14,6 +17,10 @@
 #include <QApplication>
 #include <QTest>
 
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -215,6 +222,51 @@ TEST(PreviewForm, EscAndOtherKeysDoNothingAndTheFocusGoesBackToThePage) {
     QTest::keyClick(&s.form, Qt::Key_Escape);
     EXPECT_TRUE(s.form.isVisible());
     EXPECT_EQ(s.form.result(), 0);
+}
+
+TEST(PreviewForm, FindTurnsToTheNextPlaceOfTheTextAndMarksIt) {
+    Shown s(100);
+    EXPECT_TRUE(s.form.FindNext("page 2", false));
+    EXPECT_EQ(s.form.pageDrawn(), 2);
+    const QRect mark = s.form.foundMark();
+    ASSERT_FALSE(mark.isEmpty());
+    const QImage page = s.form.PageImg->pixmap().toImage();
+    int yellow = 0;
+    for (int y = mark.top(); y <= mark.bottom(); ++y)
+        for (int x = mark.left(); x <= mark.right(); ++x) {
+            const QColor c = page.pixel(x, y);
+            yellow += c.red() > 200 && c.green() > 180 && c.blue() < 60;
+        }
+    EXPECT_GT(yellow, mark.width() * mark.height() / 3);  // marked between the letters
+    // The next one is on the next page; then round to the first page.
+    EXPECT_TRUE(s.form.FindNext("page", false));
+    EXPECT_EQ(s.form.pageDrawn(), 3);
+    EXPECT_TRUE(s.form.FindNext("PAGE 1", false));
+    EXPECT_EQ(s.form.pageDrawn(), 1);
+    EXPECT_FALSE(s.form.FindNext("PAGE 1", true));  // letter case counts when asked
+    EXPECT_FALSE(s.form.FindNext("no such text", false));
+    EXPECT_EQ(s.form.pageDrawn(), 1);
+}
+
+TEST(PreviewForm, TheFindWindowSaysWhenTheTextIsNowhere) {
+    platform::testing::ScriptedMessageBoxes boxes;
+    Shown s(100);
+    ASSERT_TRUE(s.form.FindBtn->isVisible());
+    s.form.FindBtn->click();
+    FindForm* find = s.form.findChild<FindForm*>();
+    ASSERT_NE(find, nullptr);
+    ASSERT_TRUE(find->isVisible());
+    EXPECT_THAT(platform::testing::LayoutFaults(*find), ::testing::IsEmpty());
+    find->FindText->setText("(555) 123-4522");
+    find->FindNextBtn->click();
+    EXPECT_EQ(s.form.pageDrawn(), 1);
+    EXPECT_FALSE(s.form.foundMark().isEmpty());
+    EXPECT_TRUE(boxes.shown().empty());
+    find->FindText->setText("Busy Lines");
+    find->FindNextBtn->click();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].title, "Find Text");
+    EXPECT_EQ(boxes.shown()[0].text, "\"Busy Lines\" was not found in the report.");
 }
 
 TEST(PreviewForm, Screenshot) {
