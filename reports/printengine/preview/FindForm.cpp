@@ -17,7 +17,7 @@ using TwipsLayout::Px;
 FindForm::FindForm(PreviewForm& preview) : QDialog(&preview), preview_(preview) {
     setWindowTitle("Find Text");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(Px(5400), Px(1500));
+    setFixedSize(Px(5400), Px(1140));
     auto* label = new QLabel("Find what:", this);
     PlaceTwips(label, 120, 210, 1000, 240);
     FindText = new QLineEdit(this);

@@ -424,7 +424,13 @@ void PreviewForm::resizeEvent(QResizeEvent* e) {
 }
 
 void PreviewForm::ShowFind() {
-    if (findForm_ == nullptr) findForm_ = new FindForm(*this);
+    if (findForm_ == nullptr) {
+        findForm_ = new FindForm(*this);
+        // At the page's top right, off the third of the page where a place
+        // found is brought.
+        const QPoint corner = mapToGlobal(QPoint(width() - findForm_->width() - 40, Panel->height() + 20));
+        findForm_->move(corner);
+    }
     findForm_->show();
     findForm_->raise();
     findForm_->activateWindow();
