@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth x11-utils fonts-liberation2 libx11-dev libxext-dev
   libcups2-dev cups-daemon cups-client poppler-utils
+  libespeak-ng-dev espeak-ng-data libpulse-dev
 )
 
 missing=()
