@@ -105,6 +105,10 @@ struct fMainSeams {
     std::function<void(fMain&)> OpenPhonebook;
     std::function<void()> CloseAllPopups;
     std::function<void(fMain&, const std::string& key)> ToggleAlert;
+    // Ctrl+F7 on a unit that stores calls: the call-log window in its
+    // debug state, then a stored-call download in processing mode that
+    // leaves the caller list as it is.
+    std::function<void(fMain&)> DownloadAndDebug;
 
     // The call pipeline's neighbours. The caller pop-up; the pop-ups of a
     // line asked to close after delay seconds; the alert dispatch (speech,
@@ -120,6 +124,8 @@ struct fMainSeams {
     decltype(calls::NameMatchServices::outlookContact) OutlookContact;
     std::function<void(fMain&, const std::string& digits, const std::string& name)> AddNewContact;
     std::function<void(fMain&, std::int32_t recordNo)> PopPhonebookRecord;
+    // The caller list's phonebook lookup of a row: its Name and Number.
+    std::function<void(fMain&, const std::string& name, const std::string& number)> ShowPhonebookRecord;
 };
 
 class fMain final : public QMainWindow, public devices::DriverEvents {
@@ -152,6 +158,8 @@ public:
     void LcdScroll(int index);
     void ShowLcdIdle();
     void mGridlines_Click();
+    // The list's grid lines, as chosen at load or with the menu.
+    void ApplyGridLines(bool on);
     void ToggleToolbarButton(int index);  // 0 speech, 1 e-mail, 2 paging
     void mRestoreDefault_Click();
     void mSaveSize_Click();
@@ -186,7 +194,13 @@ public:
     void mReports_Click();
     void mAbout_Click();
     void mCallerHistory_Click();
+    // The row's caller in the phonebook (double click, "&Show Phonebook
+    // Record"); row 0-based in the list's own order.
+    void ShowPhonebookRecord(int row);
     void Toolbar_ButtonClick(const std::string& key);
+    // A toolbar button's picture by its name ("Speech", "SpeechOn",
+    // "PageStop"...), kept in the button's "image" property too.
+    void SetButtonImage(const std::string& key, const std::string& image);
 
     // ---- the received-call pipeline (fMain_CallPipeline.cpp)
     void CallReceived(int& CoLine, std::string& PhoneNumber, std::string& CallerName,
@@ -298,6 +312,7 @@ public:
     QMenu* mListPop = nullptr;
     std::string mListPopTag;  // the clicked row's Number
     std::string mDialTag;     // its Name and Number joined by ","
+    int mListPopRow = -1;     // its row in the list's own order
     std::map<std::string, QAction*> Menu;     // by caption
     std::map<std::string, QAction*> Buttons;  // toolbar, by key
 
@@ -327,6 +342,7 @@ private:
     void EraseAtExit();
     bool WindowKey(int key, Qt::KeyboardModifiers modifiers);
     void SetLinePanels(int lineCount);
+    void FitLinePanels();
     void Call(const std::function<void(fMain&)>& seam) { if (seam) seam(*this); }
     bool IsValidLine(int line) const { return line >= 1 && line <= ActiveLines; }
     bool FilteredOut(int line) const;

@@ -20,10 +20,13 @@ int BufferOf(int longest) { return longest + 1; }
 // not a unit: the per-line state of that many lines would fill the memory.
 constexpr int kMostLines = 96;
 
-void ShowWriteError(const std::string& section, const std::string& key, const std::string& value) {
+// The description names the file: the usual cause is a data folder the
+// user may not write to.
+void ShowWriteError(const std::string& path, const std::string& section, const std::string& key,
+                    const std::string& value) {
     const std::string text =
         "Error: 75\r\n"
-        "Description: Path/File access error\r\n"
+        "Description: Path/File access error: " + path + "\r\n"
         "Module Name: Config\r\n"
         "Procedure Name: WriteIni.\r\n"
         "Date: " + modMain::NowText() + "\r\n"
@@ -183,13 +186,13 @@ void AppSettings::LoadSchedule() {
 bool AppSettings::WriteIni(const std::string& section, const std::string& key,
                            const std::string& value) const {
     if (platform::profile::WriteString(iniPath_, section, key, value)) return true;
-    ShowWriteError(section, key, value);
+    ShowWriteError(iniPath_, section, key, value);
     return false;
 }
 
 bool AppSettings::DeleteIniKey(const std::string& section, const std::string& key) const {
     if (platform::profile::WriteString(iniPath_, section, key, std::nullopt)) return true;
-    ShowWriteError(section, key, "");
+    ShowWriteError(iniPath_, section, key, "");
     return false;
 }
 

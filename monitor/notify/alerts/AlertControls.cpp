@@ -177,13 +177,4 @@ void AlertParts::Pager_PageComplete() {
     window_.Timer1->start(1000);
 }
 
-void AlertParts::poSendMail_Status(const std::string& Status) {
-    if (window_.Settings->DebugSMTP) modMain::WriteSMTPLog(Status);
-    window_.SetPanelText(1, Status);
-}
-
-void AlertParts::poSendMail_SendFailed(const std::string& Explanation) {
-    if (window_.Settings->DebugSMTP) modMain::WriteSMTPLog(Explanation);
-}
-
 }  // namespace notify

@@ -8,6 +8,7 @@
 #include "common/LIB.h"
 #include "common/WinVersion.h"
 #include "common/modDoEvents.h"
+#include "monitor/core/calls/TextFit.h"
 #include "monitor/core/logs/DiagnosticLogs.h"
 #include "monitor/core/logs/StatusText.h"
 #include "monitor/core/mainwindow/LcdView.h"
@@ -30,12 +31,6 @@ namespace notify {
 namespace keys = settings::keys;
 
 namespace {
-
-std::string Trim(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // Only the main window is open: no dialog, no pop-up, no other window.
 bool OnlyWindowShown(const QWidget& main) {
@@ -71,8 +66,8 @@ bool RunStep(const std::function<void()>& step) {
 
 void AlertParts::ShowLCD(const std::string& line, const std::string& number, const std::string& name) {
     // The view centres the name and the number when its texts change.
-    window_.pLCD->SetTexts(Trim(name.substr(0, 20)), number, mainwindow::IdleLcdTime(platform::clock().Now()),
-                           "Line " + line);
+    window_.pLCD->SetTexts(calls::TrimBlanks(name.substr(0, 20)), number,
+                           mainwindow::IdleLcdTime(platform::clock().Now()), "Line " + line);
 }
 
 void AlertParts::Finalize(const mainwindow::CallAlert& call) {

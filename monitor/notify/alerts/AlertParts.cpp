@@ -56,10 +56,9 @@ AlertParts::~AlertParts() {
 }
 
 void AlertParts::SetButton(const std::string& key, const std::string& image, const char* tip) {
+    window_.SetButtonImage(key, image);
     const auto button = window_.Buttons.find(key);
-    if (button == window_.Buttons.end() || button->second == nullptr) return;
-    button->second->setProperty("image", QString::fromStdString(image));
-    if (tip) button->second->setToolTip(tip);
+    if (tip && button != window_.Buttons.end() && button->second != nullptr) button->second->setToolTip(tip);
 }
 
 std::string AlertParts::ButtonImage(const std::string& key) const {

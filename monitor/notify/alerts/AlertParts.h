@@ -1,7 +1,8 @@
 #pragma once
 // The alerts of the main window, built around it: the toolbar switches
 // for speech, e-mail and paging, the e-mail and paging timers, the
-// alpha-paging component's events, the speech object, the alert dispatch
+// alpha-paging component's events (the mail client's are the mail
+// parts' own), the speech object, the alert dispatch
 // of a received call (LCD view, page, wave file or speech, e-mail) and the
 // caller pop-ups. One object per main window, made by the window's first
 // seam call (its load) and living as long as the window. Member functions
@@ -66,9 +67,6 @@ public:
     void TimerPagingNow_Timer();
     void Pager_CallStatus(const std::string& StatusTx, const std::string& StatusMsg);
     void Pager_PageComplete();
-    void poSendMail_Status(const std::string& Status);
-    void poSendMail_SendFailed(const std::string& Explanation);
-    void poSendMail_SendSuccesful() {}
 
     // ---- the dispatch of a received call and the pages (AlertDispatch.cpp)
     void Finalize(const mainwindow::CallAlert& call);

@@ -1,6 +1,7 @@
 #include "monitor/notify/alerts/AlertTexts.h"
 
 #include "common/LIB.h"
+#include "monitor/core/calls/TextFit.h"
 #include "monitor/core/mainwindow/CallTexts.h"
 #include "monitor/core/mainwindow/ViewLayout.h"
 #include "monitor/notify/paging/DialString.h"
@@ -21,12 +22,6 @@ std::string Lower(std::string text) {
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
-}
-
-std::string Trim(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 }  // namespace
@@ -78,7 +73,8 @@ std::string AlphaPageText(const std::string& name, bool matchedName, const std::
     const std::string numberText = LIB::RemoveChars(LIB::MaskTel(number, ""), "-");
     const std::string caller = matchedName ? name : (name.empty() ? "Unknown Name" : name);
     if (!formatAlpha)
-        return caller + (matchedName ? " at " : " - ") + numberText + " Line " + line + " " + Trim(stamp);
+        return caller + (matchedName ? " at " : " - ") + numberText + " Line " + line + " " +
+               calls::TrimBlanks(stamp);
     std::string field = caller.substr(0, 16);
     field.insert(0, 16 - field.size(), ' ');
     const int length = static_cast<int>(numberText.size());

@@ -2,6 +2,7 @@
 
 #include "common/LIB.h"
 #include "common/WinVersion.h"
+#include "monitor/core/calls/TextFit.h"
 #include "monitor/core/mainwindow/ViewLayout.h"
 #include "monitor/core/mainwindow/WindowHelpers.h"
 #include "monitor/core/mainwindow/clsGradient.h"
@@ -37,12 +38,6 @@ std::vector<frmMessenger*>& openWindows() {
     return windows;
 }
 
-std::string Trim(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 QRect WorkArea() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
@@ -64,16 +59,16 @@ CallerNameParts SplitCallerName(const std::string& name) {
         parts.last = name.size() < 2 ? "" : name;
         return parts;
     }
-    const std::string rest = Trim(name.substr(blank + 1));
+    const std::string rest = calls::TrimBlanks(name.substr(blank + 1));
     const auto second = rest.find(' ');
     if (second == std::string::npos) {
-        parts.first = Trim(name.substr(0, blank));
+        parts.first = calls::TrimBlanks(name.substr(0, blank));
         parts.last = rest;
     } else {
         // "Mary Ann Smith": the first name keeps its second word.
         const std::size_t cut = name.find(' ', name.find_first_not_of(' ', blank));
-        parts.first = Trim(name.substr(0, cut));
-        parts.last = Trim(name.substr(cut));
+        parts.first = calls::TrimBlanks(name.substr(0, cut));
+        parts.last = calls::TrimBlanks(name.substr(cut));
     }
     return parts;
 }

@@ -3,6 +3,7 @@
 // log and, for a blocked caller, back to the unit as the block command; the
 // settings a driver reads change what it does with the unit's records.
 #include "CallLogColumns.h"
+#include "ProgramSandbox.h"
 #include "tests/monitor/devices/SimulatedUnit.h"
 #include "tests/support/TestEnv.h"
 #include "tools/demo/DemoPhonebook.h"
@@ -39,9 +40,7 @@ void Stop(QProcess& process) {
 class MonitorRun {
 public:
     explicit MonitorRun(const std::string& ini) {
-        for (const auto& folder : {data, bin, dir / "home", dir / "data", dir / "config", runtime})
-            fs::create_directories(folder);
-        fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+        for (const auto& folder : {data, bin}) fs::create_directories(folder);
         // The monitor reads "NPA.txt" beside its binary: a copy of it here.
         fs::copy_file(qvtest::BinFolder() + "/QuorvaneDrolm", bin + "/QuorvaneDrolm");
         qvtest::WriteFile(bin + "/NPA.txt", "212 New York, NY\r\n415 San Francisco, CA\r\n");
@@ -54,20 +53,8 @@ public:
         qvtest::WriteFile(dir / "calls.txt", script);
         devtest::SimulatedUnit sim(dir.path(), model, dir / "calls.txt", 1, {"--lines", "4"});
         ASSERT_FALSE(sim.path().empty());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("DISPLAY");
-        env.remove("WAYLAND_DISPLAY");
-        const auto set = [&env](const char* name, const std::string& value) {
-            env.insert(name, QString::fromStdString(value));
-        };
-        set("QT_QPA_PLATFORM", "offscreen");
-        set("HOME", dir / "home");
-        set("QUORVANE_COMMON_APPDATA", common);
-        set("XDG_DATA_HOME", dir / "data");
-        set("XDG_CONFIG_HOME", dir / "config");
-        set("XDG_RUNTIME_DIR", runtime);
-        set("QUORVANE_MSGBOX_LOG", dir / "boxes.log");
-        set("QUORVANE_CALLER_LIST_LOG", dir / "rows.log");
+        QProcessEnvironment env = mainwindow::testing::SandboxEnvironment(dir);
+        env.insert("QUORVANE_CALLER_LIST_LOG", QString::fromStdString(rows));
         QProcess monitor;
         monitor.setProcessEnvironment(env);
         monitor.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -81,7 +68,7 @@ public:
 
     qvtest::TempDir dir;
     const std::string common = dir / "common", data = common + "/Quorvane Software/Quorvane Verasco";
-    const std::string bin = dir / "bin", runtime = dir / "run";
+    const std::string bin = dir / "bin";
     const std::string callLog = data + "/CallLogs.txt", rows = dir / "rows.log";
     std::string unitReceived;
 };

@@ -231,7 +231,8 @@ TEST_F(AppSettingsTest, AFailedWriteShowsTheSavingBoxAndReportsFailure) {
     EXPECT_EQ(box.buttons, platform::Buttons::OKCancel);
     EXPECT_EQ(box.icon, platform::Icon::Critical);
     EXPECT_EQ(box.text,
-              "Error: 75\r\nDescription: Path/File access error\r\nModule Name: Config\r\n"
+              "Error: 75\r\nDescription: Path/File access error: " + dir / "missing/Quorvane.ini" +
+                  "\r\nModule Name: Config\r\n"
               "Procedure Name: WriteIni.\r\nDate: 3/14/2024 3:04:05 PM\r\n\r\n"
               "The following Data Caused An Error:\r\nSection: Options\r\nField: Speech\r\n"
               "Value: 1\r\n\r\nPress Ctrl-C to copy this error to the clipboard and\r\n"
