@@ -3,6 +3,7 @@
 #include "monitor/notify/alerts/AlertParts.h"
 #include "monitor/notify/mail/MailSeams.h"
 #include "monitor/phonebook/window/ScreenPop.h"
+#include "monitor/program/CallIdElDriver.h"
 
 namespace program {
 
@@ -10,6 +11,7 @@ mainwindow::fMainSeams ProgramSeams() {
     mainwindow::fMainSeams seams;
     mail::InstallMailSeams(seams);
     phonebookwindow::InstallPhonebook(seams);
+    InstallEthernetDriver(seams);
 
     notify::AlertServices alerts;
     alerts.MailThis = mail::MailThis;
