@@ -89,6 +89,9 @@ TEST(AlphaPager, SendsEachTextAsACheckedBlockAndResendsOnNak) {
     EXPECT_EQ(pages[0].second, "    Petra Lindqvo   (555) 1234567    Dec 15, 2024  09:12am");
     EXPECT_EQ(pages[1].second, "Second call");
 
+    // The terminal reads the last bytes on its own thread.
+    for (int i = 0; i < 100 && !peer.HungUp(); ++i) platform::clock().WaitPumping(10);
+    EXPECT_TRUE(peer.HungUp());
     const std::string t = peer.Transcript();
     // The modem: initialised, the service dialed with dial characters only
     // (the CR that came with the number cannot end the command early).
@@ -97,8 +100,6 @@ TEST(AlphaPager, SendsEachTextAsACheckedBlockAndResendsOnNak) {
     EXPECT_NE(t.find(std::string("\x1bPG1\r")), std::string::npos);
     EXPECT_NE(t.find(std::string("\x04\r")), std::string::npos) << "logs out with EOT";
     EXPECT_EQ(t.substr(t.size() - 4), "ATH\r") << "hangs up last";
-    for (int i = 0; i < 100 && !peer.HungUp(); ++i) platform::clock().WaitPumping(10);
-    EXPECT_TRUE(peer.HungUp());
 
     bool accepted = false;
     for (const auto& s : run.status) accepted = accepted || s.second == "Page Accepted";
