@@ -1,6 +1,7 @@
 #include "monitor/program/ProgramSeams.h"
 
 #include "monitor/core/history/window/CallHistorySeams.h"
+#include "monitor/notify/alerts/AlertParts.h"
 #include "monitor/notify/mail/MailSeams.h"
 #include "monitor/phonebook/window/ScreenPop.h"
 #include "monitor/program/CallIdElDriver.h"
@@ -15,6 +16,14 @@ mainwindow::fMainSeams ProgramSeams() {
     phonebook.NameUpdate = &historywindow::NameUpdate;
     phonebookwindow::InstallPhonebook(seams, std::move(phonebook));
     InstallEthernetDriver(seams);
+
+    notify::AlertServices alerts;
+    alerts.MailThis = mail::MailThis;
+    alerts.MailNow = mail::MailNow;
+    // A pop-up's name click: the phonebook window's lookup of the caller.
+    alerts.LookupCaller = [](mainwindow::fMain& w, const std::string& digits, const std::string& name,
+                             const std::string&, const std::string&) { phonebookwindow::LookupCaller(w, name, digits); };
+    notify::InstallAlertSeams(seams, std::move(alerts));
     return seams;
 }
 
