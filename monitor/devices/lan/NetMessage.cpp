@@ -1,5 +1,7 @@
 #include "monitor/devices/lan/NetMessage.h"
 
+#include "monitor/devices/RecordFields.h"
+
 #include <charconv>
 
 namespace lan {
@@ -10,12 +12,6 @@ constexpr std::size_t kKindLength = 8;
 constexpr std::size_t kSenderAt = kKindAt + kKindLength + 1;
 
 bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
 
 // The fields of a kind with a fixed count; nothing, with why said, else.
 std::optional<std::vector<std::string>> FieldsOf(const NetMessage& message, std::size_t count, std::string& why) {
@@ -38,12 +34,9 @@ bool Number(const std::string& field, const char* name, std::int32_t& value, std
 }  // namespace
 
 std::vector<std::string> NetMessage::Fields() const {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t bar; (bar = payload.find('|', start)) != std::string::npos; start = bar + 1)
-        fields.push_back(payload.substr(start, bar - start));
-    fields.push_back(payload.substr(start));
-    return fields;
+    std::vector<std::string_view> pieces;
+    devices::SplitFields(payload, '|', pieces);
+    return {pieces.begin(), pieces.end()};
 }
 
 std::string Compose(std::string_view kind, std::string_view sender, std::string_view payload) {
@@ -107,7 +100,7 @@ std::optional<NetMessage> ParseNetMessage(std::string_view datagram, std::string
 }
 
 std::optional<std::int32_t> NumberField(std::string_view field) {
-    field = TrimBlanks(field);
+    field = devices::TrimBlanks(field);
     if (field.empty()) return std::nullopt;
     std::int32_t value = 0;
     const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);

@@ -1,5 +1,6 @@
 #include "monitor/devices/lan/SharePath.h"
 
+#include "monitor/devices/RecordFields.h"
 #include "platform/Folders.h"
 
 #include <strings.h>
@@ -10,12 +11,9 @@ namespace lan {
 namespace {
 
 std::vector<std::string> SplitAtBackslashes(const std::string& text) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t cut; (cut = text.find('\\', start)) != std::string::npos; start = cut + 1)
-        parts.push_back(text.substr(start, cut - start));
-    parts.push_back(text.substr(start));
-    return parts;
+    std::vector<std::string_view> parts;
+    devices::SplitFields(text, '\\', parts);
+    return {parts.begin(), parts.end()};
 }
 
 bool IsPlainPart(const std::string& part) {
