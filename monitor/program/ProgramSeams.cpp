@@ -5,6 +5,7 @@
 #include "monitor/notify/mail/MailSeams.h"
 #include "monitor/phonebook/window/ScreenPop.h"
 #include "monitor/program/CallIdElDriver.h"
+#include "monitor/program/LanWindow.h"
 
 namespace program {
 
@@ -16,6 +17,8 @@ mainwindow::fMainSeams ProgramSeams() {
     phonebook.NameUpdate = &historywindow::NameUpdate;
     phonebookwindow::InstallPhonebook(seams, std::move(phonebook));
     InstallEthernetDriver(seams);
+    // After the Ethernet driver: it takes over the network start.
+    InstallLanSharing(seams);
 
     notify::AlertServices alerts;
     alerts.MailThis = mail::MailThis;
