@@ -1,6 +1,7 @@
 #include "monitor/program/ProgramSeams.h"
 
 #include "monitor/notify/mail/MailSeams.h"
+#include "monitor/phonebook/dialing/DialingParts.h"
 #include "monitor/phonebook/window/ScreenPop.h"
 
 namespace program {
@@ -8,7 +9,11 @@ namespace program {
 mainwindow::fMainSeams ProgramSeams() {
     mainwindow::fMainSeams seams;
     mail::InstallMailSeams(seams);
-    phonebookwindow::InstallPhonebook(seams);
+    // The dialer asks the alerts whether a page holds the modem
+    // (DialingServices::PagingInProgress); until they answer, none does.
+    phonebookwindow::PhonebookSeams phonebook = phonebookwindow::DefaultPhonebookSeams();
+    dialing::InstallDialing(seams, phonebook);
+    phonebookwindow::InstallPhonebook(seams, std::move(phonebook));
     return seams;
 }
 
