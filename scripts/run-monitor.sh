@@ -1,27 +1,47 @@
 #!/usr/bin/env bash
 # Builds the programs and runs the monitor on this desktop (or offscreen when
 # there is no display) with a private demo data folder, against the unit
-# simulator on a pseudo-terminal playing a few calls (tools/demo/calls.txt):
-# no hardware needed. QV_DEMO_ROOT moves the demo folder; QV_DEMO_SCRIPT
-# plays another script.
+# simulator playing a few calls: no hardware needed.
+#   scripts/run-monitor.sh [monitor arguments]
+#       a Whozz Calling 4/8 on a pseudo-terminal (tools/demo/calls.txt)
+#   scripts/run-monitor.sh --ethernet [monitor arguments]
+#       a Whozz Calling 4/8 Ethernet unit on UDP (tools/demo/ethernet-calls.txt),
+#       spoken to on this host's loopback addresses only: the unit listens on
+#       127.0.0.2 and sends to 127.0.0.1, so nothing reaches the network.
+# QV_DEMO_ROOT moves the demo folder; QV_DEMO_SCRIPT plays another script.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="$top/build"
+ethernet=0
+if [ "${1:-}" = "--ethernet" ]; then
+  ethernet=1
+  shift
+fi
 
 "$top/scripts/install-deps.sh"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TESTS=OFF -DQV_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
-demo="${QV_DEMO_ROOT:-$top/build/demo}"
+if [ "$ethernet" = 1 ]; then
+  demo="${QV_DEMO_ROOT:-$top/build/demo-ethernet}"
+else
+  demo="${QV_DEMO_ROOT:-$top/build/demo}"
+fi
 data="$demo/common/Quorvane Software/Quorvane Verasco"
 mkdir -p "$data"
 export QUORVANE_COMMON_APPDATA="$demo/common"
 
-# The unit on port 1: a Whozz Calling 4/8 with four lines; the dialing
-# modem on port 2, sharing line 1.
+# The unit: a Whozz Calling 4/8 with four lines, on port 1 or on the
+# network; the dialing modem on port 2, sharing line 1.
+modem='ModemInstalled=1\r\nDialPort=2\r\nDialLine=1\r\n'
 if [ ! -f "$data/Quorvane.ini" ]; then
-  printf '[Ports]\r\nDrolmHardware=4\r\nHardwareName=Whozz Calling 4 or 8\r\nDrolmPort=1\r\nActiveLines=4\r\nModemInstalled=1\r\nDialPort=2\r\nDialLine=1\r\n[Network]\r\nDrolm_Attached=1\r\n[Options]\r\nTrayBalloon=1\r\n' \
-    >"$data/Quorvane.ini"
+  if [ "$ethernet" = 1 ]; then
+    printf "[Ports]\r\nDrolmHardware=4\r\nHardwareName=Whozz Calling 4 or 8 Ethernet\r\nActiveLines=4\r\n$modem[Options]\r\nTrayBalloon=1\r\n" \
+      >"$data/Quorvane.ini"
+  else
+    printf "[Ports]\r\nDrolmHardware=4\r\nHardwareName=Whozz Calling 4 or 8\r\nDrolmPort=1\r\nActiveLines=4\r\n$modem[Network]\r\nDrolm_Attached=1\r\n[Options]\r\nTrayBalloon=1\r\n" \
+      >"$data/Quorvane.ini"
+  fi
 fi
 # One contact, so the first call is named from the phonebook.
 if [ ! -f "$data/contacts.dat" ]; then
@@ -30,8 +50,14 @@ if [ ! -f "$data/contacts.dat" ]; then
 fi
 
 sim_out="$demo/unit-sim.out"
-"$build/bin/unit-sim" --model 4 --lines 4 --script "${QV_DEMO_SCRIPT:-$top/tools/demo/calls.txt}" \
-  --log "$demo/unit-bytes.log" >"$sim_out" &
+if [ "$ethernet" = 1 ]; then
+  "$build/bin/unit-sim" --ethernet --model 4 --lines 4 --unit 0A1B2C --bind 127.0.0.2 --to 127.0.0.1 \
+    --broadcast 127.0.0.1 --script "${QV_DEMO_SCRIPT:-$top/tools/demo/ethernet-calls.txt}" \
+    --log "$demo/unit-bytes.log" >"$sim_out" &
+else
+  "$build/bin/unit-sim" --model 4 --lines 4 --script "${QV_DEMO_SCRIPT:-$top/tools/demo/calls.txt}" \
+    --log "$demo/unit-bytes.log" >"$sim_out" &
+fi
 sim=$!
 modem_out="$demo/modem-sim.out"
 "$build/bin/modem-sim" --log "$demo/modem-bytes.log" >"$modem_out" &
@@ -41,14 +67,20 @@ for _ in $(seq 50); do
   [ -s "$sim_out" ] && [ -s "$modem_out" ] && break
   sleep 0.1
 done
-pty="$(head -n 1 "$sim_out")"
-[ -n "$pty" ] || { echo "unit-sim did not start" >&2; exit 1; }
-export QUORVANE_COM1="$pty"
+first="$(head -n 1 "$sim_out")"
+[ -n "$first" ] || { echo "unit-sim did not start" >&2; exit 1; }
+if [ "$ethernet" = 1 ]; then
+  # The monitor's broadcasts go to the simulated unit's address only.
+  export QUORVANE_BROADCAST=127.0.0.2
+  echo "unit simulator on $first; calls arrive a few seconds after the window opens" >&2
+else
+  export QUORVANE_COM1="$first"
+  echo "unit simulator on $first; calls arrive a few seconds after the window opens" >&2
+fi
 modem_pty="$(head -n 1 "$modem_out")"
 [ -n "$modem_pty" ] || { echo "modem-sim did not start" >&2; exit 1; }
 export QUORVANE_COM2="$modem_pty"
-echo "unit simulator on $pty; calls arrive a few seconds after the window opens" >&2
-echo "modem simulator on $modem_pty (port 2): dial from the phonebook or the speed dialer (F8)" >&2
+echo "modem simulator on $modem_pty (port 2): dial from the phonebook, the LCD view or the speed dialer (F8)" >&2
 
 [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
 "$build/bin/QuorvaneDrolm" "$@"

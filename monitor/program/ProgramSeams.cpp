@@ -1,19 +1,34 @@
 #include "monitor/program/ProgramSeams.h"
 
+#include "monitor/notify/alerts/AlertParts.h"
 #include "monitor/notify/mail/MailSeams.h"
 #include "monitor/phonebook/dialing/DialingParts.h"
 #include "monitor/phonebook/window/ScreenPop.h"
+#include "monitor/program/CallIdElDriver.h"
 
 namespace program {
 
 mainwindow::fMainSeams ProgramSeams() {
     mainwindow::fMainSeams seams;
     mail::InstallMailSeams(seams);
-    // The dialer asks the alerts whether a page holds the modem
-    // (DialingServices::PagingInProgress); until they answer, none does.
     phonebookwindow::PhonebookSeams phonebook = phonebookwindow::DefaultPhonebookSeams();
-    dialing::InstallDialing(seams, phonebook);
+    // A page holds the modem while the alerts send it: no dial then.
+    dialing::DialingServices dialing;
+    dialing.PagingInProgress = [](mainwindow::fMain& w) {
+        const notify::AlertParts* alerts = notify::AlertPartsOf(w);
+        return alerts != nullptr && alerts->PagingInProgress;
+    };
+    dialing::InstallDialing(seams, phonebook, std::move(dialing));
     phonebookwindow::InstallPhonebook(seams, std::move(phonebook));
+    InstallEthernetDriver(seams);
+
+    notify::AlertServices alerts;
+    alerts.MailThis = mail::MailThis;
+    alerts.MailNow = mail::MailNow;
+    // A pop-up's name click: the phonebook window's lookup of the caller.
+    alerts.LookupCaller = [](mainwindow::fMain& w, const std::string& digits, const std::string& name,
+                             const std::string&, const std::string&) { phonebookwindow::LookupCaller(w, name, digits); };
+    notify::InstallAlertSeams(seams, std::move(alerts));
     return seams;
 }
 
