@@ -1,6 +1,7 @@
 #include "platform/MessageBoxes.h"
 
 #include "platform/AnsiText.h"
+#include "platform/InterfaceFont.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -111,12 +112,11 @@ QMessageBox::Icon QtIcon(Icon icon) {
 }
 
 // A box is at least as wide as its caption, so the title bar shows the
-// whole of it ("Dialing " and the name and number, say). Title bars use a
-// larger font than the box; the buttons of the bar take room too.
+// whole of it ("Dialing " and the name and number, say).
 void KeepTitleWhole(QMessageBox& dialog) {
     auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
     if (grid == nullptr) return;
-    const int width = dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) * 3 / 2 + 120;
+    const int width = TitleBarWidth(dialog);
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
                   grid->columnCount());
 }

@@ -6,6 +6,7 @@
 #include "monitor/core/mainwindow/WindowHelpers.h"
 #include "monitor/phonebook/dialing/AreaCodeRules.h"
 #include "platform/AnsiText.h"
+#include "platform/InterfaceFont.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -84,6 +85,11 @@ void AreaDial::Form_Load() {
     dialBtn[2]->setText(platform::FromAnsi(captions.local));
     Check1->setText(platform::FromAnsi(captions.exchangeRule));
     Check2->setText(platform::FromAnsi(captions.areaCodeRule));
+    // The buttons are as wide as the caption needs, so the title bar
+    // shows all of "Press Button To Dial".
+    const QMargins margins = layout()->contentsMargins();
+    for (int i = 0; i < 3; ++i)
+        dialBtn[i]->setMinimumWidth(platform::TitleBarWidth(*this) - margins.left() - margins.right());
     adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect place = frameGeometry();

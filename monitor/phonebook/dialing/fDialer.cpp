@@ -41,7 +41,11 @@ std::string LastCharacters(const std::string& text, std::size_t count) {
 
 }  // namespace
 
-fDialer::fDialer(mainwindow::fMain& main) : QWidget(&main, Qt::Window), main_(main) {
+// Its size is fixed: no maximise button.
+fDialer::fDialer(mainwindow::fMain& main)
+    : QWidget(&main, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      main_(main) {
     setObjectName("fDialer");
     setWindowTitle("Dialer");
     setAttribute(Qt::WA_DeleteOnClose);

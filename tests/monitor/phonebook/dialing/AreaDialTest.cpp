@@ -5,6 +5,7 @@
 
 #include "common/DataFolders.h"
 #include "platform/Help.h"
+#include "platform/InterfaceFont.h"
 #include "platform/testing/LayoutCheck.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "tests/support/TestEnv.h"
@@ -62,6 +63,7 @@ TEST_F(AreaDialTest, ShowsTheThreeFormsAndTheTwoRules) {
     EXPECT_EQ(Caption(w.Check2), "Always dial area code 555 as 10 digits");
     EXPECT_EQ(Caption(w.Command1), "&Help");
     EXPECT_FALSE(w.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_GE(w.width(), platform::TitleBarWidth(w));
     EXPECT_THAT(platform::testing::LayoutFaults(w), IsEmpty());
 }
 
