@@ -5,6 +5,7 @@
 #include "monitor/phonebook/dialing/DialingParts.h"
 #include "monitor/phonebook/window/ScreenPop.h"
 #include "monitor/program/CallIdElDriver.h"
+#include "monitor/program/LanWindow.h"
 
 namespace program {
 
@@ -21,6 +22,8 @@ mainwindow::fMainSeams ProgramSeams() {
     dialing::InstallDialing(seams, phonebook, std::move(dialing));
     phonebookwindow::InstallPhonebook(seams, std::move(phonebook));
     InstallEthernetDriver(seams);
+    // After the Ethernet driver: it takes over the network start.
+    InstallLanSharing(seams);
 
     notify::AlertServices alerts;
     alerts.MailThis = mail::MailThis;
