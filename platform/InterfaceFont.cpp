@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
+#include <QWidget>
 
 #include <cctype>
 #include <string>
@@ -39,5 +41,9 @@ QFont DesignFont(std::string_view family, double points, bool bold) {
 }
 
 void UseInterfaceFont() { QApplication::setFont(InterfaceFont()); }
+
+int TitleBarWidth(const QWidget& window) {
+    return window.fontMetrics().horizontalAdvance(window.windowTitle()) * 3 / 2 + 120;
+}
 
 }  // namespace platform

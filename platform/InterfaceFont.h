@@ -9,6 +9,7 @@
 #include <string_view>
 
 class QFont;
+class QWidget;
 
 namespace platform {
 
@@ -29,5 +30,10 @@ QFont DesignFont(std::string_view family, double points, bool bold = false);
 // that names no font of its own takes it. Each program calls it first
 // thing after making its QApplication.
 void UseInterfaceFont();
+
+// The width a window needs so that its title bar shows the whole of its
+// caption: title bars use a larger font than the window, and the bar's
+// buttons take room too.
+int TitleBarWidth(const QWidget& window);
 
 }  // namespace platform

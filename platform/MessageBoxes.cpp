@@ -1,8 +1,10 @@
 #include "platform/MessageBoxes.h"
 
 #include "platform/AnsiText.h"
+#include "platform/InterfaceFont.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -109,6 +111,16 @@ QMessageBox::Icon QtIcon(Icon icon) {
     return QMessageBox::NoIcon;
 }
 
+// A box is at least as wide as its caption, so the title bar shows the
+// whole of it ("Dialing " and the name and number, say).
+void KeepTitleWhole(QMessageBox& dialog) {
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (grid == nullptr) return;
+    const int width = TitleBarWidth(dialog);
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 class WindowBoxes final : public MessageBoxService {
 public:
     Answer Show(const BoxRequest& box) override {
@@ -117,6 +129,7 @@ public:
             return DefaultAnswer(box);
         }
         QMessageBox dialog(QtIcon(box.icon), FromAnsi(box.title), FromAnsi(box.text));
+        KeepTitleWhole(dialog);
         const auto answers = AnswersOf(box.buttons);
         std::vector<QPushButton*> buttons;
         for (const Answer a : answers) buttons.push_back(dialog.addButton(StandardOf(a)));

@@ -31,13 +31,15 @@ data="$demo/common/Quorvane Software/Quorvane Verasco"
 mkdir -p "$data"
 export QUORVANE_COMMON_APPDATA="$demo/common"
 
-# The unit: a Whozz Calling 4/8 with four lines, on port 1 or on the network.
+# The unit: a Whozz Calling 4/8 with four lines, on port 1 or on the
+# network; the dialing modem on port 2, sharing line 1.
+modem='ModemInstalled=1\r\nDialPort=2\r\nDialLine=1\r\n'
 if [ ! -f "$data/Quorvane.ini" ]; then
   if [ "$ethernet" = 1 ]; then
-    printf '[Ports]\r\nDrolmHardware=4\r\nHardwareName=Whozz Calling 4 or 8 Ethernet\r\nActiveLines=4\r\n[Options]\r\nTrayBalloon=1\r\n' \
+    printf "[Ports]\r\nDrolmHardware=4\r\nHardwareName=Whozz Calling 4 or 8 Ethernet\r\nActiveLines=4\r\n$modem[Options]\r\nTrayBalloon=1\r\n" \
       >"$data/Quorvane.ini"
   else
-    printf '[Ports]\r\nDrolmHardware=4\r\nHardwareName=Whozz Calling 4 or 8\r\nDrolmPort=1\r\nActiveLines=4\r\n[Network]\r\nDrolm_Attached=1\r\n[Options]\r\nTrayBalloon=1\r\n' \
+    printf "[Ports]\r\nDrolmHardware=4\r\nHardwareName=Whozz Calling 4 or 8\r\nDrolmPort=1\r\nActiveLines=4\r\n$modem[Network]\r\nDrolm_Attached=1\r\n[Options]\r\nTrayBalloon=1\r\n" \
       >"$data/Quorvane.ini"
   fi
 fi
@@ -57,9 +59,12 @@ else
     --log "$demo/unit-bytes.log" >"$sim_out" &
 fi
 sim=$!
-trap 'kill "$sim" 2>/dev/null || true' EXIT
+modem_out="$demo/modem-sim.out"
+"$build/bin/modem-sim" --log "$demo/modem-bytes.log" >"$modem_out" &
+modem=$!
+trap 'kill "$sim" "$modem" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do
-  [ -s "$sim_out" ] && break
+  [ -s "$sim_out" ] && [ -s "$modem_out" ] && break
   sleep 0.1
 done
 first="$(head -n 1 "$sim_out")"
@@ -72,6 +77,10 @@ else
   export QUORVANE_COM1="$first"
   echo "unit simulator on $first; calls arrive a few seconds after the window opens" >&2
 fi
+modem_pty="$(head -n 1 "$modem_out")"
+[ -n "$modem_pty" ] || { echo "modem-sim did not start" >&2; exit 1; }
+export QUORVANE_COM2="$modem_pty"
+echo "modem simulator on $modem_pty (port 2): dial from the phonebook, the LCD view or the speed dialer (F8)" >&2
 
 [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
 "$build/bin/QuorvaneDrolm" "$@"

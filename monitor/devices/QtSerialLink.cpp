@@ -78,6 +78,15 @@ void QtSerialLink::ClearInput() {
     port_.readAll();
 }
 
+bool QtSerialLink::DataTerminalReady() { return port_.isOpen() && port_.isDataTerminalReady(); }
+
+void QtSerialLink::SetDataTerminalReady(bool on) {
+    if (!port_.isOpen()) return;
+    // A port without modem lines (a pseudo-terminal) refuses; that is no
+    // fault of the port.
+    if (!port_.setDataTerminalReady(on)) port_.clearError();
+}
+
 std::unique_ptr<SerialLink> MakeQtSerialLink() { return std::make_unique<QtSerialLink>(); }
 
 }  // namespace devices

@@ -19,6 +19,8 @@ public:
     bool ReadChar(char& c) override;
     bool HasInput() override;
     void ClearInput() override;
+    bool DataTerminalReady() override;
+    void SetDataTerminalReady(bool on) override;
 
 private:
     void Apply();

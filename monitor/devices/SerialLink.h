@@ -40,6 +40,10 @@ public:
     virtual bool HasInput() = 0;
     // Forgets every received character not read yet.
     virtual void ClearInput() = 0;
+    // The DTR line (a modem hangs up when it drops); ports without one
+    // keep it off and ignore the switch.
+    virtual bool DataTerminalReady() { return false; }
+    virtual void SetDataTerminalReady(bool /*on*/) {}
 
     void SetReceiveHandler(std::function<void()> handler) { onReceive_ = std::move(handler); }
 

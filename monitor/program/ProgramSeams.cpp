@@ -3,6 +3,7 @@
 #include "monitor/core/history/window/CallHistorySeams.h"
 #include "monitor/notify/alerts/AlertParts.h"
 #include "monitor/notify/mail/MailSeams.h"
+#include "monitor/phonebook/dialing/DialingParts.h"
 #include "monitor/phonebook/window/ScreenPop.h"
 #include "monitor/program/CallIdElDriver.h"
 #include "monitor/program/LanWindow.h"
@@ -15,6 +16,13 @@ mainwindow::fMainSeams ProgramSeams() {
     historywindow::InstallCallHistory(seams);
     phonebookwindow::PhonebookSeams phonebook = phonebookwindow::DefaultPhonebookSeams();
     phonebook.NameUpdate = &historywindow::NameUpdate;
+    // A page holds the modem while the alerts send it: no dial then.
+    dialing::DialingServices dialing;
+    dialing.PagingInProgress = [](mainwindow::fMain& w) {
+        const notify::AlertParts* alerts = notify::AlertPartsOf(w);
+        return alerts != nullptr && alerts->PagingInProgress;
+    };
+    dialing::InstallDialing(seams, phonebook, std::move(dialing));
     phonebookwindow::InstallPhonebook(seams, std::move(phonebook));
     InstallEthernetDriver(seams);
     // After the Ethernet driver: it takes over the network start.

@@ -103,6 +103,11 @@ struct fMainSeams {
     std::function<void(fMain&)> OpenCallLogs;
     std::function<void(fMain&)> OpenSettings;
     std::function<void(fMain&)> OpenPhonebook;
+    // The speed dialer (View menu); the modem dialer of the caller list's
+    // "&Dial" and the LCD view's handset: the dialing rules apply, and it
+    // refuses while a page holds the modem.
+    std::function<void(fMain&)> OpenSpeedDialer;
+    std::function<void(fMain&, const std::string& number, const std::string& name)> DialThis;
     std::function<void()> CloseAllPopups;
     std::function<void(fMain&, const std::string& key)> ToggleAlert;
     // Ctrl+F7 on a unit that stores calls: the call-log window in its
@@ -177,6 +182,8 @@ public:
     // false when the view cannot be chosen (line status on models 5 and 6).
     bool ShowView(ScreenView view);
     void LcdScroll(int index);
+    // The LCD view's handset: dials the call shown (DialNumber).
+    void iHandset_Click();
     void ShowLcdIdle();
     void mGridlines_Click();
     // The list's grid lines, as chosen at load or with the menu.
@@ -222,6 +229,11 @@ public:
     // A toolbar button's picture by its name ("Speech", "SpeechOn",
     // "PageStop"...), kept in the button's "image" property too.
     void SetButtonImage(const std::string& key, const std::string& image);
+    // Dials through the modem dialer (seam DialThis; the dialing rules
+    // apply): what the caller list's "&Dial" and the LCD view's handset
+    // call, with the number as shown and the name as separate texts.
+    // Nothing happens without a modem or a dialing port.
+    void DialNumber(const std::string& number, const std::string& name);
 
     // ---- the received-call pipeline (fMain_CallPipeline.cpp)
     void CallReceived(int& CoLine, std::string& PhoneNumber, std::string& CallerName,

@@ -51,7 +51,7 @@ void fMain::BuildMenus() {
     add(view, {"&Caller List Screen", "F5", false}, [this] { ShowView(ScreenView::CallerList); });
     add(view, {"&LCD Screen", "F6", false}, [this] { ShowView(ScreenView::Lcd); });
     add(view, {"Line &Status Screen", "F7", false}, [this] { ShowView(ScreenView::LineStatus); });
-    add(view, {"Speed &Dialer", "F8", false}, nullptr);
+    add(view, {"Speed &Dialer", "F8", false}, seam(seams_.OpenSpeedDialer));
     view->addSeparator();
     add(view, {"&Grid Lines", "", true}, [this] { mGridlines_Click(); });
     add(view, {"Show &Speech Button", "", true}, [this] { ToggleToolbarButton(0); });
@@ -177,6 +177,10 @@ void fMain::ShowPhonebookRecord(int row) {
     if (row < 0 || row >= Calls->Count() || !seams_.ShowPhonebookRecord) return;
     const CallerRow& call = Calls->Row(row);
     seams_.ShowPhonebookRecord(*this, call.name, call.number);
+}
+
+void fMain::DialNumber(const std::string& number, const std::string& name) {
+    if (seams_.DialThis) seams_.DialThis(*this, number, name);
 }
 
 void fMain::mAbout_Click() {

@@ -78,6 +78,7 @@ void fMain::BuildViews() {
 
     pLCD = new LcdView(body);
     connect(pLCD, &LcdView::ScrollClicked, this, &fMain::LcdScroll);
+    connect(pLCD, &LcdView::HandsetClicked, this, &fMain::iHandset_Click);
     grid1 = new LineStatusGrid(body);
     pLCD->hide();
     grid1->hide();
@@ -199,6 +200,13 @@ void fMain::ShowLcdRow(int row) {
     pLCD->SetTexts(call.name.empty() ? "Unknown Name" : call.name, call.number, RowLcdTime(call.dateTime),
                    "Line " + call.line);
     ListView1->setCurrentIndex(SortedCalls->mapFromSource(Calls->index(row - 1, 0)));
+}
+
+// A withheld number, or no call at all, has nothing to dial.
+void fMain::iHandset_Click() {
+    const std::string number = pLCD->NumberText();
+    if (pLCD->NameText() == "No Calls" || number == "UNKNOWN" || number == "PRIVATE") return;
+    DialNumber(number, pLCD->NameText());
 }
 
 void fMain::LcdScroll(int index) {

@@ -11,6 +11,12 @@
 
 namespace devtest {
 
+// Starts a simulator that prints its pty's path as its first line and
+// points QUORVANE_COM<port> at it; the path.
+std::string StartPtyPeer(QProcess& process, const std::string& program, const QStringList& args, int port);
+// A simulator's byte log ("ms HEX" a line): (ms, byte) for each byte.
+std::vector<std::pair<long long, char>> ReadByteLog(const std::string& path);
+
 class SimulatedUnit {
 public:
     // scriptPath: a script file (a fixture, or one the test wrote); port: the
