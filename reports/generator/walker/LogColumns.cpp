@@ -1,0 +1,30 @@
+#include "reports/generator/walker/LogColumns.h"
+
+namespace LogColumns {
+
+std::string_view Mid(std::string_view line, std::size_t from, std::size_t count) {
+    if (from == 0 || from > line.size()) return {};
+    return line.substr(from - 1, count);
+}
+
+std::string_view Trim(std::string_view text) {
+    const std::size_t begin = text.find_first_not_of(' ');
+    if (begin == std::string_view::npos) return {};
+    return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+}
+
+std::string LowerCase(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
+            c = static_cast<char>(u + 0x20);
+        else if (u == 0x8A || u == 0x8C || u == 0x8E)  // S, OE, Z with caron / ligature
+            c = static_cast<char>(u + 0x10);
+        else if (u == 0x9F)  // Y with diaeresis
+            c = static_cast<char>(0xFF);
+    }
+    return lower;
+}
+
+}  // namespace LogColumns

@@ -1,0 +1,18 @@
+#pragma once
+// Cutting a log line into its fixed columns, counted from 1 as the record
+// layouts count them. A column beyond the end of a (trimmed) line is empty.
+#include <string>
+#include <string_view>
+
+namespace LogColumns {
+
+// count characters from column `from` (1-based); fewer where the line ends.
+std::string_view Mid(std::string_view line, std::size_t from,
+                     std::size_t count = std::string_view::npos);
+// Blanks removed at both ends (other white space stays, as the readers do).
+std::string_view Trim(std::string_view text);
+// Small letters of Windows-1252 text: A-Z, the accented capitals and the
+// four capitals of the 0x8A-0x9F block.
+std::string LowerCase(std::string_view text);
+
+}  // namespace LogColumns

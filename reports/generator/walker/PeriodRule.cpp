@@ -1,0 +1,16 @@
+#include "reports/generator/walker/PeriodRule.h"
+
+#include "reports/generator/walker/LogColumns.h"
+
+PeriodRule::Verdict PeriodRule::Check(std::string_view line) {
+    const CalendarDate date = ParseDateMDY(std::string(LogColumns::Mid(line, 1, 10)));
+    if (date > to_) return Verdict::End;
+    if (!taking_ && date < from_) return Verdict::Skip;
+    taking_ = true;
+    return Verdict::Take;
+}
+
+bool DirectionPasses(std::string_view line, const std::string& callType) {
+    if (callType.empty() || callType == "InOut") return true;
+    return LogColumns::Trim(LogColumns::Mid(line, 84, 3)) == callType;
+}

@@ -1,0 +1,58 @@
+// Pictures of the report window on each of its tabs and of the calendar,
+// written to the build folder (reports-screens/) for a person to look at.
+// Runs offscreen or under xvfb-run.
+#include "reports/generator/calendar/fCalendar.h"
+#include "reports/generator/report/fReport.h"
+
+#include "platform/UserStore.h"
+#include "platform/testing/FakeClock.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+#include "tests/support/TestEnv.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTabBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString ScreensFolder() {
+    const QString folder = QString::fromStdString(qvtest::BinFolder()) + "/../reports-screens";
+    QDir().mkpath(folder);
+    return folder;
+}
+
+TEST(ReportWindowScreens, EveryTabAndTheCalendarAreWrittenAsPictures) {
+    platform::testing::ScriptedMessageBoxes boxes;
+    platform::testing::FakeClock clock;
+    clock.Set(2024, 9, 18, 10, 0, 0);
+    platform::SetClock(&clock);
+    qvtest::TempDir dir;
+    platform::userstore::Write(kOwnEdition, "Reports", "Path", dir.path());
+    platform::userstore::Write(kOwnEdition, "Reports", "FromDate", "09/01/2024");
+    qvtest::WriteFile(dir / "Quorvane.ini", "[Ports]\r\nActiveLines=4\r\n");
+    const QString folder = ScreensFolder();
+    {
+        fReport window;
+        window.Form_Load("h=Quorvane");
+        for (int tab = 1; tab <= 8; ++tab) {
+            window.TabStrip->setCurrentIndex(tab - 1);
+            QApplication::processEvents();
+            const QPixmap picture = window.grab();
+            EXPECT_FALSE(picture.isNull());
+            EXPECT_TRUE(picture.save(folder + QString("/tab-%1.png").arg(tab))) << tab;
+        }
+        window.close();
+    }
+    fCalendar calendar;
+    calendar.SetDate({2024, 9, 18});
+    calendar.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(calendar.grab().save(folder + "/calendar.png"));
+    EXPECT_TRUE(boxes.shown().empty());
+    platform::SetClock(nullptr);
+}
+
+}  // namespace
