@@ -1,5 +1,7 @@
 #include "platform/IniText.h"
 
+#include "platform/ReplacingFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -217,12 +219,6 @@ std::string UnescapeValue(const std::string& text) {
 }
 
 namespace {
-
-mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
 
 // The file a rewrite replaces: the target of a symbolic link, else path.
 std::string RewriteTarget(const std::string& path) {

@@ -36,6 +36,10 @@ void PrepareProcessEnvironment() {
     Point("QUORVANE_COMMON_APPDATA", processRoot + "/common");
     ::setenv("QUORVANE_MSGBOX_LOG", (processRoot + "/boxes.log").c_str(), 1);
     ::setenv("QUORVANE_BROADCAST", "127.0.0.1", 1);
+    // No print server unless a test starts its own, and one paper size on
+    // every machine.
+    ::setenv("CUPS_SERVER", (processRoot + "/run/no-print-server").c_str(), 1);
+    ::setenv("PAPERSIZE", "letter", 1);
 }
 
 void CleanUpProcessEnvironment() {

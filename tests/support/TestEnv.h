@@ -7,7 +7,8 @@ namespace qvtest {
 // Points HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_RUNTIME_DIR,
 // QUORVANE_COMMON_APPDATA and QUORVANE_MSGBOX_LOG into one fresh temporary
 // folder, so a test never sees the developer's own files and a stray box
-// never waits for a click.
+// never waits for a click. CUPS_SERVER names no server (tests that print
+// start their own) and PAPERSIZE is US Letter.
 void PrepareProcessEnvironment();
 void CleanUpProcessEnvironment();
 // The temporary folder of this test process.

@@ -1,0 +1,45 @@
+#pragma once
+// The save-file dialog: every request for a file name to write goes through
+// one service, so tests can script the names a user gives. The real one is
+// the desktop's file dialog. Paths and texts are Windows-1252 bytes.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QWidget;
+
+namespace platform {
+
+struct SaveDialogRequest {
+    QWidget* owner = nullptr;  // the window the dialog belongs to (may be none)
+    std::string title;
+    // (label, pattern) pairs, the first one chosen at the start:
+    // {"Text Files (*.txt)", "*.txt"}.
+    std::vector<std::pair<std::string, std::string>> filters;
+    std::string initialFolder;     // "" for the dialog's own choice
+    std::string fileName;          // proposed name ("" for none)
+    std::string defaultExtension;  // ".txt": added to a name given without one
+};
+
+class FileDialogService {
+public:
+    virtual ~FileDialogService() = default;
+    // The full path the user confirmed, or nullopt after Cancel. The dialog
+    // itself asks nothing about an existing file: see ConfirmReplace.
+    virtual std::optional<std::string> AskSaveFileName(const SaveDialogRequest& request) = 0;
+};
+
+FileDialogService& fileDialogs();
+// Installs a service (not owned); nullptr restores the desktop's dialog.
+void SetFileDialogs(FileDialogService* replacement);
+
+// True when path may be written: it does not exist, or the user agreed in a
+// box (titled title) to replace it.
+bool ConfirmReplace(const std::string& path, const std::string& title);
+
+// The name with defaultExtension (".txt") added when its last part has no
+// extension of its own.
+std::string WithDefaultExtension(const std::string& path, const std::string& defaultExtension);
+
+}  // namespace platform

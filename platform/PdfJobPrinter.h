@@ -1,0 +1,70 @@
+#pragma once
+// The part both desktop printers share: a job is painted into a PDF file
+// with Qt, on the printer's sheet, and handed over when it ends. The print
+// queue sends that file to its queue; the PDF-file printer keeps it under
+// the name the user chose. Positions arrive from the printable area's
+// corner and are painted from the paper's edge, offsets added back.
+#include "platform/Printer.h"
+
+#include <QPageLayout>
+
+#include <memory>
+#include <optional>
+
+class QPainter;
+class QPrinter;
+
+namespace platform::printing {
+
+class PdfJobPrinter : public Printer {
+public:
+    explicit PdfJobPrinter(std::string deviceName);
+    ~PdfJobPrinter() override;
+
+    std::string DeviceName() const override { return deviceName_; }
+    void SetOrientation(Orientation orientation) override { orientation_ = orientation; }
+    Orientation orientation() const override { return orientation_; }
+    PageMetrics Page() override;
+
+    bool BeginJob(const std::string& title) override;
+    void NewPage() override;
+    void DrawText(double x, double y, const std::string& text, const PrintFont& font) override;
+    void DrawLine(double fromX, double fromY, double toX, double toY) override;
+    void DrawBox(double fromX, double fromY, double toX, double toY) override;
+    void DrawPicture(const std::string& file, double x, double y, double width,
+                     double height) override;
+    void EndJob() override;
+    void AbortJob() override;
+    bool InJob() const override { return painter_ != nullptr; }
+
+    double TextWidthTwips(const PrintFont& font, const std::string& text) override;
+    double TextHeightTwips(const PrintFont& font) override;
+
+protected:
+    // The printer's sheet for an orientation, its margins the unprintable
+    // ones; PrinterError 484 when the printer cannot tell.
+    virtual QPageLayout Sheet(QPageLayout::Orientation orientation) = 0;
+    // The file the job's PDF is painted into; nullopt when the user
+    // cancelled the job.
+    virtual std::optional<std::string> JobFile(const std::string& title) = 0;
+    // Hands the painted file over; throws PrinterError when that fails.
+    virtual void Deliver(const std::string& file, const std::string& title) = 0;
+    // The job is dropped: what JobFile made is removed.
+    virtual void Discard(const std::string& file) = 0;
+
+private:
+    QPointF Device(double x, double y) const;
+    double DeviceLength(double twips) const;
+    void RequireJob() const;
+    void EndPainting();
+
+    std::string deviceName_;
+    Orientation orientation_ = Orientation::Portrait;
+    std::unique_ptr<QPrinter> job_;
+    std::unique_ptr<QPainter> painter_;
+    std::string jobFile_;
+    std::string jobTitle_;
+    PageMetrics jobPage_;
+};
+
+}  // namespace platform::printing

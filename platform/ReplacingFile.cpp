@@ -1,0 +1,94 @@
+#include "platform/ReplacingFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+mode_t NewFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {
+    std::string name = target_ + ".XXXXXX";
+    // mkstemp creates the name exclusively: nothing that already stands
+    // there, a link included, is opened.
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0) {
+        Fail("Cannot create a file in " + FolderOf(target_), errno);
+        return;
+    }
+    temp_ = name;
+    ::fchmod(fd_, NewFileMode());
+}
+
+ReplacingFile::~ReplacingFile() { Discard(); }
+
+void ReplacingFile::Fail(const std::string& what, int errorNumber) {
+    if (error_.empty()) error_ = what + ": " + std::strerror(errorNumber);
+}
+
+bool ReplacingFile::Write(const std::string& bytes) { return Write(bytes.data(), bytes.size()); }
+
+bool ReplacingFile::Write(const char* data, std::size_t size) {
+    if (!ok()) return false;
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd_, data + done, size - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            Fail("Cannot write " + target_, n < 0 ? errno : ENOSPC);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReplacingFile::Commit() {
+    if (!ok()) {
+        Discard();
+        return false;
+    }
+    if (::fsync(fd_) != 0) Fail("Cannot write " + target_, errno);
+    if (::close(fd_) != 0) Fail("Cannot write " + target_, errno);
+    fd_ = -1;
+    if (error_.empty() && ::rename(temp_.c_str(), target_.c_str()) != 0)
+        Fail("Cannot replace " + target_, errno);
+    if (!error_.empty()) {
+        Discard();
+        return false;
+    }
+    temp_.clear();
+    const int folder = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
+}
+
+void ReplacingFile::Discard() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+// A file written anew without ever leaving a half-written one behind: the
+// bytes go into a temporary file beside the target, which replaces the
+// target by rename only when everything was written. The rename replaces
+// whatever entry has the target's name; a symbolic link there is replaced,
+// never followed. Until Commit, and after a failure, the target is as it
+// was, and the temporary file is removed when the object goes.
+#include <string>
+#include <sys/types.h>
+
+namespace platform {
+
+// The mode a new file gets: 0666 less the umask.
+mode_t NewFileMode();
+
+class ReplacingFile {
+public:
+    // Creates the temporary file; ok() is false (and error() tells why)
+    // when it cannot be made.
+    explicit ReplacingFile(std::string target);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    bool ok() const { return fd_ >= 0 && error_.empty(); }
+    const std::string& error() const { return error_; }
+    const std::string& target() const { return target_; }
+    // The temporary file, for writers that open files by name.
+    const std::string& tempPath() const { return temp_; }
+    int fd() const { return fd_; }
+
+    // Appends bytes; false (and error()) when the write failed.
+    bool Write(const std::string& bytes);
+    bool Write(const char* data, std::size_t size);
+    // Flushes to disk and renames over the target; false (the temporary
+    // file removed, the target unchanged) on any failure.
+    bool Commit();
+    // Removes the temporary file; the target stays as it was.
+    void Discard();
+
+private:
+    void Fail(const std::string& what, int errorNumber);
+
+    std::string target_;
+    std::string temp_;
+    int fd_ = -1;
+    std::string error_;
+};
+
+}  // namespace platform

@@ -1,0 +1,253 @@
+// The desktop's printers: the PDF-file printer (its save dialog, the
+// replace question, the file it writes) and the print queues of a CUPS
+// server of the test's own (their sheets, a job arriving as a PDF, a queue
+// that refuses the job). PDFs are read back with poppler's pdfinfo and
+// pdftotext.
+#include "platform/Printer.h"
+#include "platform/testing/ScriptedFileDialogs.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+#include "tests/support/CupsTestServer.h"
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+
+namespace {
+
+using platform::printing::Orientation;
+using platform::printing::PrinterError;
+using platform::printing::PrintFont;
+
+const PrintFont kArial{"Arial", 12};
+
+// Two pages of text, a rule and a box, drawn an inch from the printable
+// area's corner.
+void PrintTwoPages(platform::printing::Printer& printer) {
+    printer.DrawText(1440, 1440, "First page heading", kArial);
+    printer.DrawLine(1440, 1800, 7200, 1800);
+    printer.DrawText(1440, 2160, "Caller (555) 123-4567", kArial);
+    printer.NewPage();
+    printer.DrawBox(1440, 1440, 7200, 4320);
+    printer.DrawText(1440, 5040, "Second page text", kArial);
+}
+
+std::string PdfInfo(const std::string& file) { return qvtest::RunCommand({"pdfinfo", file}); }
+// The PDF's text in reading order: its lines, blank ones left out, and a
+// form feed line between pages.
+std::vector<std::string> PdfLines(const std::string& file) {
+    const std::string text = qvtest::RunCommand({"pdftotext", file, "-"});
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char c : text) {
+        if (c == '\n' || c == '\f') {
+            if (!line.empty()) lines.push_back(line);
+            line.clear();
+            if (c == '\f') lines.push_back("\f");
+        } else {
+            line.push_back(c);
+        }
+    }
+    return lines;
+}
+
+const std::vector<std::string> kTwoPagesText = {"First page heading", "Caller (555) 123-4567", "\f",
+                                                "Second page text", "\f"};
+
+std::string InfoField(const std::string& info, const std::string& field) {
+    const std::regex line(field + ":\\s*(.*)");
+    std::smatch m;
+    return std::regex_search(info, m, line) ? m[1].str() : "";
+}
+
+// The left edge, in points, of the first word of a line in the PDF.
+double LeftOfWord(const std::string& file, const std::string& word) {
+    const std::string html = qvtest::RunCommand({"pdftotext", "-bbox", file, "-"});
+    const std::regex box("<word xMin=\"([0-9.]+)\"[^>]*>" + word + "</word>");
+    std::smatch m;
+    return std::regex_search(html, m, box) ? std::stod(m[1].str()) : -1;
+}
+
+bool HavePoppler() { return std::system("command -v pdfinfo >/dev/null 2>&1") == 0; }
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class PdfFilePrinterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(HavePoppler()) << "poppler-utils is needed (scripts/install-deps.sh)";
+        printer = platform::printing::printers().Open(platform::printing::kPdfFilePrinter);
+        ASSERT_NE(printer, nullptr);
+    }
+    qvtest::TempDir dir;
+    platform::testing::ScriptedFileDialogs dialogs;
+    platform::testing::ScriptedMessageBoxes boxes;
+    std::unique_ptr<platform::printing::Printer> printer;
+};
+
+TEST_F(PdfFilePrinterTest, WithoutAServerOnlyThePdfPrinterIsThereAndIsTheDefault) {
+    auto& system = platform::printing::printers();
+    EXPECT_EQ(system.PrinterNames(), std::vector<std::string>{"PDF File"});
+    EXPECT_EQ(system.DefaultPrinterName(), "PDF File");
+    EXPECT_EQ(platform::printing::CurrentPrinter().DeviceName(), "PDF File");
+    EXPECT_FALSE(platform::printing::MakeCurrent("No Such Printer"));
+    EXPECT_EQ(platform::printing::CurrentPrinter().DeviceName(), "PDF File");
+}
+
+TEST_F(PdfFilePrinterTest, TheSheetIsTheMachinesPaperWithoutMargins) {
+    const auto letter = printer->Page();
+    EXPECT_EQ(letter.widthTwips, 12240);
+    EXPECT_EQ(letter.heightTwips, 15840);
+    EXPECT_EQ(letter.offsetXTwips, 0);
+    EXPECT_EQ(letter.offsetYTwips, 0);
+    printer->SetOrientation(Orientation::Landscape);
+    EXPECT_EQ(printer->Page().widthTwips, 15840);
+    ::setenv("PAPERSIZE", "a4", 1);
+    printer->SetOrientation(Orientation::Portrait);
+    const auto a4 = printer->Page();
+    ::setenv("PAPERSIZE", "letter", 1);
+    EXPECT_EQ(a4.widthTwips, 11900);
+    EXPECT_EQ(a4.heightTwips, 16840);
+}
+
+TEST_F(PdfFilePrinterTest, AJobIsWrittenToTheFileTheUserNames) {
+    dialogs.Queue(dir / "calls");  // the extension is added
+    ASSERT_TRUE(printer->BeginJob("DAILY CALL ANALYSIS REPORT"));
+    PrintTwoPages(*printer);
+    printer->EndJob();
+
+    ASSERT_EQ(dialogs.requests().size(), 1u);
+    const auto& asked = dialogs.requests().front();
+    EXPECT_EQ(asked.title, "Print to PDF File");
+    EXPECT_EQ(asked.fileName, "DAILY CALL ANALYSIS REPORT.pdf");
+    EXPECT_EQ(asked.defaultExtension, ".pdf");
+    ASSERT_FALSE(asked.filters.empty());
+    EXPECT_EQ(asked.filters.front().second, "*.pdf");
+
+    EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"calls.pdf"});
+    const std::string info = PdfInfo(dir / "calls.pdf");
+    EXPECT_EQ(InfoField(info, "Pages"), "2");
+    EXPECT_EQ(InfoField(info, "Title"), "DAILY CALL ANALYSIS REPORT");
+    EXPECT_NE(InfoField(info, "Page size").find("612 x 792"), std::string::npos) << info;
+    EXPECT_EQ(PdfLines(dir / "calls.pdf"), kTwoPagesText);
+    // An inch from the printable area is an inch from the paper here.
+    EXPECT_NEAR(LeftOfWord(dir / "calls.pdf", "First"), 72, 1);
+}
+
+TEST_F(PdfFilePrinterTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
+    qvtest::WriteFile(dir / "old.pdf", "keep me");
+    dialogs.Queue(dir / "old.pdf");
+    dialogs.Queue(dir / "new.pdf");
+    boxes.Queue(platform::Answer::No);
+    ASSERT_TRUE(printer->BeginJob("Report"));
+    printer->DrawText(0, 0, "x", kArial);
+    printer->EndJob();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, dir / "old.pdf" + " already exists.\r\nDo you want to replace it?");
+    EXPECT_EQ(qvtest::ReadFile(dir / "old.pdf"), "keep me");
+    EXPECT_EQ(InfoField(PdfInfo(dir / "new.pdf"), "Pages"), "1");
+}
+
+TEST_F(PdfFilePrinterTest, ACancelledNameOrAnAbortedJobLeavesNothing) {
+    dialogs.Queue(std::nullopt);
+    EXPECT_FALSE(printer->BeginJob("Report"));
+    EXPECT_FALSE(printer->InJob());
+    dialogs.Queue(dir / "aborted.pdf");
+    ASSERT_TRUE(printer->BeginJob("Report"));
+    printer->DrawText(0, 0, "x", kArial);
+    printer->AbortJob();
+    EXPECT_TRUE(FilesIn(dir.path()).empty());
+}
+
+TEST_F(PdfFilePrinterTest, AFolderThatCannotBeWrittenFailsTheJobAtItsStart) {
+    dialogs.Queue(dir / "missing-folder/report.pdf");
+    try {
+        printer->BeginJob("Report");
+        FAIL() << "no error";
+    } catch (const PrinterError& error) {
+        EXPECT_EQ(error.number(), 75);
+        EXPECT_FALSE(error.IsPrinterFault());
+    }
+}
+
+TEST_F(PdfFilePrinterTest, APictureThatCannotBeLoadedIsAnError) {
+    dialogs.Queue(dir / "p.pdf");
+    ASSERT_TRUE(printer->BeginJob("Report"));
+    try {
+        printer->DrawPicture(dir / "none.bmp", 0, 0, 1440, 1440);
+        FAIL() << "no error";
+    } catch (const PrinterError& error) {
+        EXPECT_EQ(error.number(), 481);
+    }
+    printer->AbortJob();
+}
+
+class CupsPrinterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(HavePoppler()) << "poppler-utils is needed (scripts/install-deps.sh)";
+        if (!server.running()) GTEST_SKIP() << "no CUPS server: " << server.why();
+    }
+    qvtest::CupsTestServer server;
+};
+
+TEST_F(CupsPrinterTest, TheServersQueuesComeFirstAndItsDefaultIsTheDefault) {
+    auto& system = platform::printing::printers();
+    EXPECT_EQ(system.PrinterNames(), (std::vector<std::string>{"QvRefusing", "QvTest", "PDF File"}));
+    EXPECT_EQ(system.DefaultPrinterName(), "QvTest");
+}
+
+TEST_F(CupsPrinterTest, AQueueTellsItsOwnSheetAndMargins) {
+    auto printer = platform::printing::printers().Open("QvTest");
+    ASSERT_NE(printer, nullptr);
+    const auto portrait = printer->Page();
+    EXPECT_EQ(portrait.widthTwips, 11900);  // A4
+    EXPECT_EQ(portrait.heightTwips, 16840);
+    EXPECT_EQ(portrait.offsetXTwips, 360);  // a quarter inch
+    EXPECT_EQ(portrait.offsetYTwips, 360);
+    printer->SetOrientation(Orientation::Landscape);
+    EXPECT_EQ(printer->Page().widthTwips, 16840);
+    EXPECT_EQ(printer->Page().heightTwips, 11900);
+}
+
+TEST_F(CupsPrinterTest, AJobArrivesAtTheQueueAsAPdf) {
+    auto printer = platform::printing::printers().Open("QvTest");
+    ASSERT_NE(printer, nullptr);
+    ASSERT_TRUE(printer->BeginJob("LINE USAGE SUMMARY REPORT"));
+    PrintTwoPages(*printer);
+    printer->EndJob();
+    const auto jobs = server.WaitForJobs(1);
+    ASSERT_EQ(jobs.size(), 1u);
+    const std::string info = PdfInfo(jobs[0]);
+    EXPECT_EQ(InfoField(info, "Pages"), "2");
+    EXPECT_NE(InfoField(info, "Page size").find("(A4)"), std::string::npos) << info;
+    EXPECT_EQ(PdfLines(jobs[0]), kTwoPagesText);
+    // Positions count from the printable area, a quarter inch in.
+    EXPECT_NEAR(LeftOfWord(jobs[0], "First"), 72 + 18, 1);
+}
+
+TEST_F(CupsPrinterTest, AQueueThatRefusesTheJobIsAPrinterFault) {
+    auto printer = platform::printing::printers().Open("QvRefusing");
+    ASSERT_NE(printer, nullptr);
+    ASSERT_TRUE(printer->BeginJob("Report"));
+    printer->DrawText(0, 0, "x", kArial);
+    try {
+        printer->EndJob();
+        FAIL() << "the job was taken";
+    } catch (const PrinterError& error) {
+        EXPECT_EQ(error.number(), 482);
+        EXPECT_TRUE(error.IsPrinterFault());
+        EXPECT_NE(std::string(error.what()).find("QvRefusing"), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(printer->InJob());
+    EXPECT_TRUE(server.Jobs().empty());
+}
+
+}  // namespace
