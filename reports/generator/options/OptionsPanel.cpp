@@ -259,7 +259,7 @@ void OptionsPanel::FitWindow() {
     const QWidget* frame = fpAbandoned->isHidden() ? fpFrame[1] : fpAbandoned;
     preview->move(std::max(preview->x(), frame->geometry().right() + 1 - preview->width()), preview->y());
     const int width = std::max({window_.width(), needed.width(), preview->geometry().right() + 25});
-    tabs->setGeometry(tabs->x(), tabs->y(), width + 2, tabs->heightForWidth(width + 2));
+    tabs->setGeometry(0, tabs->y(), width, tabs->heightForWidth(width));
     // Below the tab rows, however many the captions need.
     picBG_->move(picBG_->x(), std::max(picBG_->y(), tabs->geometry().bottom() + 1));
     picBG_->resize(width, needed.height());
