@@ -7,6 +7,7 @@
 #include "reports/generator/options/OptionsPanel.h"
 #include "reports/generator/report/fReport.h"
 #include "reports/generator/run/ReportRun.h"
+#include "reports/generator/walker/LogWalker.h"
 #include "reports/generator/walker/PeriodRule.h"
 #include "reports/printengine/ErrorTrap.h"
 #include "reports/printengine/HalfEven.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -114,7 +116,7 @@ void CallDetailReport::Footer(DetailKind kind, std::int64_t inScope) {
 void CallDetailReport::Print_Detail(DetailKind kind) {
     ReportRun& run = *window_.Run;
     std::string searchBox;
-    std::string text;
+    std::unique_ptr<LogFileReader> log;
     ErrorTrap trap([](const RuntimeError& error, int step) {
         return ReportErrorBoxes::LongBox(error, "Print_Detail", step);
     });
@@ -122,19 +124,30 @@ void CallDetailReport::Print_Detail(DetailKind kind) {
         [&] { TakeOptions(kind); },
         [&] { SetColumns(); },
         [&] { searchBox = platform::ToAnsi(window_.Options->tNameNumber->text()); },
-        [&] { text = LoadLogText(window_.state.CallLogPath); },
+        [&] { log = std::make_unique<LogFileReader>(window_.state.CallLogPath); },
     });
     if (!ready) return;
 
     DetailFilter filter(kind, window_.state.CallType, searchBox, window_.state.PartialMatches, abandoned_);
     PeriodRule period(run.FromDate, run.ToDate);
-    LogWalker& walker = run.Walker;
-    walker.GetRecord({}, 0, LogWalker::kReset);
-    while (const std::optional<std::string_view> line = walker.GetRecord(text, text.size(), LogWalker::kRead)) {
+    for (bool walking = log != nullptr; walking;) {
+        std::optional<std::string_view> line;
+        try {
+            line = log->NextLine();
+        } catch (const RuntimeError& error) {
+            const platform::Answer answer = ReportErrorBoxes::LongBox(error, "Print_Detail", 5);
+            if (answer == platform::Answer::Retry) continue;
+            if (answer != platform::Answer::Ignore) {
+                RestoreNormalPointer();
+                return;
+            }
+            break;
+        }
+        if (!line) break;
         try {
             const PeriodRule::Verdict verdict = period.Check(*line);
-            if (verdict == PeriodRule::Verdict::End) break;
-            if (verdict == PeriodRule::Verdict::Skip) continue;
+            if (verdict == PeriodRule::Verdict::End) walking = false;
+            if (verdict != PeriodRule::Verdict::Take) continue;
             if (!DirectionPasses(*line, window_.state.CallType)) continue;
             if (!filter.Passes(*line)) continue;
             Row(*line);

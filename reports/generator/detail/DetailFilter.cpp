@@ -1,6 +1,5 @@
 #include "reports/generator/detail/DetailFilter.h"
 
-#include "common/LIB.h"
 #include "reports/generator/StartArgument.h"
 #include "reports/generator/walker/LogColumns.h"
 #include "reports/printengine/SubLib.h"
@@ -10,8 +9,10 @@
 using LogColumns::Mid;
 using LogColumns::Trim;
 
-std::string PreparedNumbers(const std::string& searchBox) {
-    return LIB::RemoveChars(searchBox, "-", "(", ")", " ");
+void PreparedNumbers(std::string_view text, std::string& out) {
+    out.clear();
+    for (char c : text)
+        if (c != '-' && c != '(' && c != ')' && c != ' ') out += c;
 }
 
 DetailFilter::DetailFilter(DetailKind kind, std::string callType, const std::string& searchBox,
@@ -21,7 +22,7 @@ DetailFilter::DetailFilter(DetailKind kind, std::string callType, const std::str
         search_ = LogColumns::LowerCase(Trim(searchBox));
         return;
     }
-    search_ = PreparedNumbers(searchBox);
+    PreparedNumbers(searchBox, search_);
     // Empty pieces stay in the list.
     for (std::size_t start = 0;;) {
         const std::size_t at = search_.find(';', start);
@@ -59,13 +60,13 @@ bool DetailFilter::PassesAbandoned(std::string_view line) const {
 }
 
 bool DetailFilter::PassesName(std::string_view line) const {
-    const std::string name = LogColumns::LowerCase(Trim(Mid(line, 39, 40)));
-    if (partial_) return name.find(search_) != std::string::npos;
-    return name == search_;
+    LogColumns::LowerCaseInto(Trim(Mid(line, 39, 40)), scratch_);
+    if (partial_) return scratch_.find(search_) != std::string::npos;
+    return scratch_ == search_;
 }
 
 bool DetailFilter::PassesNumber(std::string_view line) const {
-    const std::string digits = PreparedNumbers(std::string(Mid(line, 20, 18)));
-    if (partial_) return digits.find(search_) != std::string::npos;
-    return std::find(numbers_.begin(), numbers_.end(), std::string(Trim(digits))) != numbers_.end();
+    PreparedNumbers(Mid(line, 20, 18), scratch_);
+    if (partial_) return scratch_.find(search_) != std::string::npos;
+    return std::find(numbers_.begin(), numbers_.end(), scratch_) != numbers_.end();
 }

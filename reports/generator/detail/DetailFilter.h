@@ -44,7 +44,8 @@ private:
     std::string search_;  // the name in small letters, or the prepared digits
     std::vector<std::string> numbers_;
     std::int64_t callsInScope_ = 0;
+    mutable std::string scratch_;  // the line's name or digits, reused line after line
 };
 
-// The number box's text without blanks, dashes and brackets.
-std::string PreparedNumbers(const std::string& searchBox);
+// The text without blanks, dashes and brackets, into out.
+void PreparedNumbers(std::string_view text, std::string& out);

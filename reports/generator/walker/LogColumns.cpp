@@ -13,9 +13,9 @@ std::string_view Trim(std::string_view text) {
     return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
 }
 
-std::string LowerCase(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
+void LowerCaseInto(std::string_view text, std::string& out) {
+    out.assign(text);
+    for (char& c : out) {
         const auto u = static_cast<unsigned char>(c);
         if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
             c = static_cast<char>(u + 0x20);
@@ -24,6 +24,11 @@ std::string LowerCase(std::string_view text) {
         else if (u == 0x9F)  // Y with diaeresis
             c = static_cast<char>(0xFF);
     }
+}
+
+std::string LowerCase(std::string_view text) {
+    std::string lower;
+    LowerCaseInto(text, lower);
     return lower;
 }
 

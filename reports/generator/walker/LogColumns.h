@@ -14,5 +14,7 @@ std::string_view Trim(std::string_view text);
 // Small letters of Windows-1252 text: A-Z, the accented capitals and the
 // four capitals of the 0x8A-0x9F block.
 std::string LowerCase(std::string_view text);
+// The same into a text the caller keeps, so a walk allocates nothing.
+void LowerCaseInto(std::string_view text, std::string& out);
 
 }  // namespace LogColumns

@@ -1,6 +1,7 @@
 #include "reports/generator/walker/LogWalker.h"
 
 #include "common/RuntimeError.h"
+#include "reports/generator/walker/LogColumns.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,72 +13,91 @@
 namespace {
 
 constexpr const char* kSource = "fReport";
+constexpr std::size_t kBlock = 1 << 20;
 
-std::string_view TrimBlanks(std::string_view text) {
-    const std::size_t begin = text.find_first_not_of(' ');
-    if (begin == std::string_view::npos) return {};
-    return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+[[noreturn]] void AccessError(const std::string& path) {
+    throw RuntimeError(75, kSource, "Path/File access error: " + path);
 }
-
-// Closes the descriptor however the read ends.
-struct Descriptor {
-    int fd;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
 
 }  // namespace
 
-std::string LoadLogText(const std::string& path, bool missingIsEmpty) {
-    const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0) {
-        if (errno == ENOENT && missingIsEmpty) return {};
+std::optional<std::string_view> NextLineOf(std::string_view text, std::size_t& at) {
+    while (at < text.size()) {
+        const void* found = std::memchr(text.data() + at, '\n', text.size() - at);
+        if (found == nullptr) return std::nullopt;
+        const auto lineFeed = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+        std::size_t end = lineFeed;
+        if (end > at && text[end - 1] == '\r') --end;
+        const std::string_view line = LogColumns::Trim(text.substr(at, end - at));
+        at = lineFeed + 1;
+        if (!line.empty()) return line;
+    }
+    return std::nullopt;
+}
+
+// --- a file
+
+LogFileReader::LogFileReader(const std::string& path, bool missingIsEmpty) : path_(path) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) {
+        if (errno == ENOENT && missingIsEmpty) {
+            atEnd_ = true;
+            return;
+        }
         if (errno == ENOENT) throw RuntimeError(53, kSource, "File not found: " + path);
-        throw RuntimeError(75, kSource, "Path/File access error: " + path);
+        AccessError(path);
     }
     struct stat st {};
-    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode))
-        throw RuntimeError(75, kSource, "Path/File access error: " + path);
-    std::string text(static_cast<std::size_t>(st.st_size), ' ');
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::read(file.fd, text.data() + done, text.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n == 0) {
-            break;  // the file got shorter while it was read
-        } else {
-            throw RuntimeError(75, kSource, "Path/File access error: " + path);
-        }
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        AccessError(path);
     }
-    text.resize(done);
-    return text;
+    buffer_.resize(kBlock);
 }
+
+LogFileReader::~LogFileReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool LogFileReader::Fill() {
+    if (atEnd_) return false;
+    // Keep the part of a line not walked yet, at the front.
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+    // A line longer than the block: room for more of it.
+    if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+        if (n > 0) {
+            end_ += static_cast<std::size_t>(n);
+            return true;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) AccessError(path_);
+        atEnd_ = true;
+        return false;
+    }
+}
+
+std::optional<std::string_view> LogFileReader::NextLine() {
+    for (;;) {
+        const std::string_view held(buffer_.data(), end_);
+        if (const auto line = NextLineOf(held, begin_)) return line;
+        if (!Fill()) return std::nullopt;
+    }
+}
+
+// --- a text
 
 std::optional<std::string_view> LogWalker::GetRecord(std::string_view text, std::size_t length,
                                                      std::int16_t stopFlag) {
-    length = std::min(length, text.size());
-    if (nextLineStart_ == 0) nextLineStart_ = 1;
-    for (;;) {
-        if (lastLineFeed_ >= length || stopFlag == kReset) {
-            Reset();
-            return std::nullopt;
-        }
-        const void* found = std::memchr(text.data() + lastLineFeed_, '\n', length - lastLineFeed_);
-        if (found == nullptr) {
-            Reset();
-            return std::nullopt;
-        }
-        const auto lineFeed = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
-        const std::size_t begin = nextLineStart_ - 1;
-        std::size_t end = lineFeed;
-        if (end > begin && text[end - 1] == '\r') --end;
-        lastLineFeed_ = lineFeed + 1;
-        nextLineStart_ = lastLineFeed_ + 1;
-        const std::string_view line = TrimBlanks(text.substr(begin, end - begin));
-        if (!line.empty()) return line;
+    if (stopFlag == kReset) {
+        Reset();
+        return std::nullopt;
     }
+    const auto line = NextLineOf(text.substr(0, std::min(length, text.size())), next_);
+    if (!line) Reset();
+    return line;
 }

@@ -3,7 +3,13 @@
 #include "reports/generator/walker/LogColumns.h"
 
 PeriodRule::Verdict PeriodRule::Check(std::string_view line) {
-    const CalendarDate date = ParseDateMDY(std::string(LogColumns::Mid(line, 1, 10)));
+    const std::string_view text = LogColumns::Mid(line, 1, 10);
+    if (!lastDate_ || text != lastText_) {
+        lastDate_.reset();
+        lastDate_ = ParseDateMDY(std::string(text));
+        lastText_ = text;
+    }
+    const CalendarDate& date = *lastDate_;
     if (date > to_) return Verdict::End;
     if (!taking_ && date < from_) return Verdict::Skip;
     taking_ = true;

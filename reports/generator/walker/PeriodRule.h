@@ -7,6 +7,7 @@
 // later line is taken, whatever its date.
 #include "common/ParseDateMDY.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,9 @@ private:
     CalendarDate from_;
     CalendarDate to_;
     bool taking_ = false;
+    // Hundreds of calls a day share their date: the last one read is kept.
+    std::string lastText_;
+    std::optional<CalendarDate> lastDate_;
 };
 
 // True when the call-log line's direction (characters 84-86, trimmed)

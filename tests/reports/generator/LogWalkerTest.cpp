@@ -74,30 +74,54 @@ TEST(LogWalker, EveryWalkStartsAtTheFirstLineAfterAReset) {
     EXPECT_EQ(walker.GetRecord(text, text.size(), LogWalker::kRead), "a");
 }
 
-TEST(LoadLogText, ReadsTheWholeFileReadOnlyAndCreatesNothing) {
+std::vector<std::string> ReadAll(const std::string& path, bool missingIsEmpty = false) {
+    LogFileReader reader(path, missingIsEmpty);
+    std::vector<std::string> lines;
+    while (const auto line = reader.NextLine()) lines.emplace_back(*line);
+    return lines;
+}
+
+TEST(LogFileReader, GivesTheLinesTheTextWalkGives) {
+    qvtest::TempDir dir;
+    const std::string log = dir / "CallLogs.txt";
+    // Lines that cross the reader's block boundary, and one longer than a
+    // whole block.
+    std::string big;
+    for (int i = 0; big.size() < 3u << 20; ++i) big += std::string(97 + i % 13, 'a' + i % 26) + "\r\n";
+    big += std::string(3u << 20, 'x') + "\r\n" + "  last  \r\n" + "unfinished";
+    const std::string texts[] = {"", "a b\r\nc\r\n", "a\r\nb", "a\r\n\r\n   \r\nb\r\n", "ab\ncd\r\n", big};
+    for (const std::string& text : texts) {
+        qvtest::WriteFile(log, text);
+        EXPECT_EQ(ReadAll(log), Walk(text)) << text.size();
+    }
+    EXPECT_EQ(ReadAll(log).back(), "last");
+}
+
+TEST(LogFileReader, ReadsOnlyAndCreatesNothing) {
     qvtest::TempDir dir;
     const std::string log = dir / "CallLogs.txt";
     std::string bytes = "01/02/2024 x\r\n";
     bytes += std::string("\x00\xE9\x80\xFF", 4) + "\r\n";
     qvtest::WriteFile(log, bytes);
     ::chmod(log.c_str(), 0444);
-    EXPECT_EQ(LoadLogText(log), bytes);
+    EXPECT_EQ(ReadAll(log), (Lines{"01/02/2024 x", std::string("\x00\xE9\x80\xFF", 4)}));
     struct stat st {};
     ASSERT_EQ(::stat(log.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0444u);
+    EXPECT_EQ(qvtest::ReadFile(log), bytes);
 
     const std::string busy = dir / "BusyLines.log";
-    EXPECT_EQ(LoadLogText(busy, true), "");
-    EXPECT_EQ(LoadLogText("", true), "");
+    EXPECT_EQ(ReadAll(busy, true), Lines{});
+    EXPECT_EQ(ReadAll("", true), Lines{});
     EXPECT_NE(::stat(busy.c_str(), &st), 0) << "a missing log is not created";
     try {
-        LoadLogText(busy);
+        LogFileReader missing(busy);
         FAIL() << "a missing call log raises";
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.number(), 53);
     }
     try {
-        LoadLogText(dir.path());
+        LogFileReader folder(dir.path());
         FAIL() << "a folder is no log";
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.number(), 75);
@@ -145,6 +169,12 @@ TEST(PeriodRule, TakesFromTheFirstLineOfThePeriodAndEndsAfterIt) {
 TEST(PeriodRule, ALineWithoutADateRaises) {
     PeriodRule rule({2024, 3, 1}, {2024, 3, 9});
     for (const char* line : {"garbled", "ab/cd/efgh rest", ""}) EXPECT_THROW(rule.Check(line), RuntimeError) << line;
+    // Between lines of one day, and after them.
+    EXPECT_EQ(rule.Check(CallLine("03/02/2024")), PeriodRule::Verdict::Take);
+    EXPECT_THROW(rule.Check("03/02/20x4 rest"), RuntimeError);
+    EXPECT_EQ(rule.Check(CallLine("03/02/2024")), PeriodRule::Verdict::Take);
+    EXPECT_THROW(rule.Check(""), RuntimeError);
+    EXPECT_EQ(rule.Check(CallLine("03/10/2024")), PeriodRule::Verdict::End);
 }
 
 TEST(DirectionRule, ChoiceAgainstTheLinesDirection) {
