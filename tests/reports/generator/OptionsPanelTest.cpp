@@ -7,6 +7,9 @@
 #include "reports/generator/calendar/MonthGrid.h"
 #include "tests/reports/generator/ModalWatch.h"
 
+#include "platform/Folders.h"
+#include "platform/Help.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -15,6 +18,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <filesystem>
 #include <functional>
 #include <regex>
 
@@ -318,6 +322,32 @@ TEST_F(OptionsPanelTest, FromAndToComeFromTheCalendar) {
     period.cmdTo->click();
     EXPECT_EQ(To(w), "04/12/2024");
     EXPECT_TRUE(period.oTimePeriod[3]->isChecked()) << "All Log Entries keeps its mark";
+}
+
+TEST_F(OptionsPanelTest, HelpOpensItsTopic) {
+    std::vector<std::string> opened;
+    platform::SetHelpOpener([&](const std::string& path) {
+        opened.push_back(path);
+        return true;
+    });
+    const std::string page = platform::HelpPagePath(290);
+    std::filesystem::create_directories(platform::folders::ProgramFolder() + "/help");
+    const bool made = !std::filesystem::exists(page);
+    if (made) qvtest::WriteFile(page, "<html></html>");
+    Open().cHelp->click();
+    if (made) std::filesystem::remove(page);
+    platform::SetHelpOpener(nullptr);
+    EXPECT_EQ(opened, std::vector<std::string>{page});
+}
+
+TEST(ReportStateFiles, NothingAtTheRootWithoutADataFolder) {
+    ReportState state;
+    EXPECT_EQ(state.DataFile("BusyLines.log"), "");
+    qvtest::TempDir dir;
+    qvtest::WriteFile(dir / "busylines.log", "");
+    state.DataPath = dir.path();
+    EXPECT_EQ(state.DataFile("BusyLines.log"), dir / "busylines.log");
+    EXPECT_EQ(state.DataFile("Chart.bmp"), dir / "Chart.bmp");
 }
 
 }  // namespace
