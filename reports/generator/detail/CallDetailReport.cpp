@@ -1,7 +1,7 @@
 #include "reports/generator/detail/CallDetailReport.h"
 
 #include "platform/AnsiText.h"
-#include "reports/generator/ReportErrorBoxes.h"
+#include "reports/generator/report/ReportErrorBoxes.h"
 #include "reports/generator/StartArgument.h"
 #include "reports/generator/detail/DetailCells.h"
 #include "reports/generator/options/OptionsPanel.h"

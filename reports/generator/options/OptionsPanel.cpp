@@ -4,7 +4,7 @@
 #include "platform/AnsiText.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ProfileFile.h"
-#include "reports/generator/ReportErrorBoxes.h"
+#include "reports/generator/report/ReportErrorBoxes.h"
 #include "reports/generator/ReportOptions.h"
 #include "reports/generator/StartArgument.h"
 #include "reports/generator/options/PeriodFrame.h"

@@ -4,7 +4,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
-#include "reports/generator/ReportErrorBoxes.h"
+#include "reports/generator/report/ReportErrorBoxes.h"
 #include "reports/generator/ReportState.h"
 #include "reports/generator/calendar/fCalendar.h"
 #include "reports/generator/options/DesignLayout.h"

@@ -2,7 +2,7 @@
 
 #include "platform/AnsiText.h"
 #include "platform/MessageBoxes.h"
-#include "reports/generator/ReportErrorBoxes.h"
+#include "reports/generator/report/ReportErrorBoxes.h"
 #include "reports/generator/ReportOptions.h"
 #include "reports/generator/detail/CallDetailReport.h"
 #include "reports/generator/options/OptionsPanel.h"

@@ -19,6 +19,14 @@ struct Call {
     bool answered = false;
     std::string rings = "2";
     std::string digits;
+
+    Call& Number(std::string v) { number = std::move(v); return *this; }
+    Call& Name(std::string v) { name = std::move(v); return *this; }
+    Call& Direction(std::string v) { direction = std::move(v); return *this; }
+    Call& Duration(std::string v) { duration = std::move(v); return *this; }
+    Call& Answered() { answered = true; return *this; }
+    Call& Rings(std::string v) { rings = std::move(v); return *this; }
+    Call& Digits(std::string v) { digits = std::move(v); return *this; }
 };
 
 std::string Right(const std::string& text, std::size_t width) {
@@ -46,16 +54,16 @@ TEST(DetailFilter, AbandonedCallsByTheirTests) {
         Call call;
         bool listed;
     } cases[] = {
-        {"short call is listed", "In", durationOnly, {.duration = "0:09"}, true},
-        {"call of the limit is not", "In", durationOnly, {.duration = "0:10"}, false},
-        {"call of an hour is not", "In", durationOnly, {.duration = "1:00:05"}, false},
-        {"answered inbound call", "In", all, {.duration = "0:05", .answered = true}, false},
-        {"no ring count with the ring test", "In", all, {.duration = "0:05", .rings = ""}, false},
-        {"more rings than the limit", "In", ringsOnly, {.rings = "4"}, false},
-        {"as many rings as the limit", "In", ringsOnly, {.rings = "3"}, true},
+        {"short call is listed", "In", durationOnly, Call{}.Duration("0:09"), true},
+        {"call of the limit is not", "In", durationOnly, Call{}.Duration("0:10"), false},
+        {"call of an hour is not", "In", durationOnly, Call{}.Duration("1:00:05"), false},
+        {"answered inbound call", "In", all, Call{}.Duration("0:05").Answered(), false},
+        {"no ring count with the ring test", "In", all, Call{}.Duration("0:05").Rings(""), false},
+        {"more rings than the limit", "In", ringsOnly, Call{}.Rings("4"), false},
+        {"as many rings as the limit", "In", ringsOnly, Call{}.Rings("3"), true},
         {"outbound: answer and ring tests do not apply", "Out", all,
-         {.direction = "Out", .duration = "0:05", .answered = true, .rings = ""}, true},
-        {"outbound: the duration test does", "Out", all, {.direction = "Out", .duration = "0:30", .rings = ""}, false},
+         Call{}.Direction("Out").Duration("0:05").Answered().Rings(""), true},
+        {"outbound: the duration test does", "Out", all, Call{}.Direction("Out").Duration("0:30").Rings(""), false},
     };
     for (const auto& c : cases) {
         DetailFilter filter(DetailKind::Abandoned, c.direction, "", false, c.tests);
@@ -63,7 +71,7 @@ TEST(DetailFilter, AbandonedCallsByTheirTests) {
         EXPECT_EQ(filter.callsInScope(), 1) << c.name;
     }
     DetailFilter filter(DetailKind::Abandoned, "In", "", false, all);
-    EXPECT_THROW(filter.Passes(LineOf({.rings = "ab"})), RuntimeError) << "a ring count that is no number";
+    EXPECT_THROW(filter.Passes(LineOf(Call{}.Rings("ab"))), RuntimeError) << "a ring count that is no number";
 }
 
 TEST(DetailFilter, ByName) {
@@ -86,7 +94,7 @@ TEST(DetailFilter, ByName) {
     };
     for (const auto& c : cases) {
         DetailFilter filter(DetailKind::ByName, "InOut", c.search, c.partial);
-        EXPECT_EQ(filter.Passes(LineOf({.name = c.name})), c.listed) << c.search << " / " << c.name;
+        EXPECT_EQ(filter.Passes(LineOf(Call{}.Name(c.name))), c.listed) << c.search << " / " << c.name;
     }
 }
 
@@ -108,16 +116,16 @@ TEST(DetailFilter, ByNumber) {
     };
     for (const auto& c : cases) {
         DetailFilter filter(DetailKind::ByNumber, "InOut", c.search, c.partial);
-        EXPECT_EQ(filter.Passes(LineOf({.number = c.number})), c.listed) << c.search << " / " << c.number;
+        EXPECT_EQ(filter.Passes(LineOf(Call{}.Number(c.number))), c.listed) << c.search << " / " << c.number;
     }
     // Only columns 20-37 count: a number filling all 19 places loses its first.
     DetailFilter filter(DetailKind::ByNumber, "InOut", "55533377889999", false);
-    EXPECT_TRUE(filter.Passes(LineOf({.number = "1-555-333-7788-9999"})));
+    EXPECT_TRUE(filter.Passes(LineOf(Call{}.Number("1-555-333-7788-9999"))));
 }
 
 TEST(DetailCells, CellsOfALine) {
     const DetailCells cells = DetailCells::Cut(
-        LineOf({.name = "Oskar Brenn", .duration = "1:00:05", .answered = true, .rings = "3", .digits = "1234#"}),
+        LineOf(Call{}.Name("Oskar Brenn").Duration("1:00:05").Answered().Rings("3").Digits("1234#")),
         true);
     const auto& c = cells.text;
     EXPECT_EQ(c[DetailCells::Line], "1");
@@ -130,7 +138,7 @@ TEST(DetailCells, CellsOfALine) {
     EXPECT_EQ(c[DetailCells::Ans], "Yes");
     EXPECT_EQ(c[DetailCells::Ring], "3");
     EXPECT_EQ(c[DetailCells::DTMF], "1234#");
-    EXPECT_EQ(DetailCells::Cut(LineOf({.digits = "1234#"}), false).text[DetailCells::DTMF], "");
+    EXPECT_EQ(DetailCells::Cut(LineOf(Call{}.Digits("1234#")), false).text[DetailCells::DTMF], "");
     // An outgoing call's line ends after its duration once trimmed.
     const DetailCells out = DetailCells::Cut("03/01/2024 09:05am     (555) 123-4567 Outgoing Call" +
                                                  std::string(27, ' ') + " 1   Out    0:57",

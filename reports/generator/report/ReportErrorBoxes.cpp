@@ -1,4 +1,4 @@
-#include "reports/generator/ReportErrorBoxes.h"
+#include "reports/generator/report/ReportErrorBoxes.h"
 
 #include "common/DateTimeText.h"
 #include "platform/Clock.h"
