@@ -3,6 +3,9 @@
 // Runs offscreen or under xvfb-run.
 #include "reports/generator/calendar/fCalendar.h"
 #include "reports/generator/report/fReport.h"
+#include "reports/generator/run/ReportRun.h"
+#include "reports/printengine/preview/PreviewForm.h"
+#include "tests/reports/generator/ModalWatch.h"
 
 #include "platform/UserStore.h"
 #include "platform/testing/FakeClock.h"
@@ -11,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPixmap>
 #include <QTabBar>
 
@@ -44,6 +48,20 @@ TEST(ReportWindowScreens, EveryTabAndTheCalendarAreWrittenAsPictures) {
             EXPECT_FALSE(picture.isNull());
             EXPECT_TRUE(picture.save(folder + QString("/tab-%1.png").arg(tab))) << tab;
         }
+        // A call detail report in its preview.
+        qvtest::WriteFile(dir / "CallLogs.txt", qvtest::DataFile("reports/calllog-detail.txt"));
+        platform::userstore::Write(kOwnEdition, "Reports", "Logs", dir / "CallLogs.txt");
+        window.state.CallLogPath = dir / "CallLogs.txt";
+        window.TabStrip->setCurrentIndex(6);
+        window.lFromDate->setText("03/01/2024");
+        window.lToDate->setText("03/09/2024");
+        bool grabbed = false;
+        WhenModalShows<PreviewForm>([&](PreviewForm& preview) {
+            grabbed = preview.grab().save(folder + "/logged-calls-preview.png");
+            preview.reject();
+        });
+        window.Run->cmdPrintQuery_Click();
+        EXPECT_TRUE(grabbed);
         window.close();
     }
     fCalendar calendar;
