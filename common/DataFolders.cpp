@@ -1,5 +1,6 @@
 #include "common/DataFolders.h"
 
+#include "platform/FileModes.h"
 #include "platform/Folders.h"
 #include "platform/IniText.h"
 #include "platform/MessageBoxes.h"
@@ -70,7 +71,7 @@ std::string TrimNull(const std::string& text) { return text.substr(0, text.find(
 
 bool FolderExists(const std::string& path) { return !path.empty() && platform::folders::FolderExists(path); }
 
-bool CreateFolder(const std::string& path) { return !path.empty() && ::mkdir(path.c_str(), 0777) == 0; }
+bool CreateFolder(const std::string& path) { return !path.empty() && platform::files::MakeFolder(path); }
 
 bool FolderIsEmpty(const std::string& path) {
     DIR* dir = ::opendir(WithSlash(path).c_str());

@@ -15,6 +15,14 @@ std::string CallDateText(const platform::LocalDateTime& t) {
     return text;
 }
 
+std::string MonthDayYearText(const platform::LocalDateTime& t) {
+    static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char text[16];
+    std::snprintf(text, sizeof text, "%s %02d, %04d", kMonths[(t.month + 11) % 12], t.day % 100, t.year % 10000);
+    return text;
+}
+
 std::string CallTimeText(int hour24, int minute) {
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d%s", Hour12(hour24) % 100, minute % 100,

@@ -1,6 +1,8 @@
 #include "platform/IniText.h"
 
 #include "platform/ReplacingFile.h"
+#include "platform/FileModes.h"
+#include "platform/Folders.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,30 +20,52 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// "[name]" (blanks allowed around) gives name.
-std::optional<std::string> SectionName(const std::string& line) {
-    const std::string t = TrimBlanks(line);
-    if (t.size() < 2 || t.front() != '[') return std::nullopt;
-    const auto close = t.find(']');
-    if (close == std::string::npos) return std::nullopt;
-    return TrimBlanks(t.substr(1, close - 1));
-}
-
-std::optional<std::string> KeyName(const std::string& line) {
-    const auto eq = line.find('=');
-    if (eq == std::string::npos) return std::nullopt;
-    const std::string t = TrimBlanks(line);
-    if (!t.empty() && (t.front() == ';' || t.front() == '[')) return std::nullopt;
-    return TrimBlanks(line.substr(0, eq));
+// The same trim on a view: a huge file's lines are looked at, not copied.
+std::string_view TrimView(std::string_view text) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && IsBlank(text[b])) ++b;
+    while (e > b && IsBlank(text[e - 1])) --e;
+    return text.substr(b, e - b);
 }
 
 }  // namespace
+
+// "[name]" (blanks allowed around) gives name.
+std::optional<std::string> SectionLineName(std::string_view line) {
+    const std::string_view t = TrimView(line);
+    if (t.size() < 2 || t.front() != '[') return std::nullopt;
+    const auto close = t.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    return std::string(TrimView(t.substr(1, close - 1)));
+}
+
+std::optional<std::string> KeyLineName(std::string_view line) {
+    const auto eq = line.find('=');
+    if (eq == std::string_view::npos) return std::nullopt;
+    const std::string_view t = TrimView(line);
+    if (!t.empty() && (t.front() == ';' || t.front() == '[')) return std::nullopt;
+    return std::string(TrimView(line.substr(0, eq)));
+}
+
+namespace {
+const std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+}  // namespace
+
+std::string_view SkipByteOrderMark(std::string_view text) {
+    return text.starts_with(kUtf8Bom) ? text.substr(kUtf8Bom.size()) : text;
+}
 
 namespace {
 // ASCII only, whatever the process locale: the same names must match on
 // every machine.
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 }  // namespace
+
+std::string LowerAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = LowerAscii(c);
+    return out;
+}
 
 bool EqualsNoCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -50,44 +74,34 @@ bool EqualsNoCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-std::string TrimBlanks(const std::string& text) {
-    std::size_t b = 0, e = text.size();
-    while (b < e && IsBlank(text[b])) ++b;
-    while (e > b && IsBlank(text[e - 1])) --e;
-    return text.substr(b, e - b);
-}
+std::string TrimBlanks(const std::string& text) { return std::string(TrimView(text)); }
 
 IniText IniText::Parse(const std::string& bytes) {
     IniText ini;
-    std::string line;
-    for (const char c : bytes) {
-        if (c == '\n') {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            ini.lines_.push_back(line);
-            line.clear();
-        } else {
-            line.push_back(c);
-        }
-    }
-    if (!line.empty()) {
-        if (line.back() == '\r') line.pop_back();
-        ini.lines_.push_back(line);
+    std::string_view text = SkipByteOrderMark(bytes);
+    ini.bom_ = bytes.substr(0, bytes.size() - text.size());
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        ini.lines_.emplace_back(line);
     }
     return ini;
 }
 
 std::string IniText::Serialize() const {
-    std::string out;
+    std::string out = bom_;
     for (const auto& l : lines_) out += l + "\r\n";
     return out;
 }
 
 std::optional<IniText::Range> IniText::FindSection(const std::string& section) const {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const auto name = SectionName(lines_[i]);
+        const auto name = SectionLineName(lines_[i]);
         if (!name || !EqualsNoCase(*name, section)) continue;
         std::size_t end = i + 1;
-        while (end < lines_.size() && !SectionName(lines_[end])) ++end;
+        while (end < lines_.size() && !SectionLineName(lines_[end])) ++end;
         return Range{i, i + 1, end};
     }
     return std::nullopt;
@@ -95,7 +109,7 @@ std::optional<IniText::Range> IniText::FindSection(const std::string& section) c
 
 std::optional<std::size_t> IniText::FindKey(const Range& range, const std::string& key) const {
     for (std::size_t i = range.begin; i < range.end; ++i) {
-        const auto name = KeyName(lines_[i]);
+        const auto name = KeyLineName(lines_[i]);
         if (name && EqualsNoCase(*name, key)) return i;
     }
     return std::nullopt;
@@ -156,29 +170,29 @@ std::vector<std::string> IniText::Keys(const std::string& section) const {
     const auto range = FindSection(section);
     if (!range) return keys;
     for (std::size_t i = range->begin; i < range->end; ++i)
-        if (const auto name = KeyName(lines_[i])) keys.push_back(*name);
+        if (const auto name = KeyLineName(lines_[i])) keys.push_back(*name);
     return keys;
 }
 
 std::vector<std::string> IniText::Sections() const {
     std::vector<std::string> names;
     for (const auto& l : lines_)
-        if (const auto name = SectionName(l)) names.push_back(*name);
+        if (const auto name = SectionLineName(l)) names.push_back(*name);
     return names;
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
+    const auto bytes = ReadForRewrite(path);
+    if (!bytes || (bytes->empty() && !folders::FileExists(path))) return std::nullopt;
+    return bytes;
 }
 
 std::optional<std::string> ReadForRewrite(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? std::optional<std::string>("") : std::nullopt;
     std::string bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -221,13 +235,22 @@ std::string UnescapeValue(const std::string& text) {
 namespace {
 
 // The file a rewrite replaces: the target of a symbolic link, else path.
-std::string RewriteTarget(const std::string& path) {
+// A link is followed only when the link and its target both belong to the
+// user running the program: in a folder other users can write to, a link
+// planted by one of them must not make this program overwrite a file of
+// theirs (or of ours). nullopt refuses the rewrite.
+std::optional<std::string> RewriteTarget(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    if (st.st_uid != ::geteuid()) return std::nullopt;
     char* real = ::realpath(path.c_str(), nullptr);
-    if (real == nullptr) return path;
+    if (real == nullptr) return std::nullopt;
     std::string target = real;
     std::free(real);
+    struct stat targetSt {};
+    if (::lstat(target.c_str(), &targetSt) != 0 || targetSt.st_uid != ::geteuid() ||
+        !S_ISREG(targetSt.st_mode))
+        return std::nullopt;
     return target;
 }
 
@@ -243,7 +266,9 @@ void SyncFolderOf(const std::string& path) {
 }  // namespace
 
 bool ReplaceFileAtomically(const std::string& givenPath, const std::string& bytes) {
-    const std::string path = RewriteTarget(givenPath);
+    const auto target = RewriteTarget(givenPath);
+    if (!target) return false;
+    const std::string& path = *target;
     struct stat st {};
     const bool existed = ::stat(path.c_str(), &st) == 0;
     std::string temp = path + ".XXXXXX";
@@ -255,7 +280,7 @@ bool ReplaceFileAtomically(const std::string& givenPath, const std::string& byte
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n <= 0) ok = false; else done += static_cast<std::size_t>(n);
     }
-    ok = ok && ::fchmod(fd, existed ? (st.st_mode & 07777) : NewFileMode()) == 0;
+    ok = ok && ::fchmod(fd, existed ? (st.st_mode & 07777) : files::NewFileModeFor(path)) == 0;
     ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;

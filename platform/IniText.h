@@ -5,14 +5,18 @@
 // were when one key is rewritten.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
 
 class IniText {
 public:
+    // A UTF-8 byte-order mark at the start (what many editors save) is
+    // not part of the first line.
     static IniText Parse(const std::string& bytes);
-    // Lines joined with CR LF, the last one ended too.
+    // Lines joined with CR LF, the last one ended too; a byte-order mark
+    // the parsed text began with is written again in front.
     std::string Serialize() const;
 
     // The raw text after the first '=' of the key's line, or nullopt.
@@ -32,11 +36,18 @@ private:
     std::optional<std::size_t> FindKey(const Range& range, const std::string& key) const;
 
     std::vector<std::string> lines_;
+    std::string bom_;
 };
 
 // Case-blind ASCII comparison and blank trimming, as the file readers use.
 bool EqualsNoCase(const std::string& a, const std::string& b);
 std::string TrimBlanks(const std::string& text);
+std::string LowerAscii(std::string_view text);
+// The name of a "[name]" line, and the key of a "key=value" line.
+std::optional<std::string> SectionLineName(std::string_view line);
+std::optional<std::string> KeyLineName(std::string_view line);
+// The text without a UTF-8 byte-order mark at its start.
+std::string_view SkipByteOrderMark(std::string_view text);
 
 // Values kept verbatim on one line: backslash, CR and LF written as "\\",
 // "\r" and "\n" (the per-user and machine stores).
@@ -44,10 +55,11 @@ std::string EscapeValue(const std::string& value);
 std::string UnescapeValue(const std::string& text);
 
 // Writes bytes to a temporary file beside path, flushes it to disk and
-// renames it over path, keeping an existing file's mode (a new file gets
-// 0666 less the umask, so a group-shared folder stays shared). A symbolic
-// link is followed: its target is replaced, the link stays. False on
-// failure, with the original file untouched.
+// renames it over path, keeping an existing file's mode (a new file takes
+// the bits of its folder, platform/FileModes.h). A symbolic link is
+// followed (its target replaced, the link kept) only when the link and its
+// target belong to the running user; any other link refuses the rewrite.
+// False on failure, with the original file untouched.
 bool ReplaceFileAtomically(const std::string& path, const std::string& bytes);
 // The whole file, or nullopt when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::string& path);

@@ -1,5 +1,7 @@
 #include "platform/ReplacingFile.h"
 
+#include "platform/FileModes.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -8,20 +10,7 @@
 
 namespace platform {
 
-mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-namespace {
-
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-}  // namespace
+using files::FolderOf;
 
 ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {
     std::string name = target_ + ".XXXXXX";
@@ -33,7 +22,11 @@ ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {
         return;
     }
     temp_ = name;
-    ::fchmod(fd_, NewFileMode());
+    // A replaced file keeps its mode; a new one in a shared folder stays
+    // writable by the others who share it, as every file made there does.
+    struct stat old {};
+    const bool replaces = ::lstat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    ::fchmod(fd_, replaces ? (old.st_mode & 07777) : files::NewFileModeFor(target_));
 }
 
 ReplacingFile::~ReplacingFile() { Discard(); }

@@ -10,9 +10,6 @@
 
 namespace platform {
 
-// The mode a new file gets: 0666 less the umask.
-mode_t NewFileMode();
-
 class ReplacingFile {
 public:
     // Creates the temporary file; ok() is false (and error() tells why)

@@ -1,5 +1,6 @@
 #include "platform/UserStore.h"
 
+#include "platform/FileModes.h"
 #include "platform/Folders.h"
 #include "platform/IniText.h"
 
@@ -26,7 +27,7 @@ std::string ConfigRoot() {
 class StoreLock {
 public:
     explicit StoreLock(const std::string& path) {
-        fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        fd_ = files::OpenOrCreate(path + ".lock", O_RDWR, files::kSecretFileMode);
         if (fd_ >= 0) {
             while (::flock(fd_, LOCK_EX) != 0) {
                 if (errno != EINTR) {

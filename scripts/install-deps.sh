@@ -5,11 +5,13 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-serialport-dev libqt6serialport6 qt6-qpa-plugins
+  qt6-base-dev qt6-serialport-dev libqt6serialport6 qt6-qpa-plugins qt6-svg-dev libqt6svg6
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils fonts-liberation2 libx11-dev libxext-dev
   libcups2-dev cups-daemon cups-client poppler-utils
+  libssl-dev openssl python3-aiosmtpd dovecot-core dovecot-pop3d dnsmasq-base
+  desktop-file-utils
 )
 
 missing=()

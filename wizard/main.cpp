@@ -1,5 +1,7 @@
 // The first-run set-up wizard. The monitor starts it on an empty data
 // folder and waits for it to end; the settings file is all it leaves.
+#include "icons/IconSet.h"
+#include "platform/InterfaceFont.h"
 #include "platform/SingleInstance.h"
 #include "wizard/DevicePortProbe.h"
 #include "wizard/WinVersionEx.h"
@@ -10,6 +12,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    platform::UseInterfaceFont();
+    QApplication::setWindowIcon(icons::ApplicationIcon(icons::Program::Wizard));
     // A second copy ends quietly: the first one's answers are the ones the
     // monitor waits for.
     const platform::SingleInstance instance("Wizard");

@@ -1,9 +1,12 @@
 // The monitor program: the start-up routine settles everything and shows the
 // splash, which loads the main window; from then on the program runs on the
 // event loop.
+#include "icons/IconSet.h"
+#include "monitor/core/mainwindow/ExitSignals.h"
 #include "monitor/core/mainwindow/frmSplash.h"
 #include "monitor/core/startup/StartupMain.h"
 #include "monitor/program/ProgramSeams.h"
+#include "platform/InterfaceFont.h"
 
 #include <QApplication>
 
@@ -11,6 +14,10 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    platform::UseInterfaceFont();
+    QApplication::setWindowIcon(icons::ApplicationIcon(icons::Program::Monitor));
+    // Logout, shutdown and kill run the same unload as the tray's Exit.
+    const mainwindow::ExitSignals exitSignals;
     modMain::StartupHooks hooks = modMain::DefaultStartupHooks();
     mainwindow::SetMainWindowLoader([] { mainwindow::LoadMainWindow(program::ProgramSeams()); });
     hooks.ShowSplash = [] { mainwindow::ShowSplash(); };

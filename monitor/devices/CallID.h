@@ -9,6 +9,7 @@
 #include "monitor/devices/UnitDriver.h"
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,7 @@ public:
     bool IgnoreBlocked() const override { return records_.IgnoreBlocked; }
     void SetIgnoreBlocked(bool on) override { records_.IgnoreBlocked = on; }
     void SetDebugHardware(bool on) override { debugHardware_ = on; }
+    bool DebugHardware() const { return debugHardware_; }
 
     int Hardware() const override { return hardware_; }
     void SetHardware(int model) override;
@@ -64,7 +66,8 @@ public:
 
     // The receive event: every waiting character, one at a time.
     void CommCtl_OnComm();
-    // Routes one record (and empties the caller's text).
+    // Routes one record (and empties the caller's text). A failure is
+    // logged and asked about: Retry routes the record again.
     void Proc_InStr(std::string& record);
 
     const LineStateMachine& lines() const { return lines_; }
@@ -88,6 +91,8 @@ private:
     void EndDownloadIfQuiet();
     void EndDownload();
     void FinishDownload();
+    void Route(const std::string& record);
+    bool RetryAfterRoutingError(const std::exception& error, const std::string& record);
     void TakeProperties(const std::string& reply);
     void SmartInit(const std::string& toggles);
     bool WaitForProperties(int ms);

@@ -2,6 +2,7 @@
 // handshake, the block-list capture and the routing of each record.
 #include "monitor/devices/CallID.h"
 
+#include "common/RuntimeError.h"
 #include "monitor/devices/PropertiesBox.h"
 #include "monitor/devices/RochelleRecord.h"
 #include "monitor/devices/TciRecord.h"
@@ -123,45 +124,66 @@ void CallID::FinishBlockList() {
 void CallID::Proc_InStr(std::string& text) {
     const std::string record = std::move(text);
     text.clear();
-    try {
-        if (downloading_) {
-            CollectDownload(record);
+    for (;;) {
+        try {
+            Route(record);
             return;
+        } catch (const std::exception& e) {
+            if (!RetryAfterRoutingError(e, record)) return;
         }
-        switch (hardware_) {
-        case model::kRochelle:
-            if (awaitingModel_ && record.size() > 3) {
-                is2802_ = record == "2802";
-                awaitingModel_ = false;
-            }
-            Proc_Rochelle(records_, record);
-            break;
-        case model::kYesIdentifier:
-            Proc_YES(records_, record);
-            break;
-        case model::kWhozzCalling2:
-        case model::kWhozzCalling48:
-        case model::kWhozzCallingLite:
-        case model::kWhozzCalling48Memory:
-            if (waitingForProperties_)
-                TakeProperties(record);
-            else
-                Proc_Whozz(records_, record);
-            break;
-        case model::kTci:
-            Proc_TCI(records_, record);
-            break;
-        default:
-            break;
-        }
-    } catch (const std::exception& e) {
-        platform::ShowBox("Error: 0\r\nDescription: " + std::string(e.what()) +
-                              "\r\nModule Name: CallID\r\nProcedure Name: Proc_InStr.\r\nLine: 0\r\n"
-                              "Date: " + ErrorDateTime(platform::clock().Now()) + "\r\n" + record +
-                              "\r\n\r\nPress Ctrl-C to copy this error to the clipboard and\r\n"
-                              "press Ctrl-V to paste error into email for support.",
-                          platform::Buttons::OK, platform::Icon::Critical, "Error");
     }
+}
+
+void CallID::Route(const std::string& record) {
+    if (downloading_) {
+        CollectDownload(record);
+        return;
+    }
+    switch (hardware_) {
+    case model::kRochelle:
+        if (awaitingModel_ && record.size() > 3) {
+            is2802_ = record == "2802";
+            awaitingModel_ = false;
+        }
+        Proc_Rochelle(records_, record);
+        break;
+    case model::kYesIdentifier:
+        Proc_YES(records_, record);
+        break;
+    case model::kWhozzCalling2:
+    case model::kWhozzCalling48:
+    case model::kWhozzCallingLite:
+    case model::kWhozzCalling48Memory:
+        if (waitingForProperties_)
+            TakeProperties(record);
+        else
+            Proc_Whozz(records_, record);
+        break;
+    case model::kTci:
+        Proc_TCI(records_, record);
+        break;
+    default:
+        break;
+    }
+}
+
+// The long error form, with the record after the date; it goes to the
+// error log too, as every error of the drivers does. Abort and Ignore drop
+// the record.
+bool CallID::RetryAfterRoutingError(const std::exception& error, const std::string& record) {
+    const auto* known = dynamic_cast<const RuntimeError*>(&error);
+    const std::string number = known ? std::to_string(known->number()) : "0";
+    const std::string description = known ? known->description() : std::string(error.what());
+    const std::string report = "Error: " + number + "\r\nDescription: " + description +
+                               "\r\nModule Name: CallID\r\nProcedure Name: Proc_InStr.\r\nLine: 0\r\n"
+                               "Date: " + ErrorDateTime(platform::clock().Now()) + "\r\n" + record +
+                               "\r\n\r\nPress Ctrl-C to copy this error to the clipboard and\r\n"
+                               "press Ctrl-V to paste error into email for support.";
+    host_->WriteErrorLog(report + "\r\n" + std::string(35, '-'));
+    const platform::Answer answer =
+        platform::ShowBox(report, platform::Buttons::AbortRetryIgnore, platform::Icon::Critical, "Error");
+    if (answer == platform::Answer::Abort) host_->ResetMousePointer();
+    return answer == platform::Answer::Retry;
 }
 
 void CallID::TakeProperties(const std::string& reply) {

@@ -3,19 +3,14 @@
 #include "common/DataFolders.h"
 #include "common/LIB.h"
 #include "monitor/devices/DriverEvents.h"
+#include "platform/AppendFile.h"
 #include "platform/Folders.h"
-
-#include <cstdio>
 
 namespace devices {
 
 void AppendDataLog(const std::string& fileName, const std::string& text) {
-    const std::string path = platform::folders::ResolveCaseBlind(DataFolders::DataPath(), fileName);
-    std::FILE* file = std::fopen(path.c_str(), "ab");
-    if (file == nullptr) return;
-    const std::string entry = text + "\r\n";
-    std::fwrite(entry.data(), 1, entry.size(), file);
-    std::fclose(file);
+    // Whole entries, never through a link planted in the shared folder.
+    platform::AppendWhole(platform::folders::ResolveCaseBlind(DataFolders::DataPath(), fileName), text + "\r\n");
 }
 
 void DriverHost::WriteErrorLog(const std::string& text) { AppendDataLog("ErrorLog.txt", text); }

@@ -23,8 +23,9 @@ struct LineCallState {
     std::string Name;      // kept when the line goes idle, until overwritten
     int Answered = 0;      // -1 once answered
     std::string CallTime;  // "Hh:Nnam/pm", or a Whozz Calling unit's own time
-    // The same start as a full local time in milliseconds, so a call across
-    // midnight still gets a true duration; 0 while idle.
+    // The same start on the clock's monotonic tick (milliseconds), which no
+    // midnight or daylight-saving change moves: durations are measured on
+    // it. 0 while idle.
     std::int64_t StartStamp = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace devices {
@@ -58,9 +59,9 @@ const LineCallState& LineStateMachine::At(int line) const {
 }
 
 void LineStateMachine::StartNow(LineCallState& s) const {
-    const platform::LocalDateTime now = platform::clock().Now();
-    s.StartTime = RoundedSecondsSinceMidnight(now);
-    s.StartStamp = LocalStampMs(now);
+    s.StartTime = RoundedSecondsSinceMidnight(platform::clock().Now());
+    // 0 stands for "no call"; a tick of 0 is taken as 1 ms later.
+    s.StartStamp = std::max<std::int64_t>(platform::clock().TickMs(), 1);
 }
 
 void LineStateMachine::RaiseStateChange(int line, int code) {
@@ -125,10 +126,8 @@ void LineStateMachine::Call_Status(int line, std::string_view state, const std::
 void LineStateMachine::Call_Complete(int line, const std::string& ivr) {
     LineCallState& s = At(line);
     std::int32_t duration = 0;
-    // A number that arrived on an idle line has no start; its call lasted
-    // nothing rather than the time since midnight.
     if (s.StartStamp != 0) {
-        const std::int64_t ms = LocalStampMs(platform::clock().Now()) - s.StartStamp;
+        const std::int64_t ms = platform::clock().TickMs() - s.StartStamp;
         duration = static_cast<std::int32_t>(std::llround(static_cast<double>(ms) / 1000.0));
     }
     std::string rings = RingsText(s.Rings);
@@ -148,6 +147,13 @@ void LineStateMachine::Call_Received(int line, const std::string& number, const 
     if (line > lineCount()) line = 1;
     if (!IsLine(line)) return;  // errors of a caller-ID report are ignored
     LineCallState& s = lines_[static_cast<std::size_t>(line - 1)];
+    // A number on an idle line (caller ID with no ring before it, an
+    // outbound record with no off-hook) starts its call: it ends with the
+    // direction it came with and lasts from here.
+    if (s.Status == "Idle") {
+        s.Status = inOut == "Out" ? "Out" : "In";
+        StartNow(s);
+    }
     if (transport_ == Transport::Serial)
         s.Number = LIB::IsAllDigits(number) ? LIB::DigitsOnly(number) : number;
     else

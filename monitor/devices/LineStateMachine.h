@@ -37,6 +37,7 @@ public:
     // error log and in a box, and dropped.
     void Call_Status(int line, std::string_view state, const std::string& ivr = "");
     // Stores and reports caller ID; a line above the count goes to line 1.
+    // A number on an idle line starts the line's call in its direction.
     void Call_Received(int line, const std::string& number, const std::string& name,
                        const std::string& inOut);
     // Sets the call time of the line a caller-ID report for line will go to.

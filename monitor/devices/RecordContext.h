@@ -12,7 +12,8 @@
 namespace devices {
 
 struct RecordContext {
-    explicit RecordContext(LineStateMachine& machine) : lines(machine) {}
+    explicit RecordContext(LineStateMachine& machine)
+        : lines(machine), OutboundOpen(static_cast<std::size_t>(machine.lineCount()) + 1, false) {}
 
     LineStateMachine& lines;
     DriverHost* host = &DefaultDriverHost();
@@ -25,7 +26,17 @@ struct RecordContext {
     bool CaptureDTMF = false;
     // The line the driver last told to block; its end record is swallowed.
     int BlockedLine = 0;
-    bool OutboundOpen = false;
+    // Per line (index 1..line count): an outbound call is open, so the
+    // line's on-hook record does not end it (its end record does).
+    std::vector<bool> OutboundOpen;
+    bool IsOutboundOpen(int line) const {
+        return line >= 1 && static_cast<std::size_t>(line) < OutboundOpen.size() &&
+               OutboundOpen[static_cast<std::size_t>(line)];
+    }
+    void SetOutboundOpen(int line, bool open) {
+        if (line >= 1 && static_cast<std::size_t>(line) < OutboundOpen.size())
+            OutboundOpen[static_cast<std::size_t>(line)] = open;
+    }
     // The serial driver closes its port when a line number is too high.
     std::function<void()> stopPort;
     // Scratch space for splitting, reused record after record.

@@ -13,8 +13,6 @@ std::string CallTimeText(int hour24, int minute);
 std::string CallTimeText(const platform::LocalDateTime& t);
 // The unit clock's "mmddhhnn": month, day, hour 00-23, minute.
 std::string UnitClockDigits(const platform::LocalDateTime& t);
-// Milliseconds on a local-time scale that runs on across midnight.
-std::int64_t LocalStampMs(const platform::LocalDateTime& t);
 // Whole seconds since local midnight, rounded.
 std::int32_t RoundedSecondsSinceMidnight(const platform::LocalDateTime& t);
 

@@ -65,7 +65,11 @@ void InboundStart(RecordContext& context, const std::string& record, int line) {
 void InboundEnd(RecordContext& context, int line) {
     const auto& f = context.fields;
     if (context.BlockedLine == line && context.IgnoreBlocked) {
+        // The blocked call is swallowed, its end too; but the line is free
+        // again and must not stay busy until its next call.
         context.BlockedLine = 0;
+        context.lines.At(line).Number.clear();
+        context.lines.Call_Status(line, "Idle");
         return;
     }
     const std::string_view rings = FieldAt(f, 5);
@@ -79,8 +83,8 @@ void OutboundStart(RecordContext& context, int line) {
     const auto& f = context.fields;
     const std::string number(FieldAt(f, 9));
     const std::string callTime = CallTimeOf(f);
-    context.OutboundOpen = true;
     LineCallState& state = context.lines.At(line);
+    context.SetOutboundOpen(line, true);
     state.Number = number;
     state.CallTime = callTime;
     context.lines.Call_Received(line, number, "Outgoing Call", "Out");
@@ -117,7 +121,7 @@ void ParseWhozz(RecordContext& context, const std::string& record) {
         if (phase == "S") {
             OutboundStart(context, line);
         } else if (phase == "E") {
-            context.OutboundOpen = false;
+            context.SetOutboundOpen(line, false);
             lines.Call_Status(line, "Idle");
         }
     } else if (kind == "R") {
@@ -129,7 +133,7 @@ void ParseWhozz(RecordContext& context, const std::string& record) {
     } else if (kind == "F") {
         lines.Call_Status(line, lines.At(line).Status == "In" ? "Answered" : "Outbound");
     } else if (kind == "N") {
-        if (lines.At(line).Answered == 0 && !context.OutboundOpen) lines.Call_Status(line, "Idle");
+        if (lines.At(line).Answered == 0 && !context.IsOutboundOpen(line)) lines.Call_Status(line, "Idle");
     }
 }
 

@@ -39,6 +39,12 @@ bool MatchNumber(Database& db, const std::string& digits) {
     return !db.NoMatch();
 }
 
+std::optional<std::vector<std::string>> MatchNumberFields(Database& db, const std::string& digits,
+                                                          const std::vector<std::string>& fields) {
+    if (!db.IsOpen() || digits.empty()) return std::nullopt;
+    return db.FindInFieldsAndRead(PhonebookRecord::NumberFields(), digits, fields);
+}
+
 bool PhoneExists(Database& db, const std::string& number, RecordNo& recordNo) {
     const RecordNo entry = recordNo;
     const bool found = MatchNumber(db, number);

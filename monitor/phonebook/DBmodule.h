@@ -4,7 +4,9 @@
 // test of the import, and setting a damaged file aside.
 #include "monitor/phonebook/Database.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace DBmodule {
 
@@ -25,6 +27,11 @@ bool CreatePhonebook(phonebook::Database& db, const std::string& path);
 // afterwards. False, with nothing moved, when the database is closed or
 // the number is empty.
 bool MatchNumber(phonebook::Database& db, const std::string& digits);
+
+// MatchNumber and the matched record's fields, read in the same step.
+// Nothing when the database is closed, the number empty or not found.
+std::optional<std::vector<std::string>> MatchNumberFields(phonebook::Database& db, const std::string& digits,
+                                                          const std::vector<std::string>& fields);
 
 // True when some record holds number (as MatchNumber). recordNo comes back
 // as the found record's number; the record it named on entry is current

@@ -55,18 +55,15 @@ bool Database::Create(const std::string& path) {
 
 void Database::Open(const std::string& path) {
     Close();
-    DbFile file = DbFile::Open(path);
-    HeaderState state;
-    DbFileLayout layout = [&] {
-        DbFile::Lock lock(file, false);
-        return ReadLayout(file, state);
-    }();
-    file_ = std::move(file);
-    layout_ = std::move(layout);
+    file_ = DbFile::Open(path);
     path_ = path;
-    for (const std::string& name : indexedNames_)
-        if (const int field = layout_->FieldIndex(name); field >= 0) indexes_[field];
+    ++generation_;
     try {
+        DbFile::Lock lock(file_, false);
+        HeaderState state;
+        layout_ = ReadLayout(file_, state);
+        for (const std::string& name : indexedNames_)
+            if (const int field = layout_->FieldIndex(name); field >= 0) indexes_[field];
         RebuildIndexes();
     } catch (...) {
         Close();
@@ -99,19 +96,44 @@ void Database::RequireOpen() const {
 }
 
 HeaderState Database::ReadState() const {
-    return DbFileLayout::DecodeState(file_.ReadAt(DbFileLayout::kStateOffset, DbFileLayout::kStateSize));
+    return layout().DecodeState(file_.ReadAt(DbFileLayout::kStateOffset, layout().stateSize()));
 }
 
-void Database::Refresh() {
-    RequireOpen();
-    const HeaderState state = ReadState();
-    if (state.superseded()) {
-        Reopen();
+void Database::Absorb(const HeaderState& state) {
+    recordCount_ = static_cast<RecordNo>(state.recordCount);
+    if (current_ > recordCount_) current_ = 0;
+    if (state.changeCounter != seenCounter_) CatchUp(state);
+}
+
+void Database::CatchUp(const HeaderState& state) {
+    if (!indexesFresh_) return;  // rebuilt whole at the next search anyway
+    if (indexes_.empty()) {
+        seenCounter_ = state.changeCounter;
         return;
     }
-    recordCount_ = static_cast<RecordNo>(state.recordCount);
-    if (state.changeCounter != seenCounter_) indexesFresh_ = false;
-    if (current_ > recordCount_) current_ = 0;
+    const std::uint64_t slots = layout().ringSlots();
+    const std::uint64_t now = state.changeCounter;
+    if (slots == 0 || now < seenCounter_ || now - seenCounter_ > slots) {
+        indexesFresh_ = false;
+        return;
+    }
+    // The ring names the record of each write since the counter we saw.
+    const std::string ring = file_.ReadAt(layout().RingSlotOffset(0), static_cast<std::size_t>(8 * slots));
+    std::vector<RecordNo> changed;
+    for (std::uint64_t c = seenCounter_ + 1; c <= now; ++c)
+        changed.push_back(DbFileLayout::DecodeRingEntry(std::string_view(ring).substr(8 * (c % slots), 8)));
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    for (const RecordNo record : changed) {
+        if (record < 1 || record > recordCount_) continue;
+        const std::string bytes = ReadRecordPart(record, layout().recordSize());
+        const bool deleted = DbFileLayout::IsDeleted(bytes[0]);
+        for (auto& [field, index] : indexes_) {
+            if (deleted) index.Drop(record);
+            else index.Set(record, DecodeFrom(bytes, field));
+        }
+    }
+    seenCounter_ = now;
 }
 
 // ---- fields and records
@@ -139,8 +161,7 @@ int Database::FieldType(int number) const {
 }
 
 RecordNo Database::RecordCount() {
-    Refresh();
-    return recordCount_;
+    return ReadLocked([&] { return recordCount_; });
 }
 
 void Database::RequireCurrent() const {
@@ -148,10 +169,11 @@ void Database::RequireCurrent() const {
 }
 
 void Database::SetCurrentRecord(RecordNo record) {
-    Refresh();
-    if (record < 1 || record > recordCount_) throw DbError(DbErrorCode::NoCurrentRecord, "no such record");
-    current_ = record;
-    eof_ = false;
+    ReadLocked([&] {
+        if (record < 1 || record > recordCount_) throw DbError(DbErrorCode::NoCurrentRecord, "no such record");
+        current_ = record;
+        eof_ = false;
+    });
 }
 
 std::string Database::ReadRecordPart(RecordNo record, std::size_t bytes) const {
@@ -163,62 +185,100 @@ std::string Database::DecodeFrom(std::string_view record, int field) const {
 }
 
 std::string Database::Field(std::string_view name) {
-    Refresh();
-    const int field = FieldOrThrow(name);
+    return ReadLocked([&] {
+        const int field = FieldOrThrow(name);
+        RequireCurrent();
+        const std::string stored = file_.ReadAt(layout().RecordOffset(current_) + layout().FieldOffset(field),
+                                                layout().FieldSize(field));
+        return layout().DecodeField(field, stored);
+    });
+}
+
+std::vector<std::string> Database::CurrentFields(const std::vector<std::string>& names) const {
+    std::vector<int> numbers;
+    for (const std::string& name : names) numbers.push_back(FieldOrThrow(name));
     RequireCurrent();
-    const std::string stored = file_.ReadAt(layout().RecordOffset(current_) + layout().FieldOffset(field),
-                                            layout().FieldSize(field));
-    return layout().DecodeField(field, stored);
+    const bool found = stepRecord_ && stepRecord_->first == current_;
+    const std::string read = found ? std::string() : ReadRecordPart(current_, layout().recordSize());
+    const std::string& record = found ? stepRecord_->second : read;
+    std::vector<std::string> values;
+    values.reserve(numbers.size());
+    for (const int field : numbers) values.push_back(DecodeFrom(record, field));
+    return values;
+}
+
+std::vector<std::string> Database::Fields(const std::vector<std::string>& names) {
+    return ReadLocked([&] { return CurrentFields(names); });
 }
 
 bool Database::Deleted() {
-    Refresh();
-    RequireCurrent();
-    return DbFileLayout::IsDeleted(ReadRecordPart(current_, 1)[0]);
+    return ReadLocked([&] {
+        RequireCurrent();
+        return DbFileLayout::IsDeleted(ReadRecordPart(current_, 1)[0]);
+    });
 }
 
 void Database::MoveFirst() {
-    Refresh();
-    current_ = recordCount_ > 0 ? 1 : 0;
-    eof_ = recordCount_ == 0;
+    ReadLocked([&] {
+        current_ = recordCount_ > 0 ? 1 : 0;
+        eof_ = recordCount_ == 0;
+    });
 }
 
 void Database::MoveNext() {
-    Refresh();
-    if (current_ >= 1 && current_ < recordCount_) {
-        ++current_;
-        eof_ = false;
-    } else {
-        current_ = 0;
-        eof_ = true;
-    }
+    ReadLocked([&] {
+        if (current_ >= 1 && current_ < recordCount_) {
+            ++current_;
+            eof_ = false;
+        } else {
+            current_ = 0;
+            eof_ = true;
+        }
+    });
 }
 
 // ---- writing
 
-void Database::Write(const std::function<void(HeaderState&, bool)>& change) {
-    RequireOpen();
-    bool superseded = false;
-    {
-        DbFile::Lock lock(file_, true);
-        HeaderState state = ReadState();
-        superseded = state.superseded();
-        if (!superseded) {
-            recordCount_ = static_cast<RecordNo>(state.recordCount);
-            const bool indexesCurrent = indexesFresh_ && state.changeCounter == seenCounter_;
-            change(state, indexesCurrent);
-            ++state.changeCounter;
-            file_.WriteAt(DbFileLayout::kCountOffset,
-                          DbFileLayout::EncodeCounts(state.recordCount, state.changeCounter));
-            recordCount_ = static_cast<RecordNo>(state.recordCount);
-            if (indexesCurrent) seenCounter_ = state.changeCounter;
-            else indexesFresh_ = false;
-        }
+bool Database::FollowIfReplaced(HeaderState& state) {
+    if (state.superseded()) return true;
+    // A compaction killed between its rename and its mark left this file
+    // in use under a name that is no longer its own: finish its work, so
+    // every process moves to the file at the path.
+    if (!file_.ReplacedAtPath()) return false;
+    if (!file_.readOnly()) {
+        state.flags |= HeaderState::kSuperseded;
+        file_.WriteAt(DbFileLayout::kStateOffset, layout().EncodeState(state));
     }
-    if (superseded) {
-        // The write would land in a file nobody reads any more.
+    return true;
+}
+
+void Database::Write(const std::function<RecordNo(HeaderState&, bool)>& change, bool anyFile) {
+    for (int attempt = 0;; ++attempt) {
+        RequireOpen();
+        {
+            DbFile::Lock lock(file_, true);
+            HeaderState state = ReadState();
+            if (!FollowIfReplaced(state)) {
+                Absorb(state);  // other processes' writes first
+                const bool indexesCurrent = indexesFresh_ && state.changeCounter == seenCounter_;
+                const RecordNo changed = change(state, indexesCurrent);
+                ++state.changeCounter;
+                // The ring slot before the counter: a reader that sees the
+                // counter finds the slot written.
+                if (layout().ringSlots() != 0)
+                    file_.WriteAt(layout().RingSlotOffset(state.changeCounter), DbFileLayout::EncodeRingEntry(changed));
+                file_.WriteAt(DbFileLayout::countsOffset(), layout().EncodeCounts(state));
+                recordCount_ = static_cast<RecordNo>(state.recordCount);
+                if (indexesCurrent) seenCounter_ = state.changeCounter;
+                else indexesFresh_ = false;
+                return;
+            }
+        }
         Reopen();
-        throw DbError(DbErrorCode::NoCurrentRecord, "the phonebook was compacted meanwhile");
+        // The write would land in a file nobody reads any more; one that
+        // needs no current record is made in the new file instead.
+        if (!anyFile || attempt > 0)
+            throw DbError(DbErrorCode::NoCurrentRecord, "the phonebook was compacted meanwhile");
     }
 }
 
@@ -228,35 +288,37 @@ void Database::SetField(std::string_view name, std::string_view value) {
     Write([&](HeaderState&, bool indexesCurrent) {
         RequireCurrent();
         FieldIndex* index = indexesCurrent ? IndexFor(field) : nullptr;
-        std::string record;
-        if (index != nullptr) record = file_.ReadAt(layout().RecordOffset(current_), layout().recordSize());
+        const bool live = index != nullptr && !DbFileLayout::IsDeleted(ReadRecordPart(current_, 1)[0]);
         file_.WriteAt(layout().RecordOffset(current_) + layout().FieldOffset(field), stored);
-        if (index != nullptr && !DbFileLayout::IsDeleted(record[0])) {
-            index->Remove(DecodeFrom(record, field), current_);
-            index->Insert(layout().DecodeField(field, stored), current_);
-        }
+        if (live) index->Set(current_, layout().DecodeField(field, stored));
+        return current_;
     });
 }
 
 void Database::AddNew() {
-    Write([&](HeaderState& state, bool) {
-        const RecordNo record = static_cast<RecordNo>(state.recordCount) + 1;
-        // The record first, then the count: a crash in between leaves an
-        // uncounted tail that the next append overwrites.
-        file_.WriteAt(layout().RecordOffset(record), layout().EmptyRecord());
-        state.recordCount = static_cast<std::uint64_t>(record);
-        current_ = record;
-    });
+    Write(
+        [&](HeaderState& state, bool) {
+            const RecordNo record = static_cast<RecordNo>(state.recordCount) + 1;
+            // The record first, then the count: a crash in between leaves an
+            // uncounted tail that the next append overwrites.
+            file_.WriteAt(layout().RecordOffset(record), layout().EmptyRecord());
+            state.recordCount = static_cast<std::uint64_t>(record);
+            current_ = record;
+            return record;
+        },
+        true);
     eof_ = false;
 }
 
 void Database::Delete() {
-    Write([&](HeaderState&, bool indexesCurrent) {
+    Write([&](HeaderState& state, bool indexesCurrent) {
         RequireCurrent();
-        const std::string record = file_.ReadAt(layout().RecordOffset(current_), layout().recordSize());
-        if (DbFileLayout::IsDeleted(record[0])) return;
+        if (DbFileLayout::IsDeleted(ReadRecordPart(current_, 1)[0])) return current_;
         file_.WriteAt(layout().RecordOffset(current_), std::string(1, DbFileLayout::kDeleted));
-        if (indexesCurrent) IndexRecord(record, current_, false);
+        ++state.deletedCount;
+        if (indexesCurrent)
+            for (auto& entry : indexes_) entry.second.Drop(current_);
+        return current_;
     });
 }
 
@@ -267,17 +329,13 @@ FieldIndex* Database::IndexFor(int field) {
     return it == indexes_.end() ? nullptr : &it->second;
 }
 
-void Database::IndexRecord(std::string_view record, RecordNo number, bool add) {
-    for (auto& [field, index] : indexes_) {
-        const std::string value = DecodeFrom(record, field);
-        if (add) index.Add(value, number);
-        else index.Remove(value, number);
-    }
+void Database::IndexRecord(std::string_view record, RecordNo number) {
+    for (auto& [field, index] : indexes_) index.Add(DecodeFrom(record, field), number);
 }
 
 void Database::RebuildIndexes() {
+    ++rebuilds_;
     for (auto& entry : indexes_) entry.second.Clear();
-    DbFile::Lock lock(file_, false);
     HeaderState state;
     ReadLayout(file_, state);  // the whole header again: the file may have been damaged meanwhile
     recordCount_ = static_cast<RecordNo>(state.recordCount);
@@ -289,7 +347,7 @@ void Database::RebuildIndexes() {
                                                    static_cast<std::size_t>(n) * layout().recordSize());
             for (RecordNo i = 0; i < n; ++i) {
                 const std::string_view record(chunk.data() + i * layout().recordSize(), layout().recordSize());
-                if (!DbFileLayout::IsDeleted(record[0])) IndexRecord(record, first + i, true);
+                if (!DbFileLayout::IsDeleted(record[0])) IndexRecord(record, first + i);
             }
         }
     }
@@ -306,11 +364,8 @@ bool Database::Satisfies(const Search& search, std::string_view record) const {
 RecordNo Database::Scan(RecordNo first, const std::function<bool(RecordNo, std::string_view)>& visit) {
     for (; first <= recordCount_; first += kScanChunk) {
         const RecordNo n = std::min(kScanChunk, recordCount_ - first + 1);
-        std::string chunk;
-        {
-            DbFile::Lock lock(file_, false);
-            chunk = file_.ReadAt(layout().RecordOffset(first), static_cast<std::size_t>(n) * layout().recordSize());
-        }
+        const std::string chunk =
+            file_.ReadAt(layout().RecordOffset(first), static_cast<std::size_t>(n) * layout().recordSize());
         for (RecordNo i = 0; i < n; ++i)
             if (visit(first + i, std::string_view(chunk.data() + i * layout().recordSize(), layout().recordSize())))
                 return first + i;
@@ -319,12 +374,16 @@ RecordNo Database::Scan(RecordNo first, const std::function<bool(RecordNo, std::
 }
 
 RecordNo Database::SearchIndexed(const FieldIndex& index, const Search& search, RecordNo after) {
-    const std::size_t prefix = layout().FieldOffset(search.field) + layout().FieldSize(search.field);
     for (const RecordNo candidate : index.Candidates(search.value, after)) {
         if (candidate > recordCount_) break;
         // Hashes can collide, and the stored value and deleted mark decide.
-        const std::string record = ReadRecordPart(candidate, prefix);
-        if (Satisfies(search, record)) return candidate;
+        // The whole record is read: a lookup reads its fields next, in the
+        // same locked step, without reading it again.
+        std::string record = ReadRecordPart(candidate, layout().recordSize());
+        if (Satisfies(search, record)) {
+            stepRecord_ = {candidate, std::move(record)};
+            return candidate;
+        }
     }
     return 0;
 }
@@ -355,16 +414,16 @@ void Database::Land(RecordNo found) {
 }
 
 void Database::Find(std::string_view field, std::string_view op, std::string_view value) {
-    Refresh();
-    const int number = FieldOrThrow(field);
-    const bool contains = IsOperator(op, "HasLike");
-    if (!contains && op != "=") throw DbError(DbErrorCode::BadArgument, "unknown operator " + std::string(op));
-    lastFind_ = Search{number, contains, std::string(value)};
-    Land(SearchAfter(*lastFind_, 0));
+    ReadLocked([&] {
+        const int number = FieldOrThrow(field);
+        const bool contains = IsOperator(op, "HasLike");
+        if (!contains && op != "=") throw DbError(DbErrorCode::BadArgument, "unknown operator " + std::string(op));
+        lastFind_ = Search{number, contains, std::string(value)};
+        Land(SearchAfter(*lastFind_, 0));
+    });
 }
 
-void Database::FindInFields(const std::vector<std::string>& fields, std::string_view value) {
-    Refresh();
+void Database::FindFirstInFields(const std::vector<std::string>& fields, std::string_view value) {
     RecordNo found = 0;
     for (const std::string& field : fields) {
         lastFind_ = Search{FieldOrThrow(field), false, std::string(value)};
@@ -373,13 +432,30 @@ void Database::FindInFields(const std::vector<std::string>& fields, std::string_
     Land(found);
 }
 
+void Database::FindInFields(const std::vector<std::string>& fields, std::string_view value) {
+    ReadLocked([&] { FindFirstInFields(fields, value); });
+}
+
+std::optional<std::vector<std::string>> Database::FindInFieldsAndRead(const std::vector<std::string>& fields,
+                                                                      std::string_view value,
+                                                                      const std::vector<std::string>& read) {
+    return ReadLocked([&]() -> std::optional<std::vector<std::string>> {
+        FindFirstInFields(fields, value);
+        if (noMatch_) return std::nullopt;
+        return CurrentFields(read);
+    });
+}
+
 void Database::FindNext() {
-    Refresh();
     if (!lastFind_ || !IsOpen()) {
         Land(0);
         return;
     }
-    Land(SearchAfter(*lastFind_, findPos_));
+    ReadLocked([&] {
+        // A reopen on a compacted file forgets the search.
+        if (!lastFind_) Land(0);
+        else Land(SearchAfter(*lastFind_, findPos_));
+    });
 }
 
 // ---- maintenance

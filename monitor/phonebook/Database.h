@@ -4,15 +4,17 @@
 // single current record; a find or a walk moves it, so a caller that acts
 // on a record it found earlier makes it current again by its number first.
 //
-// Every field write is stored at once, as one positioned write under a
-// file lock, so another process (or PC) using the same file sees it.
-// Reading one field is one positioned read without the lock (a caller
-// lookup must stay cheap); only a read racing another process's rewrite of
-// that very field can see a mix of its old and new text. Walks, searches
-// and index building read under the shared lock. Each
-// operation first looks at the file's change counter and, when another
-// process wrote meanwhile, forgets its indexes; when a compaction replaced
-// the file, the instance opens the new file (current record: none).
+// Every field write is stored at once, as one positioned write under the
+// file's exclusive lock, so another process (or PC) using the same file
+// sees it. Every read (a field, a walk step, a search) runs under the
+// shared lock, so it never returns a mix of a field's old and new text.
+// Each operation first looks at the file's change counter; when another
+// process wrote meanwhile, the records it changed (named in the file's
+// change ring) are indexed again, and only a process that fell a whole
+// ring behind rebuilds its indexes. When a compaction replaced the file,
+// the instance opens the new file (current record: none); a write also
+// checks that the path still names the open file, and follows a
+// compaction that was killed before it could mark the old file.
 //
 // Failures throw DbError; the callers tell apart BadFileFormat (321,
 // damaged file), FileNotFound / PathNotFound (53 / 76) and NotOpen.
@@ -26,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace phonebook {
@@ -55,6 +58,14 @@ public:
     void Close();
     bool IsOpen() const { return file_.isOpen(); }
     const std::string& Path() const { return path_; }
+    // Counts every open, the reopen on a compacted file included: a caller
+    // that sees it change between two steps knows its record numbers and
+    // current record were lost with the old file.
+    std::uint64_t OpenGeneration() const { return generation_; }
+    // How often the indexes were built from every record of the file (at
+    // each open, and when another process wrote more than the change ring
+    // holds); what a lookup after another PC's save costs.
+    std::uint64_t IndexRebuilds() const { return rebuilds_; }
 
     // Records in the file, deleted ones included.
     RecordNo RecordCount();
@@ -69,6 +80,9 @@ public:
     // Text is cut to the field's width; a flag takes decimal text
     // (blank is 0) from -1 to 255.
     void SetField(std::string_view name, std::string_view value);
+    // Several fields of the current record from one read, so they all come
+    // from the same state of the record.
+    std::vector<std::string> Fields(const std::vector<std::string>& names);
 
     int FieldCount() const;
     // Field numbers 1 to FieldCount; OutOfRange otherwise.
@@ -85,6 +99,12 @@ public:
     // the first field that holds value decides and is the field a FindNext
     // goes on in.
     void FindInFields(const std::vector<std::string>& fields, std::string_view value);
+    // FindInFields and then Fields of the record found, in one step: no
+    // compaction by another process can come between the match and the
+    // reads. Nothing when no field holds value.
+    std::optional<std::vector<std::string>> FindInFieldsAndRead(const std::vector<std::string>& fields,
+                                                                std::string_view value,
+                                                                const std::vector<std::string>& read);
     // The next record after the last one found that satisfies the last
     // Find.
     void FindNext();
@@ -134,13 +154,22 @@ private:
     void RequireOpen() const;
     int FieldOrThrow(std::string_view name) const;
     const DbFileLayout& layout() const { return *layout_; }
-    void Refresh();
     void Reopen();
     HeaderState ReadState() const;
+    // With the shared lock held: takes the header's counts and catches the
+    // indexes up with the changes other processes made.
+    void Absorb(const HeaderState& state);
+    void CatchUp(const HeaderState& state);
+    // Runs read under the shared lock on an up-to-date view of the file,
+    // opening the new file first when a compaction replaced this one.
+    template <typename Read>
+    auto ReadLocked(Read read);
     void RequireCurrent() const;
     std::string ReadRecordPart(RecordNo record, std::size_t bytes) const;
     std::string DecodeFrom(std::string_view record, int field) const;
 
+    std::vector<std::string> CurrentFields(const std::vector<std::string>& names) const;
+    void FindFirstInFields(const std::vector<std::string>& fields, std::string_view value);
     void RebuildIndexes();
     FieldIndex* IndexFor(int field);
     RecordNo SearchAfter(const Search& search, RecordNo after);
@@ -149,11 +178,17 @@ private:
     void Land(RecordNo found);
     // Visits records from `first` on, in file order, until visit returns true.
     RecordNo Scan(RecordNo first, const std::function<bool(RecordNo, std::string_view)>& visit);
-    void IndexRecord(std::string_view record, RecordNo number, bool add);
+    void IndexRecord(std::string_view record, RecordNo number);
 
-    // Runs change under the exclusive lock and bumps the change counter;
-    // change gets the locked state and whether the indexes are current.
-    void Write(const std::function<void(HeaderState&, bool)>& change);
+    // With the exclusive lock held: true when this file was replaced by a
+    // compaction (marked, or found renamed over without its mark).
+    bool FollowIfReplaced(HeaderState& state);
+    // Runs change under the exclusive lock, records the record it changed
+    // (its result) in the change ring and bumps the change counter; change
+    // gets the locked state and whether the indexes are current. anyFile:
+    // a change that needs no current record is made in the new file when
+    // a compaction replaced this one.
+    void Write(const std::function<RecordNo(HeaderState&, bool)>& change, bool anyFile = false);
 
     std::vector<FieldDef> schema_;
     std::vector<std::string> indexedNames_;
@@ -163,6 +198,10 @@ private:
     std::map<int, FieldIndex> indexes_;
     bool indexesFresh_ = false;
     std::uint64_t seenCounter_ = 0;
+    std::uint64_t generation_ = 0;
+    std::uint64_t rebuilds_ = 0;
+    // The record a search found in the current locked step, as read then.
+    std::optional<std::pair<RecordNo, std::string>> stepRecord_;
     RecordNo recordCount_ = 0;
     RecordNo current_ = 0;
     RecordNo findPos_ = 0;
@@ -173,5 +212,22 @@ private:
     ProgressSink sink_;
     std::optional<Progress> progress_;
 };
+
+template <typename Read>
+auto Database::ReadLocked(Read read) {
+    for (;;) {
+        RequireOpen();
+        {
+            DbFile::Lock lock(file_, false);
+            stepRecord_.reset();
+            const HeaderState state = ReadState();
+            if (!state.superseded()) {
+                Absorb(state);
+                return read();
+            }
+        }
+        Reopen();
+    }
+}
 
 }  // namespace phonebook

@@ -14,8 +14,9 @@ constexpr std::uint64_t kChunkRecords = 512;
 
 // Copies the live records of source into target after the header; returns
 // how many there were.
-std::uint64_t CopyLiveRecords(const DbFile& source, DbFile& target, const DbFileLayout& layout,
-                              std::uint64_t count, const CompactionProgress& progress) {
+std::uint64_t CopyLiveRecords(const DbFile& source, const DbFileLayout& layout, DbFile& target,
+                              const DbFileLayout& targetLayout, std::uint64_t count,
+                              const CompactionProgress& progress) {
     std::uint64_t kept = 0;
     for (std::uint64_t first = 1; first <= count; first += kChunkRecords) {
         const std::uint64_t n = std::min(kChunkRecords, count - first + 1);
@@ -27,15 +28,15 @@ std::uint64_t CopyLiveRecords(const DbFile& source, DbFile& target, const DbFile
             const std::string_view record(chunk.data() + i * layout.recordSize(), layout.recordSize());
             if (!DbFileLayout::IsDeleted(record[0])) live.append(record);
         }
-        target.WriteAt(layout.RecordOffset(static_cast<RecordNo>(kept + 1)), live);
+        target.WriteAt(targetLayout.RecordOffset(static_cast<RecordNo>(kept + 1)), live);
         kept += live.size() / layout.recordSize();
         if (progress) progress(first + n - 1, count);
     }
     return kept;
 }
 
-// True when the file was compacted; false when another process had
-// compacted it first (the path then names a newer file).
+// True when the file was compacted, or needed none; false when another
+// process had compacted it first (the path then names a newer file).
 bool CompactOnce(const std::string& path, const CompactionProgress& progress) {
     DbFile source = DbFile::Open(path);
     if (source.readOnly()) throw DbError(DbErrorCode::FileAccess, path + ": opened read-only");
@@ -45,6 +46,11 @@ bool CompactOnce(const std::string& path, const CompactionProgress& progress) {
     HeaderState state;
     const DbFileLayout layout = ReadLayout(source, state);
     if (state.superseded()) return false;
+    // Without a deleted record the result would be the same file: a large
+    // phonebook is not rewritten at every exit for nothing. An older
+    // version's file is always rewritten, which upgrades it.
+    if (layout.version() == DbFileLayout::kVersion && state.deletedCount == 0) return true;
+    const DbFileLayout targetLayout = layout.Upgraded();
 
     const std::string temp = path + ".compacting";
     ::unlink(temp.c_str());  // left by a compaction that was killed
@@ -52,9 +58,9 @@ bool CompactOnce(const std::string& path, const CompactionProgress& progress) {
         DbFile target = DbFile::CreateExclusive(temp);
         target.SetMode(source.Mode());
         HeaderState fresh;
-        fresh.recordCount = CopyLiveRecords(source, target, layout, state.recordCount, progress);
+        fresh.recordCount = CopyLiveRecords(source, layout, target, targetLayout, state.recordCount, progress);
         fresh.changeCounter = state.changeCounter + 1;
-        target.WriteAt(0, layout.EncodeHeader(fresh));
+        target.WriteAt(0, targetLayout.EncodeHeader(fresh));
         target.Sync();
         target.Close();
         RenameReplacing(temp, path);
@@ -64,7 +70,7 @@ bool CompactOnce(const std::string& path, const CompactionProgress& progress) {
     }
     state.flags |= HeaderState::kSuperseded;
     ++state.changeCounter;
-    source.WriteAt(DbFileLayout::kStateOffset, DbFileLayout::EncodeState(state));
+    source.WriteAt(DbFileLayout::kStateOffset, layout.EncodeState(state));
     return true;
 }
 

@@ -3,7 +3,8 @@
 // file beside it, which is flushed and renamed over the old name, so a
 // crash at any moment leaves either the old file or the new one. The old
 // file is then marked superseded, which tells every process still holding
-// it to open the new one.
+// it to open the new one. A file without deleted records is left as it is
+// (unless it is of an older version, which the rewrite upgrades).
 #include <cstdint>
 #include <functional>
 #include <string>

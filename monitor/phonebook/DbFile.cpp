@@ -1,6 +1,7 @@
 #include "monitor/phonebook/DbFile.h"
 
 #include "monitor/phonebook/DbError.h"
+#include "platform/FileModes.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -40,7 +41,7 @@ DbFile DbFile::Open(const std::string& path) {
 }
 
 DbFile DbFile::CreateExclusive(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = platform::files::CreateExclusive(path, O_WRONLY, platform::files::NewFileModeFor(path));
     if (fd < 0) throw ErrorFromErrno(errno, path);
     return DbFile(fd, path, false);
 }
@@ -118,6 +119,13 @@ void DbFile::SetMode(unsigned mode) {
     if (::fchmod(fd_, mode) != 0) Fail(errno);
 }
 
+bool DbFile::ReplacedAtPath() const {
+    struct stat mine {};
+    struct stat there {};
+    if (::fstat(fd_, &mine) != 0 || ::stat(path_.c_str(), &there) != 0) return false;
+    return mine.st_ino != there.st_ino || mine.st_dev != there.st_dev;
+}
+
 void DbFile::Sync() {
     if (::fsync(fd_) != 0) Fail(errno);
 }
@@ -143,7 +151,7 @@ DbFile::Lock::~Lock() {
 }
 
 DbFileLayout ReadLayout(const DbFile& file, HeaderState& state) {
-    const std::string first = file.ReadUpTo(0, 16);
+    const std::string first = file.ReadUpTo(0, DbFileLayout::kPrefixSize);
     const std::size_t headerSize = DbFileLayout::HeaderSizeFrom(first);
     DbFileLayout layout = DbFileLayout::FromHeader(headerSize == 0 ? first : file.ReadUpTo(0, headerSize), state);
     const std::uint64_t needed = layout.headerSize() + state.recordCount * layout.recordSize();

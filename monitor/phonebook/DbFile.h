@@ -16,7 +16,7 @@ public:
     // file or folder, permission).
     static DbFile Open(const std::string& path);
     // A new file (which must not exist yet) for writing only, with the
-    // usual mode for new files.
+    // read and write bits of its folder.
     static DbFile CreateExclusive(const std::string& path);
     DbFile() = default;
     ~DbFile();
@@ -39,6 +39,10 @@ public:
     void SetMode(unsigned mode);
     void Sync();
     void Close();
+    // True when the path now names another file than the one open here
+    // (a compaction renamed its new file over the name). False when the
+    // path names nothing at all.
+    bool ReplacedAtPath() const;
 
     // Holds a shared (readers) or exclusive (writers) lock on the whole
     // file, waiting for it.

@@ -10,8 +10,8 @@ namespace phonebook {
 namespace {
 
 constexpr char kMagic[8] = {'Q', 'V', 'P', 'B', '\r', '\n', '\x1a', '\n'};
-constexpr std::uint32_t kVersion = 1;
 constexpr std::size_t kMaxFields = 255;
+constexpr std::size_t kMaxRingSlots = 65536;
 
 template <typename T>
 void Put(std::string& out, std::size_t at, T value) {
@@ -65,7 +65,7 @@ DbFileLayout::DbFileLayout(std::vector<FieldDef> fields) : fields_(std::move(fie
 }
 
 void DbFileLayout::ComputeOffsets() {
-    headerSize_ = kFixedHeaderSize + kFieldEntrySize * fields_.size();
+    headerSize_ = FieldTableOffset() + kFieldEntrySize * fields_.size();
     offsets_.clear();
     std::size_t at = 1;  // after the status byte
     for (std::size_t i = 0; i < fields_.size(); ++i) {
@@ -80,22 +80,28 @@ std::size_t DbFileLayout::FieldSize(int field) const {
     return f.type == FieldType::Text ? 2 + f.width : 2;
 }
 
-std::size_t DbFileLayout::HeaderSizeFrom(std::string_view first16) {
-    if (first16.size() < 16 || std::memcmp(first16.data(), kMagic, sizeof kMagic) != 0) return 0;
-    if (Get<std::uint32_t>(first16, 8) != kVersion) return 0;
-    const std::uint32_t count = Get<std::uint32_t>(first16, 12);
+std::size_t DbFileLayout::HeaderSizeFrom(std::string_view first32) {
+    if (first32.size() < kPrefixSize || std::memcmp(first32.data(), kMagic, sizeof kMagic) != 0) return 0;
+    const std::uint32_t version = Get<std::uint32_t>(first32, 8);
+    const std::uint32_t count = Get<std::uint32_t>(first32, 12);
+    const std::uint32_t slots = Get<std::uint32_t>(first32, 28);
     if (count == 0 || count > kMaxFields) return 0;
-    return kFixedHeaderSize + kFieldEntrySize * count;
+    if (version == 1) return slots == 0 ? 48 + kFieldEntrySize * count : 0;
+    if (version != kVersion || slots == 0 || slots > kMaxRingSlots) return 0;
+    return 64 + 8 * std::size_t{slots} + kFieldEntrySize * count;
 }
 
 DbFileLayout DbFileLayout::FromHeader(std::string_view bytes, HeaderState& state) {
-    const std::size_t size = HeaderSizeFrom(bytes.substr(0, std::min<std::size_t>(bytes.size(), 16)));
-    if (size == 0) Damaged("not a database file of this version");
+    const std::size_t size = HeaderSizeFrom(bytes.substr(0, std::min<std::size_t>(bytes.size(), kPrefixSize)));
+    if (size == 0) Damaged("not a database file of a known version");
     if (bytes.size() < size) Damaged("header cut short");
     DbFileLayout layout;
+    layout.version_ = Get<std::uint32_t>(bytes, 8);
+    layout.ringSlots_ = Get<std::uint32_t>(bytes, 28);
     const std::uint32_t count = Get<std::uint32_t>(bytes, 12);
+    const std::size_t table = layout.FieldTableOffset();
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::size_t at = kFixedHeaderSize + kFieldEntrySize * i;
+        const std::size_t at = table + kFieldEntrySize * i;
         const std::string_view nameBytes = bytes.substr(at, kMaxNameLength + 1);
         const std::size_t end = nameBytes.find('\0');
         if (end == std::string_view::npos || nameBytes.find_first_not_of('\0', end) != std::string_view::npos)
@@ -109,21 +115,24 @@ DbFileLayout DbFileLayout::FromHeader(std::string_view bytes, HeaderState& state
     layout.ComputeOffsets();
     if (Get<std::uint32_t>(bytes, 16) != layout.headerSize_ || Get<std::uint32_t>(bytes, 20) != layout.recordSize_)
         Damaged("sizes do not fit the field table");
-    state = DecodeState(bytes.substr(kStateOffset, kStateSize));
-    if ((state.flags & ~HeaderState::kSuperseded) != 0 || Get<std::uint32_t>(bytes, 28) != 0) Damaged("flags");
+    state = layout.DecodeState(bytes.substr(kStateOffset, layout.stateSize()));
+    if ((state.flags & ~HeaderState::kSuperseded) != 0) Damaged("flags");
+    if (layout.version_ == kVersion && (Get<std::uint64_t>(bytes, 56) != 0 || state.deletedCount > state.recordCount))
+        Damaged("deleted count");
     return layout;
 }
 
 std::string DbFileLayout::EncodeHeader(const HeaderState& state) const {
     std::string out(headerSize_, '\0');
     std::memcpy(out.data(), kMagic, sizeof kMagic);
-    Put<std::uint32_t>(out, 8, kVersion);
+    Put<std::uint32_t>(out, 8, version_);
     Put<std::uint32_t>(out, 12, static_cast<std::uint32_t>(fields_.size()));
     Put<std::uint32_t>(out, 16, static_cast<std::uint32_t>(headerSize_));
     Put<std::uint32_t>(out, 20, static_cast<std::uint32_t>(recordSize_));
-    out.replace(kStateOffset, kStateSize, EncodeState(state));
+    out.replace(kStateOffset, stateSize(), EncodeState(state));
+    const std::size_t table = FieldTableOffset();
     for (std::size_t i = 0; i < fields_.size(); ++i) {
-        const std::size_t at = kFixedHeaderSize + kFieldEntrySize * i;
+        const std::size_t at = table + kFieldEntrySize * i;
         out.replace(at, fields_[i].name.size(), fields_[i].name);
         out[at + 24] = static_cast<char>(fields_[i].type);
         Put<std::uint32_t>(out, at + 28, fields_[i].width);
@@ -131,26 +140,41 @@ std::string DbFileLayout::EncodeHeader(const HeaderState& state) const {
     return out;
 }
 
-std::string DbFileLayout::EncodeState(const HeaderState& state) {
-    std::string out(kStateSize, '\0');
+std::string DbFileLayout::EncodeState(const HeaderState& state) const {
+    std::string out(stateSize(), '\0');
     Put<std::uint32_t>(out, 0, state.flags);
-    out.replace(kCountOffset - kStateOffset, 16, EncodeCounts(state.recordCount, state.changeCounter));
+    Put<std::uint32_t>(out, 4, ringSlots_);
+    const std::string counts = EncodeCounts(state);
+    out.replace(countsOffset() - kStateOffset, counts.size(), counts);
     return out;
 }
 
-std::string DbFileLayout::EncodeCounts(std::uint64_t recordCount, std::uint64_t changeCounter) {
-    std::string out(16, '\0');
-    Put<std::uint64_t>(out, 0, recordCount);
-    Put<std::uint64_t>(out, 8, changeCounter);
+std::string DbFileLayout::EncodeCounts(const HeaderState& state) const {
+    std::string out(version_ == 1 ? 16 : 24, '\0');
+    Put<std::uint64_t>(out, 0, state.recordCount);
+    Put<std::uint64_t>(out, 8, state.changeCounter);
+    if (version_ != 1) Put<std::uint64_t>(out, 16, state.deletedCount);
     return out;
 }
 
-HeaderState DbFileLayout::DecodeState(std::string_view stateBytes) {
+HeaderState DbFileLayout::DecodeState(std::string_view stateBytes) const {
     HeaderState state;
+    const std::size_t counts = countsOffset() - kStateOffset;
     state.flags = Get<std::uint32_t>(stateBytes, 0);
-    state.recordCount = Get<std::uint64_t>(stateBytes, kCountOffset - kStateOffset);
-    state.changeCounter = Get<std::uint64_t>(stateBytes, kCountOffset - kStateOffset + 8);
+    state.recordCount = Get<std::uint64_t>(stateBytes, counts);
+    state.changeCounter = Get<std::uint64_t>(stateBytes, counts + 8);
+    if (version_ != 1) state.deletedCount = Get<std::uint64_t>(stateBytes, counts + 16);
     return state;
+}
+
+std::string DbFileLayout::EncodeRingEntry(RecordNo record) {
+    std::string out(8, '\0');
+    Put<std::uint64_t>(out, 0, static_cast<std::uint64_t>(record));
+    return out;
+}
+
+RecordNo DbFileLayout::DecodeRingEntry(std::string_view bytes) {
+    return static_cast<RecordNo>(Get<std::uint64_t>(bytes, 0));
 }
 
 int DbFileLayout::FieldIndex(std::string_view name) const {

@@ -2,7 +2,9 @@
 // In-memory index of one field: which records hold a value, by the value's
 // hash, so a lookup costs the same in a phonebook of any size. Hashes can
 // collide; the caller checks each candidate's stored value. Empty values
-// and deleted records are not indexed.
+// and deleted records are not indexed. The index remembers what it holds
+// for each record, so a record another process changed is re-indexed from
+// its new value alone.
 #include "monitor/phonebook/DbFileLayout.h"
 
 #include <cstdint>
@@ -13,13 +15,14 @@ namespace phonebook {
 
 class FieldIndex {
 public:
-    void Clear() { entries_.clear(); }
-    // Bulk building: Add in any order, then Finish once.
+    void Clear();
+    // Bulk building: Add in any order, each record once, then Finish once.
     void Add(std::string_view value, RecordNo record);
     void Finish();
-    // Keeping a finished index current.
-    void Insert(std::string_view value, RecordNo record);
-    void Remove(std::string_view value, RecordNo record);
+    // Keeping a finished index current: the record now holds value (an
+    // empty value, or Drop, takes it out).
+    void Set(RecordNo record, std::string_view value);
+    void Drop(RecordNo record) { Set(record, {}); }
     // Candidates for value, in record order, after record `after`.
     std::vector<RecordNo> Candidates(std::string_view value, RecordNo after) const;
 
@@ -30,9 +33,12 @@ private:
         bool operator<(const Entry& o) const { return hash != o.hash ? hash < o.hash : record < o.record; }
         bool operator==(const Entry& o) const = default;
     };
+    // Never 0, which marks a record the index does not hold.
     static std::uint64_t Hash(std::string_view value);
+    void Remember(RecordNo record, std::uint64_t hash);
 
     std::vector<Entry> entries_;
+    std::vector<std::uint64_t> hashOf_;  // by record number
 };
 
 }  // namespace phonebook

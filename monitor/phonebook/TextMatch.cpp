@@ -5,7 +5,15 @@
 namespace phonebook {
 namespace {
 
-unsigned char Fold(unsigned char c) {
+bool SameLetter(char a, char b) {
+    return LowerAnsi(static_cast<unsigned char>(a)) == LowerAnsi(static_cast<unsigned char>(b));
+}
+
+bool IsWordBreak(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
+
+}  // namespace
+
+unsigned char LowerAnsi(unsigned char c) {
     if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 0x20);
     if (c == 0x8A || c == 0x8C || c == 0x8E) return static_cast<unsigned char>(c + 0x10);  // Š Œ Ž
     if (c == 0x9F) return 0xFF;                                                            // Ÿ
@@ -13,13 +21,31 @@ unsigned char Fold(unsigned char c) {
     return c;
 }
 
-}  // namespace
+unsigned char UpperAnsi(unsigned char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 0x20);
+    if (c == 0x9A || c == 0x9C || c == 0x9E) return static_cast<unsigned char>(c - 0x10);  // š œ ž
+    if (c == 0xFF) return 0x9F;                                                            // ÿ
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 0x20);  // à..þ but ÷
+    return c;
+}
 
 bool ContainsNoCase(std::string_view text, std::string_view part) {
-    const auto same = [](char a, char b) {
-        return Fold(static_cast<unsigned char>(a)) == Fold(static_cast<unsigned char>(b));
-    };
-    return std::search(text.begin(), text.end(), part.begin(), part.end(), same) != text.end();
+    return std::search(text.begin(), text.end(), part.begin(), part.end(), SameLetter) != text.end();
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), SameLetter);
+}
+
+std::string ProperCase(std::string_view text) {
+    std::string out(text);
+    bool wordStart = true;
+    for (char& c : out) {
+        const auto byte = static_cast<unsigned char>(c);
+        c = static_cast<char>(wordStart ? UpperAnsi(byte) : LowerAnsi(byte));
+        wordStart = IsWordBreak(c);
+    }
+    return out;
 }
 
 }  // namespace phonebook

@@ -1,9 +1,14 @@
 #include "monitor/program/ProgramSeams.h"
 
+#include "monitor/notify/mail/MailSeams.h"
+#include "monitor/phonebook/window/ScreenPop.h"
+
 namespace program {
 
 mainwindow::fMainSeams ProgramSeams() {
     mainwindow::fMainSeams seams;
+    mail::InstallMailSeams(seams);
+    phonebookwindow::InstallPhonebook(seams);
     return seams;
 }
 

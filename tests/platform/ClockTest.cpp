@@ -39,6 +39,31 @@ TEST(FakeClock, NoDaylightSavingJumps) {
     ::tzset();
 }
 
+// With a zone the wall time jumps as that zone's clocks do, while the tick
+// moves by the time that really passed.
+TEST(FakeClock, ZoneGivesTheDaylightSavingJumps) {
+    fake::FakeClock clock;
+    clock.SetTimeZone("America/New_York");
+    clock.Set(2026, 3, 8, 1, 59, 0);
+    const std::int64_t tick = clock.TickMs();
+    clock.Advance(120000);
+    EXPECT_EQ(clock.Now().hour, 3);
+    EXPECT_EQ(clock.Now().minute, 1);
+    EXPECT_EQ(clock.TickMs() - tick, 120000);
+    // 01:59 comes twice that night; set, it is the first (daylight) one.
+    clock.Set(2026, 11, 1, 1, 59, 0);
+    clock.Advance(120000);
+    EXPECT_EQ(clock.Now().hour, 1);
+    EXPECT_EQ(clock.Now().minute, 1);
+    clock.Advance(3600000);
+    EXPECT_EQ(clock.Now().hour, 2);
+    EXPECT_EQ(clock.Now().minute, 1);
+    clock.SetTimeZone("");
+    clock.Set(2026, 3, 8, 1, 59, 0);
+    clock.Advance(120000);
+    EXPECT_EQ(clock.Now().hour, 2);
+}
+
 TEST(FakeClock, WaitsMoveTimeAndPump) {
     fake::FakeClock clock;
     int ran = 0;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,14 +148,77 @@ TEST(ProfileFile, RewriteKeepsModeAndLink) {
     EXPECT_EQ(entries, 2u);
 }
 
-TEST(ProfileFile, NewFileFollowsTheUmask) {
-    qvtest::TempDir dir;
-    const mode_t old = ::umask(002);
-    ASSERT_TRUE(profile::WriteString(dir / "q.ini", "A", "k", std::string("1")));
+TEST(ProfileFile, NewFileTakesItsFoldersBitsWhateverTheUmask) {
+    const struct {
+        mode_t folder;
+        mode_t file;
+    } cases[] = {{02775, 0664}, {02770, 0660}, {0755, 0644}, {0700, 0600}};
+    const mode_t old = ::umask(077);
+    for (const auto& c : cases) {
+        qvtest::TempDir dir;
+        ASSERT_EQ(::chmod(dir.path().c_str(), c.folder), 0);
+        ASSERT_TRUE(profile::WriteString(dir / "q.ini", "A", "k", std::string("1")));
+        struct stat st {};
+        ASSERT_EQ(::stat((dir / "q.ini").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.file) << std::oct << c.folder;
+    }
     ::umask(old);
+}
+
+TEST(ProfileFile, LinkIsFollowedOnlyWhenItAndItsTargetAreTheUsers) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link or a file to another user";
+    const uid_t stranger = 47111;
+    qvtest::TempDir dir;
+    const std::string victim = dir / "victim-profile";
+    const std::string ini = dir / "Quorvane.ini";
+    for (const bool strangersLink : {true, false}) {
+        qvtest::WriteFile(victim, "export PATH\n");
+        std::filesystem::remove(ini);
+        std::filesystem::create_symlink(victim, ini);
+        // A link another user planted, or our link to another user's file.
+        if (strangersLink) ASSERT_EQ(::lchown(ini.c_str(), stranger, stranger), 0);
+        else ASSERT_EQ(::chown(victim.c_str(), stranger, stranger), 0);
+        EXPECT_FALSE(profile::WriteString(ini, "Ports", "ActiveLines", std::string("4"))) << strangersLink;
+        EXPECT_EQ(qvtest::ReadFile(victim), "export PATH\n");
+        EXPECT_TRUE(std::filesystem::is_symlink(ini));
+        ASSERT_EQ(::chown(victim.c_str(), 0, 0), 0);
+    }
+}
+
+TEST(ProfileFile, ByteOrderMarkIsSkippedOnReadAndKeptOnRewrite) {
+    qvtest::TempDir dir;
+    const std::string path = dir / "Quorvane.ini";
+    const std::string fixture = qvtest::DataFile("platform/bom-settings.ini");
+    ASSERT_EQ(fixture.substr(0, 3), "\xEF\xBB\xBF");
+    qvtest::WriteFile(path, fixture);
+    EXPECT_EQ(profile::ReadInt(path, "Ports", "ActiveLines", 0), 8);
+    EXPECT_EQ(profile::ReadString(path, "Ports", "HardwareName", "", 50), "Whozz Calling 4 or 8");
+    ASSERT_TRUE(profile::WriteString(path, "Options", "Speech", std::string("1")));
+    const std::string rewritten = qvtest::ReadFile(path);
+    EXPECT_EQ(rewritten.substr(0, fixture.size()), fixture);
+    EXPECT_EQ(rewritten.substr(fixture.size()), "[Options]\r\nSpeech=1\r\n");
+    EXPECT_EQ(profile::ReadInt(path, "Ports", "ActiveLines", 0), 8);
+}
+
+TEST(ProfileFile, EachReadSeesTheFileAsItIsNow) {
+    qvtest::TempDir dir;
+    const std::string path = dir / "q.ini";
+    qvtest::WriteFile(path, "[A]\r\nk=1\r\n");
+    EXPECT_EQ(profile::ReadInt(path, "A", "k", 0), 1);
+    // Another program edits it in place (same size), or renames a new one in.
+    qvtest::WriteFile(path, "[A]\r\nk=2\r\n");
     struct stat st {};
-    ASSERT_EQ(::stat((dir / "q.ini").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0664u);
+    ::stat(path.c_str(), &st);
+    const timespec later[2] = {st.st_atim, {st.st_mtim.tv_sec + 1, st.st_mtim.tv_nsec}};
+    ::utimensat(AT_FDCWD, path.c_str(), later, 0);
+    EXPECT_EQ(profile::ReadInt(path, "A", "k", 0), 2);
+    qvtest::WriteFile(dir / "new.ini", "[A]\r\nk=3\r\n");
+    ASSERT_EQ(::rename((dir / "new.ini").c_str(), path.c_str()), 0);
+    EXPECT_EQ(profile::ReadInt(path, "A", "k", 0), 3);
+    ASSERT_TRUE(profile::WriteString(path, "A", "k", std::string("4")));
+    EXPECT_EQ(profile::ReadInt(path, "A", "k", 0), 4);
+    std::filesystem::remove(path);
+    EXPECT_EQ(profile::ReadInt(path, "A", "k", 9), 9);
 }
 
 TEST(ProfileFile, UnreadableFileIsNeverReplaced) {

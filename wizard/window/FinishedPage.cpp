@@ -1,5 +1,6 @@
 #include "wizard/window/FinishedPage.h"
 
+#include "platform/InterfaceFont.h"
 #include "wizard/window/Twips.h"
 
 #include <QLabel>
@@ -8,10 +9,7 @@ namespace wizard {
 
 FinishedPage::FinishedPage(QWidget* parent) : QWidget(parent) {
     auto* finished = new QLabel(QStringLiteral("Finished!"), this);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(14.25);
-    font.setBold(true);
-    finished->setFont(font);
+    finished->setFont(platform::DesignFont("Arial", 14.25, true));
     finished->setStyleSheet(QStringLiteral("color: #000080;"));
     PlaceAt(finished, 1530, 1530);
 }

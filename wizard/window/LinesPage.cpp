@@ -1,5 +1,6 @@
 #include "wizard/window/LinesPage.h"
 
+#include "platform/InterfaceFont.h"
 #include "wizard/window/ComboChoice.h"
 #include "wizard/window/Twips.h"
 
@@ -10,7 +11,7 @@ namespace wizard {
 
 LinesPage::LinesPage(QWidget* parent) : QWidget(parent) {
     auto* title = new QLabel(QStringLiteral("Quorvane Basic Settings"), this);
-    title->setFont(QFont(QStringLiteral("Arial"), 12, QFont::Bold));
+    title->setFont(platform::DesignFont("Arial", 12, true));
     PlaceAt(title, 270, 255);
 
     auto* note = new QLabel(
@@ -27,6 +28,7 @@ LinesPage::LinesPage(QWidget* parent) : QWidget(parent) {
     for (int n = 1; n <= 96; ++n) counts.push_back(std::to_string(n));
     FillChoices(lines_, counts, "Lines");
     PlaceAt(lines_, 2115, 1920, 750);
+    GrowToText(lines_);
 }
 
 std::optional<std::string> LinesPage::ChosenLines() const { return ChosenText(lines_); }

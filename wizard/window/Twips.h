@@ -15,4 +15,11 @@ inline void PlaceAt(QWidget* child, int x, int y, int width = 0, int height = 0)
                        height > 0 ? Twips(height) : hint.height());
 }
 
+// Where the page leaves room beside a control, it grows to show its whole
+// text rather than cut it.
+inline void GrowToText(QWidget* child) {
+    const int wanted = child->sizeHint().width();
+    if (child->width() < wanted) child->resize(wanted, child->height());
+}
+
 }  // namespace wizard

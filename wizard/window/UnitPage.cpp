@@ -15,6 +15,7 @@ UnitPage::UnitPage(const std::vector<std::string>& portEntries, QWidget* parent)
     PlaceAt(new QLabel(QStringLiteral("Select the CID Hardware model:"), this), 270, 450);
 
     boxTypes_ = new QComboBox(this);
+    ScrollingList(boxTypes_);
     for (const auto& model : wizard::BoxTypes())
         boxTypes_->addItem(platform::FromAnsi(model.caption), model.code);
     boxTypes_->setPlaceholderText(QStringLiteral("Caller ID Boxes"));

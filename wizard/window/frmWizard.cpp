@@ -1,5 +1,6 @@
 #include "wizard/window/frmWizard.h"
 
+#include "platform/InterfaceFont.h"
 #include "platform/MessageBoxes.h"
 #include "wizard/PortList.h"
 #include "wizard/WinVersionEx.h"
@@ -23,12 +24,6 @@ namespace {
 
 const QString kNextCaption = QStringLiteral("&Next >");
 const QString kFinishCaption = QStringLiteral("&Finish");
-
-QFont ButtonFont(const char* family, double points) {
-    QFont font{QString::fromLatin1(family)};
-    font.setPointSizeF(points);
-    return font;
-}
 
 // The picture beside the pages: a plain blue fade.
 QLabel* SidePicture(QWidget* parent) {
@@ -80,8 +75,8 @@ void frmWizard::BuildButtonBar(int osCode) {
     previous_ = new QPushButton(QStringLiteral("< &Back"), bar);
     next_ = new QPushButton(kNextCaption, bar);
     cancel_ = new QPushButton(QStringLiteral("&Cancel"), bar);
-    previous_->setFont(ButtonFont("Microsoft Sans Serif", 8.25));
-    next_->setFont(ButtonFont("Microsoft Sans Serif", 8.25));
+    previous_->setFont(platform::DesignFont("Microsoft Sans Serif", 8.25));
+    next_->setFont(platform::DesignFont("Microsoft Sans Serif", 8.25));
     const int xs[] = {3690, 4800, 5985};
     QPushButton* buttons[] = {previous_, next_, cancel_};
     for (int i = 0; i < 3; ++i) {
@@ -129,7 +124,7 @@ void frmWizard::NextClick() {
     if (page_ == WizardPage::Phonebook) phonebookChoice_ = phonebook_->Choice();
     ShowPage(NextPage(page_));
     if (page_ == WizardPage::Finished) {
-        next_->setFont(ButtonFont("MS Sans Serif", 8));
+        next_->setFont(platform::DesignFont("MS Sans Serif", 8));
         next_->setText(kFinishCaption);
     }
 }

@@ -10,10 +10,6 @@
 namespace calls {
 namespace {
 
-double SecondsSinceMidnight(const platform::LocalDateTime& t) {
-    return t.SecondsSinceMidnight() + t.millisecond / 1000.0;
-}
-
 // The program's short error layout; the line is the append step.
 bool RetryAfter(const AppendResult& failure) {
     const std::string text = "Error " + std::to_string(failure.errorNumber) + ": " +
@@ -26,13 +22,13 @@ bool RetryAfter(const AppendResult& failure) {
 }  // namespace
 
 BusyLinesRecord BusyLinesRecord::ForPeriod(const platform::LocalDateTime& start,
-                                           const platform::LocalDateTime& end, int activeLines) {
+                                           const platform::LocalDateTime& end, std::int64_t elapsedMs,
+                                           int activeLines) {
     BusyLinesRecord record;
     record.date = FormatCallDate(end);
     record.startTime = FormatCallTime(start);
     record.endTime = FormatCallTime(end);
-    record.seconds = static_cast<std::int32_t>(
-        std::nearbyint(SecondsSinceMidnight(end) - SecondsSinceMidnight(start)));
+    record.seconds = static_cast<std::int32_t>(std::llround(static_cast<double>(elapsedMs) / 1000.0));
     record.activeLines = activeLines;
     return record;
 }
@@ -43,10 +39,11 @@ std::string BusyLinesRecord::Text() const {
 }
 
 bool BusyLinesLog(const std::string& dataFolder, const platform::LocalDateTime& start,
-                  int activeLines) {
+                  std::int64_t startTick, int activeLines) {
     const std::string path = BusyLinesPath(dataFolder);
-    const std::string text =
-        BusyLinesRecord::ForPeriod(start, platform::clock().Now(), activeLines).Text();
+    const std::string text = BusyLinesRecord::ForPeriod(start, platform::clock().Now(),
+                                                        platform::clock().TickMs() - startTick, activeLines)
+                                 .Text();
     for (;;) {
         const AppendResult result = AppendLine(path, text);
         if (result.written) return true;

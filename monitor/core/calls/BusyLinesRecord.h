@@ -13,23 +13,26 @@ struct BusyLinesRecord {
     std::string date;       // "mm/dd/yyyy", the day the period ended
     std::string startTime;  // "Hh:Nnam/pm"
     std::string endTime;    // "Hh:Nnam/pm"
-    // The difference of the two clock readings in seconds since midnight.
-    // The report program expects exactly that: a period that ends after
-    // midnight carries its true length minus 86400.
+    // The period's true length, across midnight and daylight-saving
+    // changes too (the report program also reads an older file's negative
+    // lengths of periods that ended after midnight).
     std::int32_t seconds = 0;
     int activeLines = 0;
 
+    // start and end give the texts; elapsedMs, measured on a clock that
+    // never jumps, the length (rounded to whole seconds).
     static BusyLinesRecord ForPeriod(const platform::LocalDateTime& start,
-                                     const platform::LocalDateTime& end, int activeLines);
+                                     const platform::LocalDateTime& end, std::int64_t elapsedMs,
+                                     int activeLines);
     // The line without its CR LF, e.g. 03/14/2026,09:05am,09:07am,125,4.
     std::string Text() const;
 };
 
-// Appends the record of the busy period that began at start and ends now
-// (platform::clock()) to the data folder's "BusyLines.log". A failure
-// shows the error box; Retry tries again, Abort and Ignore give up the
-// record. True when it was written.
+// Appends the record of the busy period that began at start (startTick on
+// the clock's monotonic tick) and ends now (platform::clock()) to the data
+// folder's "BusyLines.log". A failure shows the error box; Retry tries
+// again, Abort and Ignore give up the record. True when it was written.
 bool BusyLinesLog(const std::string& dataFolder, const platform::LocalDateTime& start,
-                  int activeLines);
+                  std::int64_t startTick, int activeLines);
 
 }  // namespace calls

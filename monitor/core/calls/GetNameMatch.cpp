@@ -5,6 +5,7 @@
 #include "monitor/phonebook/DbError.h"
 
 #include <charconv>
+#include <vector>
 
 namespace calls {
 namespace {
@@ -20,15 +21,23 @@ std::optional<long> FlagValue(const std::string& text) {
     return value;
 }
 
-std::string ContactName(phonebook::Database& phonebook) {
-    if (FlagValue(phonebook.Field("PrimaryID")) == 1L) return TrimBlanks(phonebook.Field("Company"));
-    return TrimBlanks(phonebook.Field("First") + " " + phonebook.Field("Last"));
+// The fields the match reads, in one read of the record: a save by another
+// PC never shows half the record old and half new.
+enum ContactField { kPrimaryID, kCompany, kFirst, kLast, kBlockPage, kAddress, kCity, kState };
+const std::vector<std::string>& ContactFields() {
+    static const std::vector<std::string> names{"PrimaryID", "Company", "First", "Last",
+                                                "BlockPage", "Address", "City", "State"};
+    return names;
 }
 
-std::string ContactAddress(phonebook::Database& phonebook) {
-    const std::string street = phonebook.Field("Address");
-    const std::string cityState = TrimBlanks(phonebook.Field("City") + " " + phonebook.Field("State"));
-    return street.empty() ? cityState : street + "\r\n" + cityState;
+std::string ContactName(const std::vector<std::string>& f) {
+    if (FlagValue(f[kPrimaryID]) == 1L) return TrimBlanks(f[kCompany]);
+    return TrimBlanks(f[kFirst] + " " + f[kLast]);
+}
+
+std::string ContactAddress(const std::vector<std::string>& f) {
+    const std::string cityState = TrimBlanks(f[kCity] + " " + f[kState]);
+    return f[kAddress].empty() ? cityState : f[kAddress] + "\r\n" + cityState;
 }
 
 std::string OutlookMatch(int coLine, const std::string& number, const std::string& name,
@@ -45,7 +54,8 @@ std::string PhonebookMatch(int coLine, const std::string& number, const std::str
                            const std::string& inOut, bool fromNet, CallerMatch& match,
                            const NameMatchOptions& options, NameMatchServices& services) {
     phonebook::Database& db = *services.phonebook;
-    if (!DBmodule::MatchNumber(db, number)) {
+    const auto found = DBmodule::MatchNumberFields(db, number, ContactFields());
+    if (!found) {
         match.searched = true;
         match.recordNo = 0;
         match.address.clear();
@@ -53,11 +63,12 @@ std::string PhonebookMatch(int coLine, const std::string& number, const std::str
     }
 
     const std::int32_t record = static_cast<std::int32_t>(db.CurrentRecord());
-    const std::string result = ContactName(db);
+    const std::vector<std::string>& fields = *found;
+    const std::string result = ContactName(fields);
     // A flag that is no number is taken as set: better one silent call
     // than alerts the contact asked not to get.
-    const bool noNotify = FlagValue(db.Field("BlockPage")).value_or(1) == 1;
-    const std::string address = ContactAddress(db);
+    const bool noNotify = FlagValue(fields[kBlockPage]).value_or(1) == 1;
+    const std::string address = ContactAddress(fields);
 
     match.searched = true;
     match.matched = true;
@@ -83,13 +94,23 @@ std::string GetNameMatch(int coLine, const std::string& number, const std::strin
     match.searched = false;
     if (options.useOutlook) return OutlookMatch(coLine, number, name, inOut, match, services);
     if (services.phonebook == nullptr || !services.phonebook->IsOpen()) return name;
-    try {
-        return PhonebookMatch(coLine, number, name, inOut, fromNet, match, options, services);
-    } catch (const phonebook::DbError&) {
-        // A phonebook that fails mid-lookup names nobody; the call goes on
-        // with the name it came with.
-        match = CallerMatch{false, 0, match.address, false, false, false};
-        return name;
+    const std::string lanAddress = match.address;
+    for (int attempt = 0;; ++attempt) {
+        const std::uint64_t generation = services.phonebook->OpenGeneration();
+        try {
+            return PhonebookMatch(coLine, number, name, inOut, fromNet, match, options, services);
+        } catch (const phonebook::DbError&) {
+            match = CallerMatch{false, 0, lanAddress, false, false, false};
+            // Another PC compacted the phonebook between the number match and
+            // the field reads: the record found is gone with the old file, so
+            // the lookup is made again once on the new one.
+            if (attempt == 0 && services.phonebook->IsOpen() &&
+                services.phonebook->OpenGeneration() != generation)
+                continue;
+            // A phonebook that fails mid-lookup names nobody; the call goes
+            // on with the name it came with.
+            return name;
+        }
     }
 }
 

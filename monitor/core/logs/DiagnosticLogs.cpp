@@ -2,10 +2,8 @@
 
 #include "common/DataFolders.h"
 #include "common/LIB.h"
+#include "platform/AppendFile.h"
 #include "platform/Folders.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace modMain {
 namespace {
@@ -15,17 +13,7 @@ std::string logFolderOverride;
 // One entry: open for appending (created when missing), write, close. Every
 // failure is swallowed; the folder itself is never created.
 void Append(const std::string& fileName, const std::string& entry) {
-    const std::string path = platform::folders::ResolveCaseBlind(LogFolder(), fileName);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return;
-    const std::string bytes = entry + "\r\n";
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
+    platform::AppendWhole(platform::folders::ResolveCaseBlind(LogFolder(), fileName), entry + "\r\n");
 }
 
 std::string Stamped(const std::string& text) { return LIB::TimeStamp() + "  " + text; }

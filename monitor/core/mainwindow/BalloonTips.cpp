@@ -65,6 +65,7 @@ void BalloonTips::CheckTrayHost() {
         // A new host knows nothing of the icon shown to the one before.
         icon_->hide();
         icon_->show();
+        ++iconAdds_;
     }
     hostSeen_ = available;
 }
@@ -91,13 +92,12 @@ void BalloonTips::ShowBalloon(const std::string& title, const std::string& text)
 
 void BalloonTips::HideBalloon() {
     KillBalloonTimer();
+    const bool shown = !title_.empty() || !text_.empty();
     title_.clear();
     text_.clear();
-    // Showing the icon afresh takes a balloon down; the tip stays.
-    if (IconShown()) {
-        icon_->hide();
-        icon_->show();
-    }
+    // An empty message takes the balloon down; the icon and its tip stay
+    // where they are (a balloon also goes by itself after its time).
+    if (shown && IconShown()) icon_->showMessage(QString(), QString(), QSystemTrayIcon::NoIcon, 1);
 }
 
 bool BalloonTips::BalloonTimerOn() const { return balloonTimer_->isActive(); }

@@ -56,6 +56,9 @@ public:
     void BalloonTimerProc();
     // Looks whether the tray host came (back) and adds the icon again.
     void CheckTrayHost();
+    // How often the icon was handed to a tray host: once, and once more
+    // for each host that came back.
+    int IconAdds() const { return iconAdds_; }
 
 private:
     QSystemTrayIcon* icon_ = nullptr;
@@ -63,6 +66,7 @@ private:
     QTimer* hostWatch_ = nullptr;
     bool wanted_ = false;
     bool hostSeen_ = false;
+    int iconAdds_ = 0;
     std::string title_, text_;
 };
 

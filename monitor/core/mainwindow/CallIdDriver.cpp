@@ -22,6 +22,8 @@ void CallIdDriver::Hardware(int model) {
 
 void CallIdDriver::BoxName(const std::string& caption) { driver_->SetBoxName(caption); }
 void CallIdDriver::ExtraInit(const std::string& toggles) { driver_->SetExtraInit(toggles); }
+void CallIdDriver::IgnoreBlocked(bool on) { driver_->SetIgnoreBlocked(on); }
+void CallIdDriver::DebugHardware(bool on) { driver_->SetDebugHardware(on); }
 void CallIdDriver::InitBox() { driver_->InitBox(); }
 
 void CallIdDriver::ClearMem() {

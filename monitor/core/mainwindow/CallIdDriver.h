@@ -26,6 +26,8 @@ public:
     void Hardware(int model) override;
     void BoxName(const std::string& caption) override;
     void ExtraInit(const std::string& toggles) override;
+    void IgnoreBlocked(bool on) override;
+    void DebugHardware(bool on) override;
     void InitBox() override;
     void ClearMem() override;
     void Block(const std::string& line) override;

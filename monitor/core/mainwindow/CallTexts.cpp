@@ -1,5 +1,6 @@
 #include "monitor/core/mainwindow/CallTexts.h"
 
+#include "common/DateTimeText.h"
 #include "common/LIB.h"
 #include "monitor/devices/UnitTime.h"
 
@@ -66,13 +67,8 @@ std::string RowTimeText(const platform::LocalDateTime& today, const std::string&
 }
 
 std::string AlertStamp(const platform::LocalDateTime& today, const std::string& callTime) {
-    static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    char date[16];
-    std::snprintf(date, sizeof date, "%s %02d, %04d", kMonths[(today.month + 11) % 12], today.day % 100,
-                  today.year % 10000);
     std::string time = callTime.size() < 9 ? std::string(9 - callTime.size(), ' ') + callTime : callTime;
-    std::string stamp = date;
+    std::string stamp = LIB::MonthDayYearText(today);
     stamp.resize(12, ' ');
     return stamp + time;
 }

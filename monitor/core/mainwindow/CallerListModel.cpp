@@ -79,6 +79,10 @@ QVariant CallerListModel::headerData(int section, Qt::Orientation orientation, i
     return {};
 }
 
+Qt::ItemFlags CallerListModel::flags(const QModelIndex& index) const {
+    return QAbstractTableModel::flags(index) | (index.isValid() ? Qt::ItemIsDragEnabled : Qt::NoItemFlags);
+}
+
 int CallerListModel::AddRow(const CallerRow& row) {
     beginInsertRows({}, Count(), Count());
     rows_.push_back(row);

@@ -29,6 +29,8 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // Rows can be dragged (onto the phonebook window's phone boxes).
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // Row numbers are 0-based here; the window speaks 1-based rows.
     int AddRow(const CallerRow& row);

@@ -1,27 +1,33 @@
 #include "monitor/core/mainwindow/LcdView.h"
 
+#include "icons/IconSet.h"
 #include "monitor/core/mainwindow/ViewLayout.h"
 #include "platform/AnsiText.h"
+#include "platform/InterfaceFont.h"
 
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
-#include <QStyle>
 #include <QToolButton>
 
 namespace mainwindow {
 
 namespace {
 
-const char* const kLcdFont = "Arial Unicode MS";
+QFont LcdFont(int pointSize) { return platform::DesignFont("Arial Unicode MS", pointSize); }
 
 int FontSize(const QLabel* label) { return label->font().pointSize(); }
 
 void SetFontSize(QLabel* label, int size) {
-    QFont font = label->font();
-    font.setPointSize(size);
-    label->setFont(font);
+    label->setFont(LcdFont(size));
     label->adjustSize();
+}
+
+// The label's size, taken down until its text fits the room across.
+int FittedAcross(const QLabel* label, int size, int room) {
+    return FitLcdWidth(size, room, [label](int points) {
+        return QFontMetrics(LcdFont(points), label).horizontalAdvance(label->text());
+    });
 }
 
 }  // namespace
@@ -36,11 +42,11 @@ LcdView::LcdView(QWidget* parent) : QWidget(parent) {
     lLCDLine = MakeLabel("lLCDLine");
     lLCDname->setText("No Calls");
     lLCDLine->setText("Line");
-    iHandset = MakeIcon("iHandset", QStyle::SP_DialogYesButton);
-    iScroll[0] = MakeIcon("iScroll0", QStyle::SP_ArrowLeft);
-    iScroll[1] = MakeIcon("iScroll1", QStyle::SP_ArrowRight);
-    iMemo = MakeIcon("iMemo", QStyle::SP_FileDialogDetailedView);
-    iPhonebook = MakeIcon("iPhonebook", QStyle::SP_DirHomeIcon);
+    iHandset = MakeIcon("iHandset", "Handset");
+    iScroll[0] = MakeIcon("iScroll0", "Previous");
+    iScroll[1] = MakeIcon("iScroll1", "Next");
+    iMemo = MakeIcon("iMemo", "Memo");
+    iPhonebook = MakeIcon("iPhonebook", "Phonebook");
     connect(iHandset, &QToolButton::clicked, this, &LcdView::HandsetClicked);
     connect(iScroll[0], &QToolButton::clicked, this, [this] { emit ScrollClicked(0); });
     connect(iScroll[1], &QToolButton::clicked, this, [this] { emit ScrollClicked(1); });
@@ -51,19 +57,17 @@ LcdView::LcdView(QWidget* parent) : QWidget(parent) {
 QLabel* LcdView::MakeLabel(const char* name) {
     auto* label = new QLabel(this);
     label->setObjectName(name);
-    QFont font(kLcdFont);
-    font.setPointSize(24);
-    label->setFont(font);
+    label->setFont(LcdFont(24));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
 
-QToolButton* LcdView::MakeIcon(const char* name, int standardIcon) {
+QToolButton* LcdView::MakeIcon(const char* name, const char* picture) {
     auto* icon = new QToolButton(this);
     icon->setObjectName(name);
     icon->setAutoRaise(true);
-    icon->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(standardIcon)));
-    icon->setIconSize(QSize(ToPixels(384) - 4, ToPixels(384) - 4));
+    icon->setIcon(icons::Picture(picture));
+    icon->setIconSize(QSize(icons::kToolbarPicture, icons::kToolbarPicture));
     icon->resize(ToPixels(384), ToPixels(384));
     return icon;
 }
@@ -93,19 +97,19 @@ int LcdView::TimeFontSize() const { return FontSize(lLCDtime); }
 
 void LcdView::LCDSize() {
     const LcdFonts fonts = FitLcdFonts(ToTwips(height()), [this](const std::string& text, int size) {
-        QFont font(kLcdFont);
-        font.setPointSize(size);
         Q_UNUSED(text);
-        return QFontMetrics(font, this).height();
+        return QFontMetrics(LcdFont(size), this).height();
     });
-    SetFontSize(lLCDname, fonts.name);
-    SetFontSize(lLCDnum, fonts.number);
-    SetFontSize(lLCDtime, fonts.time);
-    SetFontSize(lLCDLine, fonts.time);
-
     const int sw = ToTwips(width());
     const int sh = ToTwips(height());
     const LcdPlacement p = PlaceLcd(sw, sh);
+    // The name and the number keep the time's margin on either side.
+    const int across = width() - 2 * ToPixels(p.timeLeft);
+    SetFontSize(lLCDname, FittedAcross(lLCDname, fonts.name, across));
+    SetFontSize(lLCDnum, FittedAcross(lLCDnum, fonts.number, across));
+    SetFontSize(lLCDtime, fonts.time);
+    SetFontSize(lLCDLine, fonts.time);
+
     auto centre = [this](QLabel* label, int topTwips) {
         label->move((width() - label->width()) / 2, ToPixels(topTwips));
     };

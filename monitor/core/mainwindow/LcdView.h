@@ -60,7 +60,7 @@ protected:
 
 private:
     QLabel* MakeLabel(const char* name);
-    QToolButton* MakeIcon(const char* name, int standardIcon);
+    QToolButton* MakeIcon(const char* name, const char* picture);
 
     clsGradient gradient_;
 };

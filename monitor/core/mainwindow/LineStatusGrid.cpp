@@ -2,6 +2,7 @@
 
 #include "monitor/core/mainwindow/ViewLayout.h"
 #include "platform/AnsiText.h"
+#include "platform/InterfaceFont.h"
 
 #include <QHeaderView>
 
@@ -15,9 +16,7 @@ LineStatusGrid::LineStatusGrid(QWidget* parent) : QTableWidget(0, 4, parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);
     setFocusPolicy(Qt::NoFocus);
-    QFont grid("Arial Unicode MS");
-    grid.setPointSize(12);
-    setFont(grid);
+    setFont(platform::DesignFont("Arial Unicode MS", 12));
 }
 
 void LineStatusGrid::SetLines(int lineCount) {
@@ -40,6 +39,11 @@ void LineStatusGrid::SetFontSize(int pointSize) {
 void LineStatusGrid::GridSize() {
     const auto widths = GridColumns(ToTwips(viewport()->width()));
     for (int c = 0; c < 3; ++c) setColumnWidth(c, ToPixels(widths[static_cast<std::size_t>(c)]));
+}
+
+void LineStatusGrid::resizeEvent(QResizeEvent* event) {
+    QTableWidget::resizeEvent(event);
+    GridSize();
 }
 
 std::string LineStatusGrid::Cell(int row, int column) const {

@@ -21,6 +21,11 @@ public:
     // Cells as Windows-1252 text; row is 0-based (line - 1).
     std::string Cell(int row, int column) const;
     void SetCell(int row, int column, const std::string& text);
+
+protected:
+    // A grid laid out while hidden had no width yet: its columns follow
+    // every size it really takes.
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 }  // namespace mainwindow

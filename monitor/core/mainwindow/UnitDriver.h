@@ -18,6 +18,10 @@ public:
     virtual void Hardware(int model) = 0;
     virtual void BoxName(const std::string& caption) = 0;
     virtual void ExtraInit(const std::string& toggles) = 0;
+    // Calls the unit reports as blocked are not passed on ([Ports]
+    // IgnoreBlocked); the records go to the raw-data log ([Debug] Hardware).
+    virtual void IgnoreBlocked(bool /*on*/) {}
+    virtual void DebugHardware(bool /*on*/) {}
     virtual void InitBox() = 0;
     virtual void ClearMem() = 0;
     // True while the unit is still erasing its memory.

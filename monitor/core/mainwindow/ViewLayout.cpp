@@ -120,6 +120,12 @@ LcdFonts FitLcdFonts(int viewHeightTwips, const TextHeight& measure) {
     return fonts;
 }
 
+int FitLcdWidth(int pointSize, int room, const TextWidth& measure) {
+    int size = pointSize;
+    while (size - 2 >= kMinLcdPoints && measure(size) > room) size -= 2;
+    return size;
+}
+
 LcdPlacement PlaceLcd(int width, int height) {
     LcdPlacement p;
     p.numberTop = static_cast<int>(0.56 * height);

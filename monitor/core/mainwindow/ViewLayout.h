@@ -89,6 +89,14 @@ struct LcdFonts {
 using TextHeight = std::function<int(const std::string& text, int pointSize)>;
 LcdFonts FitLcdFonts(int viewHeightTwips, const TextHeight& measure);
 
+// A point size that the height fit chose, taken down in the same 2-point
+// steps until the text's width (measure gives it in pixels at a size) is
+// no more than room, but not below kMinLcdPoints: a long name shrinks to
+// be read whole instead of being cut at both sides.
+inline constexpr int kMinLcdPoints = 6;
+using TextWidth = std::function<int(int pointSize)>;
+int FitLcdWidth(int pointSize, int room, const TextWidth& measure);
+
 struct LcdPlacement {
     int numberTop = 0;
     int nameTop = 0;

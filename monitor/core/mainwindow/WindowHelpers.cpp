@@ -2,6 +2,7 @@
 
 #include "common/WinVersion.h"
 #include "monitor/core/mainwindow/ViewLayout.h"
+#include "platform/InterfaceFont.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -111,20 +112,16 @@ void SetFormFont(QWidget* form) {
     std::string segoe = "Segoe UI";
     std::int16_t size = 0;
     const FormFont chosen = FormFontFor(WinVersion::WinVer, FontExists(segoe, size));
-    QFont font = form->font();
-    font.setFamily(QString::fromStdString(chosen.name));
-    font.setPointSize(chosen.size);
-    form->setFont(font);
+    // The chosen design font is drawn by the desktop's interface font at
+    // the same widths.
+    form->setFont(platform::DesignFont(chosen.name, chosen.size, form->font().bold()));
     for (QWidget* child : form->findChildren<QWidget*>()) {
         if (qobject_cast<QMenu*>(child) || qobject_cast<QMenuBar*>(child) || qobject_cast<QToolBar*>(child) ||
             qobject_cast<QAbstractSlider*>(child) || qobject_cast<QAbstractSpinBox*>(child))
             continue;
-        QFont own = child->font();
-        own.setFamily(QString::fromStdString(chosen.name));
-        own.setPointSize(chosen.size + (child->property("tag").toString() == "Title" ? 2 : 0));
-        if (qobject_cast<QAbstractItemView*>(child) && chosen.name != "Segoe UI")
-            own.setFamily("Arial Unicode MS");
-        child->setFont(own);
+        const bool list = qobject_cast<QAbstractItemView*>(child) && chosen.name != "Segoe UI";
+        const int points = chosen.size + (child->property("tag").toString() == "Title" ? 2 : 0);
+        child->setFont(platform::DesignFont(list ? "Arial Unicode MS" : chosen.name, points, child->font().bold()));
     }
 }
 

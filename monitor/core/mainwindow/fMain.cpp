@@ -5,6 +5,7 @@
 #include "monitor/core/calls/CallLogFile.h"
 #include "common/WinVersion.h"
 #include "common/modDoEvents.h"
+#include "icons/IconSet.h"
 #include "monitor/core/mainwindow/BalloonTips.h"
 #include "monitor/core/mainwindow/CallerListModel.h"
 #include "monitor/core/mainwindow/LcdView.h"
@@ -23,6 +24,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -62,6 +64,7 @@ fMain::fMain(std::string iniPath, fMainSeams seams, std::string commandLine)
     setObjectName("fMain");
     setWindowTitle(kTitle);
     resize(ToPixels(11808), ToPixels(7584));
+    setWindowIcon(icons::ApplicationIcon(icons::Program::Monitor));
     CurrentWindow() = this;
     BuildViews();
     BuildMenus();
@@ -78,6 +81,8 @@ fMain::fMain(std::string iniPath, fMainSeams seams, std::string commandLine)
     ColumnTimer->setSingleShot(true);
     ColumnTimer->setInterval(kColumnRelayoutMs);
     connect(ColumnTimer, &QTimer::timeout, this, &fMain::ColumnResize);
+    // The window sees its keys before its controls, whichever has the focus.
+    qApp->installEventFilter(this);
 }
 
 fMain::~fMain() {
@@ -85,6 +90,8 @@ fMain::~fMain() {
 }
 
 void fMain::BuildStatusBar() {
+    // The window's border resizes it; a grip would only take panel room.
+    statusBar()->setSizeGripEnabled(false);
     auto* first = new QLabel("Initialize", this);
     first->setObjectName("Panel0");
     statusBar()->addWidget(first, 1);
@@ -103,10 +110,30 @@ void fMain::SetLinePanels(int lineCount) {
         statusBar()->addPermanentWidget(panel);
         panels_.push_back(panel);
     }
+    FitLinePanels();
 }
 
 void fMain::SetPanelText(int panel, const std::string& text) {
-    if (panel >= 1 && panel <= PanelCount()) panels_[static_cast<std::size_t>(panel - 1)]->setText(platform::FromAnsi(text));
+    if (panel < 1 || panel > PanelCount()) return;
+    panels_[static_cast<std::size_t>(panel - 1)]->setText(platform::FromAnsi(text));
+    if (panel == 1) FitLinePanels();
+}
+
+void fMain::FitLinePanels() {
+    // A bar too narrow for every line panel beside the status text shows
+    // the panels that fit from line 1 on, as if cut off at the window's
+    // edge, instead of laying them over one another.
+    QLayout* bar = statusBar()->layout();
+    if (!bar) return;
+    for (std::size_t i = 1; i < panels_.size(); ++i) panels_[i]->show();
+    auto fits = [this, bar] {
+        bar->activate();
+        if (panels_[0]->width() < panels_[0]->sizeHint().width()) return false;
+        for (std::size_t i = 1; i < panels_.size(); ++i)
+            if (!panels_[i]->isHidden() && panels_[i]->geometry().right() >= statusBar()->width()) return false;
+        return true;
+    };
+    for (std::size_t shown = panels_.size() - 1; shown > 0 && !fits(); --shown) panels_[shown]->hide();
 }
 
 std::string fMain::PanelText(int panel) const {
@@ -119,6 +146,9 @@ int fMain::PanelCount() const { return static_cast<int>(panels_.size()); }
 void fMain::ResetReportsDTMF() { mainwindow::ResetReportsDTMF(); }
 
 void fMain::Form_Load() {
+    // The program ends only through the unload: a box or the About window
+    // closed while this window is in the tray must not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
     SetFormFont(this);
     // Fonts of the LCD labels and the grid are set by the views themselves.
     const settings::UnitSelection unit = Settings->ReadUnitSelection();
@@ -129,6 +159,7 @@ void fMain::Form_Load() {
 
     const auto lines = static_cast<std::size_t>(ActiveLines) + 1;
     LineStartTime.assign(lines, 0);
+    LineStartTick.assign(lines, 0);
     LineRings.assign(lines, 0);
     LineCallerName.assign(lines, "");
     LineMatched.assign(lines, false);
@@ -158,7 +189,10 @@ void fMain::Form_Load() {
     modDoEvents::DoEventsIfInput();
     LoadDone = true;
     show();
+    // Only now has the list its real width to share among the columns.
+    ColumnResize();
     AdjustForScrollBars();
+    if (!isMinimized()) ListView1->isVisible() ? ListView1->setFocus() : centralWidget()->setFocus();
     ReadDialingLocation();
 
     CreateDriver();
@@ -182,8 +216,7 @@ void fMain::Form_Load() {
     Call(seams_.StartupDownload);
     Call(seams_.CreateSpeech);
     Call(seams_.CreateMailClient);
-    Tray->AddTrayIcon(windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon) : windowIcon(),
-                      kTitle, mTrayMenu);
+    Tray->AddTrayIcon(windowIcon(), kTitle, mTrayMenu);
 }
 
 void fMain::ReadDialingLocation() {
@@ -199,6 +232,7 @@ void fMain::CreateDriver() {
     if (IsEthernet) {
         if (seams_.CreateEthernetDriver) CallID_EL = seams_.CreateEthernetDriver(*this);
         if (!CallID_EL) return;
+        PassDriverSwitches(*CallID_EL);
         CallID_EL->Hardware(DrolmHardware);
         CallID_EL->BoxName(HardwareName);
         std::string lower = commandLine_;
@@ -242,7 +276,7 @@ void fMain::ScreenOptions() {
 
     const bool gridLines = std::atoi(Settings->Read(keys::GridLines).c_str()) != 0;
     Menu["&Grid Lines"]->setChecked(gridLines);
-    ListView1->setProperty("gridLines", gridLines);
+    ApplyGridLines(gridLines);
     ColumnResize();
 
     SetLinePanels(ActiveLines);
@@ -258,8 +292,8 @@ void fMain::ScreenOptions() {
     const char* buttons[] = {"Speech", "Email"};
     for (int i = 0; i < 3; ++i) Menu[shows[i]]->setChecked(toolbar[static_cast<std::size_t>(i)] == '1');
     for (int i = 0; i < 2; ++i) Buttons[buttons[i]]->setVisible(toolbar[static_cast<std::size_t>(i)] == '1');
-    if (Settings->Notify) Buttons["Email"]->setProperty("image", "EmailOn");
-    if (Settings->Speech) Buttons["Speech"]->setProperty("image", "SpeechOn");
+    if (Settings->Notify) SetButtonImage("Email", "EmailOn");
+    if (Settings->Speech) SetButtonImage("Speech", "SpeechOn");
 
     WndColor = Settings->Read(keys::Wnd_Color);
     if (WndColor == 0) WndColor = DefaultWindowColour(GetColorDepth());

@@ -37,6 +37,10 @@ namespace settings {
 class AppSettings;
 }
 
+namespace devices {
+class SerialLink;
+}
+
 namespace mainwindow {
 
 class BalloonTips;
@@ -76,6 +80,8 @@ struct fMainSeams {
     // The serial driver defaults to the real one; the Ethernet one to none.
     std::function<std::unique_ptr<UnitDriver>(devices::DriverEvents&)> CreateSerialDriver;
     std::function<std::unique_ptr<UnitDriver>(devices::DriverEvents&)> CreateEthernetDriver;
+    // The real serial driver's port; the machine's serial port when empty.
+    std::function<std::unique_ptr<devices::SerialLink>()> CreateSerialLink;
     // LAN roles: start at load, goodbye of the server at exit.
     std::function<void(fMain&)> StartNetwork;
     std::function<void(fMain&)> SayGoodbye;
@@ -99,6 +105,10 @@ struct fMainSeams {
     std::function<void(fMain&)> OpenPhonebook;
     std::function<void()> CloseAllPopups;
     std::function<void(fMain&, const std::string& key)> ToggleAlert;
+    // Ctrl+F7 on a unit that stores calls: the call-log window in its
+    // debug state, then a stored-call download in processing mode that
+    // leaves the caller list as it is.
+    std::function<void(fMain&)> DownloadAndDebug;
 
     // The call pipeline's neighbours. The caller pop-up; the pop-ups of a
     // line asked to close after delay seconds; the alert dispatch (speech,
@@ -114,6 +124,8 @@ struct fMainSeams {
     decltype(calls::NameMatchServices::outlookContact) OutlookContact;
     std::function<void(fMain&, const std::string& digits, const std::string& name)> AddNewContact;
     std::function<void(fMain&, std::int32_t recordNo)> PopPhonebookRecord;
+    // The caller list's phonebook lookup of a row: its Name and Number.
+    std::function<void(fMain&, const std::string& name, const std::string& number)> ShowPhonebookRecord;
 };
 
 class fMain final : public QMainWindow, public devices::DriverEvents {
@@ -146,6 +158,8 @@ public:
     void LcdScroll(int index);
     void ShowLcdIdle();
     void mGridlines_Click();
+    // The list's grid lines, as chosen at load or with the menu.
+    void ApplyGridLines(bool on);
     void ToggleToolbarButton(int index);  // 0 speech, 1 e-mail, 2 paging
     void mRestoreDefault_Click();
     void mSaveSize_Click();
@@ -164,6 +178,10 @@ public:
     void mClearDrolm_Click();
     void mBlock_Click();
     std::string Toggles() const;
+    // The settings dialog changes these switches through here, so the
+    // driver in use follows at once.
+    void SetIgnoreBlockedCalls(bool on);
+    void SetDebugHardware(bool on);
 
     // ---- tray and close (fMain_Tray.cpp)
     void RestoreFromTray();
@@ -176,7 +194,13 @@ public:
     void mReports_Click();
     void mAbout_Click();
     void mCallerHistory_Click();
+    // The row's caller in the phonebook (double click, "&Show Phonebook
+    // Record"); row 0-based in the list's own order.
+    void ShowPhonebookRecord(int row);
     void Toolbar_ButtonClick(const std::string& key);
+    // A toolbar button's picture by its name ("Speech", "SpeechOn",
+    // "PageStop"...), kept in the button's "image" property too.
+    void SetButtonImage(const std::string& key, const std::string& image);
 
     // ---- the received-call pipeline (fMain_CallPipeline.cpp)
     void CallReceived(int& CoLine, std::string& PhoneNumber, std::string& CallerName,
@@ -251,9 +275,14 @@ public:
     std::string BusyStartText;
     double BusyStartSeconds = 0;
     platform::LocalDateTime BusyStart;
+    // The same start on the clock's monotonic tick, which measures the
+    // period's length across midnight and daylight-saving changes.
+    std::int64_t BusyStartTick = 0;
 
     // Per-line call context, index 1 .. ActiveLines.
     std::vector<std::int32_t> LineStartTime;
+    // The same starts on the clock's monotonic tick: the elapsed times.
+    std::vector<std::int64_t> LineStartTick;
     std::vector<std::int16_t> LineRings;
     std::vector<std::string> LineCallerName;
     std::vector<bool> LineMatched;
@@ -283,6 +312,7 @@ public:
     QMenu* mListPop = nullptr;
     std::string mListPopTag;  // the clicked row's Number
     std::string mDialTag;     // its Name and Number joined by ","
+    int mListPopRow = -1;     // its row in the list's own order
     std::map<std::string, QAction*> Menu;     // by caption
     std::map<std::string, QAction*> Buttons;  // toolbar, by key
 
@@ -307,9 +337,12 @@ private:
     void CreateDriver();
     // The serial driver of the seams, else the real one on the port.
     std::unique_ptr<UnitDriver> MakeSerialDriver();
+    // What the driver copies from the window's switches when it is made.
+    void PassDriverSwitches(UnitDriver& driver) const;
     void EraseAtExit();
     bool WindowKey(int key, Qt::KeyboardModifiers modifiers);
     void SetLinePanels(int lineCount);
+    void FitLinePanels();
     void Call(const std::function<void(fMain&)>& seam) { if (seam) seam(*this); }
     bool IsValidLine(int line) const { return line >= 1 && line <= ActiveLines; }
     bool FilteredOut(int line) const;

@@ -103,8 +103,12 @@ bool fMain::PhonebookAndBlocking(int line, const std::string& number, const std:
     // The server has blocked a LAN call already, if it was to be blocked.
     const bool mayBlock = !fromNet;
     if (!LineMatched[at]) {
-        // A white list refuses only callers it really looked for.
-        if (mayBlock && incoming && Settings->UseWhiteList && searched && BlockCall(line)) return true;
+        // A white list refuses the callers the phonebook was asked about and
+        // did not know, and every caller with no number to look for
+        // ("Private", "Unknown", "No Caller ID"); a phonebook that could not
+        // be asked at all refuses nobody who might have matched.
+        const bool refused = searched || !LIB::IsPhoneNumber(number);
+        if (mayBlock && incoming && Settings->UseWhiteList && refused && BlockCall(line)) return true;
         return mayBlock && LIB::SearchBlockFile(number) && BlockCall(line);
     }
     if (!incoming) return false;

@@ -25,11 +25,35 @@ bool HasToggles(int model) { return model == 4 || model == 7; }
 }  // namespace
 
 std::unique_ptr<UnitDriver> fMain::MakeSerialDriver() {
-    if (seams_.CreateSerialDriver) return seams_.CreateSerialDriver(*this);
-    return std::make_unique<CallIdDriver>(ActiveLines, *this, [this](const std::string& text) {
-        SetPanelText(1, text);
-        repaint();
-    });
+    std::unique_ptr<UnitDriver> driver;
+    if (seams_.CreateSerialDriver) {
+        driver = seams_.CreateSerialDriver(*this);
+    } else {
+        driver = std::make_unique<CallIdDriver>(
+            ActiveLines, *this,
+            [this](const std::string& text) {
+                SetPanelText(1, text);
+                repaint();
+            },
+            seams_.CreateSerialLink ? seams_.CreateSerialLink() : nullptr);
+    }
+    if (driver) PassDriverSwitches(*driver);
+    return driver;
+}
+
+void fMain::PassDriverSwitches(UnitDriver& driver) const {
+    driver.IgnoreBlocked(Settings->IgnoreBlockedCalls);
+    driver.DebugHardware(Settings->DebugHardware);
+}
+
+void fMain::SetIgnoreBlockedCalls(bool on) {
+    Settings->IgnoreBlockedCalls = on;
+    if (UnitDriver* driver = Driver()) driver->IgnoreBlocked(on);
+}
+
+void fMain::SetDebugHardware(bool on) {
+    Settings->DebugHardware = on;
+    if (UnitDriver* driver = Driver()) driver->DebugHardware(on);
 }
 
 std::string fMain::Toggles() const { return Settings->Read(keys::DrolmToggles); }
@@ -69,6 +93,7 @@ void fMain::ClassReStart() {
             SetPanelText(1, kDisabled);
             return;
         }
+        PassDriverSwitches(*CallID_EL);
         CallID_EL->Hardware(DrolmHardware);
         CallID_EL->startc();
         return;

@@ -46,6 +46,7 @@ void fMain::CallStateChange(int CoLine, int StateCode, bool& FromNet) {
     const int row = CoLine - 1;
     const bool panels = ActiveLines <= 15;
     const std::int32_t now = platform::clock().Now().SecondsSinceMidnight();
+    const std::int64_t tick = platform::clock().TickMs();
     const bool known = StateCode == devices::kStateIdle || StateCode == devices::kStateRinging ||
                        StateCode == devices::kStateAnswered || StateCode == devices::kStateOutbound;
     if (!known) return;
@@ -55,6 +56,7 @@ void fMain::CallStateChange(int CoLine, int StateCode, bool& FromNet) {
     case devices::kStateRinging:
         if (wasIdle) {
             LineStartTime[at] = now;
+            LineStartTick[at] = tick;
             if (grid1->Cell(row, kNameColumn) == kAllIdle) grid1->SetCell(row, kNameColumn, "Idle");
             grid1->setRowHidden(row, false);
         }
@@ -63,11 +65,13 @@ void fMain::CallStateChange(int CoLine, int StateCode, bool& FromNet) {
         break;
     case devices::kStateAnswered:
         LineStartTime[at] = now;
+        LineStartTick[at] = tick;
         grid1->SetCell(row, kTimeColumn, LIB::FormatDuration(0, true));
         if (panels) SetPanelText(CoLine + 1, "In Use");
         break;
     case devices::kStateOutbound:
         LineStartTime[at] = now;
+        LineStartTick[at] = tick;
         if (panels) SetPanelText(CoLine + 1, "In Use");
         grid1->SetCell(row, kNameColumn, "In Use");
         grid1->SetCell(row, kNumberColumn, "Outbound");
@@ -100,12 +104,13 @@ void fMain::CheckAllLinesBusy() {
     BusyStart = platform::clock().Now();
     BusyStartText = calls::FormatCallTime(BusyStart);
     BusyStartSeconds = BusyStart.SecondsSinceMidnight() + BusyStart.millisecond / 1000.0;
+    BusyStartTick = platform::clock().TickMs();
     AllLinesBusy = true;
 }
 
 void fMain::BusyLinesLog() {
     AllLinesBusy = false;
-    calls::BusyLinesLog(DataFolders::DataPath(), BusyStart, ActiveLines);
+    calls::BusyLinesLog(DataFolders::DataPath(), BusyStart, BusyStartTick, ActiveLines);
 }
 
 void fMain::Timer1_Timer() {
@@ -115,7 +120,7 @@ void fMain::Timer1_Timer() {
     }
     if (pLCD->NameText() == "No Calls") ShowLcdIdle();
     if (grid1->isHidden()) return;
-    const std::int32_t now = platform::clock().Now().SecondsSinceMidnight();
+    const std::int64_t tick = platform::clock().TickMs();
     bool allIdle = true;
     grid1->setUpdatesEnabled(false);
     for (int line = 1; line <= ActiveLines; ++line) {
@@ -123,7 +128,7 @@ void fMain::Timer1_Timer() {
         if (LineState[at] == devices::kStateIdle) continue;
         allIdle = false;
         if (grid1->Cell(line - 1, kTimeColumn).find("RING") != std::string::npos) continue;
-        std::int32_t elapsed = now - LineStartTime[at];
+        const auto elapsed = static_cast<std::int32_t>((tick - LineStartTick[at]) / 1000);
         grid1->SetCell(line - 1, kTimeColumn, LIB::FormatDuration(elapsed, true));
     }
     if (allIdle) {

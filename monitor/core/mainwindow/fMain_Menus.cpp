@@ -3,15 +3,16 @@
 #include "monitor/core/mainwindow/fMain.h"
 
 #include "common/modDoEvents.h"
+#include "common/modHelp.h"
+#include "icons/IconSet.h"
+#include "monitor/core/mainwindow/CallerListModel.h"
 #include "monitor/core/mainwindow/ReportsLauncher.h"
 #include "monitor/core/mainwindow/frmSplash.h"
-#include "platform/Help.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStyle>
 #include <QToolBar>
 
 namespace mainwindow {
@@ -73,14 +74,14 @@ void fMain::BuildMenus() {
     Menu["&Download Stored Calls"] = download->menuAction();
 
     QMenu* help = menuBar()->addMenu("&Help");
-    add(help, {"&Contents", "F1", false}, [] { platform::OpenHelpPage(0); });
-    add(help, {"&Search For Help On...", "", false}, [] { platform::OpenHelpPage(0); });
+    add(help, {"&Contents", "F1", false}, [] { modHelp::ShowHelpContents(); });
+    add(help, {"&Search For Help On...", "", false}, [] { modHelp::ShowHelpSearch(); });
     add(help, {"&About", "", false}, [this] { mAbout_Click(); });
 
     mListPop = new QMenu(this);
     add(mListPop, {"&Dial", "", false}, nullptr);
     add(mListPop, {"Add To &Block List", "", false}, [this] { mBlock_Click(); });
-    add(mListPop, {"&Show Phonebook Record", "", false}, nullptr);
+    add(mListPop, {"&Show Phonebook Record", "", false}, [this] { ShowPhonebookRecord(mListPopRow); });
     add(mListPop, {"&Reverse Number Lookup", "", false}, nullptr);
     add(mListPop, {"&Memo", "", false}, nullptr);
     add(mListPop, {"&Retrieve Caller History", "", false}, [this] { mCallerHistory_Click(); });
@@ -94,34 +95,45 @@ void fMain::BuildMenus() {
 void fMain::BuildToolbar() {
     struct Button {
         const char* key;
-        const char* tip;
-        QStyle::StandardPixmap icon;
+        const char* tip;  // "": the key shows as the tip
+        const char* image;
     };
     static const Button kButtons[] = {
-        {"Logs", "Show Caller Logs", QStyle::SP_FileDialogContentsView},
-        {"Settings", "", QStyle::SP_FileDialogDetailedView},
-        {"Speech", "", QStyle::SP_MediaVolume},
-        {"Email", "Send CID to Email", QStyle::SP_DialogSaveButton},
-        {"Pager", "Enable Paging", QStyle::SP_MessageBoxInformation},
-        {"InOut", "Show In/Out Calls", QStyle::SP_BrowserReload},
-        {"List", "Show Caller List Screen", QStyle::SP_FileDialogListView},
-        {"LCD", "Show LCD Screen", QStyle::SP_DesktopIcon},
-        {"Status", "Show Line Status Screen", QStyle::SP_ComputerIcon},
-        {"Reports", "", QStyle::SP_FileIcon},
-        {"Phonebook", "", QStyle::SP_DirHomeIcon},
-        {"Dismiss", "Close all Popups", QStyle::SP_DialogCloseButton},
+        {"Logs", "Show Caller Logs", "Logs"},
+        {"Settings", "", "Settings"},
+        {"Speech", "", "Speech"},
+        {"Email", "Send CID to Email", "Email"},
+        {"Pager", "Enable Paging", "Page"},
+        {"InOut", "Show In/Out Calls", "InOut"},
+        {"List", "Show Caller List Screen", "List"},
+        {"LCD", "Show LCD Screen", "LCD"},
+        {"Status", "Show Line Status Screen", "Status"},
+        {"Reports", "", "Reports"},
+        {"Phonebook", "", "Phonebook"},
+        {"Dismiss", "Close all Popups", "Dismiss"},
     };
+    // The toolbar is 560 twips high: room for the pictures, the tips say
+    // what each button does.
     Toolbar1 = addToolBar("Toolbar1");
     Toolbar1->setObjectName("Toolbar1");
     Toolbar1->setMovable(false);
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    Toolbar1->setIconSize(QSize(icons::kToolbarPicture, icons::kToolbarPicture));
     for (const Button& b : kButtons) {
-        QAction* action = Toolbar1->addAction(style()->standardIcon(b.icon), b.key);
-        action->setToolTip(b.tip);
+        QAction* action = Toolbar1->addAction(b.key);
+        if (*b.tip) action->setToolTip(b.tip);
         const std::string key = b.key;
         connect(action, &QAction::triggered, this, [this, key] { Toolbar_ButtonClick(key); });
         Buttons[key] = action;
+        SetButtonImage(key, b.image);
     }
+}
+
+void fMain::SetButtonImage(const std::string& key, const std::string& image) {
+    const auto button = Buttons.find(key);
+    if (button == Buttons.end()) return;
+    button->second->setProperty("image", QString::fromStdString(image));
+    button->second->setIcon(icons::Picture(image));
 }
 
 void fMain::Toolbar_ButtonClick(const std::string& key) {
@@ -150,6 +162,13 @@ void fMain::mCallerHistory_Click() {
     const auto comma = mDialTag.rfind(',');
     if (comma == std::string::npos) return;
     StartReports(mDialTag.substr(comma + 1), CallLogPath);
+}
+
+void fMain::ShowPhonebookRecord(int row) {
+    QApplication::restoreOverrideCursor();
+    if (row < 0 || row >= Calls->Count() || !seams_.ShowPhonebookRecord) return;
+    const CallerRow& call = Calls->Row(row);
+    seams_.ShowPhonebookRecord(*this, call.name, call.number);
 }
 
 void fMain::mAbout_Click() {

@@ -3,6 +3,7 @@
 #include "monitor/core/mainwindow/fMain.h"
 
 #include "common/LIB.h"
+#include "common/WinVersion.h"
 #include "common/modDoEvents.h"
 #include "monitor/core/mainwindow/CallerListModel.h"
 #include "monitor/core/mainwindow/LcdView.h"
@@ -45,8 +46,15 @@ void fMain::BuildViews() {
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
     ListView1->header()->setStretchLastSection(false);
     ListView1->header()->setSectionsClickable(true);
-    ListView1->header()->setSortIndicatorShown(true);
-    ListView1->installEventFilter(this);
+    // The arrow shows only once the user sorts by a column.
+    ListView1->header()->setSortIndicatorShown(false);
+    // A row dragged onto a phone box of the phonebook window gives it the
+    // row's number; a double click looks the row's caller up.
+    ListView1->setDragEnabled(true);
+    ListView1->setDragDropMode(QAbstractItemView::DragOnly);
+    connect(ListView1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        ShowPhonebookRecord(SortedCalls->mapToSource(index).row());
+    });
     connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         const QModelIndex index = ListView1->indexAt(at);
         if (index.isValid() && PrepareListPopup(SortedCalls->mapToSource(index).row()))
@@ -56,7 +64,7 @@ void fMain::BuildViews() {
         if (column == CallerListModel::DateTime) {
             // The date column means file order: the list is read again.
             SortedCalls->sort(-1);
-            ListView1->header()->setSortIndicator(-1, Qt::AscendingOrder);
+            ListView1->header()->setSortIndicatorShown(false);
             Call(seams_.ReloadHistory);
             return;
         }
@@ -65,13 +73,12 @@ void fMain::BuildViews() {
             same && SortedCalls->sortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
         SortedCalls->sort(column, order);
         ListView1->header()->setSortIndicator(column, order);
+        ListView1->header()->setSortIndicatorShown(true);
     });
 
     pLCD = new LcdView(body);
-    pLCD->installEventFilter(this);
     connect(pLCD, &LcdView::ScrollClicked, this, &fMain::LcdScroll);
     grid1 = new LineStatusGrid(body);
-    grid1->installEventFilter(this);
     pLCD->hide();
     grid1->hide();
 }
@@ -95,13 +102,16 @@ void fMain::Form_Resize() {
     }
     const bool fromTray = MainWindowState == "FromTray";
     MainWindowState = isMaximized() ? "Maximized" : "Normal";
-    if (fromTray) return;
+    // Back from the tray at the size it left with, nothing needs laying
+    // out again; back at another size (maximised), the views follow it.
+    if (fromTray && ListView1->geometry() == centralWidget()->rect()) return;
     if (!isMaximized() && !isFullScreen()) {
         const Size now{ToTwips(width()), ToTwips(height())};
         const Size wanted = ClampWindowSize(now);
         if (!(wanted == now)) resize(ToPixels(wanted.width), ToPixels(wanted.height));
     }
     PlaceViews();
+    FitLinePanels();
     pLCD->LCDSize();
     if (HasLineStates(DrolmHardware)) GridSize();
     // Dragging the border re-lays the columns once the user stops.
@@ -114,6 +124,9 @@ void fMain::GridSize() { grid1->GridSize(); }
 void fMain::ColumnResize() {
     if (MainUnloading) return;
     ColumnTimer->stop();
+    // A list not on screen has no width yet to share out; it is laid out
+    // when the window first shows and when its view is chosen.
+    if (!ListView1->isVisible()) return;
     QHeaderView* header = ListView1->header();
     const int client = ToTwips(ListView1->viewport()->width());
     ColumnWidths fitted{};
@@ -206,9 +219,12 @@ void fMain::LcdScroll(int index) {
 }
 
 void fMain::mGridlines_Click() {
-    QAction* item = Menu["&Grid Lines"];
-    const bool on = item->isChecked();
+    const bool on = Menu["&Grid Lines"]->isChecked();
     Settings->WriteUser(keys::GridLines, on ? "1" : "0");
+    ApplyGridLines(on);
+}
+
+void fMain::ApplyGridLines(bool on) {
     ListView1->setProperty("gridLines", on);
     ListView1->setStyleSheet(on ? "QTreeView::item { border-bottom: 1px solid #d0d0d0; border-right: 1px solid #d0d0d0; }"
                                 : "");
@@ -225,7 +241,7 @@ void fMain::ToggleToolbarButton(int index) {
     Buttons[kButtons[index]]->setVisible(shown);
     if (!shown) {
         // A hidden button cannot be switched off any more: its alert goes off.
-        Buttons[kButtons[index]]->setProperty("image", kOffImages[index]);
+        SetButtonImage(kButtons[index], kOffImages[index]);
         Settings->WriteIni(kSwitches[index].section, kSwitches[index].key, "0");
         bool* holders[] = {&Settings->Speech, &Settings->Notify, &Settings->PageMe};
         *holders[index] = false;
@@ -276,6 +292,7 @@ bool fMain::PrepareListPopup(int row) {
     if (row < 0 || row >= Calls->Count()) return false;
     const CallerRow& call = Calls->Row(row);
     if (!LIB::IsAllDigits(call.number)) return false;
+    mListPopRow = row;
     mDialTag = call.name + "," + call.number;
     mListPopTag = call.number;
     return true;
@@ -287,7 +304,13 @@ bool fMain::WindowKey(int key, Qt::KeyboardModifiers modifiers) {
         LcdScroll(key == Qt::Key_Left ? 0 : 1);
         return true;
     }
-    if (key == Qt::Key_F12 && (ctrl || !(modifiers & (Qt::ShiftModifier | Qt::AltModifier)))) {
+    if (key == Qt::Key_F7 && ctrl) {
+        // Only a unit on this PC that stores its calls has any to download.
+        if (Settings->DrolmAttached && (DrolmHardware == 3 || DrolmHardware == 7)) Call(seams_.DownloadAndDebug);
+        return true;
+    }
+    // The test call is a developer's tool; a delivered program ignores the key.
+    if (key == Qt::Key_F12 && WinVersion::InIDE() && (ctrl || !(modifiers & (Qt::ShiftModifier | Qt::AltModifier)))) {
         int line = 1;
         std::string number = "5551234555", name = "Petra Lindqvo", inOut = "In";
         const platform::LocalDateTime now = platform::clock().Now();
@@ -302,7 +325,10 @@ bool fMain::WindowKey(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 bool fMain::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
+    // Every key of this window passes here first, to whichever control it
+    // goes; keys of other windows (menus, dialogs) are theirs.
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::KeyPress && target && target->window() == this) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (WindowKey(key->key(), key->modifiers())) return true;
         if (watched == ListView1) {

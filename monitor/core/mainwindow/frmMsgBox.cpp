@@ -16,6 +16,8 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 namespace mainwindow {
 
@@ -38,9 +40,36 @@ std::vector<std::string> Split(const std::string& text) {
     return parts;
 }
 
+// The box service runs headless when the environment scripts the boxes.
+bool BoxesScripted() {
+    return std::getenv("QUORVANE_MSGBOX_LOG") != nullptr || std::getenv("QUORVANE_MSGBOX_ANSWERS") != nullptr;
+}
+
+void RunBox(frmMsgBox& box) {
+    if (BoxesScripted()) box.AnswerWithoutWindow();
+    else box.exec();
+}
+
 MsgBoxRunner& Runner() {
-    static MsgBoxRunner runner = [](frmMsgBox& box) { box.exec(); };
+    static MsgBoxRunner runner = RunBox;
     return runner;
+}
+
+// The box service's set with these captions, when there is one.
+std::optional<platform::Buttons> StandardSet(const std::vector<std::string>& captions) {
+    static const platform::Buttons kSets[] = {platform::Buttons::OK, platform::Buttons::OKCancel,
+                                              platform::Buttons::AbortRetryIgnore, platform::Buttons::YesNoCancel,
+                                              platform::Buttons::YesNo, platform::Buttons::RetryCancel};
+    for (int set = 0; set <= 5; ++set)
+        if (ButtonCaptions(set) == captions) return kSets[set];
+    return std::nullopt;
+}
+
+platform::Icon ServiceIcon(std::int32_t icon) {
+    static const platform::Icon kIcons[] = {platform::Icon::None, platform::Icon::Exclamation,
+                                            platform::Icon::Information, platform::Icon::Critical,
+                                            platform::Icon::Question};
+    return icon >= 0 && icon <= 4 ? kIcons[icon] : platform::Icon::None;
 }
 
 QStyle::StandardPixmap IconPixmap(std::int32_t icon) {
@@ -132,6 +161,7 @@ MsgBoxLayout LayOutMsgBox(const std::vector<std::string>& captions, bool icon, b
 
 frmMsgBox::frmMsgBox(QWidget* owner) : QDialog(owner) {
     setObjectName("frmMsgBox");
+    // A caption and a close box only: no minimise or maximise button.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     lblMsg = new QLabel(this);
@@ -147,11 +177,14 @@ void frmMsgBox::Prepare(const std::string& prompt, const std::string& title, std
     g_lBtnClicked = 0;
     g_bDontAsk = false;
     icon_ = icon >= kWarning && icon <= kQuestion ? icon : kNoIcon;
-    setWindowTitle(platform::FromAnsi(title.empty() ? DataFolders::kApplicationTitle : title));
+    prompt_ = prompt;
+    title_ = title.empty() ? DataFolders::kApplicationTitle : title;
+    setWindowTitle(platform::FromAnsi(title_));
 
     for (QPushButton* button : btnAction) delete button;
     btnAction.clear();
     const std::vector<std::string> shown = captions.empty() ? ButtonCaptions(0) : captions;
+    captions_ = shown;
     for (std::size_t i = 0; i < shown.size(); ++i) {
         auto* button = new QPushButton(platform::FromAnsi(shown[i]), this);
         button->setObjectName("btnAction");
@@ -188,6 +221,7 @@ void frmMsgBox::Prepare(const std::string& prompt, const std::string& title, std
     setFixedSize(ToPixels(layout_.width), ToPixels(layout_.height - kFrameHeight));
 
     defaultButton = ClampDefaultButton(defaultButton, static_cast<int>(btnAction.size()));
+    defaultButton_ = defaultButton;
     QPushButton* chosen = btnAction[static_cast<std::size_t>(defaultButton - 1)];
     chosen->setDefault(true);
     chosen->setFocus();
@@ -200,6 +234,17 @@ void frmMsgBox::Prepare(const std::string& prompt, const std::string& title, std
         }
     if (icon_ == kWarning || icon_ == kInformation || icon_ == kError) QApplication::beep();
     update();
+}
+
+void frmMsgBox::AnswerWithoutWindow() {
+    g_bDontAsk = false;
+    g_lBtnClicked = defaultButton_;
+    const std::optional<platform::Buttons> set = StandardSet(captions_);
+    if (!set) return;
+    const platform::Answer answer = platform::ShowBox(prompt_, *set, ServiceIcon(icon_), title_, defaultButton_ - 1);
+    const auto answers = platform::AnswersOf(*set);
+    const auto found = std::find(answers.begin(), answers.end(), answer);
+    g_lBtnClicked = found == answers.end() ? 0 : static_cast<std::int32_t>(found - answers.begin()) + 1;
 }
 
 void frmMsgBox::Click(int index) {
@@ -215,9 +260,7 @@ void frmMsgBox::paintEvent(QPaintEvent* event) {
     painter.drawPixmap(9, 10, style()->standardIcon(IconPixmap(icon_)).pixmap(32, 32));
 }
 
-void SetMsgBoxRunner(MsgBoxRunner runner) {
-    Runner() = runner ? std::move(runner) : [](frmMsgBox& box) { box.exec(); };
-}
+void SetMsgBoxRunner(MsgBoxRunner runner) { Runner() = runner ? std::move(runner) : RunBox; }
 
 std::int32_t MsgCstm(const std::string& prompt, const std::string& title, std::int32_t icon,
                      std::int32_t* defaultButton, bool showDontAsk,
@@ -233,25 +276,7 @@ std::int32_t MsgCstm(const std::string& prompt, const std::string& title, std::i
 
 std::int32_t Msg(const std::string& prompt, std::int32_t buttons, const std::string& title,
                  std::int32_t icon, std::int32_t* defaultButton, bool showDontAsk, bool* dontAsk) {
-    const std::vector<std::string> captions = ButtonCaptions(buttons);
-    if (showDontAsk) return MsgCstm(prompt, title, icon, defaultButton, true, captions, dontAsk);
-
-    std::int32_t chosen = ClampDefaultButton(defaultButton ? *defaultButton : 1, static_cast<int>(captions.size()));
-    if (defaultButton) *defaultButton = chosen;
-    if (dontAsk) *dontAsk = false;
-    static const platform::Buttons kSets[] = {platform::Buttons::OK, platform::Buttons::OKCancel,
-                                              platform::Buttons::AbortRetryIgnore, platform::Buttons::YesNoCancel,
-                                              platform::Buttons::YesNo, platform::Buttons::RetryCancel};
-    static const platform::Icon kIcons[] = {platform::Icon::None, platform::Icon::Exclamation,
-                                            platform::Icon::Information, platform::Icon::Critical,
-                                            platform::Icon::Question};
-    const platform::Buttons set = buttons >= 1 && buttons <= 5 ? kSets[buttons] : platform::Buttons::OK;
-    const platform::Icon shownIcon = icon >= 0 && icon <= 4 ? kIcons[icon] : platform::Icon::None;
-    const platform::Answer answer = platform::ShowBox(
-        prompt, set, shownIcon, title.empty() ? DataFolders::kApplicationTitle : title, chosen - 1);
-    const auto answers = platform::AnswersOf(set);
-    const auto found = std::find(answers.begin(), answers.end(), answer);
-    return found == answers.end() ? 0 : static_cast<std::int32_t>(found - answers.begin()) + 1;
+    return MsgCstm(prompt, title, icon, defaultButton, showDontAsk, ButtonCaptions(buttons), dontAsk);
 }
 
 }  // namespace mainwindow

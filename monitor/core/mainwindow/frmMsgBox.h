@@ -67,6 +67,11 @@ public:
     QLabel* lblMsg = nullptr;
     const MsgBoxLayout& Layout() const { return layout_; }
 
+    // Where nobody is there to click (scripted runs, see the box log of
+    // the message-box service): a standard set is answered by the box
+    // service, which logs it; other captions by the default button.
+    void AnswerWithoutWindow();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -74,11 +79,13 @@ private:
     void Click(int index);
     std::int32_t icon_ = kNoIcon;
     MsgBoxLayout layout_;
+    std::string prompt_, title_;
+    std::vector<std::string> captions_;
+    std::int32_t defaultButton_ = 1;
 };
 
-// Shows a box modally. Msg with a standard set and no check box goes
-// through the system's message-box service, so scripted runs answer it;
-// custom captions and the check box need the own window.
+// Show the own box modally, with a standard set of buttons (Msg) or any
+// captions (MsgCstm).
 std::int32_t Msg(const std::string& prompt, std::int32_t buttons = 0, const std::string& title = "",
                  std::int32_t icon = kNoIcon, std::int32_t* defaultButton = nullptr,
                  bool showDontAsk = false, bool* dontAsk = nullptr);

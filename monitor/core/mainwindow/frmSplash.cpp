@@ -6,12 +6,15 @@
 #include "monitor/core/mainwindow/fMain.h"
 #include "monitor/core/startup/ProgramVersion.h"
 #include "platform/AnsiText.h"
+#include "platform/InterfaceFont.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -52,16 +55,11 @@ frmSplash::frmSplash(bool aboutMode) : QWidget(nullptr, Qt::Window | Qt::Framele
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(DataFolders::kApplicationTitle);
     setFixedSize(ToPixels(kWidthTwips), ToPixels(kHeightTwips));
-    QFont base("Tahoma");
-    base.setPointSizeF(8.4);
-    setFont(base);
+    setFont(platform::DesignFont("Tahoma", 8.4));
 
     lblTitle = new QLabel(Shown(TitleText()), this);
     lblTitle->setObjectName("lblTitle");
-    QFont title("Trebuchet MS");
-    title.setPointSizeF(20.4);
-    title.setBold(true);
-    lblTitle->setFont(title);
+    lblTitle->setFont(platform::DesignFont("Trebuchet MS", 20.4, true));
     lblTitle->setAlignment(Qt::AlignCenter);
     lblTitle->setWordWrap(true);
     lblTitle->setGeometry(10, 30, width() - 20, 90);
@@ -96,10 +94,13 @@ void frmSplash::timerSplash_Timer() {
 }
 
 frmSplash* frmSplash::About() {
-    auto* about = new frmSplash(true);
-    about->show();
-    about->raise();
-    return about;
+    // One About window: asked again, the open one comes to the front.
+    static QPointer<frmSplash> open;
+    if (!open) open = new frmSplash(true);
+    open->show();
+    open->raise();
+    open->activateWindow();
+    return open;
 }
 
 void frmSplash::UnloadAll() {
@@ -116,6 +117,14 @@ void frmSplash::paintEvent(QPaintEvent*) {
     background.Draw(painter, size());
     painter.setPen(QColor(0xC0, 0xC0, 0xC0));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void frmSplash::keyPressEvent(QKeyEvent* event) {
+    if (aboutMode_ && event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 // The window has no caption: it is dragged by any point of it.

@@ -18,8 +18,8 @@ class frmSplash final : public QWidget {
 public:
     explicit frmSplash(bool aboutMode = false);
 
-    // The About box of the running program; the main window is not loaded
-    // again from it.
+    // The About box of the running program, one window however often it is
+    // asked for; the main window is not loaded again from it.
     static frmSplash* About();
     // Closes every splash or About window.
     static void UnloadAll();
@@ -40,6 +40,8 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Esc closes the About window.
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 

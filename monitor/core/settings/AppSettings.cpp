@@ -7,8 +7,6 @@
 #include "platform/UserStore.h"
 
 #include <algorithm>
-#include <cctype>
-#include <climits>
 #include <dirent.h>
 #include <utility>
 
@@ -18,20 +16,17 @@ namespace {
 // A profile read keeps at most maxLen - 1 characters.
 int BufferOf(int longest) { return longest + 1; }
 
-// "12" yes; " 3", "4.5", "0", "-2", "abc" and numbers beyond int no.
-std::optional<int> WholeLineCount(const std::string& text) {
-    if (text.empty() || text.size() > 9) return std::nullopt;
-    if (!std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
-        return std::nullopt;
-    const int n = std::stoi(text);
-    if (n < 1) return std::nullopt;
-    return n;
-}
+// The most lines the wizard offers; a count above it is a wrong setting,
+// not a unit: the per-line state of that many lines would fill the memory.
+constexpr int kMostLines = 96;
 
-void ShowWriteError(const std::string& section, const std::string& key, const std::string& value) {
+// The description names the file: the usual cause is a data folder the
+// user may not write to.
+void ShowWriteError(const std::string& path, const std::string& section, const std::string& key,
+                    const std::string& value) {
     const std::string text =
         "Error: 75\r\n"
-        "Description: Path/File access error\r\n"
+        "Description: Path/File access error: " + path + "\r\n"
         "Module Name: Config\r\n"
         "Procedure Name: WriteIni.\r\n"
         "Date: " + modMain::NowText() + "\r\n"
@@ -87,9 +82,12 @@ UnitSelection AppSettings::ReadUnitSelection() const {
     // No line of the file can hold a line break: it tells an absent key.
     const std::string lines = platform::profile::ReadString(
         iniPath_, keys::ActiveLines.section, keys::ActiveLines.key, "\n", BufferOf(kFullLength));
-    const auto count = WholeLineCount(lines);
-    unit.ActiveLines = count.value_or(keys::ActiveLines.def);
-    if (!count && lines != "\n" && !lines.empty())
+    if (lines == "\n" || lines.empty()) return unit;
+    // An integer read: the leading number counts ("5s" is 5).
+    const int count = Read(keys::ActiveLines);
+    if (count >= 1 && count <= kMostLines)
+        unit.ActiveLines = count;
+    else
         modMain::WriteStartupLog("Line count \"" + lines + "\" is not valid - using 4 lines");
     return unit;
 }
@@ -188,13 +186,13 @@ void AppSettings::LoadSchedule() {
 bool AppSettings::WriteIni(const std::string& section, const std::string& key,
                            const std::string& value) const {
     if (platform::profile::WriteString(iniPath_, section, key, value)) return true;
-    ShowWriteError(section, key, value);
+    ShowWriteError(iniPath_, section, key, value);
     return false;
 }
 
 bool AppSettings::DeleteIniKey(const std::string& section, const std::string& key) const {
     if (platform::profile::WriteString(iniPath_, section, key, std::nullopt)) return true;
-    ShowWriteError(section, key, "");
+    ShowWriteError(iniPath_, section, key, "");
     return false;
 }
 

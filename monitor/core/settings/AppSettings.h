@@ -38,9 +38,9 @@ public:
     std::string Read(const UserKey& key) const;
     std::optional<std::string> ReadStored(const UserKey& key) const;
 
-    // [Ports] DrolmHardware, HardwareName and ActiveLines. A line count that
-    // is not a whole number of at least 1 is taken as 4 and noted in the
-    // start-up log.
+    // [Ports] DrolmHardware, HardwareName and ActiveLines. The line count is
+    // an integer read (its leading number); one outside 1 to 96 is taken as
+    // 4 and noted in the start-up log.
     UnitSelection ReadUnitSelection() const;
 
     // Fills the holders below in the fixed order; isEthernet (from

@@ -7,6 +7,7 @@
 #include "monitor/core/settings/SettingsKeys.h"
 #include "monitor/core/startup/MainErrorBox.h"
 #include "monitor/core/startup/RunPaths.h"
+#include "platform/FileModes.h"
 #include "platform/Folders.h"
 #include "platform/MessageBoxes.h"
 #include "platform/UserStore.h"
@@ -135,7 +136,8 @@ bool PrepareWaveFiles(const std::string& dataFolder, const std::string& programF
     if (DataFolders::FolderExists(waveFolder)) return true;
     const bool goOn = RunStartupStep([&waveFolder]() -> std::optional<StepError> {
         if (DataFolders::CreateFolder(waveFolder)) return std::nullopt;
-        return StepError{75, "Path/File access error"};
+        // Named, so the user knows which folder to make writable.
+        return StepError{75, "Path/File access error: " + waveFolder};
     });
     if (!goOn) return false;
     for (const auto& name : WaveFilesOf(programFolder))
@@ -145,7 +147,10 @@ bool PrepareWaveFiles(const std::string& dataFolder, const std::string& programF
 
 void CreateCallLogWhenMissing(const std::string& callLogPath) {
     if (platform::folders::FileExists(callLogPath)) return;
-    const int fd = ::open(callLogPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Made only when nothing carries the name: a link planted there is
+    // never followed into another file.
+    const int fd = platform::files::CreateExclusive(callLogPath, O_WRONLY,
+                                                    platform::files::NewFileModeFor(callLogPath));
     if (fd < 0) {
         WriteStartupLog("Create Log File Failed: " + ErrorDescription(errno));
         return;

@@ -5,6 +5,7 @@
 #include "monitor/core/logs/DiagnosticLogs.h"
 #include "monitor/core/startup/RunPaths.h"
 #include "monitor/core/startup/X11Windows.h"
+#include "platform/AppendFile.h"
 #include "platform/Folders.h"
 #include "platform/SingleInstance.h"
 
@@ -37,6 +38,9 @@ StartupHooks DefaultStartupHooks() {
 
 StartupOutcome Main(const StartupHooks& hooks) {
     constexpr StartupOutcome quietEnd{StartupResult::End, 0};
+    // A log that reaches the file-size limit must fail its write, not end
+    // the monitor.
+    platform::IgnoreFileSizeSignal();
     if (AnotherCopyRuns()) return quietEnd;
     if (CheckConflictingApps(hooks.WindowExists)) return quietEnd;
     WinVersion::WinVer = WinVersion::GetWinVersion();

@@ -2,9 +2,11 @@
 // unit simulator, on the real clock. Kept few and short.
 #include "monitor/devices/CallID.h"
 #include "monitor/devices/UnitModel.h"
+#include "monitor/devices/UnitTime.h"
 #include "platform/Clock.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "tests/monitor/devices/DeviceTestSupport.h"
+#include "tests/monitor/devices/SimulatedUnit.h"
 #include "tests/support/TestEnv.h"
 
 #include <QProcess>
@@ -23,49 +25,18 @@ namespace model = devices::model;
 
 constexpr int kPort = 5;
 
-// One simulated unit for a test; port kPort is mapped to its pty.
-class Simulator {
+// One simulated unit for a test, playing the script text; port kPort is
+// mapped to its pty.
+class Simulator : public devtest::SimulatedUnit {
 public:
-    Simulator(const qvtest::TempDir& dir, int unitModel, const std::string& script,
-              const QStringList& extra = {}) {
-        log_ = dir / "bytes.log";
-        qvtest::WriteFile(dir / "script.txt", script);
-        QStringList args = {"--model", QString::number(unitModel), "--script",
-                            QString::fromStdString(dir / "script.txt"), "--log",
-                            QString::fromStdString(log_)};
-        process_.start(QString::fromStdString(qvtest::BinFolder() + "/unit-sim"), args + extra);
-        process_.waitForStarted(5000);
-        while (!process_.canReadLine() && process_.waitForReadyRead(5000)) {
-        }
-        path_ = process_.readLine().trimmed().toStdString();
-        setenv(("QUORVANE_COM" + std::to_string(kPort)).c_str(), path_.c_str(), 1);
-    }
-    ~Simulator() {
-        process_.terminate();
-        if (!process_.waitForFinished(3000)) process_.kill();
-        process_.waitForFinished(1000);
-    }
-    const std::string& path() const { return path_; }
-
-    // (ms, byte) for every byte the unit received.
-    std::vector<std::pair<long long, char>> Received() const {
-        std::vector<std::pair<long long, char>> bytes;
-        std::istringstream in(qvtest::ReadFile(log_));
-        long long ms = 0;
-        std::string hex;
-        while (in >> ms >> hex) bytes.emplace_back(ms, static_cast<char>(std::stoi(hex, nullptr, 16)));
-        return bytes;
-    }
-    std::string ReceivedText() const {
-        std::string text;
-        for (const auto& b : Received()) text += b.second;
-        return text;
-    }
+    Simulator(const qvtest::TempDir& dir, int unitModel, const std::string& script, const QStringList& extra = {})
+        : SimulatedUnit(dir.path(), unitModel, Written(dir, script), kPort, extra) {}
 
 private:
-    QProcess process_;
-    std::string path_;
-    std::string log_;
+    static std::string Written(const qvtest::TempDir& dir, const std::string& script) {
+        qvtest::WriteFile(dir / "script.txt", script);
+        return dir / "script.txt";
+    }
 };
 
 // The driver sends one character every 60 ms. The simulator stamps each byte
@@ -105,11 +76,13 @@ bool HasPrefix(const std::vector<std::string>& log, const std::string& prefix) {
     return false;
 }
 
+// A whole call of each model, its records written by hand from the units'
+// record tables (tests/data/devices/unit-calls), and every event it gives.
+// "@NOW@" stands for the time a Rochelle or YES record was read.
 struct FullCall {
     int model;
-    std::string script;
-    std::string received;   // the start of the CallReceived line
-    std::string completed;  // the start of the CallComplete line
+    std::string fixture;
+    std::vector<std::string> events;
 };
 
 class PtyFullCall : public ::testing::TestWithParam<FullCall> {};
@@ -117,44 +90,51 @@ class PtyFullCall : public ::testing::TestWithParam<FullCall> {};
 TEST_P(PtyFullCall, UnitCallBecomesEvents) {
     const FullCall& c = GetParam();
     qvtest::TempDir dir;
-    Simulator sim(dir, c.model, c.script, {"--toggles", "cdoAEXuT"});
+    devtest::SimulatedUnit sim(dir.path(), c.model, qvtest::SourceFolder() + "/tests/data/devices/unit-calls/" + c.fixture,
+                               kPort, {"--toggles", "cdoAEXuT"});
     Rig rig;
+    const std::string before = devices::CallTimeText(platform::clock().Now());
     rig.driver.SetHardware(c.model);
     rig.driver.CommPort(kPort);
     ASSERT_TRUE(rig.driver.PortOpen()) << sim.path();
     rig.driver.InitBox();
     ASSERT_TRUE(PumpUntil([&] { return HasPrefix(rig.events.log, "Complete"); }))
         << devtest::Joined(rig.events.log);
-    EXPECT_TRUE(HasPrefix(rig.events.log, c.received)) << devtest::Joined(rig.events.log);
-    EXPECT_TRUE(HasPrefix(rig.events.log, c.completed)) << devtest::Joined(rig.events.log);
+    const std::string after = devices::CallTimeText(platform::clock().Now());
+    const std::string got = devtest::Joined(rig.events.log);
+    const auto expected = [&](const std::string& now) {
+        std::string text = devtest::Joined(c.events);
+        for (std::size_t at; (at = text.find("@NOW@")) != std::string::npos;) text.replace(at, 5, now);
+        return text;
+    };
+    if (got != expected(after)) { EXPECT_EQ(got, expected(before)); }
     EXPECT_TRUE(rig.boxes.shown().empty());
 }
+
+const std::vector<std::string> kCommaCall = {
+    "Ring 2 1", "State 2 1", "Received 2 5551234567|CALLER NAME|@NOW@|In", "Ring 2 2", "State 2 1",
+    "State 2 3", "Complete 2 5551234567|CALLER NAME|@NOW@|In|1|-1|  2|", "State 2 0"};
+const std::vector<std::string> kWhozzCall = {
+    "Ring 2 0", "State 2 1", "Received 2 5551234567|CALLER NAME|10:30pm|In", "State 2 3",
+    "Complete 2 5551234567|CALLER NAME|10:30pm|In|1|-1|  3|", "State 2 0"};
+const std::vector<std::string> kOneRecordCall = {
+    "Ring 2 0", "State 2 1", "Received 2 5551234567|CALLER NAME|10:30pm|In",
+    "Complete 2 5551234567|CALLER NAME|10:30pm|In|0|0|   |", "State 2 0"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, PtyFullCall,
+    ::testing::Values(FullCall{model::kRochelle, "rochelle.sim", kCommaCall},
+                      FullCall{model::kYesIdentifier, "yes.sim", kCommaCall},
+                      FullCall{model::kWhozzCalling2, "whozz2.sim", kWhozzCall},
+                      FullCall{model::kWhozzCalling48, "whozz48.sim", kWhozzCall},
+                      FullCall{model::kWhozzCallingLite, "lite.sim", kOneRecordCall},
+                      FullCall{model::kTci, "tci.sim", kOneRecordCall},
+                      FullCall{model::kWhozzCalling48Memory, "whozz48-memory.sim", kWhozzCall}),
+    [](const ::testing::TestParamInfo<FullCall>& info) { return "model" + std::to_string(info.param.model); });
 
 const std::string kWhozzScript =
     // The driver ignores records until its initialisation is over.
     "wait Z\nwait \\r\ndelay 200\nring 2\ncall 2 5551234567 CALLER NAME\nanswer 2\ndelay 1100\nhangup 2\n";
-const std::string kCommaScript =
-    "delay 300\nring 2\ncall 2 5551234567 CALLER NAME\nanswer 2\ndelay 1100\nhangup 2\n";
-const std::string kOneRecordScript = "delay 300\ncall 2 5551234567 CALLER NAME\n";
-
-INSTANTIATE_TEST_SUITE_P(
-    Models, PtyFullCall,
-    ::testing::Values(
-        FullCall{model::kRochelle, kCommaScript, "Received 2 5551234567|CALLER NAME|",
-                 "Complete 2 5551234567|CALLER NAME|"},
-        FullCall{model::kYesIdentifier, kCommaScript, "Received 2 5551234567|CALLER NAME|",
-                 "Complete 2 5551234567|CALLER NAME|"},
-        FullCall{model::kWhozzCalling2, kWhozzScript, "Received 2 5551234567|CALLER NAME|",
-                 "Complete 2 5551234567|CALLER NAME|"},
-        FullCall{model::kWhozzCalling48, kWhozzScript, "Received 2 5551234567|CALLER NAME|",
-                 "Complete 2 5551234567|CALLER NAME|"},
-        FullCall{model::kWhozzCallingLite, kOneRecordScript, "Received 2 5551234567|CALLER NAME|",
-                 "Complete 2 5551234567|CALLER NAME|"},
-        FullCall{model::kTci, kOneRecordScript, "Received 2 5551234567|CALLER NAME|",
-                 "Complete 2 5551234567|CALLER NAME|"},
-        FullCall{model::kWhozzCalling48Memory, kWhozzScript, "Received 2 5551234567|CALLER NAME|",
-                 "Complete 2 5551234567|CALLER NAME|"}),
-    [](const ::testing::TestParamInfo<FullCall>& info) { return "model" + std::to_string(info.param.model); });
 
 TEST(PtyCallID, AnsweredCallCompletesWithItsRingsAndDuration) {
     qvtest::TempDir dir;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -116,10 +117,11 @@ TEST_F(CallIDTest, BlockSendsTheCommandTwiceOneCharacterAtATime) {
     EXPECT_EQ(port->written, "W03\rW03\r");
     for (std::size_t i = 1; i < port->writeTicks.size(); ++i)
         EXPECT_EQ(port->writeTicks[i] - port->writeTicks[i - 1], 60);
-    // With IgnoreBlocked the blocked call's end record is swallowed.
+    // With IgnoreBlocked the blocked call's end record is swallowed: no
+    // completion, only the line going idle.
     driver->SetIgnoreBlocked(true);
     port->Receive("03 I E 0000 G A1 01/15 10:30 PM\r");
-    EXPECT_TRUE(events.log.empty());
+    EXPECT_EQ(devtest::Joined(events.log), "State 3 0\n");
     driver->SetHardware(model::kWhozzCalling2);
     port->written.clear();
     driver->Block("3");
@@ -300,6 +302,43 @@ TEST_F(CallIDTest, ReceivePathDropsMarkersAndLogsRawRecords) {
     port->Receive("+$1,555#1234?,BOB,1\r\n\r\n");
     EXPECT_EQ(devtest::Joined(events.log), "Received 1 5551234|BOB|10:30pm|In\n");
     EXPECT_EQ(devtest::Joined(host.rawLog), "1,5551234,BOB,1\n");
+}
+
+// A failure while a record is routed (here in the window's handler of the
+// call) is logged and asked about in the long form; Retry routes the record
+// again, Abort drops it.
+TEST_F(CallIDTest, RoutingErrorIsLoggedAndOffersAbortRetryIgnore) {
+    driver->SetHardware(model::kRochelle);
+    int failures = 1;
+    events.onReceived = [&failures](std::string&, std::string&) {
+        if (failures-- > 0) throw std::runtime_error("Out of string space");
+    };
+    boxes.Queue(platform::Answer::Retry);
+    port->Receive("1,5551234567,BOB,1\r");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const platform::BoxRequest& box = boxes.shown()[0];
+    EXPECT_EQ(box.title, "Error");
+    EXPECT_EQ(box.buttons, platform::Buttons::AbortRetryIgnore);
+    EXPECT_EQ(box.icon, platform::Icon::Critical);
+    const std::string expected =
+        "Error: 0\r\nDescription: Out of string space\r\nModule Name: CallID\r\n"
+        "Procedure Name: Proc_InStr.\r\nLine: 0\r\nDate: 1/15/2026 10:30:00 PM\r\n1,5551234567,BOB,1\r\n\r\n"
+        "Press Ctrl-C to copy this error to the clipboard and\r\n"
+        "press Ctrl-V to paste error into email for support.";
+    EXPECT_EQ(box.text, expected);
+    EXPECT_EQ(host.errors, std::vector<std::string>{expected + "\r\n" + std::string(35, '-')});
+    // The retry reported the call after all, once.
+    EXPECT_EQ(devtest::Joined(events.log),
+              "Received 1 5551234567|BOB|10:30pm|In\nReceived 1 5551234567|BOB|10:30pm|In\n");
+
+    failures = 1;
+    events.log.clear();
+    boxes.Clear();
+    boxes.Queue(platform::Answer::Abort);
+    port->Receive("1,5559876543,ANN,2\r");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(host.pointerResets, 1);
+    EXPECT_EQ(devtest::Joined(events.log), "Received 2 5559876543|ANN|10:30pm|In\n");
 }
 
 TEST_F(CallIDTest, OverlongRecordIsDropped) {

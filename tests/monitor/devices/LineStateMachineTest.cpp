@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 using devices::LineStateMachine;
@@ -72,12 +74,39 @@ TEST(LineStateMachine, IdleWithoutNumberOnlyChangesState) {
     EXPECT_EQ(devtest::Joined(m.events.log), "Ring 3 1\nState 3 1\nState 3 0\n");
 }
 
-TEST(LineStateMachine, NumberArrivingOnAnIdleLineCompletesWithNoDuration) {
+// A number with no ring or off-hook before it starts the call: the call
+// ends with the direction it came with and lasts from the number.
+TEST(LineStateMachine, NumberArrivingOnAnIdleLineCompletesInItsDirection) {
     Machine m(devices::model::kRochelle);
     m.clock.Set(2026, 1, 15, 15, 0, 0);
     m.lines.Call_Received(1, "5551234567", "NAME", "In");
+    m.clock.Advance(9000);
     m.lines.Call_Status(1, "Idle");
-    EXPECT_EQ(m.events.log[1], "Complete 1 5551234567|NAME||Idle|0|0|   |");
+    m.lines.Call_Received(2, "5551234", "Outgoing Call", "Out");
+    m.clock.Advance(4000);
+    m.lines.Call_Status(2, "Idle");
+    EXPECT_EQ(devtest::Joined(m.events.log),
+              "Received 1 5551234567|NAME||In\n"
+              "Complete 1 5551234567|NAME||In|9|0|   |\nState 1 0\n"
+              "Received 2 5551234|Outgoing Call||Out\n"
+              "Complete 2 5551234|Outgoing Call||Out|4|0|   |\nState 2 0\n");
+}
+
+// Durations come from the clock's tick: the wall clock's jump of an hour
+// at a daylight-saving change is no part of a call.
+TEST(LineStateMachine, DurationAcrossADaylightSavingChangeIsTrue) {
+    for (const auto& [month, day] : {std::pair{3, 8}, std::pair{11, 1}}) {
+        Machine m(devices::model::kWhozzCalling48);
+        m.clock.SetTimeZone("America/New_York");
+        m.clock.Set(2026, month, day, 1, 59, 55);
+        m.lines.Call_Status(1, "Ring");
+        m.lines.Call_Received(1, "5551234567", "NAME", "In");
+        m.lines.Call_Status(1, "Answered");
+        m.clock.Advance(12000);
+        m.lines.Call_Status(1, "Idle");
+        EXPECT_EQ(m.events.log[m.events.log.size() - 2], "Complete 1 5551234567|NAME||In|12|-1|   |")
+            << month;
+    }
 }
 
 TEST(LineStateMachine, NamesAndNumbersAreCleaned) {

@@ -32,12 +32,21 @@ TEST_F(PhonebookTest, NewFileHasTheContactFieldsInOrder) {
     }
     EXPECT_EQ(db.RecordCount(), 0);
     EXPECT_EQ(db.CurrentRecord(), 0);
-    // Byte for byte the header every earlier file carries (counts aside).
-    const std::string sound = qvtest::DataFile("phonebook/contacts-sound.dat");
+    // Byte for byte the layout of the file's header: the magic, the
+    // version, the sizes, then the change ring and the same field table
+    // every earlier file carries.
+    const std::string sound = qvtest::DataFile("phonebook/contacts-sound.dat");  // an older file
     const std::string made = qvtest::ReadFile(path);
-    ASSERT_EQ(made.size(), 784u);
-    EXPECT_EQ(made.substr(0, 32), sound.substr(0, 32));
-    EXPECT_EQ(made.substr(48), sound.substr(48, 784 - 48));
+    const std::size_t ring = 64 + 8 * 512;
+    ASSERT_EQ(made.size(), ring + 736);
+    EXPECT_EQ(made.substr(0, 8), sound.substr(0, 8));
+    EXPECT_EQ(made.substr(8, 4), std::string("\x02\0\0\0", 4));
+    EXPECT_EQ(made.substr(12, 4), sound.substr(12, 4));
+    EXPECT_EQ(made.substr(16, 4), std::string("\x20\x13\0\0", 4));  // header size 4896
+    EXPECT_EQ(made.substr(20, 4), sound.substr(20, 4));
+    EXPECT_EQ(made.substr(28, 4), std::string("\0\x02\0\0", 4));  // 512 ring slots
+    EXPECT_EQ(made.substr(32, ring - 32), std::string(ring - 32, '\0'));
+    EXPECT_EQ(made.substr(ring), sound.substr(48, 736));
 }
 
 TEST_F(PhonebookTest, FieldsStoreTypedValuesAndNamesIgnoreCase) {

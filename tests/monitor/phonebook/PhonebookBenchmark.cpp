@@ -1,38 +1,53 @@
 // Opening a large phonebook and looking callers up by number.
 #include "monitor/phonebook/DBmodule.h"
 #include "monitor/phonebook/Database.h"
+#include "monitor/phonebook/DbFile.h"
 #include "monitor/phonebook/DbFileLayout.h"
 #include "monitor/phonebook/PhonebookRecord.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 using namespace phonebook;
 
 namespace {
 
-constexpr int kRecords = 100000;
+// A full office phonebook; QV_BENCH_CONTACTS makes it smaller for the
+// test run, which only checks that the benchmarks run.
+const int kRecords = [] {
+    const char* contacts = std::getenv("QV_BENCH_CONTACTS");
+    return contacts != nullptr && std::atoi(contacts) >= 1000 ? std::atoi(contacts) : 100000;
+}();
 
 std::string Number(int i) { return std::to_string(5550000000LL + i * 7LL); }
+
+const DbFileLayout& ContactLayout() {
+    static const DbFileLayout layout = [] {
+        std::vector<FieldDef> fields;
+        for (const auto& f : PhonebookRecord::Fields())
+            fields.push_back({f.name, f.typeCode == 0 ? FieldType::Text : FieldType::Flag,
+                              static_cast<std::uint32_t>(f.width)});
+        return DbFileLayout(fields);
+    }();
+    return layout;
+}
 
 // Written straight in the file's layout: building it through the database
 // would time the set-up, not the lookups.
 const std::string& LargePhonebook() {
     static const std::string path = [] {
-        std::vector<FieldDef> fields;
-        for (const auto& f : PhonebookRecord::Fields())
-            fields.push_back({f.name, f.typeCode == 0 ? FieldType::Text : FieldType::Flag,
-                              static_cast<std::uint32_t>(f.width)});
-        const DbFileLayout layout(fields);
+        const DbFileLayout& layout = ContactLayout();
         const auto put = [&](std::string& record, const char* name, const std::string& value) {
             const int field = layout.FieldIndex(name);
             record.replace(layout.FieldOffset(field), layout.FieldSize(field), layout.EncodeField(field, value));
         };
-        std::string file = layout.EncodeHeader(HeaderState{0, kRecords, 1});
+        std::string file = layout.EncodeHeader(HeaderState{0, static_cast<std::uint64_t>(kRecords), 1});
         for (int i = 0; i < kRecords; ++i) {
             std::string record = layout.EmptyRecord();
             put(record, "First", "First" + std::to_string(i));
@@ -63,18 +78,64 @@ void BM_OpenLargePhonebook(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenLargePhonebook)->Unit(benchmark::kMillisecond);
 
+// The fields the call pipeline reads of a matched caller.
+const std::vector<std::string>& ContactFields() {
+    static const std::vector<std::string> fields{"PrimaryID", "Company", "First", "Last",
+                                                 "BlockPage", "Address", "City", "State"};
+    return fields;
+}
+
 // A caller found in Phone1, one found only in PrevCall (all four fields
-// tried), and an unknown caller, then the name read as the pipeline does.
+// tried), and an unknown caller, with the caller's fields read in the same
+// step, as the call pipeline looks a caller up.
 void BM_LookupByNumber(benchmark::State& state) {
     Database db{PhonebookRecord::NumberFields()};
     db.Open(LargePhonebook());
-    const std::string numbers[] = {Number(54321), Number(2 * kRecords + 55555), "5559999999999"};
+    // Contact i holds Number(i) in Phone1 and, for i a multiple of 5,
+    // Number(i + 2 * kRecords) in PrevCall.
+    const int middle = kRecords / 2 / 5 * 5 + 1;
+    const std::string numbers[] = {Number(middle + 1), Number(2 * kRecords + middle - 1), "5559999999999"};
     const std::string& number = numbers[state.range(0)];
+    for (auto _ : state) benchmark::DoNotOptimize(DBmodule::MatchNumberFields(db, number, ContactFields()));
+}
+BENCHMARK(BM_LookupByNumber)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The floor of any read that must not meet half a write: the shared lock
+// taken and dropped around one read of a record, nothing else.
+void BM_LockedRecordReadFloor(benchmark::State& state) {
+    DbFile file = DbFile::Open(LargePhonebook());
+    const DbFileLayout& layout = ContactLayout();
     for (auto _ : state) {
-        if (DBmodule::MatchNumber(db, number)) benchmark::DoNotOptimize(db.Field("Last"));
+        DbFile::Lock lock(file, false);
+        benchmark::DoNotOptimize(file.ReadAt(layout.RecordOffset(kRecords / 2), layout.recordSize()));
     }
 }
-BENCHMARK(BM_LookupByNumber)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LockedRecordReadFloor)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The first caller lookup after another PC wrote to the shared file: one
+// field (a call counter), a whole contact's save (its 23 fields), and more
+// writes than the change ring holds, which rebuilds every index as every
+// foreign write did before the ring (the peer of the first two).
+void BM_FirstLookupAfterForeignWrite(benchmark::State& state) {
+    Database db{PhonebookRecord::NumberFields()};
+    db.Open(LargePhonebook());
+    Database other;  // the other PC's handle
+    other.Open(LargePhonebook());
+    const std::vector<std::string>& fields = ContactFields();
+    const std::string caller = Number(kRecords / 2 + 1);
+    const auto writes = static_cast<int>(state.range(0));
+    int k = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        other.SetCurrentRecord(1 + (k * 7919) % kRecords);
+        for (int i = 0; i < writes; ++i) other.SetField(i == 0 ? "Phone3" : "Notes", Number(3 * kRecords + k + i));
+        ++k;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(DBmodule::MatchNumberFields(db, caller, fields));
+    }
+    state.counters["rebuilds"] = static_cast<double>(db.IndexRebuilds());
+}
+BENCHMARK(BM_FirstLookupAfterForeignWrite)->Arg(1)->Arg(23)->Arg(600)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

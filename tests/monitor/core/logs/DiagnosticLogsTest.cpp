@@ -1,5 +1,7 @@
 #include "monitor/core/logs/DiagnosticLogs.h"
 
+#include "common/DataFolders.h"
+#include "monitor/devices/DriverHost.h"
 #include "platform/Folders.h"
 #include "platform/testing/FakeClock.h"
 #include "tests/support/TestEnv.h"
@@ -9,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -89,6 +92,37 @@ TEST_F(DiagnosticLogsTest, AFolderThatCannotBeWrittenIsLeftAlone) {
         EXPECT_FALSE(platform::folders::FileExists(locked + "/ErrorLog.txt"));
     }
     ::chmod(locked.c_str(), 0755);
+}
+
+TEST_F(DiagnosticLogsTest, ALinkPlantedAsALogIsNeverWrittenThrough) {
+    qvtest::TempDir victim;
+    const std::string profile = victim / ".bashrc";
+    qvtest::WriteFile(profile, "alias ls='ls -F'\n");
+    const struct {
+        const char* file;
+        std::function<void()> write;
+    } logs[] = {
+        {"StartupLog.txt", [] { modMain::WriteStartupLog("x"); }},
+        {"ErrorLog.txt", [] { modMain::WriteErrorLog("x"); }},
+        {"LogRawData.txt", [] { modMain::WriteDeviceLog("x", false); }},
+        {"LogDownload.txt", [] { modMain::WriteDeviceLog("x", true); }},
+        {"LogSMTP.txt", [] { modMain::WriteSMTPLog("x"); }},
+        {"Server.log", [] { modMain::WriteNetLog("x", modMain::LanRole::Server); }},
+        {"Client.log", [] { modMain::WriteNetLog("x", modMain::LanRole::Client); }},
+    };
+    for (const auto& log : logs) {
+        ::symlink(profile.c_str(), (dir / log.file).c_str());
+        log.write();
+    }
+    // The serial driver writes the unit's raw records and its errors to
+    // the data folder itself.
+    const std::string data = DataFolders::DataPath();
+    std::filesystem::create_directories(data);
+    for (const char* file : {"ErrorLog.txt", "LogRawData.txt"}) ::symlink(profile.c_str(), (data + "/" + file).c_str());
+    devices::DefaultDriverHost().WriteErrorLog("###DATA 01");
+    devices::DefaultDriverHost().WriteDeviceLog("###DATA 01", false);
+    EXPECT_EQ(qvtest::ReadFile(profile), "alias ls='ls -F'\n");
+    std::filesystem::remove_all(data);
 }
 
 }  // namespace

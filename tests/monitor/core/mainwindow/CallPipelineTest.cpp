@@ -4,6 +4,7 @@
 
 #include "CallLogColumns.h"
 #include "FakeUnitDriver.h"
+#include "PipelineFixture.h"
 #include "common/DataFolders.h"
 #include "monitor/core/mainwindow/BalloonTips.h"
 #include "monitor/core/mainwindow/CallTexts.h"
@@ -39,23 +40,11 @@ std::string LogLine(const std::string& time, const std::string& number, const st
     return "03/14/2026 " + time + LogTail(number, name, line, type, duration, answered, rings);
 }
 
-class CallPipelineTest : public ::testing::Test {
+class CallPipelineTest : public testing::PipelineFixture {
 protected:
     void SetUp() override {
-        QDir(QString::fromStdString(DataFolders::DataPath())).removeRecursively();
-        QDir().mkpath(QString::fromStdString(DataFolders::DataPath()));
-        std::remove(platform::userstore::StorePath(DataFolders::kApplicationTitle).c_str());
-        qvtest::WriteFile(ini_, qvtest::DataFile("mainwindow/Quorvane-pipeline4.ini"));
-        BalloonTips::SetTrayAvailableForTesting(1);
+        PipelineFixture::SetUp();
         clock_.Set(2026, 3, 14, 22, 32, 10);
-    }
-    void TearDown() override {
-        window_.reset();
-        BalloonTips::SetTrayAvailableForTesting(-1);
-    }
-
-    void Set(const std::string& section, const std::string& key, const std::string& value) {
-        platform::profile::WriteString(ini_, section, key, value);
     }
     void Contact(const demo::Fields& extra = {}) {
         demo::Fields fields{{"First", "Petra"},  {"Last", "Lindqvo"},     {"Phone1", "5551234567"},
@@ -124,10 +113,6 @@ protected:
         return n;
     }
 
-    const std::string ini_ = DataFolders::DataPath() + "/Quorvane.ini";
-    platform::testing::ScriptedMessageBoxes boxes_;
-    platform::testing::FakeClock clock_;
-    std::unique_ptr<fMain> window_;
     DriverLog log_;
     std::vector<CallerPopup> popups_;
     std::vector<CallAlert> alerts_;
@@ -291,6 +276,7 @@ struct BlockCase {
     bool blockFile;
     bool phonebookClosed;
     int blocks;
+    const char* number = "5551234567";  // as the unit reports it
 };
 
 class CallBlocking : public CallPipelineTest, public ::testing::WithParamInterface<BlockCase> {};
@@ -302,7 +288,7 @@ TEST_P(CallBlocking, BlocksByTheRules) {
     if (c.blockFile) qvtest::WriteFile(DataFolders::DataPath() + "/block.txt", "5551234567\r\n");
     fMain& w = Load();
     if (c.phonebookClosed) w.MyDb.Close();
-    Receive(2, "5551234567", "CALLER");
+    Receive(2, c.number, "CALLER");
     EXPECT_EQ(Blocks(), c.blocks);
     if (c.blocks > 0) {
         EXPECT_EQ(w.PanelText(3), "Blocking");
@@ -320,7 +306,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockCase{"WhiteListUnknown", false, "0", true, false, false, 1},
                       BlockCase{"WhiteListKnown", true, "0", true, false, false, 0},
                       BlockCase{"WhiteListAndBlockFile", false, "0", true, true, false, 2},
-                      BlockCase{"WhiteListPhonebookClosed", true, "0", true, false, true, 0}),
+                      BlockCase{"WhiteListPhonebookClosed", true, "0", true, false, true, 0},
+                      // Callers with no number can never be on the list.
+                      BlockCase{"WhiteListPrivate", true, "0", true, false, false, 1, "P"},
+                      BlockCase{"WhiteListUnknownNumber", true, "0", true, false, false, 1, "O"},
+                      BlockCase{"WhiteListNoCallerID", true, "0", true, false, false, 1, "No-CallerID"},
+                      BlockCase{"WhiteListPrivatePhonebookClosed", true, "0", true, false, true, 1, "PRIVATE"},
+                      BlockCase{"PrivateWithoutWhiteList", true, "0", false, false, false, 0, "P"}),
     [](const ::testing::TestParamInfo<BlockCase>& info) { return info.param.name; });
 
 TEST_F(CallPipelineTest, IgnoredBlockedCallLeavesNoTrace) {

@@ -1,6 +1,7 @@
 // Renders the main window's three views to PNG files in the build folder
-// (mainwindow-screens/), so a person can look at them. Runs offscreen or
-// under xvfb-run.
+// (mainwindow-screens/), so a person can look at them: the window as it
+// first shows after its load, then the other views chosen with their keys.
+// Runs offscreen or under xvfb-run.
 #include "monitor/core/mainwindow/fMain.h"
 
 #include "common/DataFolders.h"
@@ -8,6 +9,7 @@
 #include "monitor/core/mainwindow/CallerListModel.h"
 #include "monitor/core/mainwindow/LcdView.h"
 #include "monitor/core/mainwindow/LineStatusGrid.h"
+#include "platform/ProfileFile.h"
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "tests/support/TestEnv.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace mainwindow {
@@ -29,10 +32,10 @@ TEST(MainWindowScreens, ThreeViewsAreWrittenAsPictures) {
     const QString folder = QString::fromStdString(qvtest::BinFolder()) + "/../mainwindow-screens";
     ASSERT_TRUE(QDir().mkpath(folder));
 
+    platform::profile::WriteString(ini, "Options", "ScreenView", "1");
     fMain window(ini);
     window.Form_Load();
-    window.showNormal();
-    window.resize(860, 560);
+    // The rows the call history brings at start.
     window.Calls->AddRow({"1", "Petra Lindqvo", "(555) 123-4555", "12/15   09:12am", "In", "02:41", "Yes", "2"});
     window.Calls->AddRow({"2", "Unknown Name", "(555) 987-6543", "12/15   09:20am", "In", "", "", "4"});
     window.Calls->AddRow({"3", "Outgoing", "(555) 222-0199", "12/15   09:25am", "Out", "00:57", "", ""});
@@ -42,16 +45,21 @@ TEST(MainWindowScreens, ThreeViewsAreWrittenAsPictures) {
     window.SetPanelText(1, " Monitoring Calls");
     window.SetPanelText(2, "In Use");
 
-    struct Shot { ScreenView view; const char* file; };
-    for (const Shot& shot : {Shot{ScreenView::CallerList, "caller-list.png"}, Shot{ScreenView::Lcd, "lcd.png"},
-                             Shot{ScreenView::LineStatus, "line-status.png"}}) {
-        window.ShowView(shot.view);
-        if (shot.view == ScreenView::Lcd) {
-            window.Marker = window.Calls->Count() + 1;
-            window.LcdScroll(0);
+    window.AdjustForScrollBars();
+    window.Marker = window.Calls->Count() + 1;
+
+    struct Shot { Qt::Key key; ScreenView view; const char* file; };
+    for (const Shot& shot : {Shot{Qt::Key_unknown, ScreenView::CallerList, "caller-list.png"},
+                             Shot{Qt::Key_F6, ScreenView::Lcd, "lcd.png"},
+                             Shot{Qt::Key_F7, ScreenView::LineStatus, "line-status.png"}}) {
+        if (shot.key != Qt::Key_unknown) {
+            QApplication::setActiveWindow(&window);
+            QTest::keyClick(&window, shot.key);
         }
-        window.ColumnResize();
+        // The newest call on the LCD view, paged to as a user does.
+        if (shot.key == Qt::Key_F6) QTest::keyClick(&window, Qt::Key_Left);
         QApplication::processEvents();
+        EXPECT_EQ(window.View, shot.view) << shot.file;
         const QPixmap picture = window.grab();
         EXPECT_FALSE(picture.isNull());
         EXPECT_TRUE(picture.save(folder + "/" + shot.file)) << shot.file;

@@ -1,6 +1,6 @@
 #include "monitor/core/mainwindow/fMain.h"
 
-#include "FakeUnitDriver.h"
+#include "MainWindowFixture.h"
 #include "common/DataFolders.h"
 #include "monitor/core/mainwindow/BalloonTips.h"
 #include "monitor/core/mainwindow/CallerListModel.h"
@@ -29,61 +29,7 @@
 namespace mainwindow {
 namespace {
 
-using testing::DriverLog;
-using testing::FakeUnitDriver;
-
-class fMainTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        QDir().mkpath(QString::fromStdString(DataFolders::DataPath()));
-        std::remove(iniPath_.c_str());
-        std::remove(platform::userstore::StorePath(DataFolders::kApplicationTitle).c_str());
-        BalloonTips::SetTrayAvailableForTesting(1);
-    }
-    void TearDown() override {
-        window_.reset();
-        BalloonTips::SetTrayAvailableForTesting(-1);
-    }
-
-    void UseFixture(const std::string& name) { qvtest::WriteFile(iniPath_, qvtest::DataFile("mainwindow/" + name)); }
-    void Set(const std::string& section, const std::string& key, const std::string& value) {
-        platform::profile::WriteString(iniPath_, section, key, value);
-    }
-    std::string Ini(const std::string& section, const std::string& key) {
-        return platform::profile::ReadString(iniPath_, section, key, "<none>", 100);
-    }
-    std::string User(const std::string& section, const std::string& key) {
-        return platform::userstore::ReadOr(DataFolders::kApplicationTitle, section, key, "<none>");
-    }
-
-    fMain& Load(bool portOpens = true, bool erasesForever = false) {
-        fMainSeams seams;
-        seams.CreateSerialDriver = [this, portOpens, erasesForever](devices::DriverEvents&) {
-            ++driversMade_;
-            return std::make_unique<FakeUnitDriver>(log_, false, portOpens, erasesForever);
-        };
-        seams.CreateEthernetDriver = [this, erasesForever](devices::DriverEvents&) {
-            ++driversMade_;
-            return std::make_unique<FakeUnitDriver>(log_, true, false, erasesForever);
-        };
-        seams.ReloadHistory = [this](fMain&) { ++reloads_; };
-        window_ = std::make_unique<fMain>(iniPath_, std::move(seams), "unit=0A12");
-        window_->Form_Load();
-        return *window_;
-    }
-
-    void AddCall(const std::string& name, const std::string& number, const std::string& line = "1") {
-        window_->Calls->AddRow({line, name, number, "01/05   03:04pm", "In", "", "", ""});
-    }
-
-    const std::string iniPath_ = DataFolders::DataPath() + "/Quorvane.ini";
-    platform::testing::ScriptedMessageBoxes boxes_;
-    platform::testing::FakeClock clock_;
-    std::unique_ptr<fMain> window_;
-    DriverLog log_;
-    int driversMade_ = 0;
-    int reloads_ = 0;
-};
+class fMainTest : public MainWindowFixture {};
 
 TEST_F(fMainTest, CaptionColumnsAndAlignments) {
     UseFixture("Quorvane-serial4.ini");

@@ -168,7 +168,9 @@ TEST_F(AppSettingsTest, KeysReadAtUseSeeTheFileNotTheHolder) {
     EXPECT_TRUE(app.ReadFlag(keys::TrayBalloon));
 }
 
-TEST_F(AppSettingsTest, LineCountMustBeAWholeNumberOfAtLeastOne) {
+// The count is an integer read (its leading number) and must lie within
+// what the wizard offers, 1 to 96.
+TEST_F(AppSettingsTest, LineCountIsTheLeadingNumberFromOneTo96) {
     modMain::SetLogFolder(dir.path());
     platform::testing::FakeClock clock;
     clock.Set(2024, 3, 14, 9, 5, 3, 7);
@@ -176,9 +178,10 @@ TEST_F(AppSettingsTest, LineCountMustBeAWholeNumberOfAtLeastOne) {
         const char* stored;  // nullptr: absent
         int expected;
         bool noted;
-    } table[] = {{nullptr, 4, false}, {"8", 8, false}, {" 12", 12, false}, {"96", 96, false},
-                 {"0", 4, true},      {"abc", 4, true}, {"4.5", 4, true},  {"-2", 4, true},
-                 {"99999999999", 4, true}};
+    } table[] = {{nullptr, 4, false}, {"8", 8, false},       {" 12", 12, false},       {"96", 96, false},
+                 {"1", 1, false},     {"5s", 5, false},      {"6 lines", 6, false},    {"0", 4, true},
+                 {"abc", 4, true},    {"4.5", 4, false},     {"-2", 4, true},          {"97", 4, true},
+                 {"999999999", 4, true}, {"99999999999", 4, true}};
     for (const auto& row : table) {
         std::remove((dir / "StartupLog.txt").c_str());
         if (row.stored) SetValue("Ports", "ActiveLines", row.stored);
@@ -228,7 +231,8 @@ TEST_F(AppSettingsTest, AFailedWriteShowsTheSavingBoxAndReportsFailure) {
     EXPECT_EQ(box.buttons, platform::Buttons::OKCancel);
     EXPECT_EQ(box.icon, platform::Icon::Critical);
     EXPECT_EQ(box.text,
-              "Error: 75\r\nDescription: Path/File access error\r\nModule Name: Config\r\n"
+              "Error: 75\r\nDescription: Path/File access error: " + dir / "missing/Quorvane.ini" +
+                  "\r\nModule Name: Config\r\n"
               "Procedure Name: WriteIni.\r\nDate: 3/14/2024 3:04:05 PM\r\n\r\n"
               "The following Data Caused An Error:\r\nSection: Options\r\nField: Speech\r\n"
               "Value: 1\r\n\r\nPress Ctrl-C to copy this error to the clipboard and\r\n"

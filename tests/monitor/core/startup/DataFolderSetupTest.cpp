@@ -4,6 +4,7 @@
 #include "monitor/core/startup/RunPaths.h"
 #include "platform/Folders.h"
 #include "platform/testing/FakeClock.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,32 @@ TEST_F(DataFolderSetupTest, RunPathsFindTheWizardsSpellingAndNeverDoubleTheSlash
     EXPECT_EQ(modMain::CallLogPath(), dir / "CallLogs.txt");
     EXPECT_EQ(modMain::SpeedDBPath(), dir / "SpeedDB.dat");
     EXPECT_EQ(modMain::DataFilePath(dir.path() + "//", "a//b.txt"), dir / "a/b.txt");
+}
+
+TEST_F(DataFolderSetupTest, ALinkPlantedAsTheCallLogIsNeverFollowed) {
+    qvtest::TempDir victim;
+    const std::string target = victim / "notes.txt";
+    qvtest::WriteFile(target, "keep me");
+    ::symlink(target.c_str(), (dir / "CallLogs.txt").c_str());
+    modMain::CreateCallLogWhenMissing(dir / "CallLogs.txt");
+    EXPECT_EQ(qvtest::ReadFile(target), "keep me");
+    // A link to nothing makes nothing there either.
+    ::symlink((victim / "new.txt").c_str(), (dir / "Other.txt").c_str());
+    modMain::CreateCallLogWhenMissing(dir / "Other.txt");
+    EXPECT_FALSE(folders::FileExists(victim / "new.txt"));
+}
+
+TEST_F(DataFolderSetupTest, AFolderThatCannotTakeTheWaveFolderIsNamedInTheBox) {
+    platform::testing::ScriptedMessageBoxes boxes;
+    qvtest::TempDir program;
+    // A file in the folder's place fails the folder as a read-only data
+    // folder does, for root too.
+    qvtest::WriteFile(dir / "WaveFiles", "");
+    boxes.Queue(platform::Answer::Ignore);
+    EXPECT_TRUE(modMain::PrepareWaveFiles(dir.path(), program.path()));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown()[0].text.find("Description: Path/File access error: " + dir / "WaveFiles\r\n"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+#include "monitor/notify/mail/MailSeams.h"
+
+#include "monitor/core/mainwindow/fMain.h"
+#include "monitor/core/settings/AppSettings.h"
+#include "monitor/notify/mail/MailParts.h"
+
+#include <QApplication>
+#include <QObject>
+#include <QTimer>
+
+namespace mail {
+namespace {
+
+constexpr int kTimerEmailMs = 5000;
+
+std::function<std::unique_ptr<platform::StreamSocket>()>& Factory() {
+    static std::function<std::unique_ptr<platform::StreamSocket>()> factory;
+    return factory;
+}
+
+// Lives as a child of the window, so the parts go with it.
+class MailPartsHolder final : public QObject {
+public:
+    MailPartsHolder(mainwindow::fMain& window, std::unique_ptr<platform::StreamSocket> socket)
+        : QObject(&window), parts(*window.Settings, HostOf(window), std::move(socket)) {
+        setObjectName("poSendMail");
+    }
+
+    MailParts parts;
+
+private:
+    static MailHost HostOf(mainwindow::fMain& window) {
+        MailHost host;
+        host.EnableTimerEmail = [&window] {
+            if (window.TimerEmail != nullptr) window.TimerEmail->start(kTimerEmailMs);
+        };
+        host.StatusPanelText = [&window] { return window.PanelText(1); };
+        host.SetStatusPanel = [&window](const std::string& text) { window.SetPanelText(1, text); };
+        host.SetBusyPointer = [](bool busy) {
+            if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+            else QApplication::restoreOverrideCursor();
+        };
+        return host;
+    }
+};
+
+MailPartsHolder* HolderOf(mainwindow::fMain& window) {
+    return window.findChild<MailPartsHolder*>("poSendMail", Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace
+
+void InstallMailSeams(mainwindow::fMainSeams& seams) {
+    seams.CreateMailClient = [](mainwindow::fMain& window) {
+        if (HolderOf(window) != nullptr || !window.Settings) return;
+        new MailPartsHolder(window, Factory() ? Factory()() : platform::MakeTcpSocket());
+    };
+    seams.ReleaseMailClient = [](mainwindow::fMain& window) {
+        if (MailPartsHolder* holder = HolderOf(window)) holder->parts.Release();
+    };
+}
+
+MailParts* MailPartsOf(mainwindow::fMain& window) {
+    MailPartsHolder* holder = HolderOf(window);
+    return holder != nullptr ? &holder->parts : nullptr;
+}
+
+void MailThis(mainwindow::fMain& window, const std::string& line, const std::string& number,
+              const std::string& name) {
+    if (MailParts* parts = MailPartsOf(window)) parts->lOutBox.MailThis(line, number, name);
+}
+
+bool MailNow(mainwindow::fMain& window) {
+    MailParts* parts = MailPartsOf(window);
+    return parts != nullptr && parts->SendWhenIdle();
+}
+
+void SetSocketFactory(std::function<std::unique_ptr<platform::StreamSocket>()> factory) {
+    Factory() = std::move(factory);
+}
+
+}  // namespace mail

@@ -1,0 +1,106 @@
+#include "monitor/phonebook/window/ScreenPop.h"
+
+#include "common/LIB.h"
+#include "monitor/core/mainwindow/ReportsLauncher.h"
+#include "monitor/core/mainwindow/fMain.h"
+#include "monitor/core/settings/AppSettings.h"
+#include "monitor/phonebook/DBmodule.h"
+#include "monitor/phonebook/DbError.h"
+#include "platform/AnsiText.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+
+namespace phonebookwindow {
+namespace {
+
+PhonebookSeams& windowSeams() {
+    static PhonebookSeams seams = DefaultPhonebookSeams();
+    return seams;
+}
+
+// The number's record, 0 when none holds it.
+phonebook::RecordNo MatchedRecord(phonebook::Database& db, const std::string& digits, LookupFields fields) {
+    if (fields == LookupFields::AllFour) return DBmodule::MatchNumber(db, digits) ? db.CurrentRecord() : 0;
+    db.FindInFields({"Phone1", "Phone2", "Phone3"}, digits);
+    return db.NoMatch() ? 0 : db.CurrentRecord();
+}
+
+}  // namespace
+
+Phonebook& LoadPhonebook(mainwindow::fMain& main) {
+    if (Phonebook* loaded = Phonebook::Current()) return *loaded;
+    auto* window = new Phonebook(main, windowSeams());
+    window->Form_Load();
+    return *window;
+}
+
+void OpenPhonebook(mainwindow::fMain& main) {
+    // Contacts kept elsewhere than the phonebook have windows of their own.
+    if (main.Settings->UseOutLook) return;
+    if (main.PhonebookUnreachable) {
+        main.SetPanelText(1, "Cannot Connect To Phonebook");
+        return;
+    }
+    LoadPhonebook(main).ShowPhoneBook();
+}
+
+void PopRecord(mainwindow::fMain& main, phonebook::RecordNo record, const AddressTexts& address) {
+    if (record < 1) return;
+    LoadPhonebook(main).PopRecord(record, address);
+}
+
+void LookupCaller(mainwindow::fMain& main, const std::string& name, const std::string& number,
+                  const AddressTexts& address, LookupFields fields) {
+    QApplication::restoreOverrideCursor();
+    if (main.Settings->UseOutLook) return;
+    const std::string digits = LIB::DigitsOnly(number);
+    if (digits.empty()) return;
+    const phonebook::CallerNameParts caller =
+        phonebook::SplitCallerName(name, phonebook::NameSplit::AtSecondBlankOfThree);
+    try {
+        if (!main.MyDb.IsOpen()) throw phonebook::DbError(phonebook::DbErrorCode::NotOpen, "phonebook closed");
+        const phonebook::RecordNo record = MatchedRecord(main.MyDb, digits, fields);
+        Phonebook& window = LoadPhonebook(main);
+        if (record > 0) window.PopRecord(record, address);
+        else window.Lookup(digits, name, caller, address);
+    } catch (const phonebook::DbError&) {
+        main.SetPanelText(1, "Cannot Connect To Phonebook ");
+    }
+}
+
+PhonebookSeams DefaultPhonebookSeams() {
+    PhonebookSeams seams;
+    seams.InputBox = [](QWidget* owner, const std::string& prompt,
+                        const std::string& title) -> std::optional<std::string> {
+        bool ok = false;
+        const QString text = QInputDialog::getText(owner, platform::FromAnsi(title), platform::FromAnsi(prompt),
+                                                   QLineEdit::Normal, QString(), &ok);
+        if (!ok) return std::nullopt;
+        return platform::ToAnsi(text);
+    };
+    seams.OpenFileDialog = [](QWidget* owner, const std::string& title, const std::string& folder,
+                              const std::string& filter) -> std::optional<std::string> {
+        const QString chosen = QFileDialog::getOpenFileName(owner, platform::FromAnsi(title),
+                                                            QString::fromLocal8Bit(folder.c_str()),
+                                                            platform::FromAnsi(filter));
+        if (chosen.isEmpty()) return std::nullopt;
+        return platform::ToAnsi(chosen);
+    };
+    seams.StartReports = [](const std::string& argument, const std::string& callLogPath) {
+        mainwindow::StartReports(argument, callLogPath);
+    };
+    return seams;
+}
+
+void InstallPhonebook(mainwindow::fMainSeams& seams, PhonebookSeams window) {
+    windowSeams() = std::move(window);
+    seams.OpenPhonebook = [](mainwindow::fMain& main) { OpenPhonebook(main); };
+    seams.PopPhonebookRecord = [](mainwindow::fMain& main, std::int32_t record) { PopRecord(main, record); };
+    seams.ShowPhonebookRecord = [](mainwindow::fMain& main, const std::string& name, const std::string& number) {
+        LookupCaller(main, name, number);
+    };
+}
+
+}  // namespace phonebookwindow

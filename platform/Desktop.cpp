@@ -1,0 +1,32 @@
+#include "platform/Desktop.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace platform {
+namespace {
+
+UrlOpener& installedOpener() {
+    static UrlOpener opener;
+    return opener;
+}
+
+}  // namespace
+
+bool IsOpenableUrl(const std::string& url) {
+    const QUrl parsed = QUrl::fromEncoded(QByteArray::fromStdString(url), QUrl::StrictMode);
+    if (!parsed.isValid()) return false;
+    const QString scheme = parsed.scheme().toLower();
+    if (scheme == "mailto") return !parsed.path().isEmpty();
+    return (scheme == "http" || scheme == "https") && !parsed.host().isEmpty();
+}
+
+bool OpenUrl(const std::string& url) {
+    if (!IsOpenableUrl(url)) return false;
+    if (installedOpener()) return installedOpener()(url);
+    return QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(url), QUrl::StrictMode));
+}
+
+void SetUrlOpener(UrlOpener opener) { installedOpener() = std::move(opener); }
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+// Web and mail addresses handed to the desktop's browser or mail program.
+// Only http, https and mailto addresses are opened: an address taken from
+// stored or received text can never start a program or open a local file.
+// The desktop gets the address as one argument, never through a shell.
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// url: an absolute, percent-encoded address. False when its scheme is not
+// one of the three or the desktop could not open it.
+bool OpenUrl(const std::string& url);
+// The schemes OpenUrl accepts, compared without regard to case.
+bool IsOpenableUrl(const std::string& url);
+
+// What hands an accepted address to the desktop (QDesktopServices by
+// default). Tests install one that records it; nullptr restores the
+// default.
+using UrlOpener = std::function<bool(const std::string& url)>;
+void SetUrlOpener(UrlOpener opener);
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Makes the folders the installed programs need, as root:
+#   - the all-users data folder
+#     "$QUORVANE_COMMON_APPDATA/Quorvane Software/Quorvane Verasco"
+#     (root /var/lib/quorvane unless the variable is set), owned by root and
+#     the group GROUP, mode 2775: every member of GROUP can add and rewrite
+#     the shared files, and files made in it keep that group;
+#   - the machine store's folder (the folder of $QUORVANE_MACHINE_STORE,
+#     else /etc/quorvane), which only root writes.
+# Files already in the data folder (an earlier install's) get the group and
+# its read and write bits too. Links are never followed.
+# Usage: scripts/install-data-folder.sh GROUP
+set -euo pipefail
+if [ $# -ne 1 ] || [ -z "$1" ]; then
+  echo "usage: $0 GROUP   (the group of the users who run the monitor)" >&2
+  exit 2
+fi
+group="$1"
+if [ "$(id -u)" -ne 0 ]; then
+  echo "$0: must be run as root" >&2
+  exit 1
+fi
+if ! getent group "$group" >/dev/null; then
+  echo "$0: no group named '$group' (make it first, e.g. groupadd $group)" >&2
+  exit 1
+fi
+
+root="${QUORVANE_COMMON_APPDATA:-/var/lib/quorvane}"
+data="$root/Quorvane Software/Quorvane Verasco"
+store="$(dirname "${QUORVANE_MACHINE_STORE:-/etc/quorvane/machine-registry.ini}")"
+
+for folder in "$root" "$root/Quorvane Software" "$store"; do
+  if [ -L "$folder" ]; then echo "$0: $folder is a link; not used" >&2; exit 1; fi
+  install -d -m 0755 -o root -g root "$folder"
+done
+if [ -L "$data" ]; then echo "$0: $data is a link; not used" >&2; exit 1; fi
+install -d -m 2775 -o root -g "$group" "$data"
+chgrp -hR "$group" "$data"
+find -P "$data" -mindepth 1 -type d -exec chmod 2775 {} +
+find -P "$data" -type f -exec chmod ug+rw,o-w {} +
+echo "data folder:   $data (root:$group, 2775)"
+echo "machine store: $store"

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The install step as an administrator runs it: `cmake --install` into a
+# fresh prefix, then the data-folder script (as root) on a fresh root.
+# Usage: install-test.sh BUILD_FOLDER SOURCE_FOLDER
+set -euo pipefail
+build="$1"
+source="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+prefix="$work/prefix"
+cmake --install "$build" --prefix "$prefix" >"$work/install.log"
+programs="$prefix/lib/quorvane-verasco"
+for program in QuorvaneDrolm Reports Wizard; do
+  [ -x "$programs/$program" ] || fail "$program not installed"
+done
+[ -f "$programs/NPA.txt" ] || fail "NPA.txt not beside the programs"
+for entry in quorvane-drolm:QuorvaneDrolm quorvane-reports:Reports quorvane-wizard:Wizard; do
+  name="${entry%%:*}"
+  program="${entry##*:}"
+  [ "$(readlink -f "$prefix/bin/$name")" = "$(readlink -f "$programs/$program")" ] || fail "launcher $name"
+  desktop="$prefix/share/applications/$name.desktop"
+  [ -f "$desktop" ] || fail "$desktop missing"
+  grep -qx "Exec=\"$programs/$program\"" "$desktop" || fail "$desktop does not start $programs/$program"
+  grep -qx "Icon=$name" "$desktop" || fail "$desktop names another icon"
+  grep -qx "Type=Application" "$desktop" || fail "$desktop is not an application entry"
+done
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$prefix"/share/applications/*.desktop || fail "desktop entries do not validate"
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "install step: programs and entries installed; the data-folder script needs root, not run"
+  exit 0
+fi
+group=users
+getent group "$group" >/dev/null || group="$(id -gn)"
+export QUORVANE_COMMON_APPDATA="$work/var"
+export QUORVANE_MACHINE_STORE="$work/etc/quorvane/machine-registry.ini"
+data="$QUORVANE_COMMON_APPDATA/Quorvane Software/Quorvane Verasco"
+if "$source/scripts/install-data-folder.sh" 2>/dev/null; then fail "ran without a group"; fi
+"$source/scripts/install-data-folder.sh" "$group" >/dev/null
+[ "$(stat -c %a:%G "$data")" = "2775:$group" ] || fail "data folder is $(stat -c %a:%G "$data")"
+[ -d "$work/etc/quorvane" ] || fail "machine store folder missing"
+# A second run over an older install's files makes them shared too, and
+# leaves a link's target alone.
+printf 'x' >"$data/CallLogs.txt"
+chmod 0644 "$data/CallLogs.txt"
+printf 'mine' >"$work/victim"
+chmod 0600 "$work/victim"
+ln -s "$work/victim" "$data/ErrorLog.txt"
+"$source/scripts/install-data-folder.sh" "$group" >/dev/null
+[ "$(stat -c %a:%G "$data/CallLogs.txt")" = "664:$group" ] || fail "older file is $(stat -c %a:%G "$data/CallLogs.txt")"
+[ "$(stat -c %a:%G "$work/victim")" = "600:root" ] || fail "a link's target was changed"
+echo "install step: programs, entries and data folder in place"

@@ -1,0 +1,274 @@
+// The mail client and the MX query against real servers started on this
+// machine: aiosmtpd (plain, AUTH LOGIN, STARTTLS, TLS at once), dovecot for
+// POP3 before SMTP, dnsmasq answering MX questions. The message a server
+// receives is compared byte for byte with the fixture.
+#include "monitor/core/logs/DiagnosticLogs.h"
+#include "monitor/core/mainwindow/fMain.h"
+#include "monitor/core/settings/AppSettings.h"
+#include "common/DataFolders.h"
+#include "monitor/notify/mail/MailParts.h"
+#include "monitor/notify/mail/MailSeams.h"
+#include "monitor/notify/mail/StoredPassword.h"
+#include "monitor/notify/mail/modMXQuery.h"
+#include "platform/ProfileFile.h"
+#include "platform/StreamSocket.h"
+#include "tests/monitor/notify/mail/MailTestSupport.h"
+#include "tests/monitor/notify/mail/RealServers.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using realservers::SmtpServer;
+using realservers::TestAuthority;
+
+constexpr const char* kFrom = "L2.Mary.Jones.5551234567@example.com";
+
+// The notification of the fixture, to a server on this machine.
+void Notification(mail::clsSendMail& c, int port) {
+    c.Delimiter(",");
+    c.SMTPHost("localhost");
+    c.SMTPPort(port);
+    c.from(kFrom);
+    c.Recipient("desk@example.com");
+    c.Subject("Caller");
+    c.Message("Line2\r\nMary Jones\r\n(555) 123-4567\r\nMarch 05, 2026 - 2:07PM");
+    c.MaxRecipients(15);
+}
+
+void LogIn(mail::clsSendMail& c) {
+    c.UseAuthentication(true);
+    c.Username("desk");
+    c.Password("Open Sesame 1");
+}
+
+// The fixture as a server named "localhost" receives it.
+std::string Expected() {
+    std::string text = qvtest::DataFile("mail/notification.eml");
+    const std::string scripted = "@smtp.example.com>";
+    text.replace(text.find(scripted), scripted.size(), "@localhost>");
+    return text;
+}
+
+class RealServersTest : public ::testing::Test {
+protected:
+    RealServersTest() : clock(mailtest::StampTime()) {
+        mailtest::FixIdentifiers(client);
+        mailtest::Record(client, events);
+    }
+    void StartSmtp(const std::string& mode, const TestAuthority* tls = nullptr, const std::string& host = "127.0.0.1",
+                   int port = 0) {
+        std::string why;
+        if (!smtp.Start(mode, dir.path(), tls, "desk", "Open Sesame 1", &why, host, port)) FAIL() << why;
+    }
+    TestAuthority Authority(const std::string& name, const std::vector<std::string>& ips = {}) {
+        TestAuthority ca;
+        std::string why;
+        std::filesystem::create_directories(dir / name);
+        EXPECT_TRUE(ca.Make(dir / name, ips, &why)) << why;
+        return ca;
+    }
+
+    qvtest::TempDir dir;
+    mailtest::FixedWallClock clock;
+    mail::clsSendMail client;
+    mailtest::Recorded events;
+    SmtpServer smtp;
+};
+
+TEST_F(RealServersTest, PlainServerReceivesTheFixture) {
+    StartSmtp("plain");
+    Notification(client, smtp.port());
+    client.Send();
+    EXPECT_EQ(events.failures, std::vector<std::string>{});
+    EXPECT_EQ(events.successes, 1);
+    ASSERT_EQ(smtp.Messages().size(), 1u);
+    EXPECT_EQ(smtp.Messages()[0], Expected());
+    EXPECT_EQ(smtp.Envelopes()[0], std::string(kFrom) + "\ndesk@example.com\n");
+    EXPECT_TRUE(client.SocketClosed());
+}
+
+TEST_F(RealServersTest, AuthLoginOnThisMachine) {
+    StartSmtp("auth");
+    Notification(client, smtp.port());
+    LogIn(client);
+    client.Send();
+    EXPECT_EQ(events.failures, std::vector<std::string>{});
+    ASSERT_EQ(smtp.Messages().size(), 1u);
+    EXPECT_EQ(smtp.Messages()[0], Expected());
+    EXPECT_FALSE(events.AnyHolds("Open Sesame"));
+
+    client.Password("wrong");
+    client.Send();
+    ASSERT_EQ(events.failures.size(), 1u);
+    EXPECT_EQ(events.failures[0].substr(0, 4), "535 ");
+    EXPECT_TRUE(events.HasStatus("Host Login Failed!"));
+    EXPECT_EQ(smtp.Messages().size(), 1u);
+}
+
+TEST_F(RealServersTest, StartTlsWithTheTestAuthority) {
+    const TestAuthority ca = Authority("ca");
+    ASSERT_TRUE(platform::TrustAuthoritiesFrom(ca.caPem));
+    StartSmtp("starttls", &ca);
+    Notification(client, smtp.port());
+    LogIn(client);
+    client.Send();
+    EXPECT_EQ(events.failures, std::vector<std::string>{});
+    EXPECT_TRUE(events.HasStatus("[tx] STARTTLS"));
+    ASSERT_EQ(smtp.Messages().size(), 1u);
+    EXPECT_EQ(smtp.Messages()[0], Expected());
+}
+
+TEST_F(RealServersTest, CertificateOfAnUnknownAuthorityIsRefused) {
+    const TestAuthority trusted = Authority("trusted");
+    const TestAuthority stranger = Authority("stranger");
+    ASSERT_TRUE(platform::TrustAuthoritiesFrom(trusted.caPem));
+    StartSmtp("starttls", &stranger);
+    Notification(client, smtp.port());
+    LogIn(client);
+    client.Send();
+    ASSERT_EQ(events.failures.size(), 1u);
+    EXPECT_NE(events.failures[0].find("TLS certificate refused"), std::string::npos) << events.failures[0];
+    EXPECT_TRUE(smtp.Messages().empty());
+    EXPECT_TRUE(client.SocketClosed());
+}
+
+TEST_F(RealServersTest, TlsFromTheFirstByteOnPort465) {
+    if (::geteuid() != 0) GTEST_SKIP() << "port 465 needs root to listen on";
+    // An address of the loopback range of its own, so no other server's
+    // port 465 is in the way.
+    const std::string address = "127.46.5." + std::to_string(1 + ::getpid() % 250);
+    const TestAuthority ca = Authority("ca", {address});
+    ASSERT_TRUE(platform::TrustAuthoritiesFrom(ca.caPem));
+    StartSmtp("tls", &ca, address, 465);
+    Notification(client, 465);
+    client.SMTPHost(address);
+    LogIn(client);
+    client.Send();
+    EXPECT_EQ(events.failures, std::vector<std::string>{});
+    ASSERT_EQ(smtp.Messages().size(), 1u);
+    std::string expected = qvtest::DataFile("mail/notification.eml");
+    const std::string scripted = "@smtp.example.com>";
+    expected.replace(expected.find(scripted), scripted.size(), "@" + address + ">");
+    EXPECT_EQ(smtp.Messages()[0], expected);
+    EXPECT_FALSE(events.HasStatus("[tx] STARTTLS"));
+}
+
+TEST_F(RealServersTest, Pop3BeforeSmtpWithDovecot) {
+    realservers::Pop3Server pop3;
+    std::string why;
+    if (!pop3.Start("desk", "Open Sesame 1", &why)) GTEST_SKIP() << "dovecot cannot run here: " << why;
+    StartSmtp("plain");
+    Notification(client, smtp.port());
+    client.POP3Host("localhost");
+    client.POP3Port(pop3.port());
+    client.UsePopAuthentication(true);
+    client.Username("desk");
+    client.Password("Open Sesame 1");
+    client.Send();
+    EXPECT_EQ(events.failures, std::vector<std::string>{});
+    EXPECT_TRUE(events.HasStatus("POP3 Authentication Successful..."));
+    EXPECT_TRUE(events.HasStatus("[tx] PASS ********"));
+    ASSERT_EQ(smtp.Messages().size(), 1u);
+    EXPECT_EQ(smtp.Messages()[0], Expected());
+
+    client.Password("wrong");
+    client.Send();
+    ASSERT_EQ(events.failures.size(), 1u);
+    EXPECT_EQ(events.failures[0], "-ERR [AUTH] Authentication failed.\r\n");
+    EXPECT_EQ(smtp.Messages().size(), 1u);
+}
+
+// A call's mail through the main window's seams: queued by the alert
+// dispatch's hand-off, sent by what the e-mail timer runs, with login over
+// STARTTLS; neither the log nor the settings file ever holds the password.
+TEST_F(RealServersTest, QueuedCallReachesTheServerThroughTheWindow) {
+    const TestAuthority ca = Authority("ca");
+    ASSERT_TRUE(platform::TrustAuthoritiesFrom(ca.caPem));
+    StartSmtp("starttls", &ca);
+
+    QDir().mkpath(QString::fromStdString(DataFolders::DataPath()));
+    const std::string ini = DataFolders::DataPath() + "/Quorvane.ini";
+    const auto stored = mail::StoredFormOf("Open Sesame 1");
+    ASSERT_TRUE(stored.has_value());
+    auto set = [&](const char* section, const char* key, const std::string& value) {
+        ASSERT_TRUE(platform::profile::WriteString(ini, section, key, value));
+    };
+    set("Email", "MailOnlyLines", "|2|");
+    set("Email", "SMTPSERVER", "localhost:" + std::to_string(smtp.port()));
+    set("Email", "TOIDS", "desk@example.com");
+    set("Email", "REPLYTO", "[CID]@example.com");
+    set("Email", "Authenticate", "1");
+    set("Email", "Login", "desk");
+    set("Email", "Password", *stored);
+    set("Email", "CIDisSubject", "1");
+    set("Debug", "SMTP", "1");
+    modMain::SetLogFolder(dir.path());
+
+    mainwindow::fMainSeams seams;
+    mail::InstallMailSeams(seams);
+    seams.CreateSerialDriver = [](devices::DriverEvents&) { return nullptr; };
+    mainwindow::fMain window(ini, seams);
+    window.Form_Load();
+    ASSERT_NE(mail::MailPartsOf(window), nullptr);
+    mailtest::FixIdentifiers(mail::MailPartsOf(window)->poSendMail);
+
+    mail::MailThis(window, "2", "(555) 123-4567", "Mary Jones");
+    EXPECT_TRUE(window.TimerEmail->isActive());
+    EXPECT_EQ(window.TimerEmail->interval(), 5000);
+    window.TimerEmail->stop();  // as the timer's handler does before sending
+    EXPECT_TRUE(mail::MailNow(window));
+
+    ASSERT_EQ(smtp.Messages().size(), 1u);
+    const std::string message = smtp.Messages()[0];
+    EXPECT_NE(message.find("From: \"L2.Mary.Jones.5551234567@example.com\" <L2.Mary.Jones.5551234567@example.com>\r\n"),
+              std::string::npos);
+    EXPECT_NE(message.find("Subject: [L2] Mary Jones (555) 123-4567 \r\n"), std::string::npos);
+    EXPECT_NE(message.find("\r\n\r\nMarch 05, 2026 - 2:07PM\r\n"), std::string::npos);
+    EXPECT_EQ(window.PanelText(1), "Monitoring Calls");
+
+    const std::string log = qvtest::ReadFile(dir / "LogSMTP.txt");
+    EXPECT_NE(log.find("[tx] STARTTLS"), std::string::npos);
+    EXPECT_NE(log.find("[tx] ********"), std::string::npos);
+    EXPECT_EQ(log.find("Open Sesame"), std::string::npos);
+    EXPECT_EQ(log.find("T3BlbiBTZXNhbWUgMQ"), std::string::npos);  // its Base64
+    EXPECT_EQ(qvtest::ReadFile(ini).find("T3BlbiBTZXNhbWUgMQ"), std::string::npos);
+    modMain::SetLogFolder("");
+}
+
+TEST(RealDnsServer, MxOfADomainFromDnsmasq) {
+    qvtest::TempDir dir;
+    realservers::DnsServer dns;
+    std::string why;
+    ASSERT_TRUE(dns.Start(dir.path(), {"example.test,mx1.example.test,10", "example.test,mx0.example.test,5"}, &why))
+        << why;
+    qvtest::WriteFile(dir / "resolv.conf", "nameserver 127.0.0.1\ndomain office.example.test\n");
+    namespace mx = mail::modMXQuery;
+    mx::SetResolvConfPath(dir / "resolv.conf");
+    mx::SetServerPort(dns.port());
+    mx::SetReplyTimeoutMs(1000);
+    // dnsmasq answers once it listens.
+    std::string best;
+    for (int i = 0; i < 50 && best.empty(); ++i) {
+        best = mx::MXQuery("example.test");
+        if (best.empty()) ::usleep(100000);
+    }
+    EXPECT_EQ(best, "mx0.example.test");
+    ASSERT_EQ(mx::Result().count, 2);
+    EXPECT_EQ(mx::Result().list[0].exchanger, "mx0.example.test");
+    EXPECT_EQ(mx::Result().list[1].exchanger, "mx1.example.test");
+    EXPECT_EQ(mx::Result().list[1].preference, 10);
+    // A machine of the office's own domain has no exchanger: its parent's.
+    EXPECT_EQ(mx::MXQuery("pc.office.example.test"), "mx0.example.test");
+    EXPECT_EQ(mx::MXQuery("example.invalid"), "");
+    mx::SetResolvConfPath("/etc/resolv.conf");
+    mx::SetServerPort(53);
+}
+
+}  // namespace

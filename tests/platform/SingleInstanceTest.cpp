@@ -1,0 +1,105 @@
+// Where the single-instance locks live when the system gives no per-user
+// runtime folder: a folder of the user's own, never anybody else's, and
+// never through a planted link.
+#include "platform/SingleInstance.h"
+
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+using platform::SingleInstance;
+
+namespace {
+
+// No XDG_RUNTIME_DIR; the temporary folder and the home are the test's.
+class NoRuntimeFolder : public ::testing::Test {
+protected:
+    NoRuntimeFolder() {
+        saved_ = std::getenv("XDG_RUNTIME_DIR");
+        ::unsetenv("XDG_RUNTIME_DIR");
+        ::setenv("TMPDIR", temp.path().c_str(), 1);
+        ::setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+        ::chmod(temp.path().c_str(), 01777);  // a shared temporary folder
+    }
+    ~NoRuntimeFolder() override {
+        if (saved_) ::setenv("XDG_RUNTIME_DIR", saved_->c_str(), 1);
+        ::unsetenv("TMPDIR");
+        ::unsetenv("XDG_CACHE_HOME");
+    }
+    std::string OwnFolder() const { return temp / ("quorvane-" + std::to_string(::geteuid())); }
+
+    qvtest::TempDir temp;
+    qvtest::TempDir home;
+
+private:
+    std::optional<std::string> saved_;
+};
+
+unsigned ModeOf(const std::string& path) {
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+TEST_F(NoRuntimeFolder, LockLivesInAPrivateFolderOfTheUsersOwn) {
+    // What another user leaves at the old shared place stops nobody.
+    qvtest::WriteFile(temp / "DrolmMut.lock", "");
+    const int held = ::open((temp / "DrolmMut.lock").c_str(), O_RDWR);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    {
+        SingleInstance first("DrolmMut");
+        EXPECT_TRUE(first.Acquired());
+        EXPECT_TRUE(std::filesystem::exists(OwnFolder() + "/DrolmMut.lock"));
+        EXPECT_EQ(ModeOf(OwnFolder()), 0700u);
+        SingleInstance second("DrolmMut");
+        EXPECT_FALSE(second.Acquired());
+    }
+    ::close(held);
+}
+
+TEST_F(NoRuntimeFolder, PlantedLinksAreNeverFollowed) {
+    qvtest::TempDir elsewhere;
+    // The user's folder name taken by a link, then the lock's own name.
+    std::filesystem::create_directory_symlink(elsewhere.path(), OwnFolder());
+    {
+        SingleInstance lock("DrolmMut");
+        EXPECT_TRUE(lock.Acquired());
+        EXPECT_FALSE(std::filesystem::exists(elsewhere / "DrolmMut.lock"));
+    }
+    std::filesystem::remove(OwnFolder());
+    std::filesystem::create_directory(OwnFolder());
+    ::chmod(OwnFolder().c_str(), 0700);
+    std::filesystem::create_symlink(elsewhere / "target", OwnFolder() + "/Reports.lock");
+    {
+        SingleInstance lock("Reports");
+        EXPECT_TRUE(lock.Acquired());
+        SingleInstance again("Reports");
+        EXPECT_FALSE(again.Acquired());  // still one copy only, from the next folder
+    }
+    EXPECT_FALSE(std::filesystem::exists(elsewhere / "target"));
+}
+
+TEST_F(NoRuntimeFolder, AnotherUsersFolderAtTheNameIsNotUsed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a folder another user owns";
+    std::filesystem::create_directory(OwnFolder());
+    ASSERT_EQ(::chown(OwnFolder().c_str(), 47121, 47121), 0);
+    ::chmod(OwnFolder().c_str(), 0777);
+    {
+        SingleInstance lock("Wizard");
+        EXPECT_TRUE(lock.Acquired());
+        SingleInstance again("Wizard");
+        EXPECT_FALSE(again.Acquired());
+    }
+    EXPECT_FALSE(std::filesystem::exists(OwnFolder() + "/Wizard.lock"));
+    EXPECT_TRUE(std::filesystem::exists(home / "cache/quorvane-locks/Wizard.lock"));
+}
+
+}  // namespace
