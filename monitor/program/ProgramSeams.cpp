@@ -2,6 +2,7 @@
 
 #include "monitor/notify/mail/MailSeams.h"
 #include "monitor/phonebook/window/ScreenPop.h"
+#include "monitor/program/CallIdElDriver.h"
 
 namespace program {
 
@@ -9,6 +10,7 @@ mainwindow::fMainSeams ProgramSeams() {
     mainwindow::fMainSeams seams;
     mail::InstallMailSeams(seams);
     phonebookwindow::InstallPhonebook(seams);
+    InstallEthernetDriver(seams);
     return seams;
 }
 

@@ -119,7 +119,7 @@ TEST(CallLogFaults, LinkPlantedAsALogIsRefusedAndItsTargetKept) {
     // The busy-lines log reports it in its error box, as any failed append.
     ASSERT_EQ(::symlink(profile.c_str(), (dir / "BusyLines.log").c_str()), 0);
     boxes.Queue(platform::Answer::Abort);
-    EXPECT_FALSE(calls::BusyLinesLog(dir.path(), clock.Now(), 4));
+    EXPECT_FALSE(calls::BusyLinesLog(dir.path(), clock.Now(), clock.TickMs(), 4));
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text,
               "Error 75: Path/File access error\r\nin Form fMain procedure BusyLinesLog.\r\n"
