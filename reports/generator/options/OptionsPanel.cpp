@@ -11,7 +11,6 @@
 #include "reports/generator/report/MultiRowTabStrip.h"
 #include "reports/generator/report/fReport.h"
 #include "reports/printengine/ErrorTrap.h"
-#include "reports/printengine/TextMetrics.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,14 +53,6 @@ OptionsPanel::OptionsPanel(fReport& window, QWidget* picBG)
     layout_.ShareSize(fpFrame[1], fpAbandoned);
     layout_.Place(window.cHelp, 345, 3705, 915, 405);
     layout_.Place(window.cmdPrintQuery, 6480, 3705, 915, 405);
-    picGraph = new QLabel(&window);
-    picGraph->setGeometry(195 / 15, 7515 / 15, 7920 / 15, 3030 / 15);
-    picGraph->setAutoFillBackground(true);
-    QPalette grey = picGraph->palette();
-    grey.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    picGraph->setPalette(grey);
-    picGraph->setFont(TextMetrics::ToQFont({"Arial", 9.6}));
-    picGraph->hide();
     Connect();
 }
 

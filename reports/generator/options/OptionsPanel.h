@@ -5,6 +5,7 @@
 // controls up for each tab, keeps the window's choices (direction, busy
 // report kind, partial matches) in step with them, and remembers what the
 // user chose.
+#include "reports/generator/chart/PictureBox.h"
 #include "reports/generator/options/DesignLayout.h"
 
 #include <QObject>
@@ -71,8 +72,9 @@ public:
     std::array<QLabel*, 2> Label{};
     QGroupBox* fraInOut = nullptr;
     std::array<QRadioButton*, 2> oInOut{};
-    // The chart canvas; never shown in the window.
-    QLabel* picGraph = nullptr;
+    // The chart canvas, on which the reports also measure their texts;
+    // never shown in the window.
+    PictureBox picGraph;
 
 private:
     void BuildOptionsFrame(QWidget* picBG);

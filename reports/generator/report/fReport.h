@@ -43,6 +43,7 @@ public:
     std::function<void(fReport&)> GetHistory = [](fReport& window) { window.close(); };
 
     MultiRowTabStrip* TabStrip = nullptr;
+    QWidget* picBG = nullptr;
     QLabel* lFromDate = nullptr;
     QLabel* lToDate = nullptr;
     QLineEdit* tNameNumber = nullptr;

@@ -4,9 +4,7 @@
 #include "reports/generator/options/OptionsPanel.h"
 #include "reports/generator/report/fReport.h"
 #include "reports/printengine/TavelPrinter.h"
-#include "reports/printengine/TextMetrics.h"
 
-#include <QLabel>
 #include <QLocale>
 
 namespace {
@@ -18,8 +16,7 @@ constexpr double kTwipsPerInch = 1440;
 }  // namespace
 
 void PageHeadings::SetFont(const FontSpec& font) {
-    canvasFont_ = font;
-    if (window_.Options != nullptr) window_.Options->picGraph->setFont(TextMetrics::ToQFont(font));
+    window_.Options->picGraph.SetFont(font);
     window_.PO->SetFont(font.name, static_cast<std::int16_t>(font.size), font.Attributes());
 }
 
@@ -28,7 +25,7 @@ void PageHeadings::SetHeadingFont() { SetFont({"Arial", 9, true}); }
 void PageHeadings::SetBodyFont() { SetFont({"Times New Roman", 9}); }
 
 double PageHeadings::RightAlignX(double x, const std::string& text) const {
-    return x - TextMetrics::WidthTwips(canvasFont_, text) / kTwipsPerInch;
+    return x - window_.Options->picGraph.TextWidth(text) / kTwipsPerInch;
 }
 
 std::int32_t PageHeadings::ChartMax(std::int32_t largest) {

@@ -20,8 +20,8 @@ public:
     // the engine where it matters.
     void PO_OnNewPage(std::int16_t page);
 
-    // Arial 9 bold, and Times New Roman 9, on the chart canvas (where
-    // texts are measured) and the engine alike.
+    // Arial 9 bold, and Times New Roman 9, on the chart canvas picGraph
+    // (where texts are measured) and the engine alike.
     void SetHeadingFont();
     void SetBodyFont();
     // Where a text starts so that its right edge stands at x (inches), in
@@ -40,5 +40,4 @@ private:
     void DetailHeads(TavelPrinter& po);
 
     fReport& window_;
-    FontSpec canvasFont_{"Arial", 9.6};
 };

@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 
@@ -208,7 +207,7 @@ void ReportRun::cmdPrintQuery_Click() {
         step(4, [&] { FromDate = ParseDateMDY(platform::ToAnsi(window_.lFromDate->text())); }) &&
         step(5, [&] { ToDate = ParseDateMDY(platform::ToAnsi(window_.lToDate->text())); }) &&
         step(6, [&] { periodText = PeriodDateText(FromDate) + " to " + PeriodDateText(ToDate); }) &&
-        step(7, [&] { window_.Options->picGraph->setPixmap(QPixmap()); }) &&
+        step(7, [&] { window_.Options->picGraph.Cls(); }) &&
         step(8, [&] { SetUpEngine(periodText); }) && step(9, [&] { goOn = Dispatch(); }) &&
         step(10, [&] {
             RestoreNormalPointer();
