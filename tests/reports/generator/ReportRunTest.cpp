@@ -25,7 +25,7 @@ protected:
         UseLog("reports/calllog-detail.txt");
     }
     PrintFileHeader Header() {
-        const std::string bytes = qvtest::ReadFile(window->PO->PrintFile());
+        const std::string bytes = PrintFileBytes();
         printfile::RecordBytes r{};
         std::copy_n(bytes.begin(), r.size(), r.begin());
         return PrintFileHeader::Decode(r);

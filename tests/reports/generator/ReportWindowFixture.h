@@ -11,6 +11,7 @@
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "reports/printengine/PrintFileCommand.h"
+#include "reports/printengine/RecordFile.h"
 #include "reports/printengine/TavelPrinter.h"
 #include "reports/printengine/preview/PreviewForm.h"
 #include "tests/support/TestEnv.h"
@@ -87,7 +88,14 @@ protected:
         window->Run->cmdPrintQuery_Click();
         QApplication::processEvents();
         if (!window->PO) return {};
-        return Decode(qvtest::ReadFile(window->PO->PrintFile()));
+        return Decode(PrintFileBytes());
+    }
+
+    // The run's print file as it stands, records still gathered by the
+    // engine included.
+    std::string PrintFileBytes() {
+        RecordFile::FlushAll();
+        return qvtest::ReadFile(window->PO->PrintFile());
     }
 
     static std::vector<PrintFileCommand> Decode(const std::string& bytes) {
