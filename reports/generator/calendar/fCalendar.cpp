@@ -86,11 +86,12 @@ void fCalendar::LayOut() {
     for (int m = 1; m <= 12; ++m)
         monthWidth = std::max(monthWidth, metrics.horizontalAdvance(MonthCaption({2000, m, 1})) + 6);
     const int labelHeight = std::max(kLabelHeight, metrics.height() + 2);
-    const int width = std::max({kClientWidth, 2 * kArrowWidth + monthWidth - 2,
+    const int width = std::max({kClientWidth, 2 * kArrowWidth + monthWidth,
                                 picMonth->width() + 2 * kGridLeft});
     lblPrev->setGeometry(0, kLabelTop, kArrowWidth, labelHeight);
     lblNext->setGeometry(width - kArrowWidth, kLabelTop, kArrowWidth, labelHeight);
-    lblMonth->setGeometry((width - monthWidth) / 2, kLabelTop, monthWidth, labelHeight);
+    // The caption fills the room between the arrows, its text centred.
+    lblMonth->setGeometry(kArrowWidth, kLabelTop, width - 2 * kArrowWidth, labelHeight);
     const int gridTop = std::max(kGridTop, kLabelTop + labelHeight);
     picMonth->move((width - picMonth->width()) / 2, gridTop);
     const int height = std::max(kClientHeight, gridTop + picMonth->height() + kGridLeft);
