@@ -3,7 +3,7 @@
 #include "platform/AnsiText.h"
 #include "reports/generator/report/ReportErrorBoxes.h"
 #include "reports/generator/StartArgument.h"
-#include "reports/generator/detail/DetailCells.h"
+#include "reports/generator/detail/DetailRow.h"
 #include "reports/generator/options/OptionsPanel.h"
 #include "reports/generator/report/fReport.h"
 #include "reports/generator/run/ReportRun.h"
@@ -63,33 +63,17 @@ void CallDetailReport::SetColumns() {
 }
 
 void CallDetailReport::Row(std::string_view line) {
-    TavelPrinter& po = *window_.PO;
-    const PageHeadings& headings = window_.Run->Headings;
-    const auto& at = window_.state.DetailColumns;
-    const DetailCells cells = DetailCells::Cut(line, window_.state.ShowDTMF);
-    const auto& c = cells.text;
     listed_ += 1;
-    totalSeconds_ += SubLib::DurationToSeconds(c[DetailCells::Minutes]);
-    po.TextOut(at[Line], c[DetailCells::Line]);
-    po.TextOut(at[Name], c[DetailCells::Name]);
-    po.TextOut(headings.RightAlignX(at[Number], c[DetailCells::Number]), c[DetailCells::Number]);
-    po.TextOut(at[Date], c[DetailCells::Date]);
-    po.TextOut(headings.RightAlignX(at[Time], c[DetailCells::Time]), c[DetailCells::Time]);
-    po.TextOut(at[Call], c[DetailCells::Call]);
-    po.TextOut(headings.RightAlignX(at[Minutes], c[DetailCells::Minutes]), c[DetailCells::Minutes]);
-    po.TextOut(at[Ans], c[DetailCells::Ans]);
-    po.TextOut(headings.RightAlignX(at[Ring], c[DetailCells::Ring]), c[DetailCells::Ring]);
-    po.TextOut(at[DTMF], c[DetailCells::DTMF]);
-    po.NewLine();
+    totalSeconds_ += DetailRow::Print(window_, line);
 }
 
 void CallDetailReport::Footer(DetailKind kind, std::int64_t inScope) {
-    TavelPrinter& po = *window_.PO;
-    PageHeadings& headings = window_.Run->Headings;
-    const auto& at = window_.state.DetailColumns;
-    po.NewLine();
-    po.NewLine();
     if (kind == DetailKind::Abandoned) {
+        TavelPrinter& po = *window_.PO;
+        PageHeadings& headings = window_.Run->Headings;
+        const auto& at = window_.state.DetailColumns;
+        po.NewLine();
+        po.NewLine();
         const std::int64_t percent =
             listed_ > 0 && inScope > 0
                 ? static_cast<std::int64_t>(RoundHalfEven(static_cast<double>(listed_) / inScope * 100))
@@ -102,15 +86,7 @@ void CallDetailReport::Footer(DetailKind kind, std::int64_t inScope) {
                              std::to_string(percent) + "%)");
         return;
     }
-    headings.SetHeadingFont();
-    po.TextOut(headings.RightAlignX(at[Time], "Total Calls"), "Total Calls");
-    po.TextOut(headings.RightAlignX(at[Minutes], "Duration"), "Duration");
-    headings.SetBodyFont();
-    po.NewLine();
-    const std::string count = std::to_string(listed_);
-    const std::string duration = SubLib::SecondsToHMS(totalSeconds_);
-    po.TextOut(headings.RightAlignX(at[Time], count), count);
-    po.TextOut(headings.RightAlignX(at[Minutes], duration), duration);
+    DetailRow::Totals(window_, listed_, totalSeconds_);
 }
 
 void CallDetailReport::Print_Detail(DetailKind kind) {

@@ -32,30 +32,36 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::string TimeCellText(std::string_view time) {
+std::optional<TimeOfDay> CallTimeOfDay(std::string_view time) {
     const std::string_view t = Trim(time);
     std::size_t at = 0;
     const std::optional<int> hour = Digits(t, at, 2);
-    if (!hour || at >= t.size() || t[at] != ':') return std::string(time);
+    if (!hour || at >= t.size() || t[at] != ':') return std::nullopt;
     ++at;
     const std::size_t minuteStart = at;
     const std::optional<int> minute = Digits(t, at, 2);
-    if (!minute || at - minuteStart != 2 || *minute > 59) return std::string(time);
+    if (!minute || at - minuteStart != 2 || *minute > 59) return std::nullopt;
     std::string_view rest = Trim(t.substr(at));
     int hour24 = *hour;
     if (rest.empty()) {
-        if (hour24 > 23) return std::string(time);
+        if (hour24 > 23) return std::nullopt;
     } else {
         const bool am = EqualsNoCase(rest, "am") || EqualsNoCase(rest, "a");
         const bool pm = EqualsNoCase(rest, "pm") || EqualsNoCase(rest, "p");
-        if ((!am && !pm) || hour24 > 12) return std::string(time);
+        if ((!am && !pm) || hour24 > 12) return std::nullopt;
         if (hour24 == 12) hour24 = 0;
         if (pm) hour24 += 12;
     }
-    const int hour12 = hour24 % 12 == 0 ? 12 : hour24 % 12;
+    return TimeOfDay{hour24, *minute};
+}
+
+std::string TimeCellText(std::string_view time) {
+    const std::optional<TimeOfDay> t = CallTimeOfDay(time);
+    if (!t) return std::string(time);
+    const int hour12 = t->hour % 12 == 0 ? 12 : t->hour % 12;
     std::string text = std::to_string(hour12) + ":";
-    if (*minute < 10) text += "0";
-    return text + std::to_string(*minute) + (hour24 < 12 ? "AM" : "PM");
+    if (t->minute < 10) text += "0";
+    return text + std::to_string(t->minute) + (t->hour < 12 ? "AM" : "PM");
 }
 
 DetailCells DetailCells::Cut(std::string_view line, bool showDTMF) {

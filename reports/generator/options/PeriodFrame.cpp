@@ -30,8 +30,8 @@ QLabel* DateLabel(QWidget* parent) {
     return label;
 }
 
-// The call log's first line, up to its line break; nothing for an empty
-// file. Read-only: the log is never created or changed here.
+}  // namespace
+
 std::optional<std::string> FirstLine(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw RuntimeError(75, "fReport", "Path/File access error: " + path);
@@ -53,7 +53,11 @@ std::optional<std::string> FirstLine(const std::string& path) {
     return line;
 }
 
-}  // namespace
+std::string FirstLogDate(const std::optional<std::string>& first, const std::string& fallback) {
+    if (first && ((first->size() >= 3 && (*first)[2] == '/') || (first->size() >= 6 && (*first)[5] == '/')))
+        return first->substr(0, 10);
+    return fallback;
+}
 
 CalendarDate TodaysDate() {
     const platform::LocalDateTime now = platform::clock().Now();
@@ -111,9 +115,7 @@ void PeriodFrame::AllLogEntries(const std::string& today) {
         return;
     }
     // An empty log: the period is today.
-    std::string from = today;
-    if (first && ((first->size() >= 3 && (*first)[2] == '/') || (first->size() >= 6 && (*first)[5] == '/')))
-        from = first->substr(0, 10);
+    const std::string from = FirstLogDate(first, today);
     lFromDate->setText(platform::FromAnsi(from));
     lToDate->setText(platform::FromAnsi(today));
 }

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 
 #include <array>
+#include <optional>
 #include <string>
 
 class DesignLayout;
@@ -39,6 +40,14 @@ private:
 
     const ReportState& state_;
 };
+
+// The call log's first line, up to its line break; nothing for an empty
+// file. Read-only: the log is never created or changed here. A log that
+// cannot be read raises RuntimeError 75.
+std::optional<std::string> FirstLine(const std::string& path);
+// The date a log's first line begins with, when the line is dated (its
+// third or sixth character is "/"); else the fallback.
+std::string FirstLogDate(const std::optional<std::string>& first, const std::string& fallback);
 
 // Today, as a calendar date.
 CalendarDate TodaysDate();

@@ -28,4 +28,10 @@ std::string ShortText(const RuntimeError& error, const std::string& procedure, i
            std::to_string(step);
 }
 
+platform::Answer ShortBox(const RuntimeError& error, const std::string& procedure, int step,
+                          const std::string& tail) {
+    return platform::ShowBox(ShortText(error, procedure, step) + tail, platform::Buttons::AbortRetryIgnore,
+                             platform::Icon::Critical, "Error");
+}
+
 }  // namespace ReportErrorBoxes

@@ -18,5 +18,9 @@ platform::Answer LongBox(const RuntimeError& error, const std::string& procedure
 // The short layout of the report run: "Error <n>: <description>", "in Form
 // fReport procedure <procedure>.", "The error Occurred at line: <step>".
 std::string ShortText(const RuntimeError& error, const std::string& procedure, int step);
+// The short layout, then tail (what was being read), with Abort, Retry and
+// Ignore.
+platform::Answer ShortBox(const RuntimeError& error, const std::string& procedure, int step,
+                          const std::string& tail = "");
 
 }  // namespace ReportErrorBoxes

@@ -11,6 +11,7 @@
 #include "reports/generator/options/OptionsPanel.h"
 #include "reports/generator/options/PeriodFrame.h"
 #include "reports/generator/report/ReportErrorBoxes.h"
+#include "reports/generator/history/CallerHistory.h"
 #include "reports/generator/run/ReportRun.h"
 #include "reports/printengine/ErrorTrap.h"
 #include "reports/printengine/SubLib.h"
@@ -66,6 +67,7 @@ void fReport::BuildControls() {
     chkChart = Options->chkChart;
     tNameNumber = Options->tNameNumber;
     Run = std::make_unique<ReportRun>(*this);
+    GetHistory = [](fReport& window) { CallerHistory::GetHistory(window, window.state.HistoryNumbers); };
 }
 
 std::string fReport::Option(const std::string& key, const std::string& def) const {

@@ -38,9 +38,9 @@ public:
     OptionsPanel* Options = nullptr;
     std::unique_ptr<ReportRun> Run;
 
-    // Seam for the part that comes later: the caller history prints and
-    // closes the window.
-    std::function<void(fReport&)> GetHistory = [](fReport& window) { window.close(); };
+    // The caller-history mode: prints the history of the start
+    // argument's numbers, then closes the window (CallerHistory).
+    std::function<void(fReport&)> GetHistory;
 
     MultiRowTabStrip* TabStrip = nullptr;
     QWidget* picBG = nullptr;

@@ -1,11 +1,9 @@
 #include "reports/generator/run/PageHeadings.h"
 
-#include "platform/AnsiText.h"
 #include "reports/generator/options/OptionsPanel.h"
 #include "reports/generator/report/fReport.h"
+#include "reports/generator/statistics/SummaryText.h"
 #include "reports/printengine/TavelPrinter.h"
-
-#include <QLocale>
 
 namespace {
 
@@ -85,9 +83,7 @@ void PageHeadings::PO_OnNewPage(std::int16_t) {
             po.NewLine();
             SetBodyFont();
             for (int day = 1; day <= 7; ++day) {
-                // Day 1 is Sunday.
-                const std::string name =
-                    platform::ToAnsi(QLocale().dayName(day == 1 ? 7 : day - 1, QLocale::ShortFormat));
+                const std::string name = SummaryText::WeekdayName(day, false);
                 po.TextOut(RightAlignX(2.0 + 0.7 * day, name), name);
             }
             po.Y += 0.03;

@@ -5,6 +5,11 @@
 #include "reports/generator/report/ReportErrorBoxes.h"
 #include "reports/generator/ReportOptions.h"
 #include "reports/generator/detail/CallDetailReport.h"
+#include "reports/generator/detail/CondensedHistoryReport.h"
+#include "reports/generator/detail/LineDetailReport.h"
+#include "reports/generator/statistics/BusyLinesReport.h"
+#include "reports/generator/statistics/DailySummaryReport.h"
+#include "reports/generator/statistics/LineUsageReport.h"
 #include "reports/generator/options/OptionsPanel.h"
 #include "reports/generator/options/PeriodFrame.h"
 #include "reports/generator/report/fReport.h"
@@ -51,6 +56,13 @@ std::string PeriodDateText(const CalendarDate& date) {
 }
 
 ReportRun::ReportRun(fReport& window) : Headings(window), window_(window) {
+    Process_DailySummary = [&window] { DailySummaryReport(window).Process_DailySummary(); };
+    Process_LineUsage = [&window] { LineUsageReport(window).Process_LineUsage(); };
+    Print_BusyReport = [&window] { BusyLinesReport(window).Print_BusyReport(); };
+    Process_BusySummary = [&window] { BusyLinesReport(window).Process_BusySummary(); };
+    Print_Detail_Condensed = [&window] { CondensedHistoryReport(window).Print_Detail_Condensed(); };
+    Print_Lines = [&window] { LineDetailReport(window).Print_Lines(); };
+    ClearCountTables = [this] { Tables.ClearAfterRun(); };
     QObject::connect(window.cmdPrintQuery, &QPushButton::clicked, &window,
                      [this] { cmdPrintQuery_Click(); });
 }

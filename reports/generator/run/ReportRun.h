@@ -6,6 +6,7 @@
 // to a printer error while a report prints.
 #include "common/ParseDateMDY.h"
 #include "reports/generator/run/PageHeadings.h"
+#include "reports/generator/statistics/CountTable.h"
 #include "reports/generator/walker/LogWalker.h"
 
 #include <cstdint>
@@ -25,16 +26,16 @@ public:
     // The report procedures of the tabs. Each reads the engine from the
     // window's PO, records its pages, ends the document and previews it.
     void Print_Detail(std::int16_t kind);
-    // Reports built later; until then each does nothing, so the run ends
-    // with the engine set up and no preview.
-    std::function<void()> Process_DailySummary = [] {};
-    std::function<void()> Process_LineUsage = [] {};
-    std::function<void()> Print_BusyReport = [] {};
-    std::function<void()> Process_BusySummary = [] {};
-    std::function<void()> Print_Detail_Condensed = [] {};
-    std::function<void()> Print_Lines = [] {};
+    // The other tabs' reports; tests may put others in their place to see
+    // the dispatch.
+    std::function<void()> Process_DailySummary;
+    std::function<void()> Process_LineUsage;
+    std::function<void()> Print_BusyReport;
+    std::function<void()> Process_BusySummary;
+    std::function<void()> Print_Detail_Condensed;
+    std::function<void()> Print_Lines;
     // Empties the statistics reports' count tables after every report.
-    std::function<void()> ClearCountTables = [] {};
+    std::function<void()> ClearCountTables;
 
     // The period of the run, without time of day.
     CalendarDate FromDate;
@@ -42,6 +43,7 @@ public:
     // The one log walker of the window; its place survives between reports.
     LogWalker Walker;
     PageHeadings Headings;
+    CountTables Tables;
 
 private:
     bool CheckCallLog();

@@ -32,4 +32,16 @@ std::string LowerCase(std::string_view text) {
     return lower;
 }
 
+std::optional<int> LineNumber(std::string_view line) {
+    const std::string_view field = Trim(Mid(line, 80, 3));
+    const std::size_t digits = !field.empty() && (field[0] == '-' || field[0] == '+') ? 1 : 0;
+    if (digits == field.size()) return std::nullopt;
+    int value = 0;
+    for (std::size_t i = digits; i < field.size(); ++i) {
+        if (field[i] < '0' || field[i] > '9') return std::nullopt;
+        value = value * 10 + (field[i] - '0');
+    }
+    return field[0] == '-' ? -value : value;
+}
+
 }  // namespace LogColumns

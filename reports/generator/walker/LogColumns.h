@@ -1,6 +1,7 @@
 #pragma once
 // Cutting a log line into its fixed columns, counted from 1 as the record
 // layouts count them. A column beyond the end of a (trimmed) line is empty.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,9 @@ std::string_view Trim(std::string_view text);
 std::string LowerCase(std::string_view text);
 // The same into a text the caller keeps, so a walk allocates nothing.
 void LowerCaseInto(std::string_view text, std::string& out);
+
+// The line a call-log line was on: columns 80-82 read as a number, blanks
+// around it allowed; nothing when they hold no number.
+std::optional<int> LineNumber(std::string_view line);
 
 }  // namespace LogColumns

@@ -20,6 +20,8 @@ public:
     // The line's date is its characters 1-10, "mm/dd/yyyy"; a line whose
     // date does not convert raises the RuntimeError of ParseDateMDY.
     Verdict Check(std::string_view line);
+    // True once a line of the period has been met.
+    bool Taking() const { return taking_; }
 
 private:
     CalendarDate from_;

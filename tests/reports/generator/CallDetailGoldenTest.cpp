@@ -13,22 +13,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 
 namespace {
-
-std::string GoldenText(const std::vector<PrintFileCommand>& commands) {
-    std::string text;
-    for (const PrintFileCommand& c : commands) {
-        if (c.Cmd != "TEXTOUT") continue;
-        char place[64];
-        std::snprintf(place, sizeof place, "p%d x=%.4f y=%.4f |", c.Page, c.X, c.Y);
-        text += place + c.Text + "\n";
-    }
-    return text;
-}
 
 struct Case {
     const char* name;
@@ -50,12 +37,7 @@ TEST_P(CallDetailGolden, TextsMatchTheGoldenFile) {
     const std::string actual = GoldenText(Preview());
     EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
     EXPECT_EQ(closer.shown, 1);
-    const std::string golden = std::string("reports/detail-") + c.name + ".golden";
-    if (std::getenv("QV_UPDATE_GOLDEN") != nullptr) {
-        qvtest::WriteFile(qvtest::SourceFolder() + "/tests/data/" + golden, actual);
-        return;
-    }
-    EXPECT_EQ(actual, qvtest::DataFile(golden));
+    ExpectGolden(actual, std::string("reports/detail-") + c.name + ".golden");
 }
 
 const Case kCases[] = {

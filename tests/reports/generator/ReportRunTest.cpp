@@ -7,6 +7,7 @@
 #include "reports/printengine/TextMetrics.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QLocale>
@@ -157,15 +158,37 @@ TEST_F(ReportRunTest, TitlesAndReportsOfTheTabs) {
     EXPECT_TRUE(boxes.shown().empty());
 }
 
-TEST_F(ReportRunTest, TheSeamsForTheReportsToComeDoNothing) {
+TEST_F(ReportRunTest, EveryTabPreviewsItsReport) {
     Open();
     SetPeriod("03/01/2024", "03/09/2024");
-    for (int tab : {1, 2, 3, 8}) {
+    for (int tab : {1, 2, 3}) {
         SelectTab(tab);
+        // The log's garbled line asks once, on the first tab.
+        boxes.Queue(platform::Answer::Ignore);
         Preview();
         EXPECT_NE(window->PO, nullptr);
+        EXPECT_EQ(closer.shown, tab) << "tab " << tab;
     }
-    EXPECT_EQ(closer.shown, 0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown()[0].text.find("procedure Process_DailySummary."), std::string::npos);
+    boxes.Clear();
+    for (const char* box : {"Line #", "", "2a"}) {
+        SelectTab(8);
+        Panel().Combo1->setEditText(box);
+        Preview();
+        EXPECT_EQ(closer.shown, 3) << "no line chosen: no report";
+        ASSERT_EQ(boxes.shown().size(), 1u) << box;
+        EXPECT_EQ(boxes.shown().back().text,
+                  "No line # was selected.\r\nChoose a line # or check the \"All Lines\" option.");
+        EXPECT_EQ(boxes.shown().back().title, kOwnEdition);
+        EXPECT_EQ(boxes.shown().back().icon, platform::Icon::Exclamation);
+        boxes.Clear();
+        SelectTab(1);
+    }
+    SelectTab(8);
+    Panel().Combo1->setEditText("2");
+    Preview();
+    EXPECT_EQ(closer.shown, 4);
     EXPECT_TRUE(boxes.shown().empty());
 }
 

@@ -22,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,12 +37,15 @@ public:
             auto* preview = qobject_cast<PreviewForm*>(QApplication::activeModalWidget());
             if (preview == nullptr) return;
             ++shown;
+            if (onShown) onShown();
             firstPage = preview->pageDrawn();
             pages = preview->pageCount();
             preview->reject();
         });
         timer_.start();
     }
+    // Runs while the preview shows, before it closes.
+    std::function<void()> onShown;
     int shown = 0;
     int firstPage = 0;
     int pages = 0;
@@ -47,6 +53,29 @@ public:
 private:
     QTimer timer_;
 };
+
+// The texts of a print file with their page and place, one a line: what
+// the golden files of the reports hold.
+inline std::string GoldenText(const std::vector<PrintFileCommand>& commands) {
+    std::string text;
+    for (const PrintFileCommand& c : commands) {
+        if (c.Cmd != "TEXTOUT") continue;
+        char place[64];
+        std::snprintf(place, sizeof place, "p%d x=%.4f y=%.4f |", c.Page, c.X, c.Y);
+        text += place + c.Text + "\n";
+    }
+    return text;
+}
+
+// Compares with the golden file in tests/data; QV_UPDATE_GOLDEN=1 writes
+// the golden file anew (into the source tree) instead.
+inline void ExpectGolden(const std::string& actual, const std::string& golden) {
+    if (std::getenv("QV_UPDATE_GOLDEN") != nullptr) {
+        qvtest::WriteFile(qvtest::SourceFolder() + "/tests/data/" + golden, actual);
+        return;
+    }
+    EXPECT_EQ(actual, qvtest::DataFile(golden));
+}
 
 class ReportWindowTestBase : public ::testing::Test {
 protected:
@@ -84,9 +113,15 @@ protected:
 
     // Presses Preview; the commands of the run's print file (none when no
     // engine was made).
+    // The print file is taken while the preview shows: the chart reports
+    // destroy their document when it closes.
     std::vector<PrintFileCommand> Preview() {
+        std::string shownBytes;
+        closer.onShown = [&] { shownBytes = PrintFileBytes(); };
         window->Run->cmdPrintQuery_Click();
+        closer.onShown = nullptr;
         QApplication::processEvents();
+        if (!shownBytes.empty()) return Decode(shownBytes);
         if (!window->PO) return {};
         return Decode(PrintFileBytes());
     }
