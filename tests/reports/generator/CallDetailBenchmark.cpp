@@ -4,6 +4,8 @@
 // each report, awk selects the same lines from the same file, so the
 // reports' own cost shows as the ratio to that floor. Also reported: the
 // peak memory of the run, the print file's size and the rows listed.
+// The daily call statistics run over the whole log against awk counting
+// the same tables (calls by day of the week and direction, by hour and day).
 //
 // Run by hand on a release build:
 //     build/tests/reports/generator/... bin/reports_detail_bench
@@ -17,6 +19,7 @@
 #include "monitor/core/calls/CallLogLine.h"
 #include "platform/UserStore.h"
 #include "reports/printengine/PrintFileCommand.h"
+#include "reports/printengine/RecordFile.h"
 #include "reports/printengine/TavelPrinter.h"
 #include "reports/printengine/preview/PreviewForm.h"
 #include "tests/support/TestEnv.h"
@@ -37,6 +40,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <random>
 #include <string>
@@ -205,6 +209,24 @@ long ListedRows(const std::string& printFile) {
     return texts.size() >= 2 ? std::atol(texts[texts.size() - 2].c_str()) : -1;
 }
 
+// The daily statistics' count of all calls: the last cell of its "Totals"
+// row.
+long CallsTotal(const std::string& printFile) {
+    std::ifstream file(printFile, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<std::string> texts;
+    for (std::size_t at = printfile::kRecordLength; at + printfile::kRecordLength <= bytes.size();
+         at += printfile::kRecordLength) {
+        printfile::RecordBytes r{};
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), r.size(), r.begin());
+        const PrintFileCommand record = PrintFileCommand::Decode(r);
+        if (record.Cmd == "TEXTOUT") texts.push_back(record.Text);
+    }
+    const auto totals = std::find(texts.begin(), texts.end(), std::string("Totals"));
+    if (texts.end() - totals < 4) return -1;
+    return std::atol(totals[3].c_str());
+}
+
 class ReportBench {
 public:
     ReportBench() {
@@ -227,6 +249,11 @@ public:
             firstPage = SteadyClock::now();
             peakKiB = KibibytesOf("VmHWM:");
             pages = preview->pageCount();
+            // The statistics reports destroy their document when the
+            // preview closes.
+            RecordFile::FlushAll();
+            printFileBytes = static_cast<double>(std::filesystem::file_size(window.PO->PrintFile()));
+            totalCalls = CallsTotal(window.PO->PrintFile());
             preview->reject();
         });
         watch.start();
@@ -234,13 +261,16 @@ public:
         const auto start = SteadyClock::now();
         window.Run->cmdPrintQuery_Click();
         watch.stop();
-        printFileBytes = window.PO ? static_cast<double>(std::filesystem::file_size(window.PO->PrintFile())) : 0;
-        rows = window.PO ? ListedRows(window.PO->PrintFile()) : -1;
+        if (window.PO && std::filesystem::exists(window.PO->PrintFile())) {
+            printFileBytes = static_cast<double>(std::filesystem::file_size(window.PO->PrintFile()));
+            rows = ListedRows(window.PO->PrintFile());
+        }
         return shown ? std::chrono::duration<double>(firstPage - start).count() : -1;
     }
 
     fReport window;
     long rows = 0;
+    long totalCalls = -1;
     long peakKiB = 0;
     int pages = 0;
     double printFileBytes = 0;
@@ -315,10 +345,57 @@ void BM_ByNumber_AllEntries(benchmark::State& state) {
             "{ s = substr($0,20,18); gsub(/[-() ]/, \"\", s) } s == \"5551234567\"");
 }
 
+// awk counts what the report counts: calls by day of the week and
+// direction, and by hour and day of the week.
+void BM_DailyStatistics_AllEntries(benchmark::State& state) {
+    ReportBench bench;
+    bench.window.TabStrip->setCurrentIndex(0);
+    bench.window.lFromDate->setText(QString::fromStdString(kAllFrom.ToMDY()));
+    bench.window.lToDate->setText(QString::fromStdString(kAllTo.ToMDY()));
+    bench.window.Options->Option3->click();
+    bench.window.Options->chkChart->setChecked(true);
+    double total = 0;
+    for (auto _ : state) {
+        const double seconds = bench.Run();
+        if (seconds < 0) {
+            state.SkipWithError("no preview was shown");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    char program[1200];
+    std::snprintf(program, sizeof program,
+                  "BEGIN { split(\"0 3 2 5 0 3 5 1 4 6 2 4\", s, \" \") } "
+                  "{ d = substr($0,7,4) substr($0,1,2) substr($0,4,2); if (d > \"%04d%02d%02d\") exit; "
+                  "if (d < \"%04d%02d%02d\") next; "
+                  "m = substr($0,1,2) + 0; y = substr($0,7,4) + 0; if (m < 3) y--; "
+                  "wd = (y + int(y/4) - int(y/100) + int(y/400) + s[m] + substr($0,4,2)) %% 7; "
+                  "h = substr($0,12,2) %% 12 + (substr($0,17,2) == \"pm\" ? 12 : 0); dir = substr($0,84,3); "
+                  "all[wd]++; if (dir == \"In \") inb[wd]++; else if (dir == \"Out\") outb[wd]++; "
+                  "hours[h, wd]++; hall[h]++; n++ } "
+                  "END { for (w = 0; w < 7; w++) print w, inb[w], outb[w], all[w]; "
+                  "for (h = 0; h < 24; h++) { line = h; for (w = 0; w < 7; w++) line = line \" \" hours[h, w]; "
+                  "print line, hall[h] } print n + 0 > \"/dev/stderr\" }",
+                  kAllTo.year, kAllTo.month, kAllTo.day, kAllFrom.year, kAllFrom.month, kAllFrom.day);
+    const AwkRun awk = Awk(program);
+    if (awk.selected != bench.totalCalls) state.SkipWithError("the report and awk counted different calls");
+    const double mean = total / static_cast<double>(state.iterations());
+    state.counters["calls"] = static_cast<double>(bench.totalCalls);
+    state.counters["log_lines"] = static_cast<double>(Log().lines);
+    state.counters["pages"] = bench.pages;
+    state.counters["peak_MiB"] = bench.peakKiB / 1024.0;
+    state.counters["printfile_MiB"] = bench.printFileBytes / (1024.0 * 1024.0);
+    state.counters["awk_ms"] = awk.seconds * 1000;
+    state.counters["awk_calls"] = static_cast<double>(awk.selected);
+    state.counters["ratio"] = mean / awk.seconds;
+}
+
 BENCHMARK(BM_LoggedCalls_OneMonth)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AbandonedCalls_OneMonth)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ByName_AllEntries)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ByNumber_AllEntries)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DailyStatistics_AllEntries)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

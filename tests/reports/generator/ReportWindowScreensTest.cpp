@@ -2,6 +2,7 @@
 // written to the build folder (reports-screens/) for a person to look at.
 // Runs offscreen or under xvfb-run.
 #include "reports/generator/calendar/fCalendar.h"
+#include "reports/generator/options/OptionsPanel.h"
 #include "reports/generator/report/fReport.h"
 #include "reports/generator/run/ReportRun.h"
 #include "reports/printengine/preview/PreviewForm.h"
@@ -13,6 +14,8 @@
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QDir>
 #include <QLabel>
 #include <QPixmap>
@@ -58,6 +61,28 @@ TEST(ReportWindowScreens, EveryTabAndTheCalendarAreWrittenAsPictures) {
         bool grabbed = false;
         WhenModalShows<PreviewForm>([&](PreviewForm& preview) {
             grabbed = preview.grab().save(folder + "/logged-calls-preview.png");
+            preview.reject();
+        });
+        window.Run->cmdPrintQuery_Click();
+        EXPECT_TRUE(grabbed);
+        // The daily call statistics with their chart.
+        qvtest::WriteFile(dir / "CallLogs.txt", "");
+        for (int i = 0; i < 40; ++i) {
+            const std::string day = std::to_string(10 + i % 7);
+            const std::string line = "09/" + day + "/2024 " + (i % 3 == 0 ? "09" : "02") + ":1" +
+                                     std::to_string(i % 10) + (i % 2 ? "pm" : "am") +
+                                     "     (555) 123-4567 Petra Lindqvo                            1   " +
+                                     (i % 4 ? "In     1:05 Yes   2 " : "Out    0:30         ");
+            qvtest::WriteFile(dir / "CallLogs.txt", qvtest::ReadFile(dir / "CallLogs.txt") + line + "\r\n");
+        }
+        window.TabStrip->setCurrentIndex(0);
+        window.Options->Option3->click();
+        window.Options->chkChart->setChecked(true);
+        window.lFromDate->setText("09/01/2024");
+        window.lToDate->setText("09/18/2024");
+        grabbed = false;
+        WhenModalShows<PreviewForm>([&](PreviewForm& preview) {
+            grabbed = preview.grab().save(folder + "/daily-statistics-preview.png");
             preview.reject();
         });
         window.Run->cmdPrintQuery_Click();
