@@ -276,6 +276,22 @@ public:
     double printFileBytes = 0;
 };
 
+// The counters beside the time: what the report and awk found (rows or
+// calls), the log, the pages, the peak memory, the print file and awk's
+// time with the ratio to it.
+void Report(benchmark::State& state, const ReportBench& bench, const AwkRun& awk, double total,
+            const std::string& found, long count) {
+    const double mean = total / static_cast<double>(state.iterations());
+    state.counters[found] = static_cast<double>(count);
+    state.counters["log_lines"] = static_cast<double>(Log().lines);
+    state.counters["pages"] = bench.pages;
+    state.counters["peak_MiB"] = bench.peakKiB / 1024.0;
+    state.counters["printfile_MiB"] = bench.printFileBytes / (1024.0 * 1024.0);
+    state.counters["awk_ms"] = awk.seconds * 1000;
+    state.counters["awk_" + found] = static_cast<double>(awk.selected);
+    state.counters["ratio"] = mean / awk.seconds;
+}
+
 void Measure(benchmark::State& state, int tab, const CalendarDate& from, const CalendarDate& to,
              const std::function<void(OptionsPanel&)>& choose, const std::string& awkTest) {
     ReportBench bench;
@@ -295,15 +311,7 @@ void Measure(benchmark::State& state, int tab, const CalendarDate& from, const C
     }
     const AwkRun awk = Awk(AwkPeriod(from, to, awkTest));
     if (awk.selected != bench.rows) state.SkipWithError("the report and awk selected different lines");
-    state.counters["rows"] = static_cast<double>(bench.rows);
-    const double mean = total / static_cast<double>(state.iterations());
-    state.counters["log_lines"] = static_cast<double>(Log().lines);
-    state.counters["pages"] = bench.pages;
-    state.counters["peak_MiB"] = bench.peakKiB / 1024.0;
-    state.counters["printfile_MiB"] = bench.printFileBytes / (1024.0 * 1024.0);
-    state.counters["awk_ms"] = awk.seconds * 1000;
-    state.counters["awk_rows"] = static_cast<double>(awk.selected);
-    state.counters["ratio"] = mean / awk.seconds;
+    Report(state, bench, awk, total, "rows", bench.rows);
 }
 
 const CalendarDate kMonthFrom{kFirstYear + kYears - 1, 11, 1};
@@ -380,15 +388,7 @@ void BM_DailyStatistics_AllEntries(benchmark::State& state) {
                   kAllTo.year, kAllTo.month, kAllTo.day, kAllFrom.year, kAllFrom.month, kAllFrom.day);
     const AwkRun awk = Awk(program);
     if (awk.selected != bench.totalCalls) state.SkipWithError("the report and awk counted different calls");
-    const double mean = total / static_cast<double>(state.iterations());
-    state.counters["calls"] = static_cast<double>(bench.totalCalls);
-    state.counters["log_lines"] = static_cast<double>(Log().lines);
-    state.counters["pages"] = bench.pages;
-    state.counters["peak_MiB"] = bench.peakKiB / 1024.0;
-    state.counters["printfile_MiB"] = bench.printFileBytes / (1024.0 * 1024.0);
-    state.counters["awk_ms"] = awk.seconds * 1000;
-    state.counters["awk_calls"] = static_cast<double>(awk.selected);
-    state.counters["ratio"] = mean / awk.seconds;
+    Report(state, bench, awk, total, "calls", bench.totalCalls);
 }
 
 BENCHMARK(BM_LoggedCalls_OneMonth)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
