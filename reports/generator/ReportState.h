@@ -29,4 +29,9 @@ struct ReportState {
     // Date, Time, End Time, Call, Minutes, Ans, Ring, DTMF.
     std::array<float, 11> DetailColumns{};
     void SetDetailColumnStarts();
+
+    // A file of the data folder, its name matched case-blind; "" while the
+    // data folder is not known, so nothing is looked for or made at the
+    // file-system root ("BusyLines.log" of a missing folder is no log).
+    std::string DataFile(const std::string& name) const;
 };

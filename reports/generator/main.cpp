@@ -1,4 +1,6 @@
 // The report program: one copy at a time, one window.
+#include "icons/IconSet.h"
+#include "platform/InterfaceFont.h"
 #include "platform/SingleInstance.h"
 #include "reports/generator/ProgramEnd.h"
 #include "reports/generator/report/fReport.h"
@@ -15,6 +17,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(true);
+    platform::UseInterfaceFont();
+    QApplication::setWindowIcon(icons::ApplicationIcon(icons::Program::Reports));
     // The monitor passes one argument; several are joined as one line.
     std::string commandLine;
     for (int i = 1; i < argc; ++i) commandLine += (i > 1 ? " " : "") + std::string(argv[i]);

@@ -110,8 +110,7 @@ void FlattenButtons(QWidget* window) {
         SmartEdge::SetSmartEdge(button, SmartEdge::kThin);
 }
 
-std::string SecondsToHMS(std::int32_t seconds) {
-    const std::int64_t s = seconds;
+std::string SecondsToHMS(std::int64_t s) {
     return TwoDigits(s / 3600) + ":" + TwoDigits((s % 3600) / 60) + ":" + TwoDigits(s % 60);
 }
 

@@ -35,6 +35,6 @@ void SetFormFont(QWidget* window);
 void FlattenButtons(QWidget* window);
 // Hours, minutes and seconds, two digits each at least: 3725 gives
 // "01:02:05".
-std::string SecondsToHMS(std::int32_t seconds);
+std::string SecondsToHMS(std::int64_t seconds);
 
 }  // namespace SubLib

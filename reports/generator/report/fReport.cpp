@@ -8,6 +8,11 @@
 #include "reports/generator/ReportOptions.h"
 #include "reports/generator/StartArgument.h"
 #include "reports/generator/WinClass.h"
+#include "reports/generator/options/OptionsPanel.h"
+#include "reports/generator/options/PeriodFrame.h"
+#include "reports/generator/report/ReportErrorBoxes.h"
+#include "reports/generator/history/CallerHistory.h"
+#include "reports/generator/run/ReportRun.h"
 #include "reports/printengine/ErrorTrap.h"
 #include "reports/printengine/SubLib.h"
 #include "reports/printengine/TavelPrinter.h"
@@ -19,7 +24,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTabBar>
 
 #include <cstdio>
 
@@ -31,28 +35,6 @@ constexpr const char* kTabs[] = {"Daily Call Statistics", "Line Usage Statistics
 constexpr int kCondensedTab = 7;
 
 int Px(double twips) { return static_cast<int>(twips / 15.0 + 0.5); }
-
-std::string TwoDigits(int n) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", n);
-    return text;
-}
-
-std::string Today() {
-    const platform::LocalDateTime now = platform::clock().Now();
-    return TwoDigits(now.month) + "/" + TwoDigits(now.day) + "/" + std::to_string(now.year);
-}
-
-std::string LongBox(const RuntimeError& error, const std::string& procedure, int step) {
-    const platform::LocalDateTime now = platform::clock().Now();
-    return "Error: " + std::to_string(error.number()) + "\r\nDescription: " + error.description() +
-           "\r\nModule Name: fReport\r\nProcedure Name: " + procedure + ".\r\nLine: " +
-           std::to_string(step) + "\r\nDate: " + TwoDigits(now.month) + "/" + TwoDigits(now.day) +
-           "/" + std::to_string(now.year) + " " + TwoDigits(now.hour) + ":" + TwoDigits(now.minute) +
-           ":" + TwoDigits(now.second) +
-           "\r\n\r\nPress Ctrl-C to copy this error to the clipboard and\r\n"
-           "press Ctrl-V to paste error into email for support.";
-}
 
 platform::Answer ErrorBox(const std::string& text) {
     return platform::ShowBox(text, platform::Buttons::AbortRetryIgnore, platform::Icon::Critical, "Error");
@@ -69,7 +51,7 @@ fReport::fReport(QWidget* parent) : QWidget(parent) {
 fReport::~fReport() = default;
 
 void fReport::BuildControls() {
-    TabStrip = new QTabBar(this);
+    TabStrip = new MultiRowTabStrip(this);
     for (const char* tab : kTabs) TabStrip->addTab(tab);
     TabStrip->setGeometry(0, Px(45), Px(7755), Px(645));
     picBG = new QWidget(this);
@@ -79,35 +61,17 @@ void fReport::BuildControls() {
     cmdPrintQuery->setDefault(true);
     cHelp = new QPushButton("&Help", picBG);
     cHelp->setGeometry(Px(345), Px(3705), Px(915), Px(405));
-    lFromDate = new QLabel(picBG);
-    lFromDate->setGeometry(Px(1350), Px(900), Px(1500), Px(285));
-    lToDate = new QLabel(picBG);
-    lToDate->setGeometry(Px(1350), Px(1320), Px(1500), Px(285));
-    chkChart = new QCheckBox("Include Graph", picBG);
-    chkChart->setGeometry(Px(4297), Px(840), Px(2595), Px(220));
-    tNameNumber = new QLineEdit(picBG);
-    tNameNumber->setGeometry(Px(4297), Px(2415), Px(1995), Px(285));
-    tNameNumber->hide();
-    connect(TabStrip, &QTabBar::currentChanged, this, [this](int index) {
-        state.CurrentTab = static_cast<std::int16_t>(index + 1);
-        if (SetupTab) SetupTab(*this);
-    });
+    Options = new OptionsPanel(*this, picBG);
+    lFromDate = Options->period->lFromDate;
+    lToDate = Options->period->lToDate;
+    chkChart = Options->chkChart;
+    tNameNumber = Options->tNameNumber;
+    Run = std::make_unique<ReportRun>(*this);
+    GetHistory = [](fReport& window) { CallerHistory::GetHistory(window, window.state.HistoryNumbers); };
 }
 
 std::string fReport::Option(const std::string& key, const std::string& def) const {
     return ReportOptions::GetOptions(state.EditionTitle, "Reports", key, def);
-}
-
-void fReport::TabPreSetts() {
-    state.CallType = Option("CallType", "In");
-    state.BusyReportKind = "Detailed";
-    state.HardwareModel = static_cast<std::int16_t>(
-        platform::profile::ReadInt(state.IniPath, "Ports", "DrolmHardware", 3));
-    state.ActiveLines = static_cast<std::int16_t>(
-        platform::profile::ReadInt(state.IniPath, "Ports", "ActiveLines", 2));
-    lToDate->setText(platform::FromAnsi(Option("ToDate", "")));
-    lFromDate->setText(platform::FromAnsi(Option("FromDate", "")));
-    if (lToDate->text().isEmpty()) lToDate->setText(QString::fromStdString(Today()));
 }
 
 void fReport::ShowNormalMode() {
@@ -127,7 +91,7 @@ void fReport::ShowNormalMode() {
         const QSignalBlocker quiet(TabStrip);
         TabStrip->setCurrentIndex(state.CurrentTab - 1);
     }
-    if (SetupTab) SetupTab(*this);
+    Options->SetupTab();
 }
 
 void fReport::Form_Load(const std::string& commandLine) {
@@ -152,7 +116,7 @@ void fReport::Form_Load(const std::string& commandLine) {
         },
         [&] { picBG->setGeometry(TabStrip->x(), picBG->y(), TabStrip->width(), picBG->height()); },
         [&] { SubLib::FlattenButtons(this); },
-        [&] { TabPreSetts(); },
+        [&] { Options->TabPreSetts(); },
         [&] {
             if (state.HistoryMode)
                 showMinimized();
@@ -172,7 +136,7 @@ void fReport::Form_Unload() {
     unloaded_ = true;
     if (state.HistoryMode) return;
     ErrorTrap trap([](const RuntimeError& error, int step) {
-        return ErrorBox(LongBox(error, "Form_Unload", step));
+        return ReportErrorBoxes::LongBox(error, "Form_Unload", step);
     });
     const std::string& app = state.EditionTitle;
     const auto save = [&](const char* key, const QString& value) {

@@ -1,8 +1,10 @@
 #pragma once
 // The report window, the program's only window: eight report tabs over one
 // options panel. This file holds start-up and closing; the options panel
-// and the report runs are added by their own parts.
+// (options/OptionsPanel) and the report run (run/ReportRun) are parts of
+// their own.
 #include "reports/generator/ReportState.h"
+#include "reports/generator/report/MultiRowTabStrip.h"
 
 #include <QWidget>
 
@@ -13,7 +15,8 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTabBar;
+class OptionsPanel;
+class ReportRun;
 class TavelPrinter;
 
 class fReport : public QWidget {
@@ -31,12 +34,15 @@ public:
     // The engine of the last report run; released when the window goes.
     std::unique_ptr<TavelPrinter> PO;
 
-    // Seams for the parts that come later: the caller history prints and
-    // closes the window; the options panel sets up a tab.
-    std::function<void(fReport&)> GetHistory = [](fReport& window) { window.close(); };
-    std::function<void(fReport&)> SetupTab;
+    // The options of the tabs, and what the Preview button runs.
+    OptionsPanel* Options = nullptr;
+    std::unique_ptr<ReportRun> Run;
 
-    QTabBar* TabStrip = nullptr;
+    // The caller-history mode: prints the history of the start
+    // argument's numbers, then closes the window (CallerHistory).
+    std::function<void(fReport&)> GetHistory;
+
+    MultiRowTabStrip* TabStrip = nullptr;
     QWidget* picBG = nullptr;
     QLabel* lFromDate = nullptr;
     QLabel* lToDate = nullptr;
@@ -50,7 +56,6 @@ protected:
 
 private:
     void BuildControls();
-    void TabPreSetts();
     void ShowNormalMode();
     std::string Option(const std::string& key, const std::string& def) const;
 

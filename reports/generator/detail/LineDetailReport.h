@@ -1,0 +1,27 @@
+#pragma once
+// "LINE DETAILS REPORT": the calls of one telephone line, or of every line
+// in turn, each line a section of its own pages with its totals, in the
+// rows of the call listings.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class fReport;
+
+class LineDetailReport {
+public:
+    explicit LineDetailReport(fReport& window) : window_(window) {}
+
+    void Print_Lines();
+
+private:
+    // The lines to report, or false (with the warning shown) when none is
+    // chosen.
+    bool LineRange(std::int16_t& first, std::int16_t& last);
+    // One walk over the log: the period's calls of each line of the range,
+    // in log order. False when the log could not be read.
+    bool Gather(std::int16_t first, std::int16_t last, std::vector<std::vector<std::string>>& calls);
+    void Section(std::int16_t line, const std::vector<std::string>& calls);
+
+    fReport& window_;
+};

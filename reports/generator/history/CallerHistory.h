@@ -1,0 +1,17 @@
+#pragma once
+// The caller-history mode: started with one phone number or several joined
+// by ";", the report program prints the By Tel Number report of those
+// numbers over the whole log, from its first day to today, shows its
+// preview and closes when the preview is closed.
+#include <cstdint>
+#include <string>
+
+class fReport;
+
+namespace CallerHistory {
+
+// Runs the history of the numbers and unloads the window. Abort in its
+// error box leaves the window open without a report. Always 0.
+std::int16_t GetHistory(fReport& window, const std::string& numbers);
+
+}  // namespace CallerHistory

@@ -1,0 +1,37 @@
+#include "reports/generator/report/ReportErrorBoxes.h"
+
+#include "common/DateTimeText.h"
+#include "platform/Clock.h"
+
+namespace ReportErrorBoxes {
+
+std::string LongText(const RuntimeError& error, const std::string& procedure, int step,
+                     bool withDate) {
+    std::string text = "Error: " + std::to_string(error.number()) +
+                       "\r\nDescription: " + error.description() +
+                       "\r\nModule Name: fReport\r\nProcedure Name: " + procedure +
+                       ".\r\nLine: " + std::to_string(step);
+    if (withDate) text += "\r\nDate: " + LIB::LongDateTimeText(platform::clock().Now());
+    return text +
+           "\r\n\r\nPress Ctrl-C to copy this error to the clipboard and\r\n"
+           "press Ctrl-V to paste error into email for support.";
+}
+
+platform::Answer LongBox(const RuntimeError& error, const std::string& procedure, int step) {
+    return platform::ShowBox(LongText(error, procedure, step), platform::Buttons::AbortRetryIgnore,
+                             platform::Icon::Critical, "Error");
+}
+
+std::string ShortText(const RuntimeError& error, const std::string& procedure, int step) {
+    return "Error " + std::to_string(error.number()) + ": " + error.description() +
+           "\r\nin Form fReport procedure " + procedure + ".\r\nThe error Occurred at line: " +
+           std::to_string(step);
+}
+
+platform::Answer ShortBox(const RuntimeError& error, const std::string& procedure, int step,
+                          const std::string& tail) {
+    return platform::ShowBox(ShortText(error, procedure, step) + tail, platform::Buttons::AbortRetryIgnore,
+                             platform::Icon::Critical, "Error");
+}
+
+}  // namespace ReportErrorBoxes

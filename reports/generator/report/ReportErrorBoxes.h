@@ -1,0 +1,26 @@
+#pragma once
+// The error boxes of the report window's procedures.
+#include "common/RuntimeError.h"
+#include "platform/MessageBoxes.h"
+
+#include <string>
+
+namespace ReportErrorBoxes {
+
+// The long layout: "Error: ", "Description: ", "Module Name: fReport",
+// "Procedure Name: <procedure>.", "Line: <step>", then (withDate) the date
+// and time, and the two lines on copying the text for support.
+std::string LongText(const RuntimeError& error, const std::string& procedure, int step,
+                     bool withDate = true);
+// The long layout with Abort, Retry and Ignore.
+platform::Answer LongBox(const RuntimeError& error, const std::string& procedure, int step);
+
+// The short layout of the report run: "Error <n>: <description>", "in Form
+// fReport procedure <procedure>.", "The error Occurred at line: <step>".
+std::string ShortText(const RuntimeError& error, const std::string& procedure, int step);
+// The short layout, then tail (what was being read), with Abort, Retry and
+// Ignore.
+platform::Answer ShortBox(const RuntimeError& error, const std::string& procedure, int step,
+                          const std::string& tail = "");
+
+}  // namespace ReportErrorBoxes
