@@ -1,6 +1,8 @@
 #include "monitor/program/ProgramSeams.h"
 
 #include "monitor/notify/mail/MailSeams.h"
+#include "monitor/phonebook/contacts/window/ContactsSeams.h"
+#include "monitor/phonebook/forms/PhonebookForms.h"
 #include "monitor/phonebook/window/ScreenPop.h"
 
 namespace program {
@@ -8,7 +10,10 @@ namespace program {
 mainwindow::fMainSeams ProgramSeams() {
     mainwindow::fMainSeams seams;
     mail::InstallMailSeams(seams);
-    phonebookwindow::InstallPhonebook(seams);
+    phonebookwindow::PhonebookSeams window = phonebookwindow::DefaultPhonebookSeams();
+    phonebookforms::InstallPhonebookForms(seams, window);
+    phonebookwindow::InstallPhonebook(seams, std::move(window));
+    contactswindow::InstallContacts(seams);
     return seams;
 }
 
