@@ -11,7 +11,7 @@ set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$top/build-fuzz}"
 seconds="${2:-30}"
-targets=(fuzz_rochelle fuzz_yes fuzz_tci fuzz_whozz fuzz_dns_reply fuzz_vcard)
+targets=(fuzz_rochelle fuzz_yes fuzz_tci fuzz_whozz fuzz_ethernet fuzz_dns_reply fuzz_vcard)
 
 CC=clang CXX=clang++ CXXFLAGS="-fsanitize=fuzzer-no-link" \
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \

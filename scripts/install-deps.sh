@@ -12,6 +12,7 @@ packages=(
   libcups2-dev cups-daemon cups-client poppler-utils
   libssl-dev openssl python3-aiosmtpd dovecot-core dovecot-pop3d dnsmasq-base
   desktop-file-utils
+  iproute2 util-linux
 )
 
 missing=()

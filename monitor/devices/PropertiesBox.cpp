@@ -1,6 +1,11 @@
 #include "monitor/devices/PropertiesBox.h"
 
+#include "monitor/devices/RecordFields.h"
+#include "monitor/devices/UnitModel.h"
+#include "monitor/devices/UnitPacket.h"
+
 #include <string_view>
+#include <vector>
 
 namespace devices {
 namespace {
@@ -53,6 +58,35 @@ std::string ToggleMeanings(const std::string& toggles) {
 
 std::string SerialPropertiesText(const std::string& reply, const std::string& toggles) {
     return reply + "\r\n\r\n" + ToggleMeanings(toggles) + "\r\n\r\nPress Ctrl+C to Copy to Clipboard";
+}
+
+namespace {
+
+// A Whozz Calling 2 has no first-ring blocking; its "B" and "b" mean
+// nothing to the user.
+std::string WithoutB(std::string text) {
+    std::erase_if(text, [](char c) { return c == 'B' || c == 'b'; });
+    return text;
+}
+
+}  // namespace
+
+std::string EthernetPropertiesText(const EthernetProperties& p) {
+    const bool two = p.model == model::kWhozzCalling2;
+    const std::string reply = two ? WithoutB(p.reply) : p.reply;
+    const std::string toggles = two ? WithoutB(p.toggles) : p.toggles;
+    std::string text = "EL Unit ID# \t" + p.unitIDHex + "\r\n"
+                       "EL IP Address\t" + p.unitAddress + "\r\n"
+                       "PC IP Address\t" + p.localAddress + "\r\n";
+    if (p.configReceived)
+        text += "Destination IP\t" + p.destinationIP + "\r\n"
+                "Destination MAC\t" + AtMask(p.destinationMAC, "@@-@@-@@-@@-@@-@@") + "\r\n";
+    std::vector<std::string_view> words;
+    SplitFields(reply, ' ', words);
+    const std::string firstLine = words.size() > 2 ? std::string(words[2]) : "";
+    text += "\r\n" + reply + "\r\n\r\nWatching " + std::to_string(p.lineCount) +
+            " Lines Starting at Line: " + firstLine + "\r\n\r\n" + ToggleMeanings(toggles);
+    return text;
 }
 
 std::string PropertiesTitle(const std::string& boxName) {

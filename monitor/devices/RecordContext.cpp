@@ -15,6 +15,10 @@ void ParseReportingErrors(RecordContext& context, const std::string& record,
     try {
         parse(context, record);
     } catch (const RuntimeError& e) {
+        if (context.reportParseError) {
+            context.reportParseError(e.number(), e.description(), record);
+            return;
+        }
         context.ReportError(ParserErrorText(e.number(), e.description(),
                                             std::string(where) + "The error occured at line: 0\r\n" +
                                                 record + "\r\n"));

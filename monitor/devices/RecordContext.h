@@ -39,6 +39,10 @@ struct RecordContext {
     }
     // The serial driver closes its port when a line number is too high.
     std::function<void()> stopPort;
+    // A driver that reports a parser's run-time error in a form of its own;
+    // unset, the parser's report goes to the error log and an "Error" box.
+    std::function<void(long long number, const std::string& description, const std::string& record)>
+        reportParseError;
     // Scratch space for splitting, reused record after record.
     std::vector<std::string_view> fields;
 

@@ -101,6 +101,14 @@ void ParseWhozz(RecordContext& context, const std::string& record) {
     }
     if (lineField == "Ignore") return;
     if (lineField == "Stopped") {
+        // The Ethernet driver stops nothing: a box saying so would be false,
+        // and would come again with every datagram of a unit beyond the
+        // configured lines.
+        if (!context.serial) {
+            context.host->WriteErrorLog("Error 9: Line Number Too High in Class CallID_EL.Proc_Whozz.\r\n" +
+                                        record + "\r\n" + std::string(35, '-'));
+            return;
+        }
         platform::ShowBox(LineTooHighText(), platform::Buttons::OK, platform::Icon::Critical,
                           "Processing Calls Stopped");
         return;

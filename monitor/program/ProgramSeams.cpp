@@ -4,6 +4,7 @@
 #include "monitor/phonebook/contacts/window/ContactsSeams.h"
 #include "monitor/phonebook/forms/PhonebookForms.h"
 #include "monitor/phonebook/window/ScreenPop.h"
+#include "monitor/program/CallIdElDriver.h"
 
 namespace program {
 
@@ -14,6 +15,7 @@ mainwindow::fMainSeams ProgramSeams() {
     phonebookforms::InstallPhonebookForms(seams, window);
     phonebookwindow::InstallPhonebook(seams, std::move(window));
     contactswindow::InstallContacts(seams);
+    InstallEthernetDriver(seams);
     return seams;
 }
 

@@ -2,48 +2,16 @@
 
 #include <cctype>
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <fstream>
 #include <poll.h>
-#include <sstream>
 #include <termios.h>
 #include <unistd.h>
 
 namespace unitsim {
 namespace {
-
-volatile std::sig_atomic_t stopRequested = 0;
-void OnSignal(int) { stopRequested = 1; }
-
-std::string Unescape(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\' || i + 1 == text.size()) {
-            out += text[i];
-            continue;
-        }
-        const char next = text[++i];
-        out += next == 'r' ? '\r' : next == 'n' ? '\n' : next == 't' ? '\t' : next;
-    }
-    return out;
-}
-
-std::vector<std::string> Words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
-    return words;
-}
-
-std::string JoinFrom(const std::vector<std::string>& words, std::size_t first) {
-    std::string text;
-    for (std::size_t i = first; i < words.size(); ++i) text += (i > first ? " " : "") + words[i];
-    return text;
-}
 
 bool IsWhozz(int model) { return model == 3 || model == 4 || model == 5 || model == 7; }
 
@@ -103,7 +71,7 @@ void UnitSimulator::Pump(int timeoutMs) {
     const long long until = NowMs() + timeoutMs;
     for (;;) {
         const long long left = until - NowMs();
-        if (left < 0 || stopRequested) return;
+        if (left < 0 || StopRequested()) return;
         pollfd p{master_, POLLIN, 0};
         const int ready = ::poll(&p, 1, static_cast<int>(left));
         if (ready <= 0) {
@@ -213,12 +181,7 @@ void UnitSimulator::OnWhozzByte(char c) {
     }
 }
 
-void UnitSimulator::Play(CallEvent::Kind kind, const std::vector<std::string>& words) {
-    CallEvent event;
-    event.kind = kind;
-    event.line = words.size() > 1 ? std::atoi(words[1].c_str()) : 1;
-    if (words.size() > 2) event.number = words[2];
-    event.name = JoinFrom(words, 3);
+void UnitSimulator::Play(const CallEvent& event) {
     const std::time_t t = std::time(nullptr);
     std::tm now{};
     ::localtime_r(&t, &now);
@@ -226,72 +189,6 @@ void UnitSimulator::Play(CallEvent::Kind kind, const std::vector<std::string>& w
         SendRecord(record);
 }
 
-bool UnitSimulator::RunScriptLine(const std::string& raw) {
-    const std::vector<std::string> words = Words(raw);
-    if (words.empty() || words[0][0] == '#') return true;
-    const std::string& verb = words[0];
-    const std::string rest = raw.substr(raw.find(verb) + verb.size() + (raw.size() > verb.size() ? 1 : 0));
-    if (verb == "delay") {
-        Pump(std::atoi(rest.c_str()));
-    } else if (verb == "wait") {
-        const std::string text = Unescape(rest);
-        const long long until = NowMs() + 20000;
-        while (received_.find(text) == std::string::npos && NowMs() < until && !stopRequested) Pump(20);
-        if (received_.find(text) == std::string::npos) {
-            std::fprintf(stderr, "unit-sim: timed out waiting for %s\n", rest.c_str());
-            return false;
-        }
-        received_.clear();
-    } else if (verb == "ring") {
-        Play(CallEvent::Ring, words);
-    } else if (verb == "call") {
-        Play(CallEvent::Caller, words);
-    } else if (verb == "blocked") {
-        Play(CallEvent::Blocked, words);
-    } else if (verb == "answer") {
-        Play(CallEvent::Answer, words);
-    } else if (verb == "hangup") {
-        Play(CallEvent::Hangup, words);
-    } else if (verb == "outbound") {
-        Play(CallEvent::Outbound, words);
-    } else if (verb == "raw") {
-        Send(Unescape(rest));
-    } else if (verb == "store") {
-        stored_.push_back(rest);
-    } else if (verb == "block") {
-        blockList_.push_back(rest);
-    } else {
-        std::fprintf(stderr, "unit-sim: unknown script line: %s\n", raw.c_str());
-        return false;
-    }
-    return true;
-}
-
-int UnitSimulator::Run() {
-    std::signal(SIGTERM, OnSignal);
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGPIPE, SIG_IGN);
-    int status = 0;
-    if (!options_.script.empty()) {
-        std::ifstream script(options_.script);
-        if (!script) {
-            std::fprintf(stderr, "unit-sim: cannot read %s\n", options_.script.c_str());
-            return 2;
-        }
-        for (std::string line; std::getline(script, line) && !stopRequested;) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (!RunScriptLine(line)) {
-                status = 1;
-                break;
-            }
-        }
-    }
-    if (options_.exitAfterScript) {
-        Pump(200);  // lets the last replies go out
-        return status;
-    }
-    while (!stopRequested) Pump(100);
-    return status;
-}
+int UnitSimulator::Run() { return RunUnit(*this, options_.script, options_.exitAfterScript); }
 
 }  // namespace unitsim

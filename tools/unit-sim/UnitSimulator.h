@@ -1,6 +1,7 @@
 #pragma once
 // A caller-ID unit on a pseudo-terminal: answers the driver's commands as
 // the model does, plays a script of calls and logs every byte it receives.
+#include "tools/unit-sim/Script.h"
 #include "tools/unit-sim/UnitRecords.h"
 
 #include <chrono>
@@ -23,9 +24,19 @@ struct Options {
     int eraseMs = 300;      // how long erasing takes before "OK"
     bool silent = false;    // answers no command (scripted calls still play)
     bool exitAfterScript = false;
+
+    // Ethernet units on UDP instead of one unit on a pty.
+    bool ethernet = false;
+    std::vector<std::string> units;       // ids, six hexadecimal digits each
+    std::string bind = "0.0.0.0";        // the units' address on this host
+    int port = 3520;
+    std::string to = "255.255.255.255";  // where the units send at start
+    std::string broadcast = "255.255.255.255";  // what "every PC" means here
+    std::string destMac = "FFFFFFFFFFFF";
+    bool sendTwice = false;               // every call datagram goes twice
 };
 
-class UnitSimulator {
+class UnitSimulator final : private ScriptTarget {
 public:
     explicit UnitSimulator(Options options);
     ~UnitSimulator();
@@ -36,15 +47,21 @@ public:
     int Run();
 
 private:
+    // What the script drives.
+    void Pump(int timeoutMs) override;
+    std::string& Received() override { return received_; }
+    bool Stopping() const override { return StopRequested(); }
+    void Play(const CallEvent& event) override;
+    void Raw(const std::string& bytes) override { Send(bytes); }
+    void Store(const std::string& record) override { stored_.push_back(record); }
+    void AddToBlockList(const std::string& number) override { blockList_.push_back(number); }
+
     void Send(const std::string& bytes);
     void SendRecord(const std::string& record) { Send(record + "\r\n"); }
-    void Pump(int timeoutMs);
     void OnByte(unsigned char c);
     void OnCommaCommand(const std::string& command);
     void OnWhozzByte(char c);
     void SetToggle(char letter);
-    bool RunScriptLine(const std::string& line);
-    void Play(CallEvent::Kind kind, const std::vector<std::string>& words);
     long long NowMs() const;
 
     Options options_;

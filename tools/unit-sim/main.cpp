@@ -1,5 +1,6 @@
 // unit-sim: a caller-ID unit on a pseudo-terminal, for tests and demos.
 // See README.md for the options and the script format.
+#include "tools/unit-sim/EthernetSimulator.h"
 #include "tools/unit-sim/UnitSimulator.h"
 
 #include <cstdio>
@@ -12,7 +13,9 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: unit-sim [--model N] [--lines N] [--script FILE] [--log FILE]\n"
                  "                [--link PATH] [--toggles TEXT] [--model-reply TEXT]\n"
-                 "                [--erase-ms N] [--silent] [--exit-after-script]\n");
+                 "                [--erase-ms N] [--silent] [--exit-after-script]\n"
+                 "       unit-sim --ethernet [--unit ID]... [--bind ADDR] [--port N] [--to ADDR]\n"
+                 "                [--broadcast ADDR] [--dest-mac HEX] [--send-twice] and the options above\n");
 }
 
 }  // namespace
@@ -38,10 +41,26 @@ int main(int argc, char** argv) {
         else if (arg == "--erase-ms") options.eraseMs = std::atoi(value().c_str());
         else if (arg == "--silent") options.silent = true;
         else if (arg == "--exit-after-script") options.exitAfterScript = true;
+        else if (arg == "--ethernet") options.ethernet = true;
+        else if (arg == "--unit") options.units.push_back(value());
+        else if (arg == "--bind") options.bind = value();
+        else if (arg == "--port") options.port = std::atoi(value().c_str());
+        else if (arg == "--to") options.to = value();
+        else if (arg == "--broadcast") options.broadcast = value();
+        else if (arg == "--dest-mac") options.destMac = value();
+        else if (arg == "--send-twice") options.sendTwice = true;
         else {
             Usage();
             return 2;
         }
+    }
+    if (options.ethernet) {
+        unitsim::EthernetSimulator units(options);
+        if (!units.Open()) {
+            std::perror("unit-sim: cannot open the units' UDP socket");
+            return 2;
+        }
+        return units.Run();
     }
     unitsim::UnitSimulator simulator(options);
     if (!simulator.Open()) {

@@ -6,6 +6,7 @@
 #include "common/WinVersion.h"
 #include "common/modDoEvents.h"
 #include "icons/IconSet.h"
+#include "monitor/core/logs/StatusText.h"
 #include "monitor/core/mainwindow/BalloonTips.h"
 #include "monitor/core/mainwindow/CallerListModel.h"
 #include "monitor/core/mainwindow/LcdView.h"
@@ -45,6 +46,7 @@ fMain*& CurrentWindow() {
 
 constexpr const char* kTitle = "Quorvane Verasco";
 constexpr const char* kErasingText = "Erasing Memory - Please Wait 30 seconds";
+constexpr const char* kNoEthernetUnit = "Can't Communicate With EL Box: Check EL IP Setting";
 
 Size ScreenTwips() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -209,7 +211,9 @@ void fMain::Form_Load() {
     }
     WinVersion::ForceForeground(this);
 
-    if (IsEthernet) SetPanelText(1, CallID_EL ? " Monitoring Calls" : " Monitoring Disabled...");
+    // A unit that did not answer keeps its message in view.
+    if (IsEthernet && CallID_EL && modMain::GetStatusText() == kNoEthernetUnit) SetPanelText(1, kNoEthernetUnit);
+    else if (IsEthernet) SetPanelText(1, CallID_EL ? " Monitoring Calls" : " Monitoring Disabled...");
     else if (CallID && CallID->PortOpen()) SetPanelText(1, " Monitoring Calls");
     else if (!Settings->NetClient) SetPanelText(1, " Monitoring Disabled...");
 

@@ -148,6 +148,11 @@ public:
     void Form_Unload();
     void UnloadApp();
     void StartPhonebook();
+    // A phonebook notice of another PC ("CLOSEDB" before it imports into or
+    // re-indexes the shared phonebook, "OPENDB" after): a client sharing
+    // the phonebook closes it and marks it in use, then opens it again. The
+    // Ethernet driver and the LAN receiver hand their notices here.
+    void PhonebookNotice(const std::string& notice);
     void ResetReportsDTMF();
     void ctlExit_Click();
 

@@ -113,6 +113,19 @@ void fMain::StartPhonebook() {
     OpenPhonebook(PhonebookPath);
 }
 
+void fMain::PhonebookNotice(const std::string& notice) {
+    if (!Settings->NetClient || !Settings->SharePhonebook) return;
+    if (notice.find("CLOSEDB") != std::string::npos) {
+        MyDb.Close();
+        // The phonebook window refuses to open while it reads so.
+        MyDb.SetTag("INUSE");
+    }
+    if (notice.find("OPENDB") != std::string::npos) {
+        OpenPhonebook(PhonebookPath);
+        MyDb.SetTag("");
+    }
+}
+
 bool fMain::OpenPhonebook(const std::string& path) {
     bool damaged = false;
     const bool opened = WithRetry([&] {

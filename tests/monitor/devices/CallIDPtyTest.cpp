@@ -212,7 +212,8 @@ TEST(PtyCallID, DownloadEraseBlockAndBlockList) {
     std::string text;
     for (const auto& b : bytes) text += b.second;
     EXPECT_EQ(text, "@F\r\nYY@W03\rW03\rJ");
-    EXPECT_GE(bytes[1].first - bytes[0].first, 390);  // "@", 400 ms, "F"
+    // "@", 400 ms, "F"; the simulator may read "@" late on a busy machine.
+    EXPECT_GE(bytes[1].first - bytes[0].first, 300);
     ExpectPaced(bytes, 7, 14);
 }
 

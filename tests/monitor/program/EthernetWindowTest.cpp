@@ -1,0 +1,248 @@
+// The main window with the real Ethernet driver: on a socket in memory for
+// the status texts, the menus, the unit filter, the calls and the phonebook
+// notices; on a real socket inside a private network against the unit
+// simulator for the stored calls and the erase at exit.
+#include "common/DataFolders.h"
+#include "monitor/core/logs/StatusText.h"
+#include "monitor/core/mainwindow/BalloonTips.h"
+#include "monitor/core/mainwindow/CallerListModel.h"
+#include "monitor/core/mainwindow/fMain.h"
+#include "monitor/core/settings/AppSettings.h"
+#include "monitor/devices/CallID_EL.h"
+#include "monitor/program/CallIdElDriver.h"
+#include "platform/ProfileFile.h"
+#include "platform/UserStore.h"
+#include "platform/testing/FakeClock.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+#include "tests/monitor/devices/EthernetTestSupport.h"
+#include "tests/support/MonitorSandbox.h"
+#include "tests/support/NetLab.h"
+#include "tests/support/TestEnv.h"
+
+#include <QAction>
+#include <QDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+using mainwindow::fMain;
+using platform::testing::FakeDatagramSocket;
+
+const std::string kNoUnit = "Can't Communicate With EL Box: Check EL IP Setting";
+
+void ResetStatusHolder() {
+    modMain::SetStatusText("Found EL Box");
+    modMain::SetStatusText("");
+}
+
+class EthernetWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir().mkpath(QString::fromStdString(DataFolders::DataPath()));
+        std::remove(iniPath_.c_str());
+        std::remove(platform::userstore::StorePath(DataFolders::kApplicationTitle).c_str());
+        std::remove(DBmodulePath().c_str());
+        mainwindow::BalloonTips::SetTrayAvailableForTesting(1);
+        qvtest::WriteFile(iniPath_, qvtest::DataFile("mainwindow/Quorvane-ethernet.ini"));
+        ResetStatusHolder();
+    }
+    void TearDown() override {
+        window_.reset();
+        mainwindow::BalloonTips::SetTrayAvailableForTesting(-1);
+        ResetStatusHolder();
+    }
+    static std::string DBmodulePath() { return DataFolders::DataPath() + "/contacts.dat"; }
+
+    fMain& Load(const std::string& commandLine = "") {
+        mainwindow::fMainSeams seams;
+        program::InstallEthernetDriver(seams, [this] {
+            auto fake = std::make_unique<FakeDatagramSocket>();
+            socket_ = fake.get();
+            unit_ = std::make_unique<devtest::FakeEthernetUnit>(*socket_);
+            unit_->directedIP = unit_->directedMAC = false;
+            unit_->answers = answers_;
+            return fake;
+        });
+        window_ = std::make_unique<fMain>(iniPath_, std::move(seams), commandLine);
+        window_->Form_Load();
+        return *window_;
+    }
+    devices::CallID_EL& Driver() { return dynamic_cast<program::CallIdElDriver&>(*window_->CallID_EL).Driver(); }
+    void Hear(const std::string& datagram, const std::string& sender = devtest::kUnitAddress) {
+        socket_->Deliver(datagram, sender);
+    }
+
+    const std::string iniPath_ = DataFolders::DataPath() + "/Quorvane.ini";
+    platform::testing::ScriptedMessageBoxes boxes_;
+    platform::testing::FakeClock clock_;
+    std::unique_ptr<fMain> window_;
+    FakeDatagramSocket* socket_ = nullptr;
+    std::unique_ptr<devtest::FakeEthernetUnit> unit_;
+    bool answers_ = true;
+};
+
+TEST_F(EthernetWindow, LoadFindsAndInitialisesTheUnitAndMonitors) {
+    fMain& w = Load();
+    ASSERT_TRUE(w.CallID_EL);
+    EXPECT_TRUE(w.CallID_EL->IsEthernet());
+    EXPECT_TRUE(w.Settings->NetClient);
+    EXPECT_TRUE(socket_->open);
+    const auto sent = socket_->SentBytes();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), "^^IdX");
+    EXPECT_EQ(sent.back(), "^^Id-T");
+    EXPECT_EQ(w.PanelText(1), " Monitoring Calls");
+    // A Whozz Calling 4/8 does not download.
+    EXPECT_FALSE(w.Menu["&Download Stored Calls"]->isEnabled());
+    EXPECT_EQ(Driver().ExtraInit(), "ubK");
+}
+
+TEST_F(EthernetWindow, AUnitThatDoesNotAnswerKeepsItsMessageInTheStatusBarUntilFound) {
+    answers_ = false;
+    fMain& w = Load();
+    EXPECT_EQ(w.PanelText(1), kNoUnit);
+    // Calls are still heard and still leave the message standing.
+    Hear(devtest::Packet("01 I S 0000 G A1 01/15 10:30 PM 5551234567 CALLER NAME"));
+    ASSERT_EQ(w.Calls->Count(), 1);
+    EXPECT_EQ(w.Calls->Row(0).number, "(555) 123-4567");
+    EXPECT_EQ(modMain::GetStatusText(), kNoUnit);
+    Hear(devtest::ConfigReply(false, false));
+    EXPECT_EQ(w.PanelText(1), "");
+}
+
+TEST_F(EthernetWindow, TheWindowsSwitchesReachTheDriver) {
+    platform::profile::WriteString(iniPath_, "Ports", "IgnoreBlocked", "1");
+    fMain& w = Load();
+    EXPECT_TRUE(Driver().IgnoreBlocked());
+    w.SetIgnoreBlockedCalls(false);
+    EXPECT_FALSE(Driver().IgnoreBlocked());
+    // A call the unit blocked is passed on again.
+    Hear(devtest::Packet("01 I B 0000 G A1 01/15 10:30 PM 5551234567 CALLER NAME"));
+    EXPECT_EQ(w.Calls->Count(), 1);
+}
+
+TEST_F(EthernetWindow, TheDownloadMenuFollowsTheModel) {
+    platform::profile::WriteString(iniPath_, "Ports", "DrolmHardware", "3");
+    fMain& w = Load();
+    EXPECT_TRUE(w.Menu["&Download Stored Calls"]->isEnabled());
+}
+
+TEST_F(EthernetWindow, TheCommandLineNamesTheOneUnitHeard) {
+    fMain& w = Load("unit=0A1B2D");
+    EXPECT_TRUE(Driver().FilterUnits());
+    EXPECT_EQ(Driver().UnitIDNum(), "0a1b2d");
+    Hear(devtest::Packet("01 I S 0000 G A1 01/15 10:30 PM 5551234567 CALLER NAME"));
+    Hear(devtest::Packet("02 I S 0000 G A1 01/15 10:30 PM 4155550123 OTHER", devtest::kOtherUnitId));
+    ASSERT_EQ(w.Calls->Count(), 1);
+    EXPECT_EQ(w.Calls->Row(0).line, "2");
+}
+
+TEST_F(EthernetWindow, PhonebookNoticesCloseAndReopenASharedPhonebook) {
+    fMain& w = Load();
+    ASSERT_TRUE(w.MyDb.IsOpen());
+    const std::string close = "/*CLOSEDBX 192.168.1.30*/", open = "/*OPENDBXX 192.168.1.30*/";
+    // This PC keeps its own phonebook: other PCs' maintenance is not its.
+    Hear(close, "192.168.1.30");
+    EXPECT_TRUE(w.MyDb.IsOpen());
+    w.Settings->SharePhonebook = true;
+    Hear(close, "192.168.1.31");  // names another sender
+    EXPECT_TRUE(w.MyDb.IsOpen());
+    Hear(close, "192.168.1.30");
+    EXPECT_FALSE(w.MyDb.IsOpen());
+    EXPECT_EQ(w.MyDb.Tag(), "INUSE");
+    Hear(open, "192.168.1.30");
+    EXPECT_TRUE(w.MyDb.IsOpen());
+    EXPECT_EQ(w.MyDb.Tag(), "");
+}
+
+TEST_F(EthernetWindow, TheBlockCommandGoesToTheUnitAsADatagram) {
+    fMain& w = Load();
+    socket_->sent.clear();
+    w.mListPopTag = "(555) 123-4567";
+    w.mBlock_Click();
+    EXPECT_EQ(socket_->SentBytes(), (std::vector<std::string>{"^^Id-N(555) 123-4567\r"}));
+}
+
+// ---- on a real network of its own, against the simulated units
+
+// What the driver tells the window, also written down.
+class TeeEvents : public devices::DriverEvents {
+public:
+    void CallComplete(int& a, std::string& b, std::string& c, std::string& d, std::string& e, std::int32_t& f,
+                      int& g, std::string& h, std::string& i) override {
+        target->CallComplete(a, b, c, d, e, f, g, h, i);
+    }
+    void CallReceived(int& a, std::string& b, std::string& c, std::string& d, std::string& e) override {
+        target->CallReceived(a, b, c, d, e);
+    }
+    void RingDetected(int& a, int& b) override { target->RingDetected(a, b); }
+    void StateChange(int& a, int& b) override { target->StateChange(a, b); }
+    void CallLogs(std::string& logs) override {
+        callLogs.push_back(logs);
+        target->CallLogs(logs);
+    }
+    devices::DriverEvents* target = nullptr;
+    std::vector<std::string> callLogs;
+};
+
+const std::string kStored1 = "1 01/14 09:15 I 0 45 0 A1 5551234567                      PETRA LINDQVO";
+const std::string kStored2 = "2 01/14 11:02 O 0 120 0 A0 5550001111";
+
+TEST(EthernetWindowOnANetwork, StoredCallsReachTheWindowAndTheUnitIsErasedAtExit) {
+    if (!qvtest::NetLab::Inside()) {
+        std::string why;
+        auto lab = qvtest::NetLab::Make(2, why);
+        if (!lab) GTEST_SKIP() << why;
+        qvtest::TempDir dir;
+        qvtest::WriteFile(dir / "units.txt", "store " + kStored1 + "\nstore " + kStored2 + "\n");
+        QProcess& units = lab->Start(1, qvtest::BinFolder() + "/unit-sim",
+                                     {"--ethernet", "--model", "3", "--lines", "2", "--unit", "0A1B2C", "--script",
+                                      QString::fromStdString(dir / "units.txt"), "--log",
+                                      QString::fromStdString(dir / "bytes.log"), "--erase-ms", "200"});
+        ASSERT_TRUE(units.waitForReadyRead(5000)) << units.readAllStandardError().toStdString();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QV_UNIT_LOG", QString::fromStdString(dir / "bytes.log"));
+        std::string output;
+        const int status = lab->RunThisTestInside(0, env, &output);
+        EXPECT_EQ(status, 0) << output;
+        EXPECT_EQ(output.find("[  SKIPPED ]"), std::string::npos) << output;
+        return;
+    }
+    // Inside the lab: the units broadcast to 255.255.255.255 and so does
+    // this PC.
+    ::setenv("QUORVANE_BROADCAST", "255.255.255.255", 1);
+    QDir().mkpath(QString::fromStdString(DataFolders::DataPath()));
+    const std::string ini = DataFolders::DataPath() + "/Quorvane.ini";
+    qvtest::WriteFile(ini, "[Ports]\r\nDrolmHardware=3\r\nHardwareName=Whozz Calling 2 Ethernet\r\nActiveLines=2\r\n"
+                           "EraseMemory=1\r\n");
+    mainwindow::BalloonTips::SetTrayAvailableForTesting(1);
+    TeeEvents tee;
+    mainwindow::fMainSeams seams;
+    program::InstallEthernetDriver(seams);
+    seams.CreateEthernetDriver = [create = seams.CreateEthernetDriver, &tee](devices::DriverEvents& events) {
+        tee.target = &events;
+        return create(tee);
+    };
+    auto window = std::make_unique<fMain>(ini, std::move(seams), "");
+    window->Form_Load();
+    ASSERT_TRUE(window->CallID_EL);
+    EXPECT_EQ(window->PanelText(1), " Monitoring Calls");
+    auto& driver = dynamic_cast<program::CallIdElDriver&>(*window->CallID_EL).Driver();
+    EXPECT_EQ(driver.UnitIDHex(), "0A1B2C");
+    EXPECT_EQ(driver.DestinationIP(), "255.255.255.255");
+
+    driver.Download();
+    EXPECT_EQ(tee.callLogs, (std::vector<std::string>{kStored1 + "\r\n" + kStored2 + "\r\n"}));
+
+    window->ctlExit_Click();
+    EXPECT_FALSE(window->CallID_EL);
+    const std::string heard = qvtest::SimulatorReceived(std::getenv("QV_UNIT_LOG"));
+    EXPECT_NE(heard.find("^^Id-F\r^^Id-Y^^Id-Y^^Id-@"), std::string::npos) << heard;
+    window.reset();
+    ResetStatusHolder();
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// The real monitor, started as a user starts it, in a temporary folder of
+// its own: its data folder, home, settings and runtime folders there, a
+// copy of its binary with an "NPA.txt" beside it, and the environment that
+// points it there (offscreen, every box logged, every caller-list row
+// logged to "rows.log"). Also what the unit simulator logged.
+#include "tests/support/TestEnv.h"
+
+#include <QProcessEnvironment>
+
+#include <string>
+#include <vector>
+
+namespace qvtest {
+
+class MonitorSandbox {
+public:
+    explicit MonitorSandbox(const TempDir& dir);
+
+    const std::string& Data() const { return data_; }        // the data folder
+    const std::string& Program() const { return program_; }  // the monitor's copy
+    std::string Rows() const;                                // the caller-list rows so far
+    // Exactly the environment the monitor gets: no display, no broadcast
+    // address; the sanitizers' options of this process kept.
+    QProcessEnvironment Environment() const;
+
+private:
+    std::string root_, data_, program_;
+};
+
+// The bytes the unit simulator received, from its "--log" file.
+std::string SimulatorReceived(const std::string& log);
+// The text's lines, each with its CR LF.
+std::vector<std::string> CrLfLines(const std::string& text);
+// The file holds the text (false when it does not exist).
+bool FileHolds(const std::string& path, const std::string& text);
+
+}  // namespace qvtest
