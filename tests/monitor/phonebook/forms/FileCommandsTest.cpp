@@ -76,11 +76,11 @@ TEST_F(FileCommandsTest, CancelInTheQuestionImportsNothingAndOnlyAServerSendsNot
     // A PC that uses a shared phonebook does not import into it.
     CloseWindow();
     main_.reset();
-    Set("Network", "SharePhonebook", "1");
-    Set("Network", "NetClient", "1");
+    Load();
+    main_->Settings->SharePhonebook = true;
     boxes_.Clear();
     ImportFile(kFile);
-    EXPECT_THAT(boxes_.shown(), IsEmpty());
+    EXPECT_THAT(boxes_.shown(), IsEmpty()) << LastBox().text;
 }
 
 TEST_F(FileCommandsTest, TheCancelButtonStopsTheImportBetweenRecords) {
@@ -98,7 +98,7 @@ TEST_F(FileCommandsTest, TheCancelButtonStopsTheImportBetweenRecords) {
         }
     };
     QTimer::singleShot(0, click);
-    ImportFile(kFile, "Import &Tab Delimited (txt)");
+    ImportFile("FIRST\tLAST\tPHONE1\r\nAnn\tAble\t5550000001\r\n", "Import &Tab Delimited (txt)");
     EXPECT_EQ(asked_.back(), "Import Phonebook Records|" + DataFolders::DataPath() + "|Tab Delimited Files (*.txt *.TXT)");
     tries = 1000;
     QCoreApplication::processEvents();

@@ -5,6 +5,7 @@
 
 #include "monitor/phonebook/contacts/OutlookCode.h"
 #include "monitor/phonebook/forms/PhonebookOptions.h"
+#include "platform/Folders.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
