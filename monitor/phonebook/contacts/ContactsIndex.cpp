@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <time.h>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace contacts {
 namespace {
@@ -71,6 +75,26 @@ std::optional<std::string> ReadUpTo(const std::string& path, std::uint64_t limit
     return bytes;
 }
 
+// A folder of a network share (or one the kernel cannot say of): the other
+// clients' writes raise no change notices here.
+bool OnNetworkShare(const std::string& folder) {
+    struct statfs fs {};
+    if (::statfs(folder.c_str(), &fs) != 0) return true;
+    switch (static_cast<std::uint32_t>(fs.f_type)) {
+        case 0x6969u:      // NFS
+        case 0x517Bu:      // SMB
+        case 0xFF534D42u:  // CIFS
+        case 0xFE534D42u:  // SMB2
+        case 0x65735546u:  // FUSE (sshfs, rclone...)
+        case 0x01021997u:  // 9P
+        case 0x00C36400u:  // Ceph
+        case 0x5346414Fu:  // AFS
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 std::optional<FileStamp> StampOf(const std::string& path) {
@@ -102,6 +126,10 @@ std::vector<std::string> VCardFiles(const std::string& folder) {
     return files;
 }
 
+ContactsIndex::~ContactsIndex() {
+    if (notifyFd_ >= 0) ::close(notifyFd_);
+}
+
 bool ContactsIndex::Attach(const std::string& root, bool subFolders) {
     const auto stamp = StampOf(root);
     struct stat st {};
@@ -109,7 +137,7 @@ bool ContactsIndex::Attach(const std::string& root, bool subFolders) {
         Release();
         return false;
     }
-    const bool same = attached_ && root == root_ && subFolders == subFolders_;
+    const bool same = built_ && root == root_ && subFolders == subFolders_;
     root_ = root;
     subFolders_ = subFolders;
     attached_ = true;
@@ -118,6 +146,8 @@ bool ContactsIndex::Attach(const std::string& root, bool subFolders) {
         Rebuild();
         lastSweep_ = platform::clock().TickMs();
     } else {
+        folderList_.clear();
+        for (const Folder& folder : folders_) folderList_.push_back(folder.path);
         Refresh();
     }
     return true;
@@ -152,6 +182,9 @@ void ContactsIndex::Rebuild() {
     }
     folders_ = std::move(folders);
     folderList_ = list;
+    built_ = true;
+    // Watched before they are read, so a change while reading is noticed.
+    Watch();
     for (Folder& folder : folders_) {
         const auto stamp = StampOf(folder.path);
         if (stamp && folder.stamp.Same(*stamp) && !folder.files.empty()) {
@@ -162,18 +195,67 @@ void ContactsIndex::Rebuild() {
         ScanFolder(folder, true);
     }
     // Files of folders no longer searched are forgotten.
-    for (auto it = files_.begin(); it != files_.end();) {
-        const bool used = std::any_of(folders_.begin(), folders_.end(), [&](const Folder& f) {
-            return std::binary_search(f.files.begin(), f.files.end(), it->first);
-        });
-        it = used ? std::next(it) : files_.erase(it);
+    std::unordered_set<std::string> used;
+    for (const Folder& folder : folders_) used.insert(folder.files.begin(), folder.files.end());
+    for (auto it = files_.begin(); it != files_.end();) it = used.count(it->first) ? std::next(it) : files_.erase(it);
+}
+
+void ContactsIndex::Watch() {
+    if (notifyFd_ >= 0) ::close(notifyFd_);
+    watches_.clear();
+    notifyFd_ = useNotices_ ? ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC) : -1;
+    watched_ = notifyFd_ >= 0;
+    constexpr std::uint32_t kEvents = IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
+                                      IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
+    for (std::size_t i = 0; watched_ && i < folders_.size(); ++i) {
+        const int watch = OnNetworkShare(folders_[i].path)
+                              ? -1
+                              : ::inotify_add_watch(notifyFd_, folders_[i].path.c_str(), kEvents);
+        if (watch < 0) watched_ = false;
+        else watches_[watch] = i;
     }
+    if (!watched_ && notifyFd_ >= 0) {
+        ::close(notifyFd_);
+        notifyFd_ = -1;
+        watches_.clear();
+    }
+}
+
+bool ContactsIndex::ReadNotices() {
+    alignas(inotify_event) char buffer[16384];
+    // Several notices of one file (made, written, closed) read it once.
+    std::map<std::string, std::size_t> named;  // file -> its folder
+    bool whole = true;
+    for (;;) {
+        const ssize_t got = ::read(notifyFd_, buffer, sizeof buffer);
+        if (got <= 0) break;  // nothing more (EAGAIN)
+        for (const char* at = buffer; at < buffer + got;) {
+            const auto* notice = reinterpret_cast<const inotify_event*>(at);
+            at += sizeof(inotify_event) + notice->len;
+            // Notices lost, or a folder gone or moved: its watch is no more.
+            if (notice->mask & (IN_Q_OVERFLOW | IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) whole = false;
+            const auto watch = watches_.find(notice->wd);
+            if (watch == watches_.end() || notice->len == 0 || !EndsWithVcf(notice->name)) continue;
+            // A file made or renamed changes its folder's stamp too and is read
+            // with the folder's list; here only the files read before matter.
+            std::string path = folders_[watch->second].path + "/" + notice->name;
+            if (files_.count(path)) named.emplace(std::move(path), watch->second);
+        }
+    }
+    std::vector<bool> touched(folders_.size(), false);
+    for (const auto& [path, folder] : named)
+        if (ReadFile(path)) touched[folder] = true;
+    for (std::size_t i = 0; i < folders_.size(); ++i)
+        if (touched[i]) IndexFolder(folders_[i]);
+    return whole;
 }
 
 void ContactsIndex::Refresh() {
     if (!attached_) return;
+    // Notices first: the files they name are read before anything else.
+    bool structure = watched_ && !ReadNotices();
     const auto rootStamp = StampOf(root_);
-    bool structure = !rootStamp || !rootStamp_.Same(*rootStamp);
+    structure = structure || !rootStamp || !rootStamp_.Same(*rootStamp);
     std::vector<std::size_t> changed;
     for (std::size_t i = 0; i < folders_.size(); ++i) {
         const auto stamp = StampOf(folders_[i].path);
@@ -183,7 +265,8 @@ void ContactsIndex::Refresh() {
         if (subFolders_) structure = true;
     }
     const std::int64_t now = platform::clock().TickMs();
-    const bool sweep = now - lastSweep_ >= kSweepMs || now < lastSweep_;
+    // Watched folders tell of their changes; the others are looked over.
+    const bool sweep = !watched_ && (now - lastSweep_ >= kSweepMs || now < lastSweep_);
     if (structure) {
         if (rootStamp) rootStamp_ = *rootStamp;
         for (std::size_t i : changed) folders_[i].stamp = FileStamp{};
@@ -206,8 +289,9 @@ void ContactsIndex::ScanFolder(Folder& folder, bool listFiles) {
     if (listFiles) {
         std::vector<std::string> files = VCardFiles(folder.path);
         changed = files != folder.files;
+        const std::unordered_set<std::string> now(files.begin(), files.end());
         for (const std::string& old : folder.files)
-            if (!std::binary_search(files.begin(), files.end(), old)) files_.erase(old);
+            if (!now.count(old)) files_.erase(old);
         folder.files = std::move(files);
     }
     for (const std::string& file : folder.files) changed |= ReadFile(file);
@@ -215,6 +299,7 @@ void ContactsIndex::ScanFolder(Folder& folder, bool listFiles) {
 }
 
 bool ContactsIndex::ReadFile(const std::string& path) {
+    ++fileLooks_;
     const auto stamp = StampOf(path);
     auto known = files_.find(path);
     if (!stamp) {

@@ -3,9 +3,11 @@
 // parsed in memory and indexed by the digits of every number per telephone
 // field, so a caller's lookup costs a few hash look-ups. The files stay the
 // truth: before each look-up the folders are looked at (one stat each), a
-// folder that changed is read again, only its changed files are parsed,
-// and every few seconds the files themselves are looked at too, so a
-// contact another program rewrote in place is not missed.
+// folder that changed is read again, and only its changed files are parsed.
+// A file another program rewrites in place leaves its folder as it was: the
+// kernel's change notices (inotify) name such files, and where there are
+// none (a network share, whose other clients' writes the kernel does not
+// see, or no watch to be had) every file is looked at every few seconds.
 #include "monitor/phonebook/contacts/Contact.h"
 
 #include <array>
@@ -54,6 +56,13 @@ std::vector<std::string> VCardFiles(const std::string& folder);
 
 class ContactsIndex {
 public:
+    // Without notices every file is looked at every few seconds, as on a
+    // network share.
+    explicit ContactsIndex(bool useNotices = true) : useNotices_(useNotices) {}
+    ~ContactsIndex();
+    ContactsIndex(const ContactsIndex&) = delete;
+    ContactsIndex& operator=(const ContactsIndex&) = delete;
+
     // How often the files themselves are looked at for changes in place.
     static constexpr std::int64_t kSweepMs = 3000;
     // A bigger file is not read (a card with large photos can be megabytes;
@@ -69,7 +78,9 @@ public:
     // (sorted by name, letter case ignored) the same way: depth first,
     // parents before their children.
     static void BuildFolderCollection(const std::string& folder, std::vector<std::string>& list);
-    // Forgets the folder list; the parsed files are kept for the next Attach.
+    // Forgets the folder list; the parsed files (and the watches on their
+    // folders) are kept, so attaching the same folder again costs what a
+    // lookup costs.
     void Release();
     bool Attached() const { return attached_; }
     const std::vector<std::string>& FolderList() const { return folderList_; }
@@ -84,8 +95,12 @@ public:
     const Contact* Get(const ContactRef& ref);
     // How many contacts the attached folders hold.
     std::size_t ContactCount() const;
-    // How often a file was parsed (what a change costs; for tests).
+    // How often a file was parsed, and how often one was looked at (what a
+    // change and a lookup cost; for tests).
     std::uint64_t Parses() const { return parses_; }
+    std::uint64_t FileLooks() const { return fileLooks_; }
+    // Every searched folder is watched for changes in place.
+    bool Watched() const { return watched_; }
 
 private:
     struct FileEntry {
@@ -102,13 +117,22 @@ private:
     };
 
     void Rebuild();
+    // Watches the searched folders (closing the old watches); watched_ when
+    // every one is on a local file system and has its watch.
+    void Watch();
+    // The files named by the change notices since the last look, read again;
+    // false when notices were lost (then everything is looked at).
+    bool ReadNotices();
     // Reads the folder's file list again (files) or only looks at the files
     // it knows; rebuilds its maps when any file changed.
     void ScanFolder(Folder& folder, bool listFiles);
     bool ReadFile(const std::string& path);
     void IndexFolder(Folder& folder);
 
+    bool useNotices_ = true;
     bool attached_ = false;
+    // folders_ is what root_ and subFolders_ give (kept over a Release).
+    bool built_ = false;
     std::string root_;
     bool subFolders_ = false;
     FileStamp rootStamp_;
@@ -117,6 +141,10 @@ private:
     std::map<std::string, FileEntry> files_;
     std::int64_t lastSweep_ = 0;
     std::uint64_t parses_ = 0;
+    std::uint64_t fileLooks_ = 0;
+    int notifyFd_ = -1;
+    std::unordered_map<int, std::size_t> watches_;  // watch -> index in folders_
+    bool watched_ = false;
 };
 
 }  // namespace contacts

@@ -229,6 +229,11 @@ private:
     void SendNotice(const char* kind);
     void ReopenDb();
     void LeaveEditState();
+    // An import or re-index runs and lets events through: a close of this
+    // window or of the main window meanwhile waits for its end, when it is
+    // carried out.
+    void BeginFileCommand();
+    void EndFileCommand();
     // ---- Phonebook.cpp
     void PlaceWindow();
     void CompactOnClose();
@@ -247,6 +252,9 @@ private:
     bool quietActivation_ = false;
     bool unloaded_ = false;
     bool fileCommandRunning_ = false;
+    // The window or the main window was closed while a file command ran.
+    bool closeWhenDone_ = false;
+    bool closeMainWhenDone_ = false;
     std::string importFile_;
 };
 

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 namespace phonebookwindow {
 namespace {
@@ -74,6 +75,23 @@ void Phonebook::LeaveEditState() {
     List1->setFocus();
 }
 
+void Phonebook::BeginFileCommand() {
+    fileCommandRunning_ = true;
+    main_.installEventFilter(this);
+}
+
+void Phonebook::EndFileCommand() {
+    fileCommandRunning_ = false;
+    main_.removeEventFilter(this);
+    // After the handler that ran the command has returned.
+    if (closeMainWhenDone_) {
+        QTimer::singleShot(0, &main_, [main = &main_] { main->close(); });
+    } else if (closeWhenDone_) {
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
+    closeWhenDone_ = closeMainWhenDone_ = false;
+}
+
 bool Phonebook::ShowImportDialog(char delimiter) {
     if (!seams_.OpenFileDialog) return false;
     const char* filter = delimiter == ',' ? "Comma Delimited Files (*.csv *.CSV)" : "Tab Delimited Files (*.txt *.TXT)";
@@ -87,7 +105,7 @@ void Phonebook::Import(char delimiter) {
     if (!ShowImportDialog(delimiter)) return;
     // The PC that shares the phonebook imports into it; this one uses it.
     if (main_.Settings->SharePhonebook) return;
-    fileCommandRunning_ = true;
+    BeginFileCommand();
     SendNotice("CLOSEDBX");
     std::optional<Hourglass> hourglass(std::in_place);
     Db().Close();
@@ -96,7 +114,7 @@ void Phonebook::Import(char delimiter) {
     ReopenDb();
     SendNotice("OPENDBXX");
     if (answer == platform::Answer::Cancel) {
-        fileCommandRunning_ = false;
+        EndFileCommand();
         return;
     }
     const auto bytes = platform::ReadWholeFile(importFile_);
@@ -105,7 +123,7 @@ void Phonebook::Import(char delimiter) {
         platform::ShowBox("Export.csv Not Found in application data folder\nRestart Quorvane to reset phonebook",
                           platform::Buttons::OK, platform::Icon::Critical, "Import Failed");
         LeaveEditState();
-        fileCommandRunning_ = false;
+        EndFileCommand();
         return;
     }
     phonebook::PhonebookImport import(Db(), delimiter, answer == platform::Answer::Yes);
@@ -134,7 +152,7 @@ void Phonebook::Import(char delimiter) {
     }
     hourglass.reset();
     LeaveEditState();
-    fileCommandRunning_ = false;
+    EndFileCommand();
 }
 
 void Phonebook::ExportCSV() {
@@ -175,7 +193,7 @@ void Phonebook::ReIndex() {
                           kTitle);
         return;
     }
-    fileCommandRunning_ = true;
+    BeginFileCommand();
     const std::string path = main_.PhonebookPath;
     {
         Hourglass hourglass;
@@ -202,7 +220,7 @@ void Phonebook::ReIndex() {
     }
     if (List1->count() > 0) SelectRecord(List1->item(0)->data(Qt::UserRole).toLongLong());
     List1->setFocus();
-    fileCommandRunning_ = false;
+    EndFileCommand();
 }
 
 }  // namespace phonebookwindow

@@ -22,11 +22,19 @@ protected:
         clock_.Set(2026, 3, 14, 10, 0, 0);
         root_ = CopyFixture(dir_, "office");
     }
-    std::string NameOf(const std::string& digits, std::vector<PhoneField> fields) {
-        const auto found = index_.Find(digits, fields);
+    std::string NameOf(const std::string& digits, std::vector<PhoneField> fields, ContactsIndex* index = nullptr) {
+        const auto found = (index ? *index : index_).Find(digits, fields);
         return found ? CallerName(*found->contact) : "";
     }
     void Write(const std::string& name, const std::string& text) { qvtest::WriteFile(root_ + "/" + name, text); }
+    // Over the file's old bytes, the folder untouched, as an editor that
+    // saves in place does.
+    void RewriteInPlace(const std::string& name, const std::string& text) {
+        std::FILE* f = std::fopen((root_ + "/" + name).c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
     static std::string Card(const std::string& fn, const std::string& tel) {
         return "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + fn + "\r\nTEL;TYPE=WORK:" + tel + "\r\nEND:VCARD\r\n";
     }
@@ -84,39 +92,63 @@ TEST_F(ContactsIndexTest, TheFirstFolderWinsThenTheFirstFieldThenTheFirstFile) {
     EXPECT_EQ(NameOf("5551110001", {PhoneField::Business}), "John Smith");
 }
 
+// As on a network share, where no change notices come.
 TEST_F(ContactsIndexTest, ChangesAreSeenAndOnlyChangedFilesAreReadAgain) {
-    ASSERT_TRUE(index_.Attach(root_, false));
-    const std::uint64_t parsed = index_.Parses();
-    EXPECT_EQ(index_.ContactCount(), 7u);
+    ContactsIndex shared(false);
+    ASSERT_TRUE(shared.Attach(root_, false));
+    EXPECT_FALSE(shared.Watched());
+    const std::uint64_t parsed = shared.Parses();
+    EXPECT_EQ(shared.ContactCount(), 7u);
     // Nothing changed: no file is read.
-    EXPECT_EQ(NameOf("5551110001", kAll), "John Smith");
-    EXPECT_EQ(index_.Parses(), parsed);
+    EXPECT_EQ(NameOf("5551110001", kAll, &shared), "John Smith");
+    EXPECT_EQ(shared.Parses(), parsed);
     // A new file (a folder change) is read alone.
     Write("new.vcf", Card("New Caller", "5559990000"));
-    EXPECT_EQ(NameOf("5559990000", kAll), "New Caller");
-    EXPECT_EQ(index_.Parses(), parsed + 1);
-    // A file rewritten in place, the folder untouched: seen at the next sweep.
-    {
-        const std::string path = root_ + "/smith-john-1.vcf";
-        std::FILE* f = std::fopen(path.c_str(), "r+b");
-        ASSERT_NE(f, nullptr);
-        const std::string text = Card("Jon Smyth", "5551110001");
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-    }
+    EXPECT_EQ(NameOf("5559990000", kAll, &shared), "New Caller");
+    EXPECT_EQ(shared.Parses(), parsed + 1);
+    // A file rewritten in place, the folder untouched: seen at the next look
+    // over the files.
+    RewriteInPlace("smith-john-1.vcf", Card("Jon Smyth", "5551110001"));
     clock_.Advance(ContactsIndex::kSweepMs);
-    EXPECT_EQ(NameOf("5551110001", kAll), "Jon Smyth");
+    EXPECT_EQ(NameOf("5551110001", kAll, &shared), "Jon Smyth");
     // A removed file takes its contacts with it.
     std::filesystem::remove(root_ + "/new.vcf");
-    EXPECT_EQ(NameOf("5559990000", kAll), "");
+    EXPECT_EQ(NameOf("5559990000", kAll, &shared), "");
     // Released and attached again: what was read is kept.
     testing::AgeTree(root_);
+    EXPECT_EQ(NameOf("5551110001", kAll, &shared), "Jon Smyth");
+    shared.Release();
+    const std::uint64_t before = shared.Parses();
+    ASSERT_TRUE(shared.Attach(root_, false));
+    EXPECT_EQ(NameOf("5551110001", kAll, &shared), "Jon Smyth");
+    EXPECT_EQ(shared.Parses(), before);
+}
+
+// What a caller's lookup costs once the folder was read: no file looked
+// at, also after a release and later on, while the kernel tells of changes;
+// a file rewritten in place is seen at once.
+TEST_F(ContactsIndexTest, AWatchedFolderIsNotLookedOverAndStillSeesChangesInPlace) {
+    ASSERT_TRUE(index_.Attach(root_, true));
+    ASSERT_TRUE(index_.Watched()) << "a local temporary folder takes change notices";
+    testing::AgeTree(root_);
+    EXPECT_EQ(NameOf("5551110001", kAll), "John Smith");
+    const std::uint64_t looks = index_.FileLooks();
+    for (int i = 0; i < 3; ++i) {
+        index_.Release();
+        ASSERT_TRUE(index_.Attach(root_, true));
+        clock_.Advance(ContactsIndex::kSweepMs);
+        EXPECT_EQ(NameOf("5551110001", kAll), "John Smith");
+    }
+    EXPECT_EQ(index_.FileLooks(), looks);
+    RewriteInPlace("smith-john-1.vcf", Card("Jon Smyth", "5551110001"));
     EXPECT_EQ(NameOf("5551110001", kAll), "Jon Smyth");
-    index_.Release();
-    const std::uint64_t before = index_.Parses();
-    ASSERT_TRUE(index_.Attach(root_, false));
-    EXPECT_EQ(NameOf("5551110001", kAll), "Jon Smyth");
-    EXPECT_EQ(index_.Parses(), before);
+    // So is one in a sub-folder, and a file whose name differs in case only
+    // from its neighbours' order stays known.
+    Write("Family/Zed.vcf", Card("Zed Upper", "5556660099"));
+    Write("Family/able.vcf", Card("Able Lower", "5556660098"));
+    EXPECT_EQ(NameOf("5556660099", kAll), "Zed Upper");
+    EXPECT_EQ(NameOf("5556660098", kAll), "Able Lower");
+    EXPECT_EQ(NameOf("5556660001", kAll), "Grandma Rose");
 }
 
 TEST_F(ContactsIndexTest, ContactFoldersAndVCardFiles) {

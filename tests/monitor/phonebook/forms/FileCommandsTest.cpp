@@ -33,6 +33,29 @@ protected:
         return entries;
     }
 
+    // The user closes a window (the phonebook's or the main one) once the
+    // first record of a long import is in; returns the records imported.
+    phonebook::RecordNo CloseDuringImport(const std::function<void()>& closeWindow) {
+        int tries = 0;
+        bool closed = false;
+        std::function<void()> poll = [&] {
+            phonebookwindow::Phonebook* pb = phonebookwindow::Phonebook::Current();
+            if (pb && pb->cmdCancelImport->isVisible() && Db().IsOpen() && Db().RecordCount() >= 1) {
+                closeWindow();
+                closed = true;
+            } else if (++tries < 1000) {
+                QTimer::singleShot(0, poll);
+            }
+        };
+        QTimer::singleShot(0, poll);
+        std::string file = "FIRST,LAST,PHONE1\r\n";
+        for (int i = 0; i < 200; ++i) file += "P" + std::to_string(i) + ",Q,555000" + std::to_string(1000 + i) + "\r\n";
+        ImportFile(file);
+        tries = 1000;
+        EXPECT_TRUE(closed);
+        return Db().IsOpen() ? Db().RecordCount() : 0;
+    }
+
     phonebookwindow::Phonebook* window_ = nullptr;
 };
 
@@ -106,6 +129,35 @@ TEST_F(FileCommandsTest, TheCancelButtonStopsTheImportBetweenRecords) {
     EXPECT_EQ(Db().RecordCount(), 0);
     EXPECT_THAT(LastBox().text, HasSubstr("0 records out of 0\r\n"));
     EXPECT_FALSE(window_->CancelImport);
+}
+
+TEST_F(FileCommandsTest, ClosingTheWindowDuringAnImportStopsItAndClosesAfterTheSummary) {
+    boxes_.Queue(platform::Answer::No);
+    const phonebook::RecordNo imported =
+        CloseDuringImport([] { phonebookwindow::Phonebook::Current()->close(); });
+    // Still there while the import ran on; its summary tells what came in.
+    EXPECT_GE(imported, 1);
+    EXPECT_LT(imported, 200);
+    EXPECT_THAT(LastBox().text, HasSubstr(std::to_string(imported) + " records out of " + std::to_string(imported)));
+    EXPECT_EQ(Stored(1, "Phone1"), "5550001000");
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(phonebookwindow::Phonebook::Current(), nullptr);
+    EXPECT_TRUE(Db().IsOpen());
+    EXPECT_EQ(Db().RecordCount(), imported);
+}
+
+TEST_F(FileCommandsTest, ExitingDuringAnImportWaitsForItsEnd) {
+    boxes_.Queue(platform::Answer::No);
+    const phonebook::RecordNo imported = CloseDuringImport([this] { main_->ctlExit_Click(); });
+    EXPECT_GE(imported, 1);
+    EXPECT_LT(imported, 200);
+    EXPECT_THAT(LastBox().text, HasSubstr(" records out of "));
+    // Then the monitor ends as asked: the phonebook closed, its window gone.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(Db().IsOpen());
+    EXPECT_EQ(phonebookwindow::Phonebook::Current(), nullptr);
 }
 
 TEST_F(FileCommandsTest, AnInvalidHeaderEndsTheImportWithoutSummary) {
