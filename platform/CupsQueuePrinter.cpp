@@ -55,13 +55,13 @@ void CupsQueuePrinter::Deliver(const std::string& file, const std::string& title
                                    dest != nullptr ? dest->num_options : 0,
                                    dest != nullptr ? dest->options : nullptr);
     if (dest != nullptr) cupsFreeDests(1, dest);
-    ::unlink(file.c_str());
     if (job <= 0) {
         const char* why = cupsLastErrorString();
         throw PrinterError(482, "The printer " + name + " did not accept the job: " +
                                     (why != nullptr ? why : "no answer"));
     }
     lastJobId_ = job;
+    ::unlink(file.c_str());
 }
 
 void CupsQueuePrinter::Discard(const std::string& file) { ::unlink(file.c_str()); }

@@ -4,7 +4,9 @@
 #include "platform/Folders.h"
 #include "platform/MessageBoxes.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace platform {
@@ -26,7 +28,12 @@ public:
             filters << (text.contains('(') ? text : text + " (" + FromAnsi(pattern) + ")");
         }
         dialog.setNameFilters(filters);
-        if (!request.initialFolder.empty()) dialog.setDirectory(FromAnsi(request.initialFolder));
+        // With no folder of the caller's, the user's documents, as a desktop
+        // save dialog starts.
+        QString folder = FromAnsi(request.initialFolder);
+        if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+        dialog.setDirectory(folder);
         if (!request.fileName.empty()) dialog.selectFile(FromAnsi(request.fileName));
         QString suffix = FromAnsi(request.defaultExtension);
         if (suffix.startsWith('.')) suffix.remove(0, 1);

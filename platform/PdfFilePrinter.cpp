@@ -87,6 +87,7 @@ std::optional<std::string> PdfFilePrinter::JobFile(const std::string& title) {
 
 void PdfFilePrinter::Deliver(const std::string&, const std::string&) {
     std::unique_ptr<ReplacingFile> output = std::move(output_);
+    // A file that could not be written cannot be offered again.
     if (!output || !output->Commit())
         throw PrinterError(75, output ? output->error() : std::string("No file to write"));
 }

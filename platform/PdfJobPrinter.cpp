@@ -97,7 +97,7 @@ bool PdfJobPrinter::BeginJob(const std::string& title) {
 }
 
 void PdfJobPrinter::RequireJob() const {
-    if (!InJob()) throw PrinterError(482, "No print job has been started on " + deviceName_);
+    if (painter_ == nullptr) throw PrinterError(482, "No print job has been started on " + deviceName_);
 }
 
 QPointF PdfJobPrinter::Device(double x, double y) const {
@@ -153,16 +153,12 @@ void PdfJobPrinter::EndPainting() {
 }
 
 void PdfJobPrinter::EndJob() {
-    RequireJob();
+    if (!InJob()) throw PrinterError(482, "No print job has been started on " + deviceName_);
     EndPainting();
-    const std::string file = jobFile_;
+    // A job the printer did not take stays ready, so EndJob can offer it
+    // again; AbortJob drops it.
+    Deliver(jobFile_, jobTitle_);
     jobFile_.clear();
-    try {
-        Deliver(file, jobTitle_);
-    } catch (...) {
-        Discard(file);
-        throw;
-    }
 }
 
 void PdfJobPrinter::AbortJob() {

@@ -35,7 +35,8 @@ public:
                      double height) override;
     void EndJob() override;
     void AbortJob() override;
-    bool InJob() const override { return painter_ != nullptr; }
+    // Painting, or painted and not yet taken by the printer.
+    bool InJob() const override { return !jobFile_.empty(); }
 
     double TextWidthTwips(const PrintFont& font, const std::string& text) override;
     double TextHeightTwips(const PrintFont& font) override;
@@ -47,7 +48,8 @@ protected:
     // The file the job's PDF is painted into; nullopt when the user
     // cancelled the job.
     virtual std::optional<std::string> JobFile(const std::string& title) = 0;
-    // Hands the painted file over; throws PrinterError when that fails.
+    // Hands the painted file over; throws PrinterError when that fails, and
+    // may be asked again with the same file.
     virtual void Deliver(const std::string& file, const std::string& title) = 0;
     // The job is dropped: what JobFile made is removed.
     virtual void Discard(const std::string& file) = 0;

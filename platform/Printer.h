@@ -80,7 +80,8 @@ public:
     virtual void DrawPicture(const std::string& file, double x, double y, double width,
                              double height) = 0;
     // Hands the job over; PrinterError 482 when the printer did not accept
-    // it. After a failure the job is gone.
+    // it, after which the finished job is still held: EndJob offers it
+    // again, AbortJob drops it.
     virtual void EndJob() = 0;
     // Drops a job begun and not ended; nothing is handed over.
     virtual void AbortJob() = 0;

@@ -1,5 +1,6 @@
 #include "monitor/program/ProgramSeams.h"
 
+#include "monitor/notify/alerts/AlertParts.h"
 #include "monitor/notify/mail/MailSeams.h"
 #include "monitor/phonebook/contacts/window/ContactsSeams.h"
 #include "monitor/phonebook/forms/PhonebookForms.h"
@@ -16,6 +17,17 @@ mainwindow::fMainSeams ProgramSeams() {
     phonebookwindow::InstallPhonebook(seams, std::move(window));
     contactswindow::InstallContacts(seams);
     InstallEthernetDriver(seams);
+
+    notify::AlertServices alerts;
+    alerts.MailThis = mail::MailThis;
+    alerts.MailNow = mail::MailNow;
+    // A pop-up's name click: the phonebook window's lookup of the caller.
+    alerts.LookupCaller = [](mainwindow::fMain& w, const std::string& digits, const std::string& name,
+                             const std::string&, const std::string&) { phonebookwindow::LookupCaller(w, name, digits); };
+    // ... and with contacts chosen: the caller's contact, or a new one.
+    alerts.ShowOutlookContact = contactswindow::ShowContactOf;
+    alerts.AddOutlookContact = contactswindow::AddContactFor;
+    notify::InstallAlertSeams(seams, std::move(alerts));
     return seams;
 }
 

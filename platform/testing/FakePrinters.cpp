@@ -69,11 +69,11 @@ public:
         Op("Picture", "Picture " + Number(x) + " " + Number(y) + " " + Number(width) + " " +
                           Number(height) + " " + file);
     }
+    // A job the printer does not take stays held, as a real one does.
     void EndJob() override {
-        const bool was = inJob_;
-        inJob_ = false;
         system_.Check("EndJob");
-        Log(was ? "EndJob" : "EndJob without a job");
+        Log(inJob_ ? "EndJob" : "EndJob without a job");
+        inJob_ = false;
     }
     void AbortJob() override {
         if (inJob_) Log("AbortJob");

@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kProductName =
     "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProductName";
 
-constexpr std::int64_t kNoCache = 0x80040170;  // OLE_E_NOCACHE
+constexpr std::int64_t kNoCache = 0x80040006;  // OLE_E_NOCACHE
 constexpr std::int64_t kBlank = 0x80040007;    // OLE_E_BLANK
 
 struct Rule {

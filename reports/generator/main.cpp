@@ -1,7 +1,7 @@
 // The report program: one copy at a time, one window.
 #include "platform/SingleInstance.h"
+#include "reports/generator/ProgramEnd.h"
 #include "reports/generator/report/fReport.h"
-#include "reports/printengine/Declares.h"
 #include "reports/printengine/TempPrintFiles.h"
 
 #include <QApplication>
@@ -20,12 +20,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
 
     fReport window;
-    Declares::EndProgram = [&window] {
-        window.close();
-        QApplication::exit(0);
-    };
+    ProgramEnd::Install(window);
     window.Form_Load(commandLine);
     const int result = window.isVisible() ? app.exec() : 0;
     TempPrintFiles::DeleteAll();
-    return result;
+    return ProgramEnd::ExitCode(result);
 }

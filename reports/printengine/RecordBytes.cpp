@@ -1,5 +1,6 @@
 #include "reports/printengine/RecordBytes.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace printfile {
@@ -33,8 +34,9 @@ void PutF64(RecordBytes& r, std::size_t offset, double value) {
 }
 
 void PutText(RecordBytes& r, std::size_t offset, std::size_t width, const std::string& text) {
-    for (std::size_t i = 0; i < width; ++i)
-        r[offset + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : 0x20;
+    const std::size_t used = std::min(width, text.size());
+    std::memcpy(r.data() + offset, text.data(), used);
+    std::memset(r.data() + offset + used, ' ', width - used);
 }
 
 void PutRaw(RecordBytes& r, std::size_t offset, const std::string& bytes) {

@@ -2,6 +2,7 @@
 
 #include "common/RuntimeError.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <set>
@@ -18,6 +19,9 @@ std::set<RecordFile*>& OpenHandles() {
     return handles;
 }
 
+// About 600 records: large writes, little memory.
+constexpr std::size_t kBufferBytes = 256 * 1024;
+
 off_t OffsetOf(std::int64_t recordNumber) {
     return static_cast<off_t>((recordNumber - 1) * static_cast<std::int64_t>(kRecordLength));
 }
@@ -26,7 +30,13 @@ off_t OffsetOf(std::int64_t recordNumber) {
 
 RecordFile::RecordFile() = default;
 
-RecordFile::~RecordFile() { Close(); }
+RecordFile::~RecordFile() {
+    try {
+        Close();
+    } catch (const RuntimeError&) {
+        // A handle that goes away unclosed has nobody to tell.
+    }
+}
 
 bool RecordFile::Open(const std::string& path, Mode mode) {
     Close();
@@ -43,17 +53,21 @@ bool RecordFile::Open(const std::string& path, Mode mode) {
 
 void RecordFile::Close() {
     if (fd_ < 0) return;
-    ::close(fd_);
-    fd_ = -1;
-    OpenHandles().erase(this);
+    struct Closing {
+        RecordFile& file;
+        ~Closing() {
+            ::close(file.fd_);
+            file.fd_ = -1;
+            OpenHandles().erase(&file);
+        }
+    } closing{*this};
+    Flush();
 }
 
-void RecordFile::Write(std::int64_t recordNumber, const printfile::RecordBytes& bytes) {
-    if (fd_ < 0) throw RuntimeError(52, "TavelPrinter", "Bad file name or number");
+void RecordFile::WriteAt(std::int64_t recordNumber, const std::uint8_t* data, std::size_t size) {
     std::size_t done = 0;
-    while (done < kRecordLength) {
-        const ssize_t n =
-            ::pwrite(fd_, bytes.data() + done, kRecordLength - done, OffsetOf(recordNumber) + done);
+    while (done < size) {
+        const ssize_t n = ::pwrite(fd_, data + done, size - done, OffsetOf(recordNumber) + static_cast<off_t>(done));
         if (n > 0) {
             done += static_cast<std::size_t>(n);
             continue;
@@ -63,11 +77,37 @@ void RecordFile::Write(std::int64_t recordNumber, const printfile::RecordBytes& 
             throw RuntimeError(61, "TavelPrinter", "Disk full while writing the print file " + path_);
         throw RuntimeError(57, "TavelPrinter", "Device I/O error while writing the print file " + path_);
     }
+}
+
+void RecordFile::Flush() {
+    if (buffer_.empty() || fd_ < 0) return;
+    std::vector<std::uint8_t> pending;
+    pending.swap(buffer_);
+    WriteAt(bufferStart_, pending.data(), pending.size());
+    pending.clear();
+    buffer_.swap(pending);  // keeps the buffer's room for the next records
+}
+
+void RecordFile::Write(std::int64_t recordNumber, const printfile::RecordBytes& bytes) {
+    if (fd_ < 0) throw RuntimeError(52, "TavelPrinter", "Bad file name or number");
+    const auto buffered = static_cast<std::int64_t>(buffer_.size() / kRecordLength);
+    if (!buffer_.empty() && recordNumber >= bufferStart_ && recordNumber < bufferStart_ + buffered) {
+        std::copy(bytes.begin(), bytes.end(), buffer_.begin() + (recordNumber - bufferStart_) * static_cast<std::int64_t>(kRecordLength));
+    } else {
+        if (!buffer_.empty() && recordNumber != bufferStart_ + buffered) Flush();
+        if (buffer_.empty()) {
+            buffer_.reserve(kBufferBytes + kRecordLength);
+            bufferStart_ = recordNumber;
+        }
+        buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+    }
     position_ = recordNumber + 1;
+    if (buffer_.size() >= kBufferBytes) Flush();
 }
 
 bool RecordFile::Read(std::int64_t recordNumber, printfile::RecordBytes& bytes) {
     if (fd_ < 0 || recordNumber < 1) return false;
+    Flush();
     std::size_t done = 0;
     while (done < kRecordLength) {
         const ssize_t n =
@@ -87,10 +127,23 @@ bool RecordFile::Read(std::int64_t recordNumber, printfile::RecordBytes& bytes) 
 std::int64_t RecordFile::Length() const {
     struct stat st {};
     if (fd_ < 0 || ::fstat(fd_, &st) != 0) return 0;
-    return st.st_size;
+    const std::int64_t bufferEnd =
+        buffer_.empty() ? 0 : static_cast<std::int64_t>(OffsetOf(bufferStart_)) + static_cast<std::int64_t>(buffer_.size());
+    return std::max<std::int64_t>(st.st_size, bufferEnd);
 }
 
 void RecordFile::CloseAll() {
     const std::set<RecordFile*> handles = OpenHandles();
-    for (RecordFile* f : handles) f->Close();
+    for (RecordFile* f : handles) {
+        try {
+            f->Close();
+        } catch (const RuntimeError&) {
+            // Closing everything starts over: what could not be written
+            // belonged to a document nobody goes on with.
+        }
+    }
+}
+
+void RecordFile::FlushAll() {
+    for (RecordFile* f : OpenHandles()) f->Flush();
 }

@@ -4,11 +4,15 @@
 // written last). Every handle holds a shared lock while it is open, so
 // SubLib::IsFileLocked can tell whether any engine or preview still uses
 // the file. CloseAll closes every handle of the program at once, the way a
-// report run starts over.
+// report run starts over. Records written one after another are gathered
+// and written in large pieces; whoever reads the file through another
+// handle sees them once this handle has flushed (on Close, on a read or a
+// write elsewhere, when the buffer is full, or on Flush).
 #include "reports/printengine/RecordBytes.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class RecordFile {
 public:
@@ -34,15 +38,26 @@ public:
     // False past the end, for a short record or when not open.
     bool Read(std::int64_t recordNumber, printfile::RecordBytes& bytes);
 
-    std::int64_t Length() const;  // bytes; 0 when not open
+    std::int64_t Length() const;  // bytes, buffered records included; 0 when not open
     std::int64_t position() const { return position_; }
     void Seek(std::int64_t recordNumber) { position_ = recordNumber; }
 
+    // Writes the gathered records; throws as Write does (the records are
+    // dropped then).
+    void Flush();
+
     // Closes every open handle of the program.
     static void CloseAll();
+    // Flushes every open handle of the program.
+    static void FlushAll();
 
 private:
+    void WriteAt(std::int64_t recordNumber, const std::uint8_t* data, std::size_t size);
+
     int fd_ = -1;
     std::string path_;
     std::int64_t position_ = 1;
+    // Records not yet written, from record bufferStart_ on.
+    std::vector<std::uint8_t> buffer_;
+    std::int64_t bufferStart_ = 0;
 };

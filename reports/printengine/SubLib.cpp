@@ -2,9 +2,9 @@
 
 #include "common/LIB.h"
 #include "platform/AnsiText.h"
+#include "platform/InterfaceFont.h"
 #include "reports/printengine/HalfEven.h"
 #include "reports/printengine/SmartEdge.h"
-#include "reports/printengine/TextMetrics.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -92,7 +92,10 @@ FontSpec FormFont() {
 
 void SetFormFont(QWidget* window) {
     if (window == nullptr) return;
-    const QFont font = TextMetrics::ToQFont(FormFont());
+    // The design font as this desktop draws it, so captions keep the room
+    // they were given.
+    const FontSpec design = FormFont();
+    const QFont font = platform::DesignFont(design.name, design.size);
     window->setFont(font);
     for (QWidget* control : window->findChildren<QWidget*>()) {
         auto* label = qobject_cast<QLabel*>(control);

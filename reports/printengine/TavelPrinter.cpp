@@ -8,7 +8,9 @@
 #include "reports/printengine/HalfEven.h"
 #include "reports/printengine/MeasureSurface.h"
 #include "reports/printengine/PrintFileCommand.h"
-#include "reports/printengine/PrinterPage.h"
+#include "reports/printengine/SubLib.h"
+#include "reports/printengine/print/PrintOptForm.h"
+#include "platform/Printer.h"
 #include "reports/printengine/ScaleUnits.h"
 #include "reports/printengine/TempPrintFiles.h"
 #include "reports/printengine/preview/PreviewForm.h"
@@ -40,7 +42,9 @@ std::int16_t ClampToInt16(std::int32_t value) {
 }  // namespace
 
 TavelPrinter::TavelPrinter()
-    : previewHeight_(ThreeQuartersOfScreen(true)), previewWidth_(ThreeQuartersOfScreen(false)) {}
+    : previewHeight_(ThreeQuartersOfScreen(true)),
+      previewWidth_(ThreeQuartersOfScreen(false)),
+      printerFont_(SubLib::FormFont()) {}
 
 TavelPrinter::~TavelPrinter() {
     file_.Close();
@@ -151,28 +155,25 @@ MeasureSurface& TavelPrinter::Surface() {
 }
 
 void TavelPrinter::GetPageSize(float& heightTwips, float& widthTwips) {
-    PrinterPage& printer = currentPrinter();
+    platform::printing::Printer& printer = platform::printing::CurrentPrinter();
     float height = 0, width = 0;
     // A printer fault may be retried as often as the handler asks; any
     // other failure ends the query with what was read so far.
-    const auto attempt = [&](const std::function<void()>& step) {
-        for (;;) {
-            try {
-                step();
-                return true;
-            } catch (const PrinterError& error) {
-                if (!error.IsPrinterFault()) return false;
-                bool resume = false;
-                if (OnPrinterError) OnPrinterError(resume);
-                if (resume) continue;
-                PrintingAborted = true;
-                return false;
-            }
+    for (bool resume = false;;) {
+        try {
+            printer.SetOrientation(header_.Orientation == 2 ? platform::printing::Orientation::Landscape
+                                                            : platform::printing::Orientation::Portrait);
+            const platform::printing::PageMetrics page = printer.Page();
+            height = static_cast<float>(page.heightTwips);
+            width = static_cast<float>(page.widthTwips);
+            break;
+        } catch (const platform::printing::PrinterError& error) {
+            if (!error.IsPrinterFault()) break;
+            if (OnPrinterError) OnPrinterError(resume);
+            if (resume) continue;
+            PrintingAborted = true;
+            break;
         }
-    };
-    if (attempt([&] { printer.SetOrientation(header_.Orientation); }) &&
-        attempt([&] { height = static_cast<float>(printer.HeightTwips()); })) {
-        attempt([&] { width = static_cast<float>(printer.WidthTwips()); });
     }
     heightTwips = height;
     widthTwips = width;
@@ -197,6 +198,9 @@ void TavelPrinter::CreatPrintFile() {
     header_.AutoHeadingsFontAttr = 0;
     header_.Title = PrintFileHeader::Field("", PrintFileHeader::kTitleWidth);
     file_.Write(1, header_.Encode());
+    // The file is a document from its start; the records that follow are
+    // gathered.
+    file_.Flush();
 }
 
 void TavelPrinter::BeginDoc() {

@@ -14,10 +14,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class MeasureSurface;
+class PrintOptForm;
+class PrintProgressForm;
 struct PrintFileCommand;
+namespace platform::printing {
+class Printer;
+}
 
 class TavelPrinter {
 public:
@@ -111,11 +117,28 @@ public:
 
     // --- the preview and what its buttons start
     void PreviewReport();
-    // Printing and the text export come with their own windows; until then
-    // these do nothing.
-    void PrintReport() {}
-    void SaveReport(const std::string& destination) { (void)destination; }
-    void PrintToFile() {}
+
+    // --- printing (TavelPrinter_Print.cpp): the options dialog when
+    // ShowPrintDialog is set, then the replay, under the progress window
+    // when ShowProgress is set. A print asked for while one runs is
+    // ignored.
+    void PrintReport();
+    // Replays the print file to the current printer, one job per copy.
+    void PrintDocument();
+    // Makes the printer named DefaultPrinter current, when there is one.
+    void SelectPrinter();
+    // The current printer's unprintable left and top margins in twips.
+    void GetPrinterOffsets(std::int32_t& x, std::int32_t& y);
+    bool printing() const { return printing_; }
+    // Why the chosen copies and pages print nothing, if they do not.
+    std::optional<std::string> NothingToPrint() const;
+
+    // --- the text export (TavelPrinter_TextExport.cpp)
+    // Asks for a file name when destination is blank (false after Cancel),
+    // then writes the text; false also when writing failed (a box said
+    // why).
+    bool SaveReport(const std::string& destFileName);
+    void PrintToFile();
 
     // --- for the engine's own windows
     // The printer's page in twips for the document's orientation.
@@ -139,6 +162,16 @@ private:
     void ReopenAndAppend(const PrintFileCommand& command);
     // Walks the memo's lines; returns the sum of the line advances.
     double WalkMemo(double fromX, double toX, const std::string& text, bool write);
+
+    struct Replay;
+    bool Attempt(Replay& run, const std::function<void()>& step);
+    bool OffsetsInto(Replay& run);
+    bool EnsureJob(Replay& run, platform::printing::Printer& printer);
+    // False when the record ends the replay.
+    bool ReplayRecord(Replay& run, platform::printing::Printer& printer, const PrintFileCommand& record);
+    void ReplayPicture(Replay& run, platform::printing::Printer& printer, const PrintFileCommand& record);
+    void FinishAfterFailure(platform::printing::Printer& printer);
+    void WriteTextReport();
 
     RecordFile file_;
     std::string printFile_;
@@ -164,4 +197,15 @@ private:
     double spacing_ = 0;
     std::string subTitle_;
     std::string title_;
+
+    // Printing: the options dialog keeps its values between prints; the
+    // printer's font carries over from record to record and copy to copy.
+    std::unique_ptr<PrintOptForm> optForm_;
+    PrintProgressForm* progress_ = nullptr;
+    FontSpec printerFont_;
+    bool printing_ = false;
+    // The text export: whether the last one was written, and the file the
+    // engine saved last (replaced again without asking).
+    bool exportWritten_ = false;
+    std::string savedText_;
 };

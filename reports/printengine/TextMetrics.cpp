@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace TextMetrics {
 
@@ -38,6 +39,34 @@ const QFontMetrics& MetricsFor(const FontSpec& font) {
     return *cached;
 }
 
+// A listing repeats its texts (line numbers, names, times, the same
+// callers) in a handful of fonts, and shaping a text is the dearest part of
+// recording it: widths once measured are kept, per font, up to a bound.
+struct FontKey {
+    FontSpec spec;
+    bool operator==(const FontKey& other) const { return spec == other.spec; }
+};
+struct FontKeyHash {
+    std::size_t operator()(const FontKey& k) const {
+        return std::hash<std::string>()(k.spec.name) ^ (std::hash<double>()(k.spec.size) << 1) ^
+               (static_cast<std::size_t>(k.spec.Attributes()) << 7);
+    }
+};
+constexpr std::size_t kKeptWidthsPerFont = 4096;
+
+std::unordered_map<std::string, double>& WidthsOf(const FontSpec& font) {
+    static std::unordered_map<FontKey, std::unordered_map<std::string, double>, FontKeyHash> widths;
+    static const FontSpec* lastSpec = nullptr;
+    static std::unordered_map<std::string, double>* last = nullptr;
+    if (last == nullptr || !(*lastSpec == font)) {
+        auto [entry, added] = widths.try_emplace(FontKey{font});
+        lastSpec = &entry->first.spec;
+        last = &entry->second;
+    }
+    if (last->size() >= kKeptWidthsPerFont) last->clear();
+    return *last;
+}
+
 }  // namespace
 
 QFont ToQFont(const FontSpec& font) {
@@ -52,8 +81,12 @@ QFont ToQFont(const FontSpec& font) {
 
 double WidthTwips(const FontSpec& font, const std::string& text) {
     if (text.empty()) return 0;
-    return MetricsFor(font).horizontalAdvance(platform::FromAnsi(text)) *
-           ScaleUnits::kTwipsPerPixel;
+    std::unordered_map<std::string, double>& known = WidthsOf(font);
+    if (const auto found = known.find(text); found != known.end()) return found->second;
+    const double width =
+        MetricsFor(font).horizontalAdvance(platform::FromAnsi(text)) * ScaleUnits::kTwipsPerPixel;
+    known.emplace(text, width);
+    return width;
 }
 
 double HeightTwips(const FontSpec& font) {

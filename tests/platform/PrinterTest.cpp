@@ -7,6 +7,7 @@
 #include "platform/testing/ScriptedFileDialogs.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "tests/support/CupsTestServer.h"
+#include "tests/support/PdfFiles.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -34,43 +35,8 @@ void PrintTwoPages(platform::printing::Printer& printer) {
     printer.DrawText(1440, 5040, "Second page text", kArial);
 }
 
-std::string PdfInfo(const std::string& file) { return qvtest::RunCommand({"pdfinfo", file}); }
-// The PDF's text in reading order: its lines, blank ones left out, and a
-// form feed line between pages.
-std::vector<std::string> PdfLines(const std::string& file) {
-    const std::string text = qvtest::RunCommand({"pdftotext", file, "-"});
-    std::vector<std::string> lines;
-    std::string line;
-    for (const char c : text) {
-        if (c == '\n' || c == '\f') {
-            if (!line.empty()) lines.push_back(line);
-            line.clear();
-            if (c == '\f') lines.push_back("\f");
-        } else {
-            line.push_back(c);
-        }
-    }
-    return lines;
-}
-
 const std::vector<std::string> kTwoPagesText = {"First page heading", "Caller (555) 123-4567", "\f",
                                                 "Second page text", "\f"};
-
-std::string InfoField(const std::string& info, const std::string& field) {
-    const std::regex line(field + ":\\s*(.*)");
-    std::smatch m;
-    return std::regex_search(info, m, line) ? m[1].str() : "";
-}
-
-// The left edge, in points, of the first word of a line in the PDF.
-double LeftOfWord(const std::string& file, const std::string& word) {
-    const std::string html = qvtest::RunCommand({"pdftotext", "-bbox", file, "-"});
-    const std::regex box("<word xMin=\"([0-9.]+)\"[^>]*>" + word + "</word>");
-    std::smatch m;
-    return std::regex_search(html, m, box) ? std::stod(m[1].str()) : -1;
-}
-
-bool HavePoppler() { return std::system("command -v pdfinfo >/dev/null 2>&1") == 0; }
 
 std::vector<std::string> FilesIn(const std::string& folder) {
     std::vector<std::string> names;
@@ -82,7 +48,7 @@ std::vector<std::string> FilesIn(const std::string& folder) {
 class PdfFilePrinterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(HavePoppler()) << "poppler-utils is needed (scripts/install-deps.sh)";
+        ASSERT_TRUE(qvtest::HavePoppler()) << "poppler-utils is needed (scripts/install-deps.sh)";
         printer = platform::printing::printers().Open(platform::printing::kPdfFilePrinter);
         ASSERT_NE(printer, nullptr);
     }
@@ -132,13 +98,13 @@ TEST_F(PdfFilePrinterTest, AJobIsWrittenToTheFileTheUserNames) {
     EXPECT_EQ(asked.filters.front().second, "*.pdf");
 
     EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"calls.pdf"});
-    const std::string info = PdfInfo(dir / "calls.pdf");
-    EXPECT_EQ(InfoField(info, "Pages"), "2");
-    EXPECT_EQ(InfoField(info, "Title"), "DAILY CALL ANALYSIS REPORT");
-    EXPECT_NE(InfoField(info, "Page size").find("612 x 792"), std::string::npos) << info;
-    EXPECT_EQ(PdfLines(dir / "calls.pdf"), kTwoPagesText);
+    const std::string calls = dir / "calls.pdf";
+    EXPECT_EQ(qvtest::PdfInfoField(calls, "Pages"), "2");
+    EXPECT_EQ(qvtest::PdfInfoField(calls, "Title"), "DAILY CALL ANALYSIS REPORT");
+    EXPECT_NE(qvtest::PdfInfoField(calls, "Page size").find("612 x 792"), std::string::npos);
+    EXPECT_EQ(qvtest::PdfLines(dir / "calls.pdf"), kTwoPagesText);
     // An inch from the printable area is an inch from the paper here.
-    EXPECT_NEAR(LeftOfWord(dir / "calls.pdf", "First"), 72, 1);
+    EXPECT_NEAR(qvtest::PdfWordLeft(dir / "calls.pdf", "First"), 72, 1);
 }
 
 TEST_F(PdfFilePrinterTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
@@ -152,7 +118,7 @@ TEST_F(PdfFilePrinterTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, dir / "old.pdf" + " already exists.\r\nDo you want to replace it?");
     EXPECT_EQ(qvtest::ReadFile(dir / "old.pdf"), "keep me");
-    EXPECT_EQ(InfoField(PdfInfo(dir / "new.pdf"), "Pages"), "1");
+    EXPECT_EQ(qvtest::PdfInfoField(dir / "new.pdf", "Pages"), "1");
 }
 
 TEST_F(PdfFilePrinterTest, ACancelledNameOrAnAbortedJobLeavesNothing) {
@@ -192,10 +158,17 @@ TEST_F(PdfFilePrinterTest, APictureThatCannotBeLoadedIsAnError) {
 class CupsPrinterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(HavePoppler()) << "poppler-utils is needed (scripts/install-deps.sh)";
+        ASSERT_TRUE(qvtest::HavePoppler()) << "poppler-utils is needed (scripts/install-deps.sh)";
         if (!server.running()) GTEST_SKIP() << "no CUPS server: " << server.why();
+        if (const char* t = std::getenv("TMPDIR")) previousTemp = t;
+        ::setenv("TMPDIR", temp.path().c_str(), 1);
+    }
+    void TearDown() override {
+        if (previousTemp.empty()) ::unsetenv("TMPDIR"); else ::setenv("TMPDIR", previousTemp.c_str(), 1);
     }
     qvtest::CupsTestServer server;
+    qvtest::TempDir temp;  // where job files are made
+    std::string previousTemp;
 };
 
 TEST_F(CupsPrinterTest, TheServersQueuesComeFirstAndItsDefaultIsTheDefault) {
@@ -225,12 +198,11 @@ TEST_F(CupsPrinterTest, AJobArrivesAtTheQueueAsAPdf) {
     printer->EndJob();
     const auto jobs = server.WaitForJobs(1);
     ASSERT_EQ(jobs.size(), 1u);
-    const std::string info = PdfInfo(jobs[0]);
-    EXPECT_EQ(InfoField(info, "Pages"), "2");
-    EXPECT_NE(InfoField(info, "Page size").find("(A4)"), std::string::npos) << info;
-    EXPECT_EQ(PdfLines(jobs[0]), kTwoPagesText);
+    EXPECT_EQ(qvtest::PdfInfoField(jobs[0], "Pages"), "2");
+    EXPECT_NE(qvtest::PdfInfoField(jobs[0], "Page size").find("(A4)"), std::string::npos);
+    EXPECT_EQ(qvtest::PdfLines(jobs[0]), kTwoPagesText);
     // Positions count from the printable area, a quarter inch in.
-    EXPECT_NEAR(LeftOfWord(jobs[0], "First"), 72 + 18, 1);
+    EXPECT_NEAR(qvtest::PdfWordLeft(jobs[0], "First"), 72 + 18, 1);
 }
 
 TEST_F(CupsPrinterTest, AQueueThatRefusesTheJobIsAPrinterFault) {
@@ -246,8 +218,13 @@ TEST_F(CupsPrinterTest, AQueueThatRefusesTheJobIsAPrinterFault) {
         EXPECT_TRUE(error.IsPrinterFault());
         EXPECT_NE(std::string(error.what()).find("QvRefusing"), std::string::npos) << error.what();
     }
+    // The finished job is still held, to be offered again or dropped.
+    EXPECT_TRUE(printer->InJob());
+    EXPECT_THROW(printer->EndJob(), PrinterError);
+    printer->AbortJob();
     EXPECT_FALSE(printer->InJob());
     EXPECT_TRUE(server.Jobs().empty());
+    EXPECT_TRUE(FilesIn(temp.path()).empty()) << "a job file was left behind";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ProfileFile.h"
+#include "reports/generator/HostWindow.h"
 #include "reports/generator/ReportOptions.h"
 #include "reports/generator/StartArgument.h"
 #include "reports/generator/WinClass.h"
@@ -71,7 +72,7 @@ void fReport::BuildControls() {
     TabStrip = new QTabBar(this);
     for (const char* tab : kTabs) TabStrip->addTab(tab);
     TabStrip->setGeometry(0, Px(45), Px(7755), Px(645));
-    auto* picBG = new QWidget(this);
+    picBG = new QWidget(this);
     picBG->setGeometry(0, Px(690), Px(11265), Px(4185));
     cmdPrintQuery = new QPushButton("&Preview", picBG);
     cmdPrintQuery->setGeometry(Px(6480), Px(3705), Px(915), Px(405));
@@ -138,7 +139,8 @@ void fReport::Form_Load(const std::string& commandLine) {
         [&] { SubLib::OSClass = WinClass::GetWinClass(); },
         [&] { SubLib::SetFormFont(this); },
         [&] {
-            ParseEdition(commandLine, state, HostWindowAttach());
+            ParseEdition(commandLine, state,
+                         [this](std::int32_t handle) { HostWindow::AttachTransient(*this, handle); });
             if (state.EditionTitle == kOskevEdition) {
                 if (const QScreen* s = QGuiApplication::primaryScreen())
                     move((s->geometry().width() - frameGeometry().width()) / 2,
@@ -148,6 +150,7 @@ void fReport::Form_Load(const std::string& commandLine) {
             }
             ReadEditionPaths(state);
         },
+        [&] { picBG->setGeometry(TabStrip->x(), picBG->y(), TabStrip->width(), picBG->height()); },
         [&] { SubLib::FlattenButtons(this); },
         [&] { TabPreSetts(); },
         [&] {

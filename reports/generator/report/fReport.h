@@ -37,6 +37,7 @@ public:
     std::function<void(fReport&)> SetupTab;
 
     QTabBar* TabStrip = nullptr;
+    QWidget* picBG = nullptr;
     QLabel* lFromDate = nullptr;
     QLabel* lToDate = nullptr;
     QLineEdit* tNameNumber = nullptr;

@@ -27,8 +27,10 @@ std::int64_t FindPageStart(RecordFile& file, std::int16_t target, std::int16_t p
             if (PageOf(file, n, page) && page >= target) return n;
         return recordCount + 1;
     }
+    // Backward, record 2 included: a first page that holds only its
+    // NEWPAGE ends at record 2, and the target starts after it.
     for (;; --n) {
-        if (n <= 2) {
+        if (n < 2) {
             n = 2;
             break;
         }

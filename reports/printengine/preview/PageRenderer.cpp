@@ -1,6 +1,7 @@
 #include "reports/printengine/preview/PageRenderer.h"
 
 #include "platform/AnsiText.h"
+#include "reports/printengine/PictureFile.h"
 #include "reports/printengine/ScaleUnits.h"
 #include "reports/printengine/TextMetrics.h"
 
@@ -10,12 +11,6 @@
 #include <cmath>
 
 using ScaleUnits::Axis;
-
-namespace {
-
-constexpr double kHiMetricPerInch = 2540.0;
-
-}  // namespace
 
 QImage PageRenderer::BlankPage(double widthTwips, double heightTwips) {
     const int w = std::max(1, static_cast<int>(widthTwips / ScaleUnits::kTwipsPerPixel));
@@ -75,26 +70,17 @@ void PageRenderer::Draw(QPainter& painter, const PrintFileCommand& record) {
 }
 
 void PageRenderer::DrawImage(QPainter& painter, const PrintFileCommand& record) {
-    QImage picture;
     // A picture that cannot be loaded leaves its place on the page empty.
-    if (!picture.load(platform::FromAnsi(record.ImageFile))) return;
-    // The picture's own size is its HiMetric size, taken as twips.
-    const auto hiMetric = [](int pixels, int dotsPerMetre) {
-        const double dpi = dotsPerMetre > 0 ? dotsPerMetre * 0.0254 : TextMetrics::kDpi;
-        return pixels * kHiMetricPerInch / dpi;
-    };
-    const double width = record.Width != 0
-                             ? record.Width
-                             : ScaleUnits::FromTwips(hiMetric(picture.width(), picture.dotsPerMeterX()),
-                                                     scaleMode_, Axis::Horizontal);
-    const double height = record.Height != 0
-                              ? record.Height
-                              : ScaleUnits::FromTwips(hiMetric(picture.height(), picture.dotsPerMeterY()),
-                                                      scaleMode_, Axis::Vertical);
+    const std::optional<PictureFile> picture = PictureFile::Load(record.ImageFile);
+    if (!picture) return;
+    const double width = record.Width != 0 ? record.Width
+                                           : ScaleUnits::FromTwips(picture->hiMetricWidth, scaleMode_, Axis::Horizontal);
+    const double height = record.Height != 0 ? record.Height
+                                             : ScaleUnits::FromTwips(picture->hiMetricHeight, scaleMode_, Axis::Vertical);
     const QRectF target(PixelsX(record.XPos), PixelsY(record.YPos), PixelsX(width), PixelsY(height));
     // Painted with AND: white parts of the picture leave the page as it is.
     painter.save();
     painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-    painter.drawImage(target, picture.convertToFormat(QImage::Format_RGB32));
+    painter.drawImage(target, picture->image.convertToFormat(QImage::Format_RGB32));
     painter.restore();
 }

@@ -21,6 +21,11 @@ public:
 
     void Draw(QPainter& painter, const PrintFileCommand& record);
 
+    // Where a document position lands on the page picture, in pixels.
+    QPointF Where(double x, double y) const { return {PixelsX(x), PixelsY(y)}; }
+    // The font the next text is drawn in.
+    FontSpec currentFont() const { return font_; }
+
 private:
     double PixelsX(double value) const;
     double PixelsY(double value) const;

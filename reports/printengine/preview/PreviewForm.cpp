@@ -9,12 +9,17 @@
 #include "reports/printengine/SubLib.h"
 #include "reports/printengine/TavelPrinter.h"
 #include "reports/printengine/TextMetrics.h"
+#include "reports/printengine/preview/FindForm.h"
 #include "reports/printengine/preview/PageFinder.h"
+#include "reports/printengine/preview/PagePicture.h"
 #include "reports/printengine/preview/PageRenderer.h"
 #include "reports/printengine/preview/ZoomChoice.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetricsF>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -95,8 +100,15 @@ void PreviewForm::BuildControls() {
     SaveBtn->hide();
     FindBtn->hide();
 
-    PageImg = new QLabel(this);
-    PageImg->setFocusPolicy(Qt::StrongFocus);
+    // The page lives in the area below the strip and beside the scroll
+    // bars, which clips it: however it is scrolled, it never covers them.
+    PageArea = new QAbstractScrollArea(this);
+    PageArea->setObjectName("PageArea");
+    PageArea->setFrameShape(QFrame::NoFrame);
+    PageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    PageArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    PageArea->setFocusPolicy(Qt::NoFocus);
+    PageImg = new PagePicture(PageArea->viewport());
     PlaceTwips(PageImg, 120, 720, 8190, 3525);
     VScroll = new QScrollBar(Qt::Vertical, this);
     HScroll = new QScrollBar(Qt::Horizontal, this);
@@ -129,11 +141,17 @@ void PreviewForm::BuildControls() {
         FocusPage();
     });
     connect(SaveBtn, &QPushButton::clicked, this, [this] {
-        if (VP != nullptr) VP->SaveReport("");
+        if (VP != nullptr) {
+            // A print that was given up leaves the document as it was: it
+            // can still be saved.
+            VP->PrintingAborted = false;
+            VP->SaveReport("");
+        }
         FocusPage();
     });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(Cover, &QPushButton::clicked, this, [this] { PageImg->setFocus(); });
+    connect(FindBtn, &QToolButton::clicked, this, &PreviewForm::ShowFind);
 
     // Every key reaches the window before the focused control.
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
@@ -251,6 +269,14 @@ void PreviewForm::LayoutScrollBars() {
     PlaceTwips(HScroll, 0, innerH - hHeight, innerW - vWidth, hHeight);
     PlaceTwips(VScroll, innerW - vWidth, kPanelHeight, vWidth, innerH - kPanelHeight - hHeight);
     PlaceTwips(Cover, innerW - vWidth, innerH - hHeight, vWidth, hHeight);
+    LayoutPageArea();
+}
+
+void PreviewForm::LayoutPageArea() {
+    const int panel = Px(kPanelHeight);
+    PageArea->setGeometry(0, panel, std::max(0, width() - (VScrollShown ? VScroll->width() : 0)),
+                          std::max(0, height() - panel - (HScrollShown ? HScroll->height() : 0)));
+    PlacePicture(pictureLeft_, pictureTop_);
 }
 
 void PreviewForm::SetBar(QScrollBar* bar, double largeChange, double negativeMax) {
@@ -265,7 +291,8 @@ void PreviewForm::SetBar(QScrollBar* bar, double largeChange, double negativeMax
 void PreviewForm::PlacePicture(double leftTwips, double topTwips) {
     pictureLeft_ = leftTwips;
     pictureTop_ = topTwips;
-    PageImg->move(Px(leftTwips), Px(topTwips));
+    // Window positions, as the scroll bars give them, inside the page area.
+    PageImg->move(Px(leftTwips), Px(topTwips) - PageArea->y());
 }
 
 void PreviewForm::RenderPage(std::int16_t page) {
@@ -301,9 +328,11 @@ void PreviewForm::RenderPage(std::int16_t page) {
         HScroll->resize(Px(innerW), HScroll->height());
     }
     Cover->setVisible(HScrollShown && VScrollShown);
+    LayoutPageArea();
 
     QImage image = PageRenderer::BlankPage(picW, picH);
     DrawRecordsOf(page, image);
+    MarkFound(image);
     PageImg->setPixmap(QPixmap::fromImage(image));
     PageImg->resize(image.size());
     PlacePicture(left, top);
@@ -319,9 +348,12 @@ void PreviewForm::DrawRecordsOf(std::int16_t page, QImage& image) {
     QPainter painter(&image);
     PageRenderer renderer(Zoom, headerScaleMode_, pageFont_);
     printfile::RecordBytes bytes{};
+    textPlaces_.clear();
     for (std::int64_t n = PageFinder::FindPageStart(FileNum, page, PageNum, RecordCount);
          FileNum.Read(n, bytes); ++n) {
         const PrintFileCommand record = PrintFileCommand::Decode(bytes);
+        if (record.Kind() == CommandKind::TextOut)
+            textPlaces_[n] = {renderer.Where(record.X, record.Y), renderer.currentFont(), record.Text};
         renderer.Draw(painter, record);
         if (record.Kind() == CommandKind::NewPage || record.Kind() == CommandKind::EndDoc) break;
     }
@@ -329,10 +361,22 @@ void PreviewForm::DrawRecordsOf(std::int16_t page, QImage& image) {
 
 bool PreviewForm::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
+        // The window takes every key itself: the table's keys act, any
+        // other (Esc and Enter included) does nothing, and the page has
+        // the focus afterwards.
         const auto* key = static_cast<QKeyEvent*>(e);
-        if (HandleKey(key->key(), key->modifiers())) return true;
+        HandleKey(key->key(), key->modifiers());
+        FocusPage();
+        return true;
     }
     return QDialog::eventFilter(watched, e);
+}
+
+void PreviewForm::keyPressEvent(QKeyEvent* e) {
+    // Keys that reach the window itself (no control had the focus) follow
+    // the same rule.
+    HandleKey(e->key(), e->modifiers());
+    FocusPage();
 }
 
 bool PreviewForm::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
@@ -364,7 +408,6 @@ bool PreviewForm::HandleKey(int key, Qt::KeyboardModifiers modifiers) {
         default:
             return false;
     }
-    FocusPage();
     return true;
 }
 
@@ -378,6 +421,65 @@ void PreviewForm::resizeEvent(QResizeEvent* e) {
         }
     }
     if (isVisible() && Activated) ApplyZoom();
+}
+
+void PreviewForm::ShowFind() {
+    if (findForm_ == nullptr) {
+        findForm_ = new FindForm(*this);
+        // At the page's top right, off the third of the page where a place
+        // found is brought.
+        const QPoint corner = mapToGlobal(QPoint(width() - findForm_->width() - 40, Panel->height() + 20));
+        findForm_->move(corner);
+    }
+    findForm_->show();
+    findForm_->raise();
+    findForm_->activateWindow();
+    findForm_->FindText->setFocus();
+}
+
+bool PreviewForm::FindNext(const std::string& text, bool matchCase) {
+    if (!FileNum.IsOpen()) return false;
+    const std::int64_t from = found_ ? found_->record + 1
+                                     : PageFinder::FindPageStart(FileNum, static_cast<std::int16_t>(PageScroll->value()),
+                                                                 PageNum, RecordCount);
+    const std::optional<TextSearch::Hit> hit = TextSearch::FindNext(FileNum, from, RecordCount, text, matchCase);
+    if (!hit) return false;
+    found_ = hit;
+    if (hit->page != PageScroll->value())
+        PageScroll->setValue(hit->page);  // draws that page, marked
+    else
+        RenderPage(hit->page);
+    ScrollToFound();
+    return true;
+}
+
+void PreviewForm::MarkFound(QImage& image) {
+    foundMark_ = QRect();
+    if (!found_) return;
+    const auto place = textPlaces_.find(found_->record);
+    if (place == textPlaces_.end()) return;
+    const QFont font = TextMetrics::ToQFont(place->second.font);
+    const QFontMetricsF metrics(font, &image);
+    const QString text = platform::FromAnsi(place->second.text);
+    const double before = metrics.horizontalAdvance(text.left(found_->offset));
+    const double width = metrics.horizontalAdvance(text.mid(found_->offset, found_->length));
+    foundMark_ = QRectF(place->second.topLeft.x() + before, place->second.topLeft.y(), width, metrics.height())
+                     .toAlignedRect();
+    // A marker's yellow over the text: dark letters stay dark.
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+    painter.fillRect(foundMark_, QColor(255, 225, 0));
+}
+
+void PreviewForm::ScrollToFound() {
+    if (foundMark_.isNull()) return;
+    // The place a third of the way into the page area.
+    if (VScrollShown)
+        VScroll->setValue(std::clamp(static_cast<int>(PageArea->height() * kPx / 3 - foundMark_.top() * kPx),
+                                     VScroll->minimum(), VScroll->maximum()));
+    if (HScrollShown)
+        HScroll->setValue(std::clamp(static_cast<int>(PageArea->width() * kPx / 3 - foundMark_.left() * kPx),
+                                     HScroll->minimum(), HScroll->maximum()));
 }
 
 void PreviewForm::FocusPage() {

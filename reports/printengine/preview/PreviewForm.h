@@ -5,13 +5,21 @@
 // at the chosen zoom. Distances are kept in twips; pixels are 15 twips.
 #include "reports/printengine/FontSpec.h"
 #include "reports/printengine/RecordFile.h"
+#include "reports/printengine/preview/PagePicture.h"
+#include "reports/printengine/preview/TextSearch.h"
 
 #include <QDialog>
 
 #include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
 
+class QAbstractScrollArea;
+class FindForm;
 class QComboBox;
 class QLabel;
+
 class QPushButton;
 class QScrollBar;
 class QToolButton;
@@ -32,6 +40,12 @@ public:
 
     void RenderPage(std::int16_t page);
     void LayoutScrollBars();
+    // Shows the next place of text after the last one found (from the
+    // page shown, at first): turns to its page, marks it and scrolls it
+    // into view. False when the document holds it nowhere.
+    bool FindNext(const std::string& text, bool matchCase);
+    // The mark of the place found, on the page picture (empty for none).
+    QRect foundMark() const { return foundMark_; }
 
     // --- state the tests and the buttons look at
     double zoom() const { return Zoom; }
@@ -47,7 +61,7 @@ public:
     QPushButton* SaveBtn = nullptr;
     QPushButton* CloseBtn = nullptr;
     QToolButton* FindBtn = nullptr;
-    QLabel* PageImg = nullptr;
+    PagePicture* PageImg = nullptr;
     QScrollBar* VScroll = nullptr;
     QScrollBar* HScroll = nullptr;
 
@@ -56,6 +70,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void BuildControls();
@@ -66,7 +81,11 @@ private:
     void DrawRecordsOf(std::int16_t page, QImage& image);
     void SetBar(QScrollBar* bar, double largeChange, double negativeMax);
     void PlacePicture(double leftTwips, double topTwips);
+    void LayoutPageArea();
     void FocusPage();
+    void ShowFind();
+    void MarkFound(QImage& image);
+    void ScrollToFound();
 
     double OuterWidth() const;
     double OuterHeight() const;
@@ -89,7 +108,20 @@ private:
     FontSpec pageFont_;
     double pictureLeft_ = 0, pictureTop_ = 0;
 
+    // Find: the place found last, and where the texts of the page shown
+    // were drawn (by record).
+    struct TextPlace {
+        QPointF topLeft;
+        FontSpec font;
+        std::string text;
+    };
+    std::map<std::int64_t, TextPlace> textPlaces_;
+    std::optional<TextSearch::Hit> found_;
+    QRect foundMark_;
+    FindForm* findForm_ = nullptr;
+
     QWidget* Panel = nullptr;
+    QAbstractScrollArea* PageArea = nullptr;
     QLabel* Label3 = nullptr;
     QPushButton* Cover = nullptr;
 };

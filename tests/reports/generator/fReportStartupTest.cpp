@@ -5,10 +5,13 @@
 #include "platform/UserStore.h"
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
+#include "reports/generator/ProgramEnd.h"
 #include "reports/generator/WinClass.h"
+#include "reports/printengine/Declares.h"
 #include "tests/support/TestEnv.h"
 
 #include <QLabel>
+#include <QWindow>
 #include <QTabBar>
 
 #include <gtest/gtest.h>
@@ -79,6 +82,34 @@ TEST_F(ReportWindowTest, CallerHistoryModeSavesNothing) {
     EXPECT_EQ(window.state.HistoryNumbers, "5551234");
     EXPECT_EQ(platform::userstore::ReadOr(kOwnEdition, "Reports", "LastTab", ""), "3");
     EXPECT_FALSE(platform::userstore::Read(kOwnEdition, "Reports", "ToDate").has_value());
+}
+
+TEST_F(ReportWindowTest, TheWhiteBackgroundTakesTheTabStripsLeftEdgeAndWidth) {
+    fReport window;
+    window.Form_Load("h=Quorvane");
+    EXPECT_EQ(window.picBG->x(), window.TabStrip->x());
+    EXPECT_EQ(window.picBG->width(), window.TabStrip->width());
+}
+
+TEST_F(ReportWindowTest, AHostWindowHandleOffX11IsIgnored) {
+    fReport window;
+    window.Form_Load("h=12345");
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(window.state.EditionTitle, kOwnEdition);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowHandle() ? window.windowHandle()->transientParent() : nullptr, nullptr);
+}
+
+TEST_F(ReportWindowTest, LosingThePrintFileEndsTheProgramWithAnErrorCode) {
+    fReport window;
+    window.Form_Load("h=Quorvane");
+    ProgramEnd::Install(window);
+    EXPECT_EQ(ProgramEnd::ExitCode(0), 0);
+    Declares::EndProgram();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(ProgramEnd::ExitCode(0), ProgramEnd::kPrintFileLost);
+    EXPECT_NE(ProgramEnd::kPrintFileLost, 0);
+    Declares::EndProgram = nullptr;
 }
 
 TEST(WinClass, ProductNames) {

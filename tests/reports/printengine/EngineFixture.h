@@ -37,7 +37,11 @@ protected:
         engine.SetOrientation(1);
     }
 
-    std::string Bytes() { return qvtest::ReadFile(engine.PrintFile()); }
+    // What the file holds, the engine's gathered records written first.
+    std::string Bytes() {
+        RecordFile::FlushAll();
+        return qvtest::ReadFile(engine.PrintFile());
+    }
 
     // The command records written so far (record 2 onward).
     std::vector<PrintFileCommand> Commands() { return DecodeCommands(Bytes()); }

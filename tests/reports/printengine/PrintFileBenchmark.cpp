@@ -1,5 +1,15 @@
-// Recording speed: 10,000 text outputs into the print file, as a long
-// call listing makes them. Reports records per second.
+// Recording speed of the print file, measured in real time.
+// - BM_RecordTextOutputs: 10,000 text outputs, as a long call listing
+//   makes them.
+// - BM_RecordMillionTextOuts: one million TEXTOUT records of a call
+//   listing (five varied columns a line, automatic page breaks with
+//   headings and column heads), from BeginDoc to EndDoc: what a user waits
+//   for before the preview opens.
+// - BM_FloorOneWrite: the same number of bytes written with one write, the
+//   floor of any writer; BM_PeerOneWritePerRecord: one write per 422-byte
+//   record, the way the file was written before.
+#include "platform/Folders.h"
+#include "reports/printengine/PrintFileCommand.h"
 #include "reports/printengine/TavelPrinter.h"
 
 #include <QGuiApplication>
@@ -7,8 +17,61 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
-static void BM_RecordTextOutputs(benchmark::State& state) {
+namespace {
+
+constexpr int kMillion = 1000000;
+
+const char* const kNames[] = {"SMITH JOHN", "O'NEIL MARY", "Unknown Name", "ACME PLUMBING SUPPLY",
+                              "CITY OF SPRINGFIELD", "DR. ALVAREZ", "WIRELESS CALLER"};
+
+// Five columns of one listing line, varied from row to row: line, name,
+// number (a new one on most rows), time and duration.
+void ListingLine(TavelPrinter& engine, int row) {
+    const auto mixed = static_cast<std::uint32_t>(row) * 2654435761u;
+    engine.TextOut(0.5, std::to_string(1 + row % 8));
+    engine.TextOut(1.0, kNames[row % 7]);
+    engine.TextOut(4.25, "(" + std::to_string(200 + mixed % 800) + ") " + std::to_string(200 + (mixed >> 10) % 800) +
+                             "-" + std::to_string(1000 + (mixed >> 20) % 9000));
+    engine.TextOut(5.7, std::to_string(1 + row % 12) + ":" + std::to_string(10 + row % 50) + (row % 2 ? "am" : "pm"));
+    engine.TextOut(6.7, std::to_string(row % 60) + ":" + std::to_string(10 + row % 50));
+}
+
+void RecordListing(TavelPrinter& engine, int texts) {
+    engine.BeginDoc();
+    engine.SetScaleMode(5);
+    engine.SetTitle("LINE DETAILS REPORT");
+    engine.SetSubTitle("Report Period: Jan 01, 2024 to Dec 31, 2024");
+    engine.BottomMargin = 0.5;
+    engine.SetAutoHeadingsFontName("Arial");
+    engine.SetAutoHeadingsFontSize(10);
+    engine.SetAutoHeadingsFontAttr(1);
+    engine.SetAutoHeadings(true);
+    engine.SetAutoNewPage(true);
+    engine.OnNewPage = [&engine](std::int16_t) {
+        engine.LineOut(0.5, 1.1, 8, 1.1);
+        engine.Y = 1.4;
+        engine.SetFont("Arial", 9, 1);
+        engine.TextOut(0.5, "Line");
+        engine.TextOut(1.0, "Name");
+        engine.TextOut(4.25, "Number");
+        engine.SetFont("Times New Roman", 9, 0);
+        engine.NewLine();
+    };
+    engine.SetFont("Times New Roman", 9, 0);
+    for (int row = 0; row * 5 < texts; ++row) {
+        ListingLine(engine, row);
+        engine.NewLine();
+    }
+    engine.EndDoc();
+}
+
+void BM_RecordTextOutputs(benchmark::State& state) {
     constexpr int kTexts = 10000;
     for (auto _ : state) {
         TavelPrinter engine;
@@ -25,7 +88,80 @@ static void BM_RecordTextOutputs(benchmark::State& state) {
     state.counters["records/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kTexts, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_RecordTextOutputs)->Unit(benchmark::kMillisecond);
+
+void BM_RecordMillionTextOuts(benchmark::State& state) {
+    std::int64_t bytes = 0;
+    for (auto _ : state) {
+        TavelPrinter engine;  // deletes its print file when it goes
+        RecordListing(engine, kMillion);
+        state.PauseTiming();
+        struct stat st {};
+        if (::stat(engine.PrintFile().c_str(), &st) == 0) bytes = st.st_size;
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+
+// The bytes of a million records of the listing's kind.
+const std::string& MillionRecords() {
+    static const std::string bytes = [] {
+        std::string all;
+        all.reserve(static_cast<std::size_t>(kMillion + 1) * printfile::kRecordLength);
+        for (int i = 0; i <= kMillion; ++i) {
+            const auto r = PrintFileCommand::TextAt(static_cast<std::int16_t>(1 + i / 250), 0.5 + i % 5,
+                                                    1.4 + (i % 250) * 0.037, kNames[i % 7])
+                               .Encode();
+            all.append(reinterpret_cast<const char*>(r.data()), r.size());
+        }
+        return all;
+    }();
+    return bytes;
+}
+
+std::string TempName() { return platform::folders::TempFolder() + "/VPRbenchXXXXXX"; }
+
+void WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n <= 0) std::abort();
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+void BM_FloorOneWrite(benchmark::State& state) {
+    const std::string& bytes = MillionRecords();
+    for (auto _ : state) {
+        std::string name = TempName();
+        const int fd = ::mkstemp(name.data());
+        WriteAll(fd, bytes.data(), bytes.size());
+        ::close(fd);
+        state.PauseTiming();
+        ::unlink(name.c_str());
+        state.ResumeTiming();
+    }
+}
+
+void BM_PeerOneWritePerRecord(benchmark::State& state) {
+    const std::string& bytes = MillionRecords();
+    for (auto _ : state) {
+        std::string name = TempName();
+        const int fd = ::mkstemp(name.data());
+        for (std::size_t at = 0; at < bytes.size(); at += printfile::kRecordLength)
+            if (::pwrite(fd, bytes.data() + at, printfile::kRecordLength, static_cast<off_t>(at)) <= 0) std::abort();
+        ::close(fd);
+        state.PauseTiming();
+        ::unlink(name.c_str());
+        state.ResumeTiming();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_RecordTextOutputs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RecordMillionTextOuts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_FloorOneWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PeerOneWritePerRecord)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -1,12 +1,15 @@
 // The engine's document model: life cycle, page numbering, header
 // rewrites, geometry, the print file's lifetime and printer errors.
 #include "reports/printengine/Declares.h"
-#include "reports/printengine/PrinterPage.h"
+#include "platform/testing/FakePrinters.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 #include "reports/printengine/RecordFile.h"
 #include "tests/reports/printengine/EngineFixture.h"
 
 #include "common/RuntimeError.h"
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -154,21 +157,10 @@ TEST_F(EngineTest, DestroyReportDeletesTheFile) {
     EXPECT_NE(::stat(path.c_str(), &gone), 0);
 }
 
-// A printer that fails a given number of times with one error.
-class FailingPrinter final : public PrinterPage {
-public:
-    FailingPrinter(int error, int failures) : error_(error), failures_(failures) { SetCurrentPrinter(this); }
-    ~FailingPrinter() override { SetCurrentPrinter(nullptr); }
-    void SetOrientation(std::int16_t) override {}
-    std::int32_t HeightTwips() override {
-        if (failures_-- > 0) throw PrinterError(error_);
-        return 15840;
-    }
-    std::int32_t WidthTwips() override { return 12240; }
-
-private:
-    int error_;
-    int failures_;
+// A Letter printer that fails its page query a given number of times.
+struct FailingPrinter {
+    FailingPrinter(int error, int failures) { printers.Fail("Page", error, failures); }
+    platform::testing::FakePrinters printers{{{"Letter"}}};
 };
 
 TEST(TavelPrinterPrinter, PrinterFaultIsRetriedWhileTheHandlerResumes) {
@@ -203,6 +195,63 @@ TEST(TavelPrinterPrinter, OtherErrorsEndTheQuerySilently) {
     EXPECT_EQ(raised, 0);
     EXPECT_FALSE(engine.PrintingAborted);
     EXPECT_EQ(engine.PageHeight(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+printfile::RecordBytes Filled(std::uint8_t value) {
+    printfile::RecordBytes r{};
+    r.fill(value);
+    return r;
+}
+
+TEST(RecordFileBuffer, GatheredRecordsReadBackAsWrittenWhereverTheyWereChanged) {
+    qvtest::TempDir dir;
+    const std::string path = dir / "print.tmp";
+    qvtest::WriteFile(path, "");
+    RecordFile writer;
+    ASSERT_TRUE(writer.Open(path, RecordFile::Mode::ReadWrite));
+    for (std::uint8_t n = 1; n <= 5; ++n) writer.Append(Filled(n));
+    EXPECT_EQ(writer.Length(), 5 * 422);  // gathered records count
+    writer.Write(3, Filled(33));          // inside the gathered run
+    writer.Write(1, Filled(11));
+    EXPECT_EQ(writer.position(), 2);
+    writer.Seek(6);
+    writer.Append(Filled(6));
+    printfile::RecordBytes r{};
+    ASSERT_TRUE(writer.Read(3, r));
+    EXPECT_EQ(r[0], 33);
+    RecordFile reader;
+    ASSERT_TRUE(reader.Open(path, RecordFile::Mode::ReadOnly));
+    RecordFile::FlushAll();
+    const std::uint8_t expected[] = {11, 2, 33, 4, 5, 6};
+    for (int n = 1; n <= 6; ++n) {
+        ASSERT_TRUE(reader.Read(n, r)) << n;
+        EXPECT_EQ(r[421], expected[n - 1]) << n;
+    }
+    EXPECT_EQ(qvtest::ReadFile(path).size(), 6u * 422);
+}
+
+TEST(RecordFileBuffer, AGatheredWriteThatFailsIsStillReported) {
+    platform::testing::ScriptedMessageBoxes boxes;
+    TavelPrinter engine;
+    engine.BeginDoc();
+    engine.SetScaleMode(5);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 100 * 422;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    boxes.Queue(platform::Answer::Abort);
+    for (int i = 0; i < 2000 && boxes.shown().empty(); ++i) engine.TextOut(1, "row " + std::to_string(i));
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown()[0].text.find("Error 57:"), std::string::npos) << boxes.shown()[0].text;
+    EXPECT_NE(boxes.shown()[0].text.find("procedure TextOut."), std::string::npos);
 }
 
 }  // namespace

@@ -26,17 +26,23 @@ OutlookCode::Options OptionsOf(const mainwindow::fMain& main) {
     return o;
 }
 
+bool ShowContactOf(mainwindow::fMain& main, const std::string& digits) {
+    calls::CallerMatch match;
+    return !OutlookCode::GetContact(OptionsOf(main), digits, "In", true, 0, match).empty();
+}
+
+void AddContactFor(mainwindow::fMain& main, const std::string& digits, const std::string& name) {
+    OutlookCode::AddNewContact(OptionsOf(main), digits, name, true);
+}
+
 void LookupContact(mainwindow::fMain& main, const std::string& name, const std::string& number) {
     QApplication::restoreOverrideCursor();
     const std::string digits = LIB::DigitsOnly(number);
-    if (digits.empty()) return;
-    const OutlookCode::Options options = OptionsOf(main);
-    calls::CallerMatch match;
-    if (!OutlookCode::GetContact(options, digits, "In", true, 0, match).empty()) return;
+    if (digits.empty() || ShowContactOf(main, digits)) return;
     if (platform::ShowBox("Contact doesn't exist.\r\n\r\nCreate a new one?", platform::Buttons::YesNo,
                           platform::Icon::Question, name + " " + number) != platform::Answer::Yes)
         return;
-    OutlookCode::AddNewContact(options, digits, name, true);
+    AddContactFor(main, digits, name);
 }
 
 OutlookCode::Services DefaultContactServices() {

@@ -17,6 +17,12 @@ namespace contactswindow {
 // The held settings the contact operations read, from the main window.
 OutlookCode::Options OptionsOf(const mainwindow::fMain& main);
 
+// A manual lookup's halves (the caller pop-up's name click): the contact
+// holding the digits shown in the contact card (false when none), and a
+// new contact for the caller shown there.
+bool ShowContactOf(mainwindow::fMain& main, const std::string& digits);
+void AddContactFor(mainwindow::fMain& main, const std::string& digits, const std::string& name);
+
 // The lookup of a caller by name and number from a command (the caller
 // list, a pop-up): the contact shown, else the question whether to make one.
 void LookupContact(mainwindow::fMain& main, const std::string& name, const std::string& number);
