@@ -6,6 +6,7 @@
 #include "monitor/phonebook/forms/PhonebookForms.h"
 #include "monitor/phonebook/window/ScreenPop.h"
 #include "monitor/program/CallIdElDriver.h"
+#include "monitor/program/LanWindow.h"
 
 namespace program {
 
@@ -17,6 +18,8 @@ mainwindow::fMainSeams ProgramSeams() {
     phonebookwindow::InstallPhonebook(seams, std::move(window));
     contactswindow::InstallContacts(seams);
     InstallEthernetDriver(seams);
+    // After the Ethernet driver: it takes over the network start.
+    InstallLanSharing(seams);
 
     notify::AlertServices alerts;
     alerts.MailThis = mail::MailThis;
