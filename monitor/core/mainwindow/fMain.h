@@ -243,9 +243,6 @@ public:
     void BusyLinesLog();
     void KillAlertWindow(const std::string& LineNo, int DelayTime);
     void Timer1_Timer();
-    // One LAN message of a kind with its payload ("CLOSEDBX", ""), sent
-    // through the LAN part whatever this PC's role: the caller decides.
-    void SendSockData(const std::string& kind, const std::string& payload);
 
     // ---- status bar
     void SetPanelText(int panel, const std::string& text);  // 1-based

@@ -69,10 +69,6 @@ void fMain::SendNet(bool& fromNet, const std::string& kind, const std::string& p
     fromNet = false;
 }
 
-void fMain::SendSockData(const std::string& kind, const std::string& payload) {
-    if (seams_.SendSockData) seams_.SendSockData(*this, kind, payload);
-}
-
 std::string fMain::NameMatch(int line, const std::string& number, const std::string& name,
                              const std::string& inOut, bool fromNet, calls::CallerMatch& match) {
     calls::NameMatchServices services;

@@ -225,8 +225,6 @@ private:
     void CancelEdit();
     void DeleteShown();
     // ---- Phonebook_Import.cpp
-    bool ServerOrOwner() const;
-    void SendNotice(const char* kind);
     void ReopenDb();
     void LeaveEditState();
     // An import or re-index runs and lets events through: a close of this

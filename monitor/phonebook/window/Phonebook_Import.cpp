@@ -54,12 +54,6 @@ void RunFileCommand(Phonebook& window, FileCommand command) {
     }
 }
 
-bool Phonebook::ServerOrOwner() const { return main_.Settings->NetServer != 0 || main_.PhonebookOwner; }
-
-void Phonebook::SendNotice(const char* kind) {
-    if (ServerOrOwner()) main_.SendSockData(kind, "");
-}
-
 void Phonebook::ReopenDb() {
     try {
         if (!Db().IsOpen()) Db().Open(main_.PhonebookPath);
@@ -106,13 +100,13 @@ void Phonebook::Import(char delimiter) {
     // The PC that shares the phonebook imports into it; this one uses it.
     if (main_.Settings->SharePhonebook) return;
     BeginFileCommand();
-    SendNotice("CLOSEDBX");
+    main_.SendPhonebookNotice(true);
     std::optional<Hourglass> hourglass(std::in_place);
     Db().Close();
     const auto answer = platform::ShowBox(kDuplicateQuestion, platform::Buttons::YesNoCancel, platform::Icon::Question,
                                           "Check For Duplicate Telephone Numbers?", 2);
     ReopenDb();
-    SendNotice("OPENDBXX");
+    main_.SendPhonebookNotice(false);
     if (answer == platform::Answer::Cancel) {
         EndFileCommand();
         return;
@@ -142,8 +136,8 @@ void Phonebook::Import(char delimiter) {
     if (outcome == phonebook::PhonebookImport::Outcome::Done) {
         const phonebook::ImportCounters& counters = import.Counters();
         lClock->setText(QString::number(counters.linesRead));
-        SendNotice("CLOSEDBX");
-        SendNotice("OPENDBXX");
+        main_.SendPhonebookNotice(true);
+        main_.SendPhonebookNotice(false);
         FillList();
         hourglass.reset();
         platform::ShowBox(phonebook::ImportSummaryText(counters), platform::Buttons::OK, platform::Icon::Information,
@@ -197,7 +191,7 @@ void Phonebook::ReIndex() {
     const std::string path = main_.PhonebookPath;
     {
         Hourglass hourglass;
-        SendNotice("CLOSEDBX");
+        main_.SendPhonebookNotice(true);
         platform::PumpPendingMessages();
         platform::clock().Sleep(kCloseWaitMs);
         try {
@@ -216,7 +210,7 @@ void Phonebook::ReIndex() {
             ReopenDb();
         }
         // Also after a failure: the other PCs must not stay shut out.
-        SendNotice("OPENDBXX");
+        main_.SendPhonebookNotice(false);
     }
     if (List1->count() > 0) SelectRecord(List1->item(0)->data(Qt::UserRole).toLongLong());
     List1->setFocus();
