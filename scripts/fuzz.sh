@@ -4,13 +4,14 @@
 # for a short while, all at once. Exits non-zero when a target crashed; the
 # input that crashed it is kept in <build>/artifacts/<target>/ and belongs,
 # once the fault is fixed, beside the target's seeds (tests/data/devices/fuzz-crashes/
-# for the record parsers, tests/data/mail/dns/ for the DNS reply reader).
+# for the record parsers, tests/data/mail/dns/ for the DNS reply reader,
+# tests/data/contacts/ for the vCard reader).
 # Usage: scripts/fuzz.sh [build folder] [seconds per target]
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$top/build-fuzz}"
 seconds="${2:-30}"
-targets=(fuzz_rochelle fuzz_yes fuzz_tci fuzz_whozz fuzz_ethernet fuzz_dns_reply)
+targets=(fuzz_rochelle fuzz_yes fuzz_tci fuzz_whozz fuzz_ethernet fuzz_dns_reply fuzz_vcard)
 
 CC=clang CXX=clang++ CXXFLAGS="-fsanitize=fuzzer-no-link" \
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -31,6 +32,8 @@ for target in "${targets[@]}"; do
   run="$seconds"
   # The DNS reply reader is small: a third of the time covers it.
   if [ "$target" = fuzz_dns_reply ]; then seeds="$top/tests/data/mail/dns"; run=$(( (seconds + 2) / 3 )); fi
+  # The vCard reader starts from the contacts fixtures, for a third of the time too.
+  if [ "$target" = fuzz_vcard ]; then seeds="$top/tests/data/contacts"; run=$(( (seconds + 2) / 3 )); fi
   "$build/bin/$target" -max_total_time="$run" -max_len=4096 -timeout=10 \
     -artifact_prefix="$artifacts/" "$corpus" "$seeds" \
     >"$build/$target.log" 2>&1 &

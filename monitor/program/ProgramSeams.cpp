@@ -4,6 +4,8 @@
 #include "monitor/notify/alerts/AlertParts.h"
 #include "monitor/notify/mail/MailSeams.h"
 #include "monitor/phonebook/dialing/DialingParts.h"
+#include "monitor/phonebook/contacts/window/ContactsSeams.h"
+#include "monitor/phonebook/forms/PhonebookForms.h"
 #include "monitor/phonebook/window/ScreenPop.h"
 #include "monitor/program/CallIdElDriver.h"
 #include "monitor/program/LanWindow.h"
@@ -23,7 +25,9 @@ mainwindow::fMainSeams ProgramSeams() {
         return alerts != nullptr && alerts->PagingInProgress;
     };
     dialing::InstallDialing(seams, phonebook, std::move(dialing));
+    phonebookforms::InstallPhonebookForms(seams, phonebook);
     phonebookwindow::InstallPhonebook(seams, std::move(phonebook));
+    contactswindow::InstallContacts(seams);
     InstallEthernetDriver(seams);
     // After the Ethernet driver: it takes over the network start.
     InstallLanSharing(seams);
@@ -34,6 +38,9 @@ mainwindow::fMainSeams ProgramSeams() {
     // A pop-up's name click: the phonebook window's lookup of the caller.
     alerts.LookupCaller = [](mainwindow::fMain& w, const std::string& digits, const std::string& name,
                              const std::string&, const std::string&) { phonebookwindow::LookupCaller(w, name, digits); };
+    // ... and with contacts chosen: the caller's contact, or a new one.
+    alerts.ShowOutlookContact = contactswindow::ShowContactOf;
+    alerts.AddOutlookContact = contactswindow::AddContactFor;
     notify::InstallAlertSeams(seams, std::move(alerts));
     return seams;
 }

@@ -136,6 +136,10 @@ struct fMainSeams {
     std::function<void(fMain&, std::int32_t recordNo)> PopPhonebookRecord;
     // The caller list's phonebook lookup of a row: its Name and Number.
     std::function<void(fMain&, const std::string& name, const std::string& number)> ShowPhonebookRecord;
+    // The phonebook options ("PhoneBook ScreenPop &Options"); the notes of
+    // a row's caller ("&Memo"): its Name and Number.
+    std::function<void(fMain&)> OpenPhonebookOptions;
+    std::function<void(fMain&, const std::string& name, const std::string& number)> ShowNotes;
 };
 
 class fMain final : public QMainWindow, public devices::DriverEvents {
@@ -225,6 +229,8 @@ public:
     // The row's caller in the phonebook (double click, "&Show Phonebook
     // Record"); row 0-based in the list's own order.
     void ShowPhonebookRecord(int row);
+    // The notes of the row's caller (0-based, the list's own order).
+    void ShowNotes(int row);
     void Toolbar_ButtonClick(const std::string& key);
     // A toolbar button's picture by its name ("Speech", "SpeechOn",
     // "PageStop"...), kept in the button's "image" property too.

@@ -66,7 +66,7 @@ void fMain::BuildMenus() {
 
     QMenu* options = menuBar()->addMenu("&Options");
     add(options, {"&Settings", "F2", false}, seam(seams_.OpenSettings));
-    add(options, {"PhoneBook ScreenPop &Options", "Ctrl+F2", false}, nullptr);
+    add(options, {"PhoneBook ScreenPop &Options", "Ctrl+F2", false}, seam(seams_.OpenPhonebookOptions));
     options->addSeparator();
     add(options, {"Initialize &Hardware", "", false}, [this] { mInitBox_Click(); });
     add(options, {"&Clear Drolm Memory", "", false}, [this] { mClearDrolm_Click(); });
@@ -91,7 +91,7 @@ void fMain::BuildMenus() {
     add(mListPop, {"Add To &Block List", "", false}, [this] { mBlock_Click(); });
     add(mListPop, {"&Show Phonebook Record", "", false}, [this] { ShowPhonebookRecord(mListPopRow); });
     add(mListPop, {"&Reverse Number Lookup", "", false}, nullptr);
-    add(mListPop, {"&Memo", "", false}, nullptr);
+    add(mListPop, {"&Memo", "", false}, [this] { ShowNotes(mListPopRow); });
     add(mListPop, {"&Retrieve Caller History", "", false}, [this] { mCallerHistory_Click(); });
 
     mTrayMenu = new QMenu(this);
@@ -181,6 +181,13 @@ void fMain::ShowPhonebookRecord(int row) {
 
 void fMain::DialNumber(const std::string& number, const std::string& name) {
     if (seams_.DialThis) seams_.DialThis(*this, number, name);
+}
+
+void fMain::ShowNotes(int row) {
+    QApplication::restoreOverrideCursor();
+    if (row < 0 || row >= Calls->Count() || !seams_.ShowNotes) return;
+    const CallerRow& call = Calls->Row(row);
+    seams_.ShowNotes(*this, call.name, call.number);
 }
 
 void fMain::mAbout_Click() {

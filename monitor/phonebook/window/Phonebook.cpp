@@ -133,6 +133,15 @@ bool Phonebook::event(QEvent* event) {
 }
 
 void Phonebook::closeEvent(QCloseEvent* event) {
+    // An import or re-index is half way through the file (and would be
+    // compacted under it): the import stops at the next record and the
+    // window closes once the command has ended.
+    if (fileCommandRunning_) {
+        CancelImport = true;
+        closeWhenDone_ = true;
+        event->ignore();
+        return;
+    }
     Form_Unload();
     event->accept();
 }

@@ -54,6 +54,8 @@ struct AddressTexts {
 
 // The File menu: import, export and re-index of the contacts.
 enum class FileCommand { ImportCsv, ImportTab, Export, ReIndex };
+// The File menu's commands as the window runs them (Phonebook_Import.cpp).
+void RunFileCommand(Phonebook& window, FileCommand command);
 
 // What the window calls of parts built elsewhere. The dialogs default to
 // the desktop's own; the rest does nothing until its part is there.
@@ -149,6 +151,15 @@ public:
     // ---- printing (Phonebook_Print.cpp)
     void PrintRec();
 
+    // ---- import, export, re-index (Phonebook_Import.cpp)
+    void Import(char delimiter);
+    // The chosen file stays with the window for the import.
+    bool ShowImportDialog(char delimiter);
+    void ExportCSV();
+    void ReIndex();
+    // An import or re-index is running: the File menu waits.
+    bool FileCommandRunning() const { return fileCommandRunning_; }
+
     // ---- window state
     phonebook::RecordNo ShownRecordNo = 0;
     bool AddingNew = false;
@@ -156,6 +167,8 @@ public:
     bool NameChanged = false;
     // Notes from the notes window for the next record made from a call.
     std::string Tag;
+    // The import's Cancel was clicked; tested between two records.
+    bool CancelImport = false;
     // The kind each phone's icon shows; the first is always a telephone.
     std::array<phonebook::PhoneKind, 4> PhoneKinds{};
 
@@ -175,6 +188,9 @@ public:
     QPushButton *cNew = nullptr, *cUpdate = nullptr, *cDelete = nullptr, *cPrint = nullptr, *cExit = nullptr;
     QMenu* mPopup = nullptr;
     std::map<std::string, QAction*> Menu;  // by caption
+    // Shown while an import runs: its Cancel and the count of lines read.
+    QPushButton* cmdCancelImport = nullptr;
+    QLabel* lClock = nullptr;
 
     // The window's height, as the form keeps it (pixels); more only when
     // its fonts need it.
@@ -208,6 +224,14 @@ private:
     void WriteFields();
     void CancelEdit();
     void DeleteShown();
+    // ---- Phonebook_Import.cpp
+    void ReopenDb();
+    void LeaveEditState();
+    // An import or re-index runs and lets events through: a close of this
+    // window or of the main window meanwhile waits for its end, when it is
+    // carried out.
+    void BeginFileCommand();
+    void EndFileCommand();
     // ---- Phonebook.cpp
     void PlaceWindow();
     void CompactOnClose();
@@ -225,6 +249,11 @@ private:
     // The activation that follows our own box is not a new activation.
     bool quietActivation_ = false;
     bool unloaded_ = false;
+    bool fileCommandRunning_ = false;
+    // The window or the main window was closed while a file command ran.
+    bool closeWhenDone_ = false;
+    bool closeMainWhenDone_ = false;
+    std::string importFile_;
 };
 
 }  // namespace phonebookwindow

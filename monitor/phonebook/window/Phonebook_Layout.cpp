@@ -212,6 +212,14 @@ QWidget* Phonebook::BuildButtons() {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The import's controls, at the lower left while it runs.
+    lClock = new QLabel(row);
+    lClock->setObjectName("lClock");
+    lClock->setStyleSheet("color: red; font-weight: bold;");
+    cmdCancelImport = Button(row, "cmdCancelImport", "&Cancel");
+    cmdCancelImport->hide();
+    layout->addWidget(cmdCancelImport);
+    layout->addWidget(lClock);
     layout->addStretch(1);
     cNew = Button(row, "cNew", "&Add New");
     cUpdate = Button(row, "cUpdate", "&Save");
@@ -235,7 +243,8 @@ void Phonebook::BuildMenus() {
     };
     auto file = [this](FileCommand command) {
         return [this, command] {
-            if (seams_.RunFileCommand) seams_.RunFileCommand(*this, command);
+            // One import or re-index at a time.
+            if (seams_.RunFileCommand && !fileCommandRunning_) seams_.RunFileCommand(*this, command);
         };
     };
     QMenu* fileMenu = menuBar()->addMenu("&File");
@@ -277,6 +286,7 @@ void Phonebook::ConnectEdits() {
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(cmdHistory, &QPushButton::clicked, this, [this] { cmdHistory_Click(); });
     connect(cmdUpdateLogs, &QPushButton::clicked, this, [this] { cmdUpdateLogs_Click(); });
+    connect(cmdCancelImport, &QPushButton::clicked, this, [this] { CancelImport = true; });
     for (QLineEdit* box : findChildren<QLineEdit*>()) {
         box->installEventFilter(this);
         // Pasting or dropping text edits too.

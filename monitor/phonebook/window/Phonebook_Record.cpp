@@ -4,6 +4,7 @@
 
 #include "common/LIB.h"
 #include "monitor/core/mainwindow/CallerListModel.h"
+#include "monitor/core/mainwindow/fMain.h"
 #include "monitor/phonebook/DbError.h"
 #include "monitor/phonebook/PhonebookRecord.h"
 #include "monitor/phonebook/window/PhonebookPictures.h"
@@ -171,6 +172,14 @@ bool Phonebook::KeyRule(QObject* watched, QKeyEvent* key) {
 }
 
 bool Phonebook::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &main_) {
+        // Only while a file command runs (BeginFileCommand).
+        if (event->type() != QEvent::Close || !fileCommandRunning_) return false;
+        CancelImport = true;
+        closeMainWhenDone_ = true;
+        event->ignore();
+        return true;
+    }
     switch (event->type()) {
     case QEvent::KeyPress:
         if (qobject_cast<QLineEdit*>(watched) || qobject_cast<QPlainTextEdit*>(watched))

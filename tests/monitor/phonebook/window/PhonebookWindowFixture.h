@@ -85,11 +85,17 @@ protected:
         window.NameUpdate = [this](const std::string& number, const std::string& name) {
             renamed_.push_back(number + "|" + name);
         };
+        MoreSeams(seams, window);
         InstallPhonebook(seams, std::move(window));
+        InstallAfter(seams);
         main_ = std::make_unique<mainwindow::fMain>(ini_, std::move(seams));
         main_->Form_Load();
         return *main_;
     }
+    // Parts a test adds to the window's and the main window's seams, before
+    // and after the phonebook window's own.
+    virtual void MoreSeams(mainwindow::fMainSeams&, PhonebookSeams&) {}
+    virtual void InstallAfter(mainwindow::fMainSeams&) {}
     // The window as the Phonebook command opens it.
     Phonebook& Open() {
         if (!main_) Load();

@@ -1,0 +1,358 @@
+#include "monitor/phonebook/contacts/VCard.h"
+
+#include "common/Utf8Text.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace contacts {
+namespace {
+
+std::string Upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool EqualsUpper(std::string_view text, std::string_view upper) {
+    if (text.size() != upper.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(text[i])) != upper[i]) return false;
+    return true;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+// One physical line: its text without the line end, and where it lies.
+struct Line {
+    std::string_view text;
+    std::size_t begin, end;  // end after the line end
+};
+
+std::vector<Line> PhysicalLines(std::string_view bytes, std::size_t offset) {
+    std::vector<Line> lines;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t stop = bytes.find_first_of("\r\n", at);
+        std::size_t next = stop;
+        if (stop == std::string_view::npos) {
+            stop = next = bytes.size();
+        } else {
+            next = stop + 1;
+            if (bytes[stop] == '\r' && next < bytes.size() && bytes[next] == '\n') ++next;
+        }
+        lines.push_back({bytes.substr(at, stop - at), offset + at, offset + next});
+        at = next;
+    }
+    return lines;
+}
+
+// The position of the ":" that ends the name and parameters, skipping the
+// ones inside a quoted parameter value; npos when the line has none.
+std::size_t ValueColon(std::string_view line) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') quoted = !quoted;
+        else if (line[i] == ':' && !quoted) return i;
+    }
+    return std::string_view::npos;
+}
+
+// A logical line of the older form continues a quoted-printable value on the
+// next line when it ends in "=" (a soft line break).
+bool SoftBreak(std::string_view logical) {
+    const std::size_t colon = ValueColon(logical);
+    if (colon == std::string_view::npos || logical.empty() || logical.back() != '=') return false;
+    const std::string head = Upper(logical.substr(0, colon));
+    return head.find("QUOTED-PRINTABLE") != std::string::npos;
+}
+
+// RFC 6868 escapes in parameter values: ^n, ^^ and ^'.
+std::string CaretDecode(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '^' && i + 1 < text.size()) {
+            const char next = text[i + 1];
+            if (next == 'n' || next == 'N') { out += '\n'; ++i; continue; }
+            if (next == '^') { out += '^'; ++i; continue; }
+            if (next == '\'') { out += '"'; ++i; continue; }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// Splits at separators that are outside double quotes.
+std::vector<std::string_view> SplitOutsideQuotes(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    bool quoted = false;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] == '"') quoted = !quoted;
+        if (i == text.size() || (text[i] == separator && !quoted)) {
+            parts.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+void AddParam(VCardProperty& property, std::string_view raw) {
+    const std::size_t equals = raw.find('=');
+    if (equals == std::string_view::npos) {
+        // The older form names only the value; what it means follows from it.
+        const std::string value = Upper(TrimBlanks(raw));
+        if (value.empty()) return;
+        std::string name = "TYPE";
+        if (value == "QUOTED-PRINTABLE" || value == "BASE64" || value == "8BIT" || value == "7BIT") name = "ENCODING";
+        else if (value == "UTF-8" || value.rfind("ISO-8859", 0) == 0 || value.rfind("WINDOWS-", 0) == 0)
+            name = "CHARSET";
+        property.params[name].push_back(value);
+        return;
+    }
+    const std::string name = Upper(TrimBlanks(raw.substr(0, equals)));
+    std::vector<std::string>& values = property.params[name];
+    for (std::string_view part : SplitOutsideQuotes(raw.substr(equals + 1), ',')) {
+        part = TrimBlanks(part);
+        if (part.size() >= 2 && part.front() == '"' && part.back() == '"') part = part.substr(1, part.size() - 2);
+        // A quoted list (TYPE="work,voice") is a list too.
+        for (std::string_view inner : SplitOutsideQuotes(part, ','))
+            if (!TrimBlanks(inner).empty()) values.push_back(CaretDecode(TrimBlanks(inner)));
+    }
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::string DecodeQuotedPrintable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '=') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 < text.size()) {
+            const int high = HexDigit(text[i + 1]);
+            const int low = HexDigit(text[i + 2]);
+            if (high >= 0 && low >= 0) {
+                out += static_cast<char>(high * 16 + low);
+                i += 2;
+                continue;
+            }
+        }
+        // A soft break already joined, or a stray "=": taken as it is
+        // unless it ends the value.
+        if (i + 1 < text.size()) out += '=';
+    }
+    return out;
+}
+
+// The value's bytes as UTF-8, from the character set the card names or,
+// without one, from UTF-8 when the bytes are well-formed and Windows-1252
+// otherwise (what older phones and programs wrote).
+std::string ToUtf8(std::string bytes, const VCardProperty& property) {
+    std::string charset;
+    if (const auto found = property.params.find("CHARSET"); found != property.params.end() && !found->second.empty())
+        charset = Upper(found->second.front());
+    const bool single = charset.rfind("ISO-8859-1", 0) == 0 || charset == "WINDOWS-1252" || charset == "CP1252" ||
+                        charset == "LATIN1" || charset == "ISO-8859-15";
+    if (single || !utf8text::IsValidUtf8(bytes)) return utf8text::AnsiToUtf8(bytes);
+    return bytes;
+}
+
+bool Encoded(const VCardProperty& property, std::string_view upper) {
+    const auto found = property.params.find("ENCODING");
+    if (found == property.params.end()) return false;
+    return std::any_of(found->second.begin(), found->second.end(),
+                       [&](const std::string& v) { return EqualsUpper(v, upper); });
+}
+
+bool ParseProperty(std::string_view logical, VCardProperty& property) {
+    const std::size_t colon = ValueColon(logical);
+    if (colon == std::string_view::npos) return false;
+    const std::vector<std::string_view> head = SplitOutsideQuotes(logical.substr(0, colon), ';');
+    std::string_view name = TrimBlanks(head.front());
+    if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) {
+        property.group = std::string(name.substr(0, dot));
+        name = name.substr(dot + 1);
+    }
+    if (name.empty()) return false;
+    property.name = Upper(name);
+    for (std::size_t i = 1; i < head.size(); ++i) AddParam(property, head[i]);
+    std::string value(logical.substr(colon + 1));
+    if (Encoded(property, "QUOTED-PRINTABLE")) value = DecodeQuotedPrintable(value);
+    if (Encoded(property, "B") || Encoded(property, "BASE64")) {
+        property.value = std::move(value);  // binary (a photo): left as it is
+        return true;
+    }
+    property.value = ToUtf8(std::move(value), property);
+    return true;
+}
+
+std::string Unescape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            const char next = text[++i];
+            out += next == 'n' || next == 'N' ? '\n' : next;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+std::set<std::string> VCardProperty::Types() const {
+    std::set<std::string> types;
+    if (const auto found = params.find("TYPE"); found != params.end())
+        for (const std::string& t : found->second) types.insert(Lower(t));
+    if (params.count("PREF")) types.insert("pref");
+    return types;
+}
+
+std::string VCardProperty::Text() const { return Unescape(value); }
+
+std::vector<std::string> VCardProperty::Components() const {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= value.size(); ++i) {
+        if (i < value.size() && value[i] == '\\') {
+            ++i;
+            continue;
+        }
+        if (i >= value.size() || value[i] == ';') {
+            parts.push_back(Unescape(std::string_view(value).substr(start, std::min(i, value.size()) - start)));
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+const VCardProperty* VCard::First(std::string_view upperName) const {
+    for (const VCardProperty& p : properties)
+        if (p.name == upperName) return &p;
+    return nullptr;
+}
+
+std::vector<const VCardProperty*> VCard::All(std::string_view upperName) const {
+    std::vector<const VCardProperty*> found;
+    for (const VCardProperty& p : properties)
+        if (p.name == upperName) found.push_back(&p);
+    return found;
+}
+
+std::vector<VCard> ParseVCards(std::string_view bytes) {
+    const std::size_t offset = bytes.size() - utf8text::SkipBom(bytes).size();
+    const std::vector<Line> lines = PhysicalLines(bytes.substr(offset), offset);
+    std::vector<VCard> cards;
+    VCard* card = nullptr;
+    int nested = 0;  // cards inside a card (the older AGENT form) are skipped
+    for (std::size_t i = 0; i < lines.size();) {
+        // The logical line: folded continuations (a leading blank or tab)
+        // and quoted-printable soft breaks joined.
+        std::string logical(lines[i].text);
+        const std::size_t begin = lines[i].begin;
+        std::size_t end = lines[i].end;
+        ++i;
+        for (;;) {
+            if (i < lines.size() && SoftBreak(logical)) {
+                logical.pop_back();
+                logical.append(lines[i].text);
+            } else if (i < lines.size() && !lines[i].text.empty() &&
+                       (lines[i].text[0] == ' ' || lines[i].text[0] == '\t')) {
+                logical.append(lines[i].text.substr(1));
+            } else {
+                break;
+            }
+            end = lines[i].end;
+            ++i;
+        }
+        const std::string_view trimmed = TrimBlanks(logical);
+        if (EqualsUpper(trimmed, "BEGIN:VCARD")) {
+            if (card) {
+                ++nested;
+            } else {
+                cards.emplace_back();
+                card = &cards.back();
+                card->begin = begin;
+            }
+            continue;
+        }
+        if (!card) continue;
+        if (EqualsUpper(trimmed, "END:VCARD")) {
+            if (nested > 0) {
+                --nested;
+                continue;
+            }
+            card->end = end;
+            card = nullptr;
+            continue;
+        }
+        if (nested > 0) continue;
+        VCardProperty property;
+        if (!ParseProperty(logical, property)) continue;
+        property.begin = begin;
+        property.end = end;
+        if (property.name == "VERSION") card->version = std::string(TrimBlanks(property.value));
+        card->properties.push_back(std::move(property));
+    }
+    if (card) card->end = bytes.size();
+    return cards;
+}
+
+std::string EscapeText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\\' || c == ',' || c == ';') {
+            out += '\\';
+            out += c;
+        } else if (c == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            out += "\\n";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string FoldLine(std::string_view line) {
+    std::string out;
+    std::size_t limit = 75;
+    while (line.size() > limit) {
+        std::size_t cut = limit;
+        // Never inside a UTF-8 character: back up to its first byte.
+        while (cut > 1 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+        out.append(line.substr(0, cut));
+        out += "\r\n ";
+        line.remove_prefix(cut);
+        limit = 74;  // the blank counts
+    }
+    out.append(line);
+    out += "\r\n";
+    return out;
+}
+
+}  // namespace contacts

@@ -1,0 +1,28 @@
+// Any bytes as a contacts file: the reader must never read outside them,
+// loop or crash, every card and property must lie inside the file, and a
+// card rewritten with an edit must read back as a card again.
+#include "monitor/phonebook/contacts/Contact.h"
+#include "monitor/phonebook/contacts/VCard.h"
+#include "monitor/phonebook/contacts/VCardWriter.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const auto cards = contacts::ParseVCards(bytes);
+    for (const contacts::VCard& card : cards) {
+        if (card.begin > card.end || card.end > size) __builtin_trap();
+        for (const contacts::VCardProperty& p : card.properties)
+            if (p.begin > p.end || p.end > card.end || p.begin < card.begin) __builtin_trap();
+        const contacts::Contact contact = contacts::ContactOf(card);
+        contacts::ContactDraft draft = contacts::DraftOf(contact);
+        draft.fullName += " X";
+        draft.notes = "line one\nline two; with, marks";
+        draft.numbers.push_back({contacts::PhoneField::Mobile, "+1 555 0100"});
+        const std::string rewritten = contacts::RewriteCard(bytes, card, draft);
+        if (contacts::ParseVCards(rewritten).size() < cards.size()) __builtin_trap();
+    }
+    return 0;
+}

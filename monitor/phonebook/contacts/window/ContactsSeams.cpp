@@ -1,0 +1,86 @@
+#include "monitor/phonebook/contacts/window/ContactsSeams.h"
+
+#include "common/DataFolders.h"
+#include "common/LIB.h"
+#include "monitor/core/mainwindow/fMain.h"
+#include "monitor/core/settings/AppSettings.h"
+#include "monitor/phonebook/contacts/window/ContactCard.h"
+#include "platform/MessageBoxes.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+namespace contactswindow {
+
+OutlookCode::Options OptionsOf(const mainwindow::fMain& main) {
+    const settings::AppSettings& s = *main.Settings;
+    OutlookCode::Options o;
+    o.PopContact = s.PopContact;
+    o.NewContact = s.NewContact;
+    o.SearchSubFolders = s.SearchSubFolders;
+    o.AddCountryCode = s.AddCountryCode;
+    o.PopOnlyOneLine = s.PopOnlyOneLine;
+    o.PopLine = s.PopLine;
+    o.CountryCode = main.CountryCode;
+    o.EntryID = s.EntryID;
+    return o;
+}
+
+bool ShowContactOf(mainwindow::fMain& main, const std::string& digits) {
+    calls::CallerMatch match;
+    return !OutlookCode::GetContact(OptionsOf(main), digits, "In", true, 0, match).empty();
+}
+
+void AddContactFor(mainwindow::fMain& main, const std::string& digits, const std::string& name) {
+    OutlookCode::AddNewContact(OptionsOf(main), digits, name, true);
+}
+
+void LookupContact(mainwindow::fMain& main, const std::string& name, const std::string& number) {
+    QApplication::restoreOverrideCursor();
+    const std::string digits = LIB::DigitsOnly(number);
+    if (digits.empty() || ShowContactOf(main, digits)) return;
+    if (platform::ShowBox("Contact doesn't exist.\r\n\r\nCreate a new one?", platform::Buttons::YesNo,
+                          platform::Icon::Question, name + " " + number) != platform::Answer::Yes)
+        return;
+    AddContactFor(main, digits, name);
+}
+
+OutlookCode::Services DefaultContactServices() {
+    OutlookCode::Services services;
+    services.Display = [](const contacts::ContactRef& ref) { ContactCard::ShowContact(mainwindow::fMain::Current(), ref); };
+    services.DisplayNew = [](const contacts::ContactDraft& draft, const std::string& folder) {
+        ContactCard::ShowNew(mainwindow::fMain::Current(), draft, folder);
+    };
+    services.ChooseFolder = [](const std::string& start) -> std::optional<std::string> {
+        const QString chosen = QFileDialog::getExistingDirectory(
+            QApplication::activeWindow(), "Choose the contacts folder", QString::fromLocal8Bit(start.c_str()));
+        if (chosen.isEmpty()) return std::nullopt;
+        return chosen.toLocal8Bit().toStdString();
+    };
+    return services;
+}
+
+void InstallContacts(mainwindow::fMainSeams& seams, OutlookCode::Services services) {
+    OutlookCode::SetServices(std::move(services));
+    seams.LoadSearchFields = [](mainwindow::fMain&) {
+        OutlookCode::SetSearchFields(OutlookCode::LoadSearchFields(DataFolders::DataPath()));
+    };
+    seams.ReleaseOutlook = [] { OutlookCode::ReleaseOutlook(); };
+    seams.OutlookContact = [](const std::string& number, const std::string& inOut, int coLine,
+                              calls::CallerMatch& match) -> std::string {
+        const mainwindow::fMain* main = mainwindow::fMain::Current();
+        if (!main) return "";
+        return OutlookCode::GetContact(OptionsOf(*main), number, inOut, false, coLine, match);
+    };
+    seams.AddNewContact = [](mainwindow::fMain& main, const std::string& digits, const std::string& name) {
+        OutlookCode::AddNewContact(OptionsOf(main), digits, name, false);
+    };
+    auto phonebookLookup = seams.ShowPhonebookRecord;
+    seams.ShowPhonebookRecord = [phonebookLookup](mainwindow::fMain& main, const std::string& name,
+                                                  const std::string& number) {
+        if (main.Settings->UseOutLook) LookupContact(main, name, number);
+        else if (phonebookLookup) phonebookLookup(main, name, number);
+    };
+}
+
+}  // namespace contactswindow

@@ -1,0 +1,40 @@
+#pragma once
+// Contacts from the contacts folder behind the main window's seams: the
+// search fields loaded at the phonebook's start, the contacts released at
+// exit, the caller's contact named and popped, a new caller's contact
+// offered, and the caller list's lookup of a row shown in the contact card.
+#include "monitor/phonebook/contacts/OutlookCode.h"
+
+#include <string>
+
+namespace mainwindow {
+class fMain;
+struct fMainSeams;
+}
+
+namespace contactswindow {
+
+// The held settings the contact operations read, from the main window.
+OutlookCode::Options OptionsOf(const mainwindow::fMain& main);
+
+// A manual lookup's halves (the caller pop-up's name click): the contact
+// holding the digits shown in the contact card (false when none), and a
+// new contact for the caller shown there.
+bool ShowContactOf(mainwindow::fMain& main, const std::string& digits);
+void AddContactFor(mainwindow::fMain& main, const std::string& digits, const std::string& name);
+
+// The lookup of a caller by name and number from a command (the caller
+// list, a pop-up): the contact shown, else the question whether to make one.
+void LookupContact(mainwindow::fMain& main, const std::string& name, const std::string& number);
+
+// The windows behind OutlookCode's services: the contact card and the
+// desktop's folder dialog.
+OutlookCode::Services DefaultContactServices();
+
+// Gives the main window's seams LoadSearchFields, ReleaseOutlook,
+// OutlookContact and AddNewContact, and makes the caller list's lookup
+// (ShowPhonebookRecord, installed before) use the contacts when they are
+// chosen.
+void InstallContacts(mainwindow::fMainSeams& seams, OutlookCode::Services services = DefaultContactServices());
+
+}  // namespace contactswindow

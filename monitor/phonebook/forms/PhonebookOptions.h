@@ -1,0 +1,62 @@
+#pragma once
+// The phonebook options ("Phonebook Options"): callers named from the
+// phonebook or from a contacts folder, whether and on which line a matched
+// caller's record or contact pops, and for the contacts folder which folder
+// and which telephone fields are searched and whether new callers become
+// contacts.
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace mainwindow {
+class fMain;
+}
+
+namespace phonebookforms {
+
+class PhonebookOptions final : public QDialog {
+    Q_OBJECT
+public:
+    explicit PhonebookOptions(mainwindow::fMain& main);
+
+    // Shows the dialog modally; true when Save was clicked.
+    static bool OptionsChanged(mainwindow::fMain& main);
+
+    void Form_Load();
+    void LoadOutlookFields();
+    void cSave_Click();
+
+    bool Saved = false;
+
+    QGroupBox *fpFrame = nullptr, *fpOutlookFields = nullptr;
+    QRadioButton *oLocalPhonebook = nullptr, *oOutlook = nullptr;
+    QCheckBox *cPopPhonebook = nullptr, *chkPopThisLineOnly = nullptr;
+    QLineEdit* tLine = nullptr;
+    std::array<QCheckBox*, 15> cTelFields{};
+    QPushButton* cmdFolder = nullptr;
+    QLabel* lFolder = nullptr;
+    QCheckBox *chkUseSubFldr = nullptr, *chkCcode = nullptr, *cCreateNewContact = nullptr, *cAddNewFromDL = nullptr;
+    QPushButton *cCancel = nullptr, *cSave = nullptr;
+
+private:
+    void BuildControls();
+    void ChoosePhonebook();
+    void PopClicked();
+    void cmdFolder_Click();
+
+    mainwindow::fMain& main_;
+};
+
+// What the main window does after the options were saved: with contacts
+// chosen the phonebook window goes and the phonebook is closed; with the
+// phonebook chosen the local one is opened.
+void ApplyPhonebookChoice(mainwindow::fMain& main);
+
+}  // namespace phonebookforms

@@ -1,0 +1,230 @@
+// The phonebook's import and export: the line splitter, the name split, the
+// dates, every column rule, the rejects and duplicates, the summary, and
+// round trips through "export.csv" against golden files.
+#include "PhonebookFixture.h"
+
+#include "common/DateTimeText.h"
+#include "monitor/phonebook/PhonebookExport.h"
+#include "monitor/phonebook/PhonebookImport.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace phonebook {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+
+TEST(ParseCSVLineTest, FieldsAsTheImportSplitsThem) {
+    struct Row {
+        const char* line;
+        std::vector<std::string> fields;
+    };
+    const Row rows[] = {
+        {"a,\"b,c\",d", {"a", "b,c", "d"}},
+        {"a,b,", {"a", "b", ""}},
+        {"", {""}},
+        {"\"x\"y,z", {"x", "z"}},
+        {"  \"quoted\" , next", {"quoted", " next"}},
+        {"\"he said \"\"hi\"\"\",x", {"he said ", "x"}},  // a doubled quote is no escape
+        {"\"open", {"open"}},
+        {"\"", {""}},
+        {" keep , blanks ", {" keep ", " blanks "}},
+        {",", {"", ""}},
+    };
+    for (const Row& row : rows) EXPECT_THAT(ParseCSVLine(row.line, ','), ElementsAreArray(row.fields)) << row.line;
+    EXPECT_THAT(ParseCSVLine("a\t\"b\tc\"\t", '\t'), ElementsAre("a", "b\tc", ""));
+    platform::testing::ScriptedMessageBoxes boxes;
+    EXPECT_THAT(ParseCSVLine(std::string(32768, 'x'), ','), ElementsAre(""));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_THAT(boxes.shown()[0].text, HasSubstr("Procedure Name: ParseCSVLine."));
+    EXPECT_EQ(ParseCSVLine(std::string(32767, 'x'), ',').at(0).size(), 32767u);
+}
+
+TEST(SplitFullNameTest, TheFourForms) {
+    struct Row {
+        const char* value;
+        const char* first;
+        const char* last;
+    };
+    for (const Row& row : {Row{"Smith, John", "John", "Smith"}, Row{"Acme - Sales", "Acme", "- Sales"},
+                           Row{"John Johnson", "John", "Johnson"}, Row{"24Seven", " ", "Z4Seven"},
+                           Row{"1st National", "1st", "National"}, Row{"O'Brien, Pat", "Pat", "OBrien"},
+                           Row{"  Van der Berg  ", "Van", "der Berg"}, Row{"a, b, c", "c", "a"}}) {
+        const FullNameParts parts = SplitFullName(row.value);
+        EXPECT_EQ(parts.first, row.first) << row.value;
+        EXPECT_EQ(parts.last, row.last) << row.value;
+    }
+}
+
+TEST(ReadDateTextTest, DatesAsTheyAreWritten) {
+    struct Row {
+        const char* text;
+        const char* shortDate;  // "" when it is no date
+    };
+    for (const Row& row : {Row{"03/14/2026", "3/14/2026"}, Row{"3/14/2026", "3/14/2026"}, Row{"Mar 14, 2026", "3/14/2026"},
+                           Row{"March 14 2026", "3/14/2026"}, Row{"14-Mar-2026", "3/14/2026"},
+                           Row{"2026-03-14", "3/14/2026"}, Row{"3/14/26", "3/14/2026"}, Row{"1/2/85", "1/2/1985"},
+                           Row{"3/14/2026 3:04:05 PM", "3/14/2026 3:04:05 PM"}, Row{"3/14/2026 15:04", "3/14/2026 3:04:00 PM"},
+                           Row{"Mar 14, 2026  10:00am", "3/14/2026 10:00:00 AM"}, Row{"2/29/2024", "2/29/2024"},
+                           Row{"2/29/2023", ""}, Row{"13/1/2026", ""}, Row{"5551234567", ""}, Row{"someday", ""},
+                           Row{"3/14/2026 25:00", ""}, Row{"", ""}}) {
+        const auto date = LIB::ReadDateText(row.text);
+        EXPECT_EQ(date ? LIB::ShortDateText(*date) : "", row.shortDate) << row.text;
+    }
+}
+
+class ImportExportTest : public pbtest::PhonebookTest {
+protected:
+    PhonebookImport::Outcome Import(const std::string& text, char delimiter = ',', bool duplicates = false) {
+        PhonebookImport import(db, delimiter, duplicates);
+        const auto outcome = import.Run(ImportFileText(text));
+        counters = import.Counters();
+        return outcome;
+    }
+    std::string Export() {
+        std::string error;
+        const auto count = ExportCSV(db, dir / "export.csv", error);
+        EXPECT_TRUE(count) << error;
+        exported = count.value_or(-1);
+        return qvtest::ReadFile(dir / "export.csv");
+    }
+    std::string Field(RecordNo record, const char* name) {
+        db.SetCurrentRecord(record);
+        return db.Field(name);
+    }
+    void ExpectCounters(int read, int imported, int fieldCount, int name, int number, int duplicates) {
+        EXPECT_EQ(counters.linesRead, read);
+        EXPECT_EQ(counters.imported, imported);
+        EXPECT_EQ(counters.badFieldCount, fieldCount);
+        EXPECT_EQ(counters.missingName, name);
+        EXPECT_EQ(counters.missingNumber, number);
+        EXPECT_EQ(counters.duplicates, duplicates);
+    }
+
+    platform::testing::ScriptedMessageBoxes boxes;
+    ImportCounters counters;
+    int exported = 0;
+};
+
+TEST_F(ImportExportTest, TheExportOfAPhonebookMatchesItsGoldenFile) {
+    Add({{"First", "Mary"}, {"Last", "Major"}, {"Company", "Major & Co"}, {"Address", "1 Long Road\r\nBlock B, Floor 2"},
+         {"City", "Leeds"}, {"Phone1", "5551230001"}, {"PhoneIcon", "12"}, {"NumCalls", "3"}, {"LastCall", "03/14/2026"},
+         {"PrevCall", "01/02/2019"}, {"Notes", "Two lines,\r\nand a comma"}, {"BlockPage", "1"}});
+    Add({{"First", "Gone"}, {"Last", "Away"}, {"Phone1", "5550000000"}});
+    db.Delete();
+    Add({{"First", "Tom"}, {"Last", "Tune"}, {"Phone2", "5551230002"}, {"PrevCall", "5551230003"},
+         {"LastCall", "Mar 15, 2026"}, {"WaveFile", "tom.wav"}, {"Email", "tom@tune.example"}});
+    const std::string text = Export();
+    EXPECT_EQ(exported, 2);
+    EXPECT_EQ(text, qvtest::DataFile("phonebook/import/export-golden.csv"));
+}
+
+TEST_F(ImportExportTest, AnExportImportedAgainGivesTheSameExport) {
+    Import(qvtest::DataFile("phonebook/import/export-golden.csv"));
+    ExpectCounters(2, 2, 0, 0, 0, 0);
+    // Every value came back: the notes' two lines and comma, the address,
+    // the icons, the counters; the old date in the fourth number did not.
+    EXPECT_EQ(Field(1, "Notes"), "Two lines,\r\nand a comma");
+    EXPECT_EQ(Field(1, "Address"), "1 Long Road\r\nBlock B, Floor 2");
+    EXPECT_EQ(Field(1, "PrevCall"), "");
+    EXPECT_EQ(Field(1, "LastCall"), "3/14/2026");
+    EXPECT_EQ(Export(), qvtest::DataFile("phonebook/import/export-golden.csv"));
+    // With the duplicate check every record is already there.
+    Import(qvtest::DataFile("phonebook/import/export-golden.csv"), ',', true);
+    ExpectCounters(2, 0, 0, 0, 0, 2);
+    EXPECT_EQ(db.RecordCount(), 2);
+}
+
+TEST_F(ImportExportTest, EveryColumnRuleAndRejectOfAnOfficeFile) {
+    boxes.Queue(platform::Answer::OK);      // too many fields: go on
+    boxes.Queue(platform::Answer::Ignore);  // PRIMARYID 300
+    boxes.Queue(platform::Answer::Ignore);  // a LASTCALL that is no date
+    EXPECT_EQ(Import(qvtest::DataFile("phonebook/import/office.csv")), PhonebookImport::Outcome::Done);
+    ExpectCounters(10, 6, 1, 0, 1, 2);
+    ASSERT_EQ(boxes.shown().size(), 3u);
+    EXPECT_EQ(boxes.shown()[0].title, "Invalid Field Count - Record #8 Skipped");
+    EXPECT_THAT(boxes.shown()[0].text, HasSubstr("Too,Many,Fields,,,,,,,,,,,,,,,\r\n\r\n\r\nFields Required = 17\r\n"
+                                                 "Field Count = 27"));
+    EXPECT_EQ(boxes.shown()[1].text, "Error 6: Overflow\r\nin Phonebook.IMPORT.\r\nThe error occured at line: 10\r\n"
+                                     "While Importing Big Flag\r\nImport Record #7");
+    EXPECT_THAT(boxes.shown()[2].text, HasSubstr("Error 13: Type mismatch"));
+    EXPECT_EQ(Export(), qvtest::DataFile("phonebook/import/office-export.csv"));
+}
+
+TEST_F(ImportExportTest, ATabFileInUtf8WithFirstAndLastColumns) {
+    EXPECT_EQ(Import(qvtest::DataFile("phonebook/import/office.txt"), '\t'), PhonebookImport::Outcome::Done);
+    // A FIRST column always gives a first name (a blank for an empty
+    // one), which an empty LAST then takes: nobody is missing a name.
+    ExpectCounters(3, 3, 0, 0, 0, 0);
+    EXPECT_EQ(Field(3, "Last"), " ");
+    EXPECT_EQ(Field(1, "First"), "J\xFCrgen");
+    EXPECT_EQ(Field(1, "Last"), "M\xFCller");
+    EXPECT_EQ(Field(1, "Notes"), "Zweite Zeile\r\nund eine, mit Komma");
+    // An empty LAST takes the first name.
+    EXPECT_EQ(Field(2, "Last"), "Tom");
+    // A Windows-1252 file is taken as it is.
+    Import("FIRST,LAST,PHONE1\r\nJ\xFCrgen,K\xF6nig,5550404040\r\n");
+    EXPECT_EQ(Field(4, "Last"), "K\xF6nig");
+}
+
+TEST_F(ImportExportTest, HeaderNamesAreCheckedAgainstTheAcceptedList) {
+    // NAME is part of FULLNAME: accepted and ignored; without LAST nobody
+    // is rejected for a missing name.
+    Import("name,phone1\r\nAnybody,5551231234\r\n");
+    ExpectCounters(1, 1, 0, 0, 0, 0);
+    EXPECT_EQ(Field(1, "Phone1"), "5551231234");
+    EXPECT_EQ(Field(1, "Last"), "");
+    EXPECT_EQ(Import("FIRST,ZIP CODE,PHONE1\r\nA,1,5551231235\r\n"), PhonebookImport::Outcome::InvalidHeader);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].title, "Invalid Header");
+    EXPECT_EQ(boxes.shown()[0].text, "Invalid item in header row.\r\n\r\n\"ZIP CODE\" is not valid.\r\n"
+                                     "Spaces not allowed in field names.\r\n\r\nFix headers and restart import.\r\n");
+    EXPECT_EQ(Import("FIRST,TELEPHONE\r\n"), PhonebookImport::Outcome::InvalidHeader);
+    EXPECT_EQ(boxes.shown()[1].text, "Invalid item in header row.\r\n\r\n\"TELEPHONE\" is not valid.\r\n\r\n"
+                                     "Fix headers and restart import.\r\n");
+    EXPECT_EQ(db.RecordCount(), 1);
+}
+
+TEST_F(ImportExportTest, CancelInTheFieldCountBoxEndsTheImportAndAbortInAnErrorEndsItWithoutSummary) {
+    boxes.Queue(platform::Answer::Cancel);
+    EXPECT_EQ(Import("LAST,PHONE1\r\nOne,5550000001\r\nTwo,5550000002,extra\r\nThree,5550000003\r\n"),
+              PhonebookImport::Outcome::Done);
+    ExpectCounters(2, 1, 1, 0, 0, 0);
+    boxes.Queue(platform::Answer::Abort);
+    EXPECT_EQ(Import("LAST,PHONE1,SPARE1\r\nFour,5550000004,999\r\nFive,5550000005,1\r\n"),
+              PhonebookImport::Outcome::Aborted);
+    EXPECT_EQ(db.RecordCount(), 1);
+}
+
+TEST_F(ImportExportTest, ADuplicateMergesItsFirstNameIntoTheContactsNotes) {
+    Add({{"First", "Mary"}, {"Last", "Major"}, {"Phone1", "5551230001"}, {"Notes", "old notes"}});
+    Add({{"First", "Tom"}, {"Last", "Tune"}, {"Phone3", "5551230002"}});
+    // FIRST before the number: merged at the number; after it: merged at FIRST.
+    Import("FIRST,LAST,PHONE1\r\nTom,Other,5551230001\r\nTom,Tune,5551230002\r\n", ',', true);
+    ExpectCounters(2, 0, 0, 0, 0, 2);
+    EXPECT_EQ(Field(1, "Notes"), "Tom\r\nold notes");
+    EXPECT_EQ(Field(2, "Notes"), "");  // the same first name: unchanged
+    Import("PHONE1,FIRST\r\n(555) 123-0001,Ann\r\n5551230001,\r\n", ',', true);
+    ExpectCounters(2, 0, 0, 0, 0, 2);
+    // A blank first name is not merged.
+    EXPECT_EQ(Field(1, "Notes"), "Ann\r\nTom\r\nold notes");
+    // Without the check the same rows are new records.
+    Import("FIRST,LAST,PHONE1\r\nTom,Other,5551230001\r\n");
+    ExpectCounters(1, 1, 0, 0, 0, 0);
+}
+
+TEST_F(ImportExportTest, MissingNamesAndNumbersAreRejected) {
+    Import("LAST,PHONE1,PHONE4\r\n,5550000001,\r\nNoPhone,123,\r\nDated,,03/04/2020\r\nFourth,,5550000009\r\n");
+    ExpectCounters(4, 1, 0, 1, 2, 0);
+    EXPECT_EQ(Field(1, "PrevCall"), "5550000009");
+    // Notes are cut at the field's 700 characters.
+    Import("LAST,PHONE1,NOTES\r\nLong,5550000010," + std::string(800, 'n') + "\r\n");
+    EXPECT_EQ(Field(2, "Notes").size(), 700u);
+}
+
+}  // namespace
+}  // namespace phonebook

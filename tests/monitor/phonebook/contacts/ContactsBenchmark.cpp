@@ -1,0 +1,142 @@
+// A caller looked up in a contacts folder of 10,000 vCard files, as the
+// call pipeline asks for each call (attach, look the folder over, find,
+// release), after the index was built once; the index build itself; and,
+// as the peer in the same run, the same lookup in a phonebook database of
+// as many contacts.
+#include "monitor/phonebook/DBmodule.h"
+#include "monitor/phonebook/PhonebookRecord.h"
+#include "monitor/phonebook/contacts/OutlookCode.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// QV_BENCH_CONTACTS makes the folder smaller for the test run, which only
+// checks that the benchmarks run.
+const int kContacts = [] {
+    const char* contacts = std::getenv("QV_BENCH_CONTACTS");
+    return contacts != nullptr && std::atoi(contacts) >= 100 ? std::atoi(contacts) : 10000;
+}();
+
+std::string Number(int i) { return std::to_string(5550000000LL + i * 7LL); }
+std::string Pretty(const std::string& d) { return "(" + d.substr(0, 3) + ") " + d.substr(3, 3) + "-" + d.substr(6); }
+
+const char* kGiven[] = {"Anna", "Bo", "Carlos", "Dana", "Eli", "Fatima", "Gus", "Hana", "Ivan", "Jo"};
+const char* kFamily[] = {"Berg", "Smith", "Mendes", "Okafor", "Lind", "Nakamura", "Rossi", "Dubois"};
+
+// Varied cards as address books write them: both versions, several numbers
+// of several kinds, addresses, folded notes; files an hour old.
+const std::string& Folder() {
+    static const std::string folder = [] {
+        const std::string path = std::filesystem::temp_directory_path() / ("qv-contacts-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(path);
+        for (int i = 0; i < kContacts; ++i) {
+            const std::string given = kGiven[i % 10], family = kFamily[i % 8];
+            const bool v4 = i % 3 == 0;
+            std::string card = "BEGIN:VCARD\r\nVERSION:" + std::string(v4 ? "4.0" : "3.0") + "\r\n";
+            card += "UID:bench-" + std::to_string(i) + "\r\nFN:" + given + " " + family + " " + std::to_string(i) + "\r\n";
+            card += "N:" + family + ";" + given + ";;;\r\n";
+            if (i % 4 == 0) card += "ORG:" + family + " Trading " + std::to_string(i % 97) + "\r\n";
+            card += (v4 ? "TEL;TYPE=work,voice;VALUE=text:" : "TEL;TYPE=WORK,VOICE:") + Pretty(Number(i)) + "\r\n";
+            if (i % 2 == 0) card += (v4 ? "TEL;TYPE=cell:+1 " : "TEL;TYPE=CELL:+1 ") + Number(i + kContacts) + "\r\n";
+            if (i % 5 == 0) card += "TEL;TYPE=HOME,FAX:" + Number(i + 2 * kContacts) + "\r\n";
+            if (i % 7 == 0) card += "TEL;TYPE=HOME:" + Number(i + 3 * kContacts) + "\r\n";
+            card += "ADR;TYPE=WORK:;;" + std::to_string(i) + " Harbour Road;Portsmouth;NH;03801;USA\r\n";
+            card += "EMAIL:" + given + "." + family + std::to_string(i) + "@example.com\r\n";
+            if (i % 3 == 1)
+                card += "NOTE:Prefers calls before noon and asks for the invoice to go by e-mail to the accou\r\n"
+                        " nts office\\, not to the shop.\r\n";
+            card += "END:VCARD\r\n";
+            std::ofstream(path + "/" + std::to_string(i) + ".vcf", std::ios::binary) << card;
+        }
+        const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+        for (const auto& entry : std::filesystem::directory_iterator(path))
+            std::filesystem::last_write_time(entry.path(), past);
+        std::filesystem::last_write_time(path, past);
+        return path;
+    }();
+    return folder;
+}
+
+OutlookCode::Options Options() {
+    OutlookCode::Options options;
+    options.EntryID = Folder();
+    return options;
+}
+
+void BM_IndexBuild(benchmark::State& state) {
+    const std::string folder = Folder();
+    for (auto _ : state) {
+        contacts::ContactsIndex index;
+        benchmark::DoNotOptimize(index.Attach(folder, false));
+        benchmark::DoNotOptimize(index.ContactCount());
+    }
+    state.counters["contacts"] = kContacts;
+}
+BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the call pipeline asks per call; arg 0 a caller in the folder (its
+// mobile number, the fourth default field), 1 one that is not.
+void BM_GetContact(benchmark::State& state) {
+    const OutlookCode::Options options = Options();
+    OutlookCode::OutLookInit(options);
+    OutlookCode::ReleaseOutlook();
+    int i = 0;
+    for (auto _ : state) {
+        const std::string number = state.range(0) == 0 ? "1" + Number(kContacts + (i % kContacts) / 2 * 2)
+                                                       : Number(10 * kContacts + i);
+        calls::CallerMatch match;
+        benchmark::DoNotOptimize(OutlookCode::GetContact(options, number, "In", false, 1, match));
+        ++i;
+    }
+}
+BENCHMARK(BM_GetContact)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The peer: the phonebook database's number match over as many contacts.
+const std::string kPeerPath =
+    std::filesystem::temp_directory_path() / ("qv-contacts-peer-" + std::to_string(getpid()) + ".dat");
+
+void BM_PhonebookPeer(benchmark::State& state) {
+    static const std::string path = [] {
+        const std::string p = kPeerPath;
+        phonebook::Database db;
+        DBmodule::CreatePhonebook(db, p);
+        db.Open(p);
+        for (int i = 0; i < kContacts; ++i) {
+            db.AddNew();
+            db.SetField("First", kGiven[i % 10]);
+            db.SetField("Last", kFamily[i % 8]);
+            db.SetField("Phone1", Number(i));
+            if (i % 2 == 0) db.SetField("Phone2", Number(i + kContacts));
+        }
+        return p;
+    }();
+    phonebook::Database db(phonebook::PhonebookRecord::NumberFields());
+    db.Open(path);
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DBmodule::MatchNumberFields(db, Number(kContacts + (i % kContacts) / 2 * 2),
+                                                             {"First", "Last", "Address", "City", "State"}));
+        ++i;
+    }
+}
+BENCHMARK(BM_PhonebookPeer)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    std::filesystem::remove_all(Folder());
+    std::filesystem::remove(kPeerPath);
+    return 0;
+}

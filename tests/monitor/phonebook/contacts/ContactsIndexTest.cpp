@@ -1,0 +1,165 @@
+// The contacts folder's index: which folders are searched, the order a
+// caller's number is looked for in, and what a change in the folder costs.
+#include "ContactsFixture.h"
+
+#include "monitor/phonebook/contacts/ContactsIndex.h"
+#include "platform/testing/FakeClock.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace contacts {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::CopyFixture;
+
+class ContactsIndexTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clock_.Set(2026, 3, 14, 10, 0, 0);
+        root_ = CopyFixture(dir_, "office");
+    }
+    std::string NameOf(const std::string& digits, std::vector<PhoneField> fields, ContactsIndex* index = nullptr) {
+        const auto found = (index ? *index : index_).Find(digits, fields);
+        return found ? CallerName(*found->contact) : "";
+    }
+    void Write(const std::string& name, const std::string& text) { qvtest::WriteFile(root_ + "/" + name, text); }
+    // Over the file's old bytes, the folder untouched, as an editor that
+    // saves in place does.
+    void RewriteInPlace(const std::string& name, const std::string& text) {
+        std::FILE* f = std::fopen((root_ + "/" + name).c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    static std::string Card(const std::string& fn, const std::string& tel) {
+        return "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + fn + "\r\nTEL;TYPE=WORK:" + tel + "\r\nEND:VCARD\r\n";
+    }
+
+    platform::testing::FakeClock clock_;
+    qvtest::TempDir dir_;
+    std::string root_;
+    ContactsIndex index_;
+};
+
+const std::vector<PhoneField> kAll = {PhoneField::Home, PhoneField::Business, PhoneField::Business2,
+                                      PhoneField::Mobile, PhoneField::Car, PhoneField::Other};
+
+TEST_F(ContactsIndexTest, SubFoldersAreSearchedParentsFirstAndOnlyContactFolders) {
+    ASSERT_TRUE(index_.Attach(root_, true));
+    // The empty "Archive" is not searched itself, its "Clients" is; "Mail"
+    // holds mail, not contacts.
+    EXPECT_THAT(index_.FolderList(), ElementsAre(root_, root_ + "/Archive/Clients", root_ + "/Family"));
+    EXPECT_EQ(NameOf("5556660002", kAll), "Olde Client");
+    EXPECT_EQ(NameOf("5556660001", kAll), "Grandma Rose");
+    ASSERT_TRUE(index_.Attach(root_, false));
+    EXPECT_THAT(index_.FolderList(), ElementsAre(root_));
+    EXPECT_EQ(NameOf("5556660001", kAll), "");
+    EXPECT_FALSE(index_.Attach(root_ + "/missing", false));
+    EXPECT_FALSE(index_.Attached());
+}
+
+TEST_F(ContactsIndexTest, OnlyTheFieldsAskedForAreSearchedAndNamesakesStayApart) {
+    ASSERT_TRUE(index_.Attach(root_, false));
+    EXPECT_EQ(NameOf("5551110001", {PhoneField::Business}), "John Smith");
+    const auto first = index_.Find("5551110001", {PhoneField::Business});
+    const auto second = index_.Find("15551110002", {PhoneField::Mobile});
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->ref.file, root_ + "/smith-john-1.vcf");
+    EXPECT_EQ(second->ref.file, root_ + "/smith-john-2.vcf");
+    // The mobile number is not a business number.
+    EXPECT_FALSE(index_.Find("15551110002", {PhoneField::Business}));
+    EXPECT_FALSE(index_.Find("5552017070", {PhoneField::Home}));  // a home fax
+    EXPECT_TRUE(index_.Find("5552017070", {PhoneField::HomeFax}));
+    const auto acme = index_.Find("5553307777", {PhoneField::Business});
+    ASSERT_TRUE(acme);
+    EXPECT_EQ(acme->ref.card, 1u);
+    EXPECT_FALSE(index_.Find("", kAll));
+}
+
+TEST_F(ContactsIndexTest, TheFirstFolderWinsThenTheFirstFieldThenTheFirstFile) {
+    Write("zz-second.vcf", Card("Later File", "5551110001"));
+    qvtest::WriteFile(root_ + "/Family/cousin.vcf",
+                      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Cousin\r\nTEL;TYPE=HOME:5551110001\r\nEND:VCARD\r\n");
+    ASSERT_TRUE(index_.Attach(root_, true));
+    EXPECT_EQ(NameOf("5551110001", {PhoneField::Home, PhoneField::Business}), "John Smith");
+    Write("aa-first.vcf",
+          "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Home First\r\nTEL;TYPE=HOME:5551110001\r\nEND:VCARD\r\n");
+    EXPECT_EQ(NameOf("5551110001", {PhoneField::Home, PhoneField::Business}), "Home First");
+    EXPECT_EQ(NameOf("5551110001", {PhoneField::Business}), "John Smith");
+}
+
+// As on a network share, where no change notices come.
+TEST_F(ContactsIndexTest, ChangesAreSeenAndOnlyChangedFilesAreReadAgain) {
+    ContactsIndex shared(false);
+    ASSERT_TRUE(shared.Attach(root_, false));
+    EXPECT_FALSE(shared.Watched());
+    const std::uint64_t parsed = shared.Parses();
+    EXPECT_EQ(shared.ContactCount(), 7u);
+    // Nothing changed: no file is read.
+    EXPECT_EQ(NameOf("5551110001", kAll, &shared), "John Smith");
+    EXPECT_EQ(shared.Parses(), parsed);
+    // A new file (a folder change) is read alone.
+    Write("new.vcf", Card("New Caller", "5559990000"));
+    EXPECT_EQ(NameOf("5559990000", kAll, &shared), "New Caller");
+    EXPECT_EQ(shared.Parses(), parsed + 1);
+    // A file rewritten in place, the folder untouched: seen at the next look
+    // over the files.
+    RewriteInPlace("smith-john-1.vcf", Card("Jon Smyth", "5551110001"));
+    clock_.Advance(ContactsIndex::kSweepMs);
+    EXPECT_EQ(NameOf("5551110001", kAll, &shared), "Jon Smyth");
+    // A removed file takes its contacts with it.
+    std::filesystem::remove(root_ + "/new.vcf");
+    EXPECT_EQ(NameOf("5559990000", kAll, &shared), "");
+    // Released and attached again: what was read is kept.
+    testing::AgeTree(root_);
+    EXPECT_EQ(NameOf("5551110001", kAll, &shared), "Jon Smyth");
+    shared.Release();
+    const std::uint64_t before = shared.Parses();
+    ASSERT_TRUE(shared.Attach(root_, false));
+    EXPECT_EQ(NameOf("5551110001", kAll, &shared), "Jon Smyth");
+    EXPECT_EQ(shared.Parses(), before);
+}
+
+// What a caller's lookup costs once the folder was read: no file looked
+// at, also after a release and later on, while the kernel tells of changes;
+// a file rewritten in place is seen at once.
+TEST_F(ContactsIndexTest, AWatchedFolderIsNotLookedOverAndStillSeesChangesInPlace) {
+    ASSERT_TRUE(index_.Attach(root_, true));
+    ASSERT_TRUE(index_.Watched()) << "a local temporary folder takes change notices";
+    testing::AgeTree(root_);
+    EXPECT_EQ(NameOf("5551110001", kAll), "John Smith");
+    const std::uint64_t looks = index_.FileLooks();
+    for (int i = 0; i < 3; ++i) {
+        index_.Release();
+        ASSERT_TRUE(index_.Attach(root_, true));
+        clock_.Advance(ContactsIndex::kSweepMs);
+        EXPECT_EQ(NameOf("5551110001", kAll), "John Smith");
+    }
+    EXPECT_EQ(index_.FileLooks(), looks);
+    RewriteInPlace("smith-john-1.vcf", Card("Jon Smyth", "5551110001"));
+    EXPECT_EQ(NameOf("5551110001", kAll), "Jon Smyth");
+    // So is one in a sub-folder, and a file whose name differs in case only
+    // from its neighbours' order stays known.
+    Write("Family/Zed.vcf", Card("Zed Upper", "5556660099"));
+    Write("Family/able.vcf", Card("Able Lower", "5556660098"));
+    EXPECT_EQ(NameOf("5556660099", kAll), "Zed Upper");
+    EXPECT_EQ(NameOf("5556660098", kAll), "Able Lower");
+    EXPECT_EQ(NameOf("5556660001", kAll), "Grandma Rose");
+}
+
+TEST_F(ContactsIndexTest, ContactFoldersAndVCardFiles) {
+    EXPECT_TRUE(IsContactFolder(root_));
+    EXPECT_TRUE(IsContactFolder(root_ + "/Archive"));  // only a sub-folder: may hold contacts
+    EXPECT_FALSE(IsContactFolder(root_ + "/Mail"));
+    Write("UPPER.VCF", Card("Upper", "5550001111"));
+    const auto files = VCardFiles(root_);
+    EXPECT_EQ(files.size(), 7u);
+    EXPECT_EQ(files.back(), root_ + "/UPPER.VCF");
+}
+
+}  // namespace
+}  // namespace contacts

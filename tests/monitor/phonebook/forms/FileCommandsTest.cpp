@@ -1,0 +1,217 @@
+// The phonebook window's File menu: the import with its questions, LAN
+// notices, Cancel and summary; the export and its box; the re-index.
+#include "FormsFixture.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <gmock/gmock.h>
+
+namespace phonebookforms::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+class FileCommandsTest : public FormsTest {
+protected:
+    void ImportFile(const std::string& text, const char* menu = "Import &Comma Delimited (csv)") {
+        const std::string path = DataFolders::DataPath() + "/import.csv";
+        qvtest::WriteFile(path, text);
+        chosenFile_ = path;
+        window_ = &Open();
+        window_->Menu.at(menu)->trigger();
+    }
+    void AsServer() {
+        Set("Network", "NetServer", "1");
+    }
+    std::vector<std::string> List() {
+        std::vector<std::string> entries;
+        for (int i = 0; i < window_->List1->count(); ++i) entries.push_back(window_->List1->item(i)->text().toStdString());
+        return entries;
+    }
+
+    // The user closes a window (the phonebook's or the main one) once the
+    // first record of a long import is in; returns the records imported.
+    phonebook::RecordNo CloseDuringImport(const std::function<void()>& closeWindow) {
+        int tries = 0;
+        bool closed = false;
+        std::function<void()> poll = [&] {
+            phonebookwindow::Phonebook* pb = phonebookwindow::Phonebook::Current();
+            if (pb && pb->cmdCancelImport->isVisible() && Db().IsOpen() && Db().RecordCount() >= 1) {
+                closeWindow();
+                closed = true;
+            } else if (++tries < 1000) {
+                QTimer::singleShot(0, poll);
+            }
+        };
+        QTimer::singleShot(0, poll);
+        std::string file = "FIRST,LAST,PHONE1\r\n";
+        for (int i = 0; i < 200; ++i) file += "P" + std::to_string(i) + ",Q,555000" + std::to_string(1000 + i) + "\r\n";
+        ImportFile(file);
+        tries = 1000;
+        EXPECT_TRUE(closed);
+        return Db().IsOpen() ? Db().RecordCount() : 0;
+    }
+
+    phonebookwindow::Phonebook* window_ = nullptr;
+};
+
+constexpr const char* kFile = "FIRST,LAST,PHONE1\r\nAnn,Able,5550000001\r\nBo,Berg,5550000002\r\nCy,,123\r\n";
+
+TEST_F(FileCommandsTest, AnImportAsksAboutDuplicatesTellsThePcsAndShowsTheSummary) {
+    AsServer();
+    Contact({{"First", "Ann"}, {"Last", "Able"}, {"Phone1", "5550000001"}});
+    boxes_.Queue(platform::Answer::Yes);
+    ImportFile(kFile);
+    ASSERT_EQ(boxes_.shown().size(), 2u);
+    const platform::BoxRequest& question = boxes_.shown()[0];
+    EXPECT_EQ(question.title, "Check For Duplicate Telephone Numbers?");
+    EXPECT_EQ(question.buttons, platform::Buttons::YesNoCancel);
+    EXPECT_EQ(question.defaultButton, 2);
+    EXPECT_THAT(question.text, HasSubstr("Do you want to check for duplicate Telephone numbers?"));
+    EXPECT_EQ(asked_.back(), "Import Phonebook Records|" + DataFolders::DataPath() +
+                                 "|Comma Delimited Files (*.csv *.CSV)");
+    const platform::BoxRequest& summary = boxes_.shown()[1];
+    EXPECT_EQ(summary.title, "Import Phonebook Records");
+    EXPECT_EQ(summary.icon, platform::Icon::Information);
+    EXPECT_EQ(summary.text, std::string(50, '-') + "\r\n1 records out of 3\r\nwere successfully imported\r\n\r\n"
+                                "0 Rejects - Invalid Field Count\r\n0 Rejects - Missing Name    \r\n"
+                                "1 Rejects - Missing Tel#    \r\n1 Duplicate Records were skipped\r\n" +
+                                std::string(50, '-'));
+    EXPECT_THAT(sent_, ElementsAre("CLOSEDBX", "OPENDBXX", "CLOSEDBX", "OPENDBXX"));
+    EXPECT_THAT(List(), ElementsAre("Able, Ann", "Berg, Bo"));
+    EXPECT_FALSE(window_->cmdCancelImport->isVisible());
+    EXPECT_EQ(window_->lClock->text().toStdString(), "");
+    EXPECT_FALSE(window_->cUpdate->isEnabled());
+    EXPECT_TRUE(Db().IsOpen());
+}
+
+TEST_F(FileCommandsTest, CancelInTheQuestionImportsNothingAndOnlyAServerSendsNotices) {
+    boxes_.Queue(platform::Answer::Cancel);
+    ImportFile(kFile);
+    EXPECT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(Db().RecordCount(), 0);
+    EXPECT_TRUE(Db().IsOpen());
+    EXPECT_THAT(sent_, IsEmpty());
+    // A PC that uses a shared phonebook does not import into it.
+    CloseWindow();
+    main_.reset();
+    Load();
+    main_->Settings->SharePhonebook = true;
+    boxes_.Clear();
+    ImportFile(kFile);
+    EXPECT_THAT(boxes_.shown(), IsEmpty()) << LastBox().text;
+}
+
+TEST_F(FileCommandsTest, TheCancelButtonStopsTheImportBetweenRecords) {
+    boxes_.Queue(platform::Answer::No);
+    // The click comes as the user's would: once the button shows.
+    int tries = 0;
+    bool clicked = false;
+    std::function<void()> click = [&] {
+        phonebookwindow::Phonebook* pb = phonebookwindow::Phonebook::Current();
+        if (pb && pb->cmdCancelImport->isVisible()) {
+            pb->cmdCancelImport->click();
+            clicked = true;
+        } else if (++tries < 1000) {
+            QTimer::singleShot(0, click);
+        }
+    };
+    QTimer::singleShot(0, click);
+    ImportFile("FIRST\tLAST\tPHONE1\r\nAnn\tAble\t5550000001\r\n", "Import &Tab Delimited (txt)");
+    EXPECT_EQ(asked_.back(), "Import Phonebook Records|" + DataFolders::DataPath() + "|Tab Delimited Files (*.txt *.TXT)");
+    tries = 1000;
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(Db().RecordCount(), 0);
+    EXPECT_THAT(LastBox().text, HasSubstr("0 records out of 0\r\n"));
+    EXPECT_FALSE(window_->CancelImport);
+}
+
+TEST_F(FileCommandsTest, ClosingTheWindowDuringAnImportStopsItAndClosesAfterTheSummary) {
+    boxes_.Queue(platform::Answer::No);
+    const phonebook::RecordNo imported =
+        CloseDuringImport([] { phonebookwindow::Phonebook::Current()->close(); });
+    // Still there while the import ran on; its summary tells what came in.
+    EXPECT_GE(imported, 1);
+    EXPECT_LT(imported, 200);
+    EXPECT_THAT(LastBox().text, HasSubstr(std::to_string(imported) + " records out of " + std::to_string(imported)));
+    EXPECT_EQ(Stored(1, "Phone1"), "5550001000");
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(phonebookwindow::Phonebook::Current(), nullptr);
+    EXPECT_TRUE(Db().IsOpen());
+    EXPECT_EQ(Db().RecordCount(), imported);
+}
+
+TEST_F(FileCommandsTest, ExitingDuringAnImportWaitsForItsEnd) {
+    boxes_.Queue(platform::Answer::No);
+    const phonebook::RecordNo imported = CloseDuringImport([this] { main_->ctlExit_Click(); });
+    EXPECT_GE(imported, 1);
+    EXPECT_LT(imported, 200);
+    EXPECT_THAT(LastBox().text, HasSubstr(" records out of "));
+    // Then the monitor ends as asked: the phonebook closed, its window gone.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(Db().IsOpen());
+    EXPECT_EQ(phonebookwindow::Phonebook::Current(), nullptr);
+}
+
+TEST_F(FileCommandsTest, AnInvalidHeaderEndsTheImportWithoutSummary) {
+    boxes_.Queue(platform::Answer::No);
+    ImportFile("FIRST,PHONE NUMBER\r\nAnn,5550000001\r\n");
+    ASSERT_EQ(boxes_.shown().size(), 2u);
+    EXPECT_EQ(LastBox().title, "Invalid Header");
+    EXPECT_EQ(Db().RecordCount(), 0);
+}
+
+TEST_F(FileCommandsTest, TheExportWritesExportCsvAndTellsTheCount) {
+    Contact({{"First", "Ann"}, {"Last", "Able"}, {"Phone1", "5550000001"}});
+    Contact({{"First", "Bo"}, {"Last", "Berg"}, {"Phone1", "5550000002"}});
+    window_ = &Open();
+    window_->Menu.at("&Export")->trigger();
+    EXPECT_EQ(LastBox().text, "\r\n2 Records Were Exported\r\n");
+    EXPECT_EQ(LastBox().title, DataFolders::kApplicationTitle);
+    const std::string text = qvtest::ReadFile(DataFolders::DataPath() + "/export.csv");
+    EXPECT_THAT(text, HasSubstr("\"Bo\",\"Berg\",\"\",\"0\""));
+    // A file that cannot be replaced is reported, not counted.
+    std::filesystem::remove(DataFolders::DataPath() + "/export.csv");
+    std::filesystem::create_directory(DataFolders::DataPath() + "/export.csv");
+    qvtest::WriteFile(DataFolders::DataPath() + "/export.csv/keep", "x");
+    window_->Menu.at("&Export")->trigger();
+    EXPECT_THAT(LastBox().text, HasSubstr("export.csv could not be written"));
+}
+
+TEST_F(FileCommandsTest, ReIndexCompactsAroundTheNoticesAndAClientMayNot) {
+    AsServer();
+    Contact({{"First", "Ann"}, {"Last", "Able"}, {"Phone1", "5550000001"}});
+    Contact({{"First", "Gone"}, {"Last", "Away"}, {"Phone1", "5550000002"}});
+    Contact({{"First", "Bo"}, {"Last", "Berg"}, {"Phone1", "5550000003"}});
+    window_ = &Open();
+    Db().SetCurrentRecord(2);
+    Db().Delete();
+    window_->Menu.at("&ReIndex Database")->trigger();
+    EXPECT_THAT(sent_, ElementsAre("CLOSEDBX", "OPENDBXX"));
+    EXPECT_EQ(Db().RecordCount(), 2);
+    EXPECT_THAT(List(), ElementsAre("Able, Ann", "Berg, Bo"));
+    EXPECT_TRUE(Db().IsOpen());
+    EXPECT_THAT(boxes_.shown(), IsEmpty());
+
+    CloseWindow();
+    main_.reset();
+    Set("Network", "NetServer", "0");
+    Set("Network", "NetClient", "1");
+    sent_.clear();
+    window_ = &Open();
+    window_->Menu.at("&ReIndex Database")->trigger();
+    EXPECT_EQ(LastBox().text, "Only the server or owner of the phonebook can\r\nperform this operation.");
+    EXPECT_EQ(LastBox().icon, platform::Icon::Exclamation);
+    EXPECT_THAT(sent_, IsEmpty());
+    EXPECT_THAT(platform::testing::LayoutFaults(*window_), IsEmpty());
+}
+
+}  // namespace
+}  // namespace phonebookforms::testing

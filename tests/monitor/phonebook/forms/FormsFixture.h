@@ -1,0 +1,59 @@
+#pragma once
+// The main window and the phonebook window with the phonebook's smaller
+// windows and the contacts behind their seams, the LAN notices recorded.
+#include "tests/monitor/phonebook/contacts/ContactsFixture.h"
+#include "tests/monitor/phonebook/window/PhonebookWindowFixture.h"
+
+#include "monitor/phonebook/contacts/window/ContactCard.h"
+#include "monitor/phonebook/contacts/window/ContactsSeams.h"
+#include "monitor/phonebook/forms/PhonebookForms.h"
+#include "platform/UserStore.h"
+#include "platform/testing/LayoutCheck.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace phonebookforms::testing {
+
+class FormsTest : public phonebookwindow::testing::PhonebookWindowTest {
+protected:
+    void MoreSeams(mainwindow::fMainSeams& seams, phonebookwindow::PhonebookSeams& window) override {
+        InstallPhonebookForms(seams, window);
+        seams.SendSockData = [this](mainwindow::fMain&, const std::string& kind, const std::string& payload) {
+            sent_.push_back(kind + payload);
+        };
+    }
+    void InstallAfter(mainwindow::fMainSeams& seams) override {
+        OutlookCode::Services services = contactswindow::DefaultContactServices();
+        services.ChooseFolder = [this](const std::string&) { return chosenFolder_; };
+        contactswindow::InstallContacts(seams, services);
+    }
+    void TearDown() override {
+        for (contactswindow::ContactCard* card : contactswindow::ContactCard::Open()) card->deleteLater();
+        OutlookCode::ReleaseOutlook();
+        OutlookCode::ResetFolderWarning();
+        OutlookCode::SetSearchFields(OutlookCode::LoadSearchFields(""));
+        PhonebookWindowTest::TearDown();
+    }
+    // Contacts from a copy of the office fixture folder.
+    std::string UseContacts() {
+        contactsFolder_ = contacts::testing::CopyFixture(contactsDir_, "office");
+        Set("PhoneBook", "UseOutLook", "-1");
+        platform::userstore::Write(DataFolders::kApplicationTitle, "OutLook", "EntryID", contactsFolder_);
+        return contactsFolder_;
+    }
+    // Runs action once the modal window that a call opens is showing.
+    static void WhenModal(std::function<void(QWidget*)> action) {
+        QTimer::singleShot(0, [action] {
+            QWidget* modal = QApplication::activeModalWidget();
+            action(modal);
+        });
+    }
+
+    std::vector<std::string> sent_;
+    std::optional<std::string> chosenFolder_;
+    qvtest::TempDir contactsDir_;
+    std::string contactsFolder_;
+};
+
+}  // namespace phonebookforms::testing
