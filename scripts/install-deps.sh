@@ -13,6 +13,7 @@ packages=(
   libssl-dev openssl python3-aiosmtpd dovecot-core dovecot-pop3d dnsmasq-base
   desktop-file-utils
   iproute2 util-linux
+  libespeak-ng-dev espeak-ng-data libpulse-dev
 )
 
 missing=()

@@ -44,9 +44,16 @@ void QtSerialLink::Configure(const SerialSettings& settings) {
 
 void QtSerialLink::Apply() {
     port_.setBaudRate(settings_.baud);
-    port_.setDataBits(QSerialPort::Data8);
-    port_.setParity(QSerialPort::NoParity);
-    port_.setStopBits(QSerialPort::OneStop);
+    const int bits = settings_.dataBits >= 5 && settings_.dataBits <= 8 ? settings_.dataBits : 8;
+    port_.setDataBits(static_cast<QSerialPort::DataBits>(bits));
+    switch (settings_.parity) {
+        case 'E': port_.setParity(QSerialPort::EvenParity); break;
+        case 'O': port_.setParity(QSerialPort::OddParity); break;
+        case 'M': port_.setParity(QSerialPort::MarkParity); break;
+        case 'S': port_.setParity(QSerialPort::SpaceParity); break;
+        default: port_.setParity(QSerialPort::NoParity); break;
+    }
+    port_.setStopBits(settings_.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
     port_.setFlowControl(settings_.rtsFlow ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl);
 }
 

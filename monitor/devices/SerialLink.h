@@ -1,8 +1,9 @@
 #pragma once
-// The serial port a driver talks through: open by port number, N,8,1 at a
-// baud rate with or without RTS flow control, bytes out, one character at a
-// time in, and a notice when characters arrived (delivered on the UI thread
-// as an event, so it can run nested inside a pumping wait).
+// The serial port a driver talks through: open by port number, N,8,1 (or
+// the framing given) at a baud rate with or without RTS flow control,
+// bytes out, one character at a time in, and a notice when characters
+// arrived (delivered on the UI thread as an event, so it can run nested
+// inside a pumping wait).
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,9 @@ enum class SerialOpenError { None, InUse, InvalidPort, Other };
 struct SerialSettings {
     int baud = 9600;
     bool rtsFlow = false;
+    int dataBits = 8;   // 5 .. 8
+    char parity = 'N';  // N, E, O, M or S
+    int stopBits = 1;   // 1 or 2
 };
 
 class SerialLink {

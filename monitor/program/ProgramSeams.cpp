@@ -1,5 +1,6 @@
 #include "monitor/program/ProgramSeams.h"
 
+#include "monitor/notify/alerts/AlertParts.h"
 #include "monitor/notify/mail/MailSeams.h"
 #include "monitor/phonebook/window/ScreenPop.h"
 #include "monitor/program/CallIdElDriver.h"
@@ -11,6 +12,14 @@ mainwindow::fMainSeams ProgramSeams() {
     mail::InstallMailSeams(seams);
     phonebookwindow::InstallPhonebook(seams);
     InstallEthernetDriver(seams);
+
+    notify::AlertServices alerts;
+    alerts.MailThis = mail::MailThis;
+    alerts.MailNow = mail::MailNow;
+    // A pop-up's name click: the phonebook window's lookup of the caller.
+    alerts.LookupCaller = [](mainwindow::fMain& w, const std::string& digits, const std::string& name,
+                             const std::string&, const std::string&) { phonebookwindow::LookupCaller(w, name, digits); };
+    notify::InstallAlertSeams(seams, std::move(alerts));
     return seams;
 }
 

@@ -1,0 +1,177 @@
+#include "monitor/notify/alerts/AlertParts.h"
+
+#include "common/modDoEvents.h"
+#include "monitor/core/logs/DiagnosticLogs.h"
+#include "monitor/core/logs/StatusText.h"
+#include "monitor/core/settings/AppSettings.h"
+#include "monitor/notify/popup/frmMessenger.h"
+#include "platform/AnsiText.h"
+#include "platform/MessageBoxes.h"
+
+#include <QAction>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <fstream>
+#include <map>
+
+namespace notify {
+
+namespace keys = settings::keys;
+
+namespace {
+
+std::map<mainwindow::fMain*, AlertParts*>& registry() {
+    static std::map<mainwindow::fMain*, AlertParts*> parts;
+    return parts;
+}
+
+}  // namespace
+
+AlertParts* AlertPartsOf(mainwindow::fMain& window) {
+    const auto found = registry().find(&window);
+    return found == registry().end() ? nullptr : found->second;
+}
+
+AlertParts::AlertParts(mainwindow::fMain& window, AlertServices services)
+    : window_(window), services_(std::move(services)) {
+    registry()[&window] = this;
+    window_.TimerEmail->setInterval(5000);
+    window_.TimerPagingNow->setInterval(3000);
+    connections_.push_back(
+        QObject::connect(window_.TimerEmail, &QTimer::timeout, [this] { TimerEmail_Timer(); }));
+    connections_.push_back(
+        QObject::connect(window_.TimerPagingNow, &QTimer::timeout, [this] { TimerPagingNow_Timer(); }));
+}
+
+AlertParts::~AlertParts() {
+    for (const QMetaObject::Connection& c : connections_) QObject::disconnect(c);
+    // A pop-up's click reaches back into these parts: none outlives them.
+    for (frmMessenger* popup : frmMessenger::Open()) {
+        popup->Unload();
+        delete popup;
+    }
+    registry().erase(&window_);
+}
+
+void AlertParts::SetButton(const std::string& key, const std::string& image, const char* tip) {
+    window_.SetButtonImage(key, image);
+    const auto button = window_.Buttons.find(key);
+    if (tip && button != window_.Buttons.end() && button->second != nullptr) button->second->setToolTip(tip);
+}
+
+std::string AlertParts::ButtonImage(const std::string& key) const {
+    const auto button = window_.Buttons.find(key);
+    if (button == window_.Buttons.end() || button->second == nullptr) return "";
+    return button->second->property("image").toString().toStdString();
+}
+
+void AlertParts::ShowStatus(const std::string& text) {
+    window_.SetPanelText(1, text);
+    window_.statusBar()->repaint();
+}
+
+void AlertParts::AppendPagerLog(const std::string& text) const {
+    std::ofstream log(modMain::LogFolder() + "/pager.log", std::ios::binary | std::ios::app);
+    log << text;
+}
+
+std::unique_ptr<devices::SerialLink> AlertParts::NewModemLink() const {
+    if (services_.CreateModemLink) return services_.CreateModemLink();
+    return devices::MakeQtSerialLink();
+}
+
+devices::SerialLink& AlertParts::Modem() {
+    if (!modem_) modem_ = NewModemLink();
+    return *modem_;
+}
+
+// ---- speech
+
+void AlertParts::CreateSpeech() {
+    speech_ = std::make_unique<clsSpeech>();
+    const settings::AppSettings& s = *window_.Settings;
+    speech_->SapiVersion(std::to_string(s.Read(keys::SpeechSapiVersion)));
+    speech_->Volume(s.Read(keys::SpeechVolume));
+    speech_->Speed(s.Read(keys::SpeechSpeed));
+    speech_->VoiceName(s.ReadAtLoad(keys::SpeechVoiceName));
+    if (speech_->EnginesInstalled()) speech_->FindVoiceIndex();
+    else if (s.Speech)
+        platform::ShowBox("No installed speech engines were detected.", platform::Buttons::OK, platform::Icon::Critical,
+                          "Missing Speech Engines");
+}
+
+void AlertParts::ReleaseSpeech() { speech_.reset(); }
+
+void AlertParts::SpeakTest(const std::string& text) {
+    if (speech_) speech_->Speak(text);
+}
+
+// ---- pop-ups
+
+frmMessenger* AlertParts::NewPopup() {
+    MessengerLookup lookup;
+    lookup.useOutlook = window_.Settings->UseOutLook;
+    if (services_.LookupCaller)
+        lookup.lookupCaller = [this](const std::string& digits, const std::string& name, const std::string& first,
+                                     const std::string& last) { services_.LookupCaller(window_, digits, name, first, last); };
+    if (services_.ShowOutlookContact)
+        lookup.showContact = [this](const std::string& digits) { return services_.ShowOutlookContact(window_, digits); };
+    if (services_.AddOutlookContact)
+        lookup.addContact = [this](const std::string& digits, const std::string& name) {
+            services_.AddOutlookContact(window_, digits, name);
+        };
+    return new frmMessenger(window_.StackSide != 0, window_.WndColor, std::move(lookup));
+}
+
+void AlertParts::ShowCallerPopup(const mainwindow::CallerPopup& popup) {
+    NewPopup()->DisplayMessage(popup.line, popup.name, popup.number, popup.address, popup.inPhonebook,
+                               popup.displaySeconds, 1);
+}
+
+frmMessenger* AlertParts::ShowDemoPopup() {
+    QPointer<frmMessenger> popup = NewPopup();
+    popup->DisplayMessage("1", "Test Call", "(555) 123-4567", "", false, 1);
+    modDoEvents::DoEventsIfInput();
+    return popup.data();
+}
+
+void AlertParts::KillAlertWindow(const std::string& line, int delaySeconds) {
+    for (frmMessenger* popup : frmMessenger::Open())
+        if (popup->TelLineNmbr() == line) popup->CloseActivate(delaySeconds);
+}
+
+void AlertParts::CloseAllPopups() {
+    for (frmMessenger* popup : frmMessenger::Open()) popup->Unload();
+}
+
+// ---- the seams
+
+void InstallAlertSeams(mainwindow::fMainSeams& seams, AlertServices services) {
+    struct Holder {
+        AlertServices services;
+        std::unique_ptr<AlertParts> parts;
+        AlertParts& Of(mainwindow::fMain& w) {
+            if (!parts || &parts->window() != &w) parts = std::make_unique<AlertParts>(w, services);
+            return *parts;
+        }
+    };
+    auto holder = std::make_shared<Holder>();
+    holder->services = std::move(services);
+    seams.CreateSpeech = [holder](mainwindow::fMain& w) { holder->Of(w).CreateSpeech(); };
+    seams.ReleaseSpeech = [holder](mainwindow::fMain& w) { holder->Of(w).ReleaseSpeech(); };
+    seams.ToggleAlert = [holder](mainwindow::fMain& w, const std::string& key) { holder->Of(w).ToggleAlert(key); };
+    seams.ShowCallerPopup = [holder](mainwindow::fMain& w, const mainwindow::CallerPopup& p) {
+        holder->Of(w).ShowCallerPopup(p);
+    };
+    seams.KillAlertWindow = [holder](mainwindow::fMain& w, const std::string& line, int delay) {
+        holder->Of(w).KillAlertWindow(line, delay);
+    };
+    seams.CloseAllPopups = [holder] {
+        if (holder->parts) holder->parts->CloseAllPopups();
+    };
+    seams.DispatchAlerts = [holder](mainwindow::fMain& w, const mainwindow::CallAlert& a) { holder->Of(w).Finalize(a); };
+}
+
+}  // namespace notify

@@ -1,0 +1,92 @@
+// The real sound player: one worker thread plays the queued sounds in turn
+// through the desktop's sound server (PulseAudio, or PipeWire's PulseAudio
+// service). Without a server each sound is dropped quietly.
+#include "platform/Sound.h"
+
+#include <pulse/error.h>
+#include <pulse/simple.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+namespace {
+
+class PulseSoundPlayer final : public SoundPlayer {
+public:
+    PulseSoundPlayer() : worker_([this] { Run(); }) {}
+
+    ~PulseSoundPlayer() override {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+            queue_.clear();
+        }
+        wake_.notify_all();
+        worker_.join();
+    }
+
+    void PlayFile(const std::string& path) override {
+        PlayMade([path] { return ReadWaveFile(path); });
+    }
+
+    void PlayMade(std::function<std::optional<PcmSound>()> make) override {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queue_.push_back(std::move(make));
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void Run() {
+        for (;;) {
+            std::function<std::optional<PcmSound>()> make;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+                if (stopping_) return;
+                make = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            if (const std::optional<PcmSound> sound = make()) Play(*sound);
+        }
+    }
+
+    static void Play(const PcmSound& sound) {
+        if (sound.samples.empty()) return;
+        pa_sample_spec spec{};
+        spec.format = sound.bitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+        spec.rate = static_cast<std::uint32_t>(sound.sampleRate);
+        spec.channels = static_cast<std::uint8_t>(sound.channels);
+        int error = 0;
+        pa_simple* stream = pa_simple_new(nullptr, "Quorvane Verasco", PA_STREAM_PLAYBACK, nullptr, "Caller alert",
+                                          &spec, nullptr, nullptr, &error);
+        if (stream == nullptr) return;
+        if (pa_simple_write(stream, sound.samples.data(), sound.samples.size(), &error) == 0)
+            pa_simple_drain(stream, &error);
+        pa_simple_free(stream);
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<std::optional<PcmSound>()>> queue_;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+SoundPlayer* installed = nullptr;
+
+}  // namespace
+
+SoundPlayer& soundPlayer() {
+    if (installed) return *installed;
+    static PulseSoundPlayer real;
+    return real;
+}
+
+void SetSoundPlayer(SoundPlayer* replacement) { installed = replacement; }
+
+}  // namespace platform

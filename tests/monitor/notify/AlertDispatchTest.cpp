@@ -1,0 +1,274 @@
+// The alert dispatch of a received call and the pages it starts, through
+// the main window's seams.
+#include "AlertsFixture.h"
+#include "PtyPeer.h"
+#include "TapPeer.h"
+
+#include "monitor/core/mainwindow/LcdView.h"
+#include "monitor/notify/paging/AlphaPager.h"
+
+#include <QAction>
+#include <QTimer>
+
+namespace notify {
+namespace {
+
+using testing::AlertsFixture;
+
+class AlertDispatchTest : public AlertsFixture {};
+
+// A speech engine that notes what had happened when it was asked to speak.
+class OrderEngine final : public platform::SpeechEngine {
+public:
+    explicit OrderEngine(std::function<void()> note) : note_(std::move(note)) { platform::SetSpeechEngine(this); }
+    ~OrderEngine() override { platform::SetSpeechEngine(nullptr); }
+    std::vector<platform::SpeechVoice> Voices() override { return {{"Anna", "Anna - en-us"}}; }
+    void Speak(const platform::SpeechRequest&) override { note_(); }
+
+private:
+    std::function<void()> note_;
+};
+
+TEST_F(AlertDispatchTest, LcdThenPageThenSpeechThenMailInThatOrder) {
+    std::vector<std::string> order;
+    mainwindow::fMain& w = Load();
+    auto note = [&](const std::string& what) {
+        order.push_back(what + (w.pLCD->NameText() == "John Smith" ? " lcd" : "") +
+                        (w.TimerPagingNow->isActive() ? " page" : ""));
+    };
+    OrderEngine engine([&] { note("speech"); });
+    parts_->CreateSpeech();
+    onMail_ = [&] { note("mail"); };
+    parts_->Finalize(Call("3", "(555) 123-4567", "John Smith"));
+    EXPECT_EQ(order, (std::vector<std::string>{"speech lcd page", "mail lcd page"}));
+    EXPECT_EQ(w.pLCD->NumberText(), "(555) 123-4567");
+    EXPECT_EQ(w.pLCD->LineText(), "Line 3");
+    EXPECT_EQ(w.pLCD->TimeText(), "Dec 15   9:12 am");
+    EXPECT_EQ(ButtonImage("Pager"), "PageStop");
+    EXPECT_EQ(w.Buttons["Pager"]->toolTip(), "Cancel Page");
+    EXPECT_EQ(ButtonImage("Email"), "EmailOn");
+    ASSERT_EQ(mails_.size(), 1u);
+    EXPECT_EQ(mails_[0].line, "3");
+    EXPECT_EQ(mails_[0].number, "(555) 123-4567");
+    EXPECT_TRUE(parts_->PagingInProgress) << "the numeric page holds the modem while it waits";
+}
+
+TEST_F(AlertDispatchTest, SpokenTextsOfTheCaller) {
+    Load();
+    parts_->Finalize(Call("3", "(555) 123-4567", "John Smith"));
+    Set("Options", "SpeechRepeat", "1");
+    window_->Settings->SpeechRepeat = 1;
+    parts_->Finalize(Call("1", "5551234567", "Unknown Name"));
+    parts_->Finalize(Call("2", "Private", "Private Name"));
+    ASSERT_EQ(engine_.spoken.size(), 3u);
+    EXPECT_EQ(engine_.spoken[0].text, ", john smith on line 3, john smith on line 3. ");
+    EXPECT_EQ(engine_.spoken[0].voice, "Anna");
+    EXPECT_EQ(engine_.spoken[1].text, "5 5 5 1 2 3 4 5 6 7  on line 1. ");
+    EXPECT_EQ(engine_.spoken[2].text, "private name on line 2. ");
+}
+
+TEST_F(AlertDispatchTest, AContactsWaveFilePlaysInsteadOfSpeechWhateverTheSwitches) {
+    Load();
+    mainwindow::CallAlert call = Call("1", "(555) 123-4567", "Petra Lindqvo");
+    call.wavePath = DataFolders::DataPath() + "/WaveFiles/petra.wav";
+    call.noNotify = true;
+    parts_->Finalize(call);
+    EXPECT_EQ(sound_.files, std::vector<std::string>{call.wavePath});
+    EXPECT_TRUE(engine_.spoken.empty());
+    EXPECT_TRUE(mails_.empty()) << "the contact wants no e-mail";
+    EXPECT_FALSE(window_->TimerPagingNow->isActive()) << "...and no page";
+    EXPECT_EQ(window_->pLCD->NameText(), "Petra Lindqvo");
+
+    // Without a sound device the file is not played, and the caller is
+    // spoken instead (when the contact allows it).
+    window_->Settings->SoundCardPresent = false;
+    call.noNotify = false;
+    parts_->Finalize(call);
+    EXPECT_EQ(sound_.files.size(), 1u);
+    EXPECT_EQ(engine_.spoken.size(), 1u);
+    EXPECT_TRUE(boxes_.shown().empty()) << "no sound device is no error";
+}
+
+TEST_F(AlertDispatchTest, PageAndSpeechFollowTheirSchedules) {
+    Set("Schedule", "PageStart", "16");  // 08:00
+    Set("Schedule", "PageEnd", "34");    // 17:00
+    Set("Schedule", "SpeechStart", "45");  // 22:30 ...
+    Set("Schedule", "SpeechEnd", "12");    // ... to 06:00, across midnight
+    Load();
+    clock_.Set(2024, 12, 15, 17, 1, 0);
+    parts_->Finalize(Call("1", "(555) 123-4567", "John Smith"));
+    EXPECT_FALSE(window_->TimerPagingNow->isActive()) << "17:01 is after the page schedule";
+    EXPECT_TRUE(engine_.spoken.empty()) << "17:01 is outside 22:30 to 06:00";
+    clock_.Set(2024, 12, 16, 0, 30, 0);
+    parts_->Finalize(Call("1", "(555) 123-4567", "John Smith"));
+    EXPECT_FALSE(window_->TimerPagingNow->isActive());
+    EXPECT_EQ(engine_.spoken.size(), 1u) << "00:30 is inside 22:30 to 06:00";
+    clock_.Set(2024, 12, 16, 16, 59, 0);
+    parts_->Finalize(Call("1", "(555) 123-4567", "John Smith"));
+    EXPECT_TRUE(window_->TimerPagingNow->isActive());
+    EXPECT_EQ(parts_->PageText, "95551000,,,,5551234567#\r");
+}
+
+TEST_F(AlertDispatchTest, CallersWithoutDigitsArePagedAsUnknownUnlessTheSettingForbidsIt) {
+    Load();
+    parts_->Finalize(Call("1", "Private", "Private Name"));
+    EXPECT_EQ(parts_->PageText, "95551000,,,,1234567#\r");
+    window_->TimerPagingNow->stop();
+    parts_->PageText.clear();
+    window_->Settings->PageOnlyIf = true;
+    parts_->Finalize(Call("1", "Private", "Private Name"));
+    EXPECT_FALSE(window_->TimerPagingNow->isActive());
+    EXPECT_EQ(parts_->PageText, "");
+}
+
+TEST_F(AlertDispatchTest, MailSwitchedOnInTheFileAfterStartQueuesTheNextCall) {
+    Set("Email", "Notify", "0");
+    Load();
+    parts_->Finalize(Call("1", "(555) 123-4567", "John Smith"));
+    EXPECT_TRUE(mails_.empty());
+    Set("Email", "Notify", "1");
+    parts_->Finalize(Call("2", "(555) 123-4567", "John Smith"));
+    ASSERT_EQ(mails_.size(), 1u);
+    EXPECT_EQ(ButtonImage("Email"), "EmailOn");
+}
+
+TEST_F(AlertDispatchTest, NumericPageDialsTheModemOnAPtyAndHangsUp) {
+    qvtest::PtyPeer modem(5);
+    Load(/*modemOnPty=*/true);
+    parts_->Finalize(Call("1", "(555) 123-4567\r+++ATH", "John Smith"));
+    ASSERT_TRUE(window_->TimerPagingNow->isActive());
+    window_->SetPanelText(2, "Idle");
+    const std::int64_t before = clock_.TickMs();
+    parts_->TimerPagingNow_Timer();
+    EXPECT_EQ(clock_.TickMs() - before, 15000) << "the page holds the line 7 s and 2 s a pause";
+    EXPECT_EQ(modem.Read(std::chrono::milliseconds(1000), "ATH\r"), "ATDT95551000,,,,5551234567#\rATH\r");
+    EXPECT_FALSE(parts_->PagingInProgress);
+    EXPECT_EQ(ButtonImage("Pager"), "PageOn");
+    EXPECT_EQ(window_->Buttons["Pager"]->toolTip(), "Enable Paging");
+    EXPECT_FALSE(window_->TimerPagingNow->isActive());
+}
+
+TEST_F(AlertDispatchTest, ClickingPageStopDuringANumericPageHangsUpAtOnce) {
+    Load();
+    parts_->Finalize(Call("1", "(555) 123-4567", "John Smith"));
+    window_->SetPanelText(2, "Idle");
+    QTimer::singleShot(0, window_.get(), [this] { window_->Toolbar_ButtonClick("Pager"); });
+    const std::int64_t before = clock_.TickMs();
+    parts_->TimerPagingNow_Timer();
+    EXPECT_LT(clock_.TickMs() - before, 1000);
+    EXPECT_EQ(modem_, "<9600><open 5>ATDT95551000,,,,5551234567#\rATH\r<close>");
+    EXPECT_EQ(ButtonImage("Pager"), "PageOn");
+    EXPECT_FALSE(parts_->PagingInProgress);
+    EXPECT_FALSE(parts_->CancelPage);
+}
+
+TEST_F(AlertDispatchTest, APageWaitsForItsLineAndIsDroppedWhenTheLineNeverFrees) {
+    Load();
+    parts_->Finalize(Call("1", "(555) 123-4567", "John Smith"));
+    window_->SetPanelText(2, "In Use");
+    parts_->TimerPagingNow_Timer();
+    EXPECT_TRUE(window_->TimerPagingNow->isActive());
+    EXPECT_EQ(modem_, "");
+    // The mail waits while the page does.
+    parts_->TimerEmail_Timer();
+    EXPECT_EQ(mailNows_, 0);
+    clock_.Advance(AlertParts::kLineWaitLimitMs - 1);
+    parts_->TimerPagingNow_Timer();
+    EXPECT_TRUE(window_->TimerPagingNow->isActive());
+    clock_.Advance(1);
+    parts_->TimerPagingNow_Timer();
+    EXPECT_FALSE(window_->TimerPagingNow->isActive());
+    EXPECT_EQ(modem_, "");
+    EXPECT_FALSE(parts_->PagingInProgress);
+    EXPECT_EQ(window_->PanelText(1), " Page Cancelled: Line 1 Not Idle");
+    EXPECT_NE(qvtest::ReadFile(modMain::LogFolder() + "/ErrorLog.txt").find("Page dropped: line 1"), std::string::npos);
+    window_->TimerEmail->start();
+    parts_->TimerEmail_Timer();
+    EXPECT_EQ(mailNows_, 1);
+    EXPECT_FALSE(window_->TimerEmail->isActive());
+}
+
+TEST_F(AlertDispatchTest, ALineThatFreesStartsThePage) {
+    Load();
+    parts_->Finalize(Call("1", "(555) 123-4567", "John Smith"));
+    window_->SetPanelText(2, "In Use");
+    parts_->TimerPagingNow_Timer();
+    window_->SetPanelText(2, "Idle");
+    parts_->TimerPagingNow_Timer();
+    EXPECT_EQ(modem_.find("<9600><open 5>ATDT9"), 0u);
+}
+
+TEST_F(AlertDispatchTest, AlphaPageGoesToATapTerminalAndTheLogTellsEachStep) {
+    Set("Pager", "Type", "1");
+    Set("Debug", "Paging", "1");
+    Load(/*modemOnPty=*/true);
+    qvtest::TapPeer peer(5, /*nakFirstBlock=*/false);
+    parts_->Finalize(Call("2", "(555) 123-4567", "Petra Lindqvo"));
+    ASSERT_EQ(parts_->List1.size(), 1u);
+    EXPECT_FALSE(window_->Timer1->isActive()) << "the clock rests while the alpha page runs";
+    window_->SetPanelText(2, "Idle");
+    // The real clock: the pager waits on the modem and the terminal.
+    platform::SetClock(nullptr);
+    parts_->TimerPagingNow_Timer();
+    ASSERT_TRUE(parts_->Pager);
+    EXPECT_TRUE(parts_->PagingInProgress);
+    platform::WaitPumpingUntil([this] { return !parts_->Pager; }, 20000);
+    platform::SetClock(&clock_);
+    EXPECT_FALSE(parts_->Pager);
+    EXPECT_FALSE(parts_->PagingInProgress);
+    EXPECT_EQ(ButtonImage("Pager"), "PageOn");
+    EXPECT_TRUE(window_->Timer1->isActive());
+    const auto pages = peer.Pages();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].first, "5550001");
+    EXPECT_EQ(pages[0].second, "   Petra Lindqvo    (555) 1234567   Dec 15, 2024  09:12am");
+    const std::string log = qvtest::ReadFile(modMain::LogFolder() + "/pager.log");
+    EXPECT_EQ(log.rfind(std::string(52, '-') + "\r\n Dec 15, 2024  9:12 AM Line 2\r\n", 0), 0u) << log;
+    EXPECT_NE(log.find("Sending Page 1 of 1"), std::string::npos) << log;
+    EXPECT_NE(log.find("Page Accepted"), std::string::npos) << log;
+}
+
+TEST_F(AlertDispatchTest, SwitchesStoreTheirSettings) {
+    Set("Options", "Speech", "0");
+    Set("Email", "Notify", "0");
+    Set("Email", "MailOnlyLines", "");
+    Set("Pager", "PageMe", "0");
+    Load();
+    window_->Settings->SoundCardPresent = false;
+    window_->Toolbar_ButtonClick("Speech");
+    EXPECT_EQ(Ini("Options", "Speech"), "0") << "no sound device: the switch stays";
+    window_->Settings->SoundCardPresent = true;
+    window_->Toolbar_ButtonClick("Speech");
+    EXPECT_EQ(Ini("Options", "Speech"), "1");
+    EXPECT_EQ(ButtonImage("Speech"), "SpeechOn");
+
+    window_->Toolbar_ButtonClick("Email");
+    EXPECT_EQ(Ini("Email", "Notify"), "1") << "stored on despite the warning";
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown()[0].text,
+              "You haven't selected which lines you want to monitor for email notifications.\r\n\r\n"
+              "Go to Settings (F2) - Email tab - add a check to each line to be included in email notifications.");
+    EXPECT_EQ(ButtonImage("Email"), "EmailOn");
+    window_->Toolbar_ButtonClick("Email");
+    EXPECT_EQ(Ini("Email", "Notify"), "0");
+    EXPECT_EQ(ButtonImage("Email"), "Email");
+
+    window_->Toolbar_ButtonClick("Pager");
+    EXPECT_EQ(Ini("Pager", "PageMe"), "1");
+    EXPECT_EQ(ButtonImage("Pager"), "PageOn");
+    window_->Settings->PagerType = -1;
+    window_->Toolbar_ButtonClick("Pager");
+    EXPECT_EQ(Ini("Pager", "PageMe"), "1");
+    EXPECT_EQ(boxes_.shown().back().text, "You must select a pager type in Preferences! ");
+}
+
+TEST_F(AlertDispatchTest, NoSpeechEngineWithSpeechOnIsToldAtLoad) {
+    platform::testing::FakeSpeechEngine none(std::vector<platform::SpeechVoice>{});
+    Load();
+    ASSERT_FALSE(boxes_.shown().empty());
+    EXPECT_EQ(boxes_.shown().back().title, "Missing Speech Engines");
+    EXPECT_EQ(boxes_.shown().back().text, "No installed speech engines were detected.");
+}
+
+}  // namespace
+}  // namespace notify
