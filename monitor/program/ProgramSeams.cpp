@@ -2,6 +2,7 @@
 
 #include "monitor/notify/alerts/AlertParts.h"
 #include "monitor/notify/mail/MailSeams.h"
+#include "monitor/notify/settings/Config.h"
 #include "monitor/phonebook/window/ScreenPop.h"
 #include "monitor/program/CallIdElDriver.h"
 
@@ -12,6 +13,7 @@ mainwindow::fMainSeams ProgramSeams() {
     mail::InstallMailSeams(seams);
     phonebookwindow::InstallPhonebook(seams);
     InstallEthernetDriver(seams);
+    settingsdialog::InstallSettingsDialog(seams);
 
     notify::AlertServices alerts;
     alerts.MailThis = mail::MailThis;

@@ -25,6 +25,14 @@ void CallIdDriver::ExtraInit(const std::string& toggles) { driver_->SetExtraInit
 void CallIdDriver::IgnoreBlocked(bool on) { driver_->SetIgnoreBlocked(on); }
 void CallIdDriver::DebugHardware(bool on) { driver_->SetDebugHardware(on); }
 void CallIdDriver::InitBox() { driver_->InitBox(); }
+void CallIdDriver::SetGettingBlocks(bool on) { driver_->SetGettingBlocks(on); }
+bool CallIdDriver::GettingBlocks() const { return driver_->GettingBlocks(); }
+void CallIdDriver::GetProperties(bool display) { driver_->GetProperties(display); }
+void CallIdDriver::stopc() { driver_->stopc(); }
+
+void CallIdDriver::SetBlockListText(const std::string& text) {
+    if (BlockListSink()) BlockListSink()(text);
+}
 
 void CallIdDriver::ClearMem() {
     // The units that download also erase with a handshake; the others

@@ -29,6 +29,10 @@ public:
     void IgnoreBlocked(bool on) override;
     void DebugHardware(bool on) override;
     void InitBox() override;
+    void SetGettingBlocks(bool on) override;
+    bool GettingBlocks() const override;
+    void GetProperties(bool display) override;
+    void stopc() override;
     void ClearMem() override;
     void Block(const std::string& line) override;
     bool Erasing() const override { return erasing_; }
@@ -42,6 +46,7 @@ public:
 private:
     void ShowStatus(const std::string& text) override;
     void ResetMousePointer() override;
+    void SetBlockListText(const std::string& text) override;
 
     std::unique_ptr<devices::CallID> driver_;
     StatusSink showStatus_;
