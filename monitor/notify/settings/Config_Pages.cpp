@@ -101,7 +101,7 @@ QWidget* Config::BuildMainPage() {
     g->addWidget(chkStrip9, 6, 0, 1, 2);
     cmdProperties = Named(new QPushButton("Properties"), "cmdProperties");
     cmdProperties->hide();
-    g->addWidget(cmdProperties, 6, 2);
+    g->addWidget(cmdProperties, 6, 2, Qt::AlignRight);
     g->setColumnStretch(2, 1);
 
     fpFrame[8] = Frame("Trim Prefix From Outbound Call Logging", "fpFrame8");
@@ -265,7 +265,7 @@ QWidget* Config::BuildEmailPage() {
     LVMailOnly->setHeaderLabels({"Line"});
     LVMailOnly->setRootIsDecorated(false);
     LVMailOnly->setSelectionBehavior(QAbstractItemView::SelectRows);
-    LVMailOnly->setMaximumHeight(90);
+    LVMailOnly->setFixedHeight(130);
     g->addWidget(Caption("Phone Lines:", LVMailOnly), 6, 0, Qt::AlignTop);
     g->addWidget(LVMailOnly, 6, 1, 2, 1);
     lMailStart[0] = DropList("lMailStart0");

@@ -63,9 +63,14 @@ public:
     std::vector<std::string> datagrams;
     // What the unit does when a datagram reaches it (answers, say).
     std::function<void(const std::string&)> onSend;
+    // What happens while the driver carries out a command (a nested event).
+    std::function<void(const std::string&)> onNote;
 
 private:
-    void Note(const std::string& what) { log_->push_back((ethernet_ ? "EL " : "") + what); }
+    void Note(const std::string& what) {
+        log_->push_back((ethernet_ ? "EL " : "") + what);
+        if (onNote) onNote(what);
+    }
     bool ethernet_;
     std::vector<std::string>* log_;
     bool open_ = false;

@@ -260,6 +260,33 @@ TEST_F(ConfigFixture, ApplyWritesTheGoldenFileAndReinitialisesTheUnit) {
     EXPECT_THAT(boxes_.shown(), IsEmpty());
 }
 
+TEST_F(ConfigFixture, ApplyCannotBeReenteredNorTheDialogClosedWhileItRuns) {
+    Config& c = Open();
+    int nested = 0;
+    serial_->onNote = [&](const std::string& what) {
+        if (what != "InitBox" || nested++ > 0) return;
+        EXPECT_FALSE(c.cmdExit->isEnabled());
+        c.OkButton_Click();
+        c.close();
+    };
+    c.OkButton_Click();
+    EXPECT_EQ(std::count(driverLog_.begin(), driverLog_.end(), "InitBox"), 1);
+    EXPECT_TRUE(c.isVisible());
+    EXPECT_TRUE(c.cmdExit->isEnabled());
+}
+
+TEST_F(ConfigFixture, PropertiesAsksTheAttachedUnit) {
+    Config& c = Open();
+    c.cmdProperties_Click();
+    EXPECT_THAT(driverLog_, ElementsAre("GetProperties 1"));
+    c.cDrolm_Attached->setChecked(false);
+    c.cmdProperties_Click();
+    EXPECT_THAT(driverLog_, ElementsAre("GetProperties 1"));
+    // Ctrl+F1 asks a serial unit whether attached or not.
+    QTest::keyClick(&c, Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_THAT(driverLog_, ElementsAre("GetProperties 1", "GetProperties 1"));
+}
+
 TEST_F(ConfigFixture, ApplyStoresThePortNumberAndReopensAChangedPort) {
     Config& c = Open();
     c.cboPorts->setCurrentText("2 - Busy");
