@@ -5,6 +5,7 @@
 #include "monitor/notify/settings/Config.h"
 #include "monitor/phonebook/window/ScreenPop.h"
 #include "monitor/program/CallIdElDriver.h"
+#include "monitor/program/LanWindow.h"
 
 namespace program {
 
@@ -13,6 +14,8 @@ mainwindow::fMainSeams ProgramSeams() {
     mail::InstallMailSeams(seams);
     phonebookwindow::InstallPhonebook(seams);
     InstallEthernetDriver(seams);
+    // After the Ethernet driver: it takes over the network start.
+    InstallLanSharing(seams);
     settingsdialog::InstallSettingsDialog(seams);
 
     notify::AlertServices alerts;

@@ -12,15 +12,14 @@
 #include "monitor/notify/settings/ScheduleText.h"
 #include "monitor/notify/speech/clsSpeech.h"
 #include "platform/AnsiText.h"
+#include "platform/LocalAddress.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QHostAddress>
 #include <QInputDialog>
-#include <QNetworkInterface>
 #include <QPointer>
 #include <QSlider>
 #include <QUrl>
@@ -157,11 +156,7 @@ void Config::cmdDemo_Click(int index) {
 
 void UseDesktopDialogs(ConfigSeams& seams) {
     if (!seams.LocalIP)
-        seams.LocalIP = [] {
-            for (const QHostAddress& a : QNetworkInterface::allAddresses())
-                if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) return a.toString().toStdString();
-            return std::string();
-        };
+        seams.LocalIP = platform::LocalIPv4Address;
     if (!seams.InputBox)
         seams.InputBox = [](QWidget* owner, const std::string& prompt, const std::string& title,
                             const std::string& answer, QPoint) -> std::optional<std::string> {
