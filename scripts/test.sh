@@ -24,7 +24,7 @@ fi
 
 # The screenshot tests draw on a real X server (Xvfb), so the pictures they
 # leave in the build folder show what a desktop shows.
-screens='^(MainWindowScreens|PreviewForm\.Screenshot|ReportWindowOnX11|ReportWindowScreens|PopupScreens)'
+screens='^(MainWindowScreens|PreviewForm\.Screenshot|ReportWindowOnX11|ReportWindowScreens|PopupScreens|SettingsScreens)'
 exclude=()
 if command -v xvfb-run >/dev/null 2>&1; then
   # libxkbcommon reads a counted string with strndup, which the strict

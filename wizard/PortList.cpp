@@ -1,18 +1,13 @@
 #include "wizard/PortList.h"
 
+#include "common/SerialPortEntries.h"
+
 namespace wizard {
 
-std::vector<std::string> GetPorts(PortProbe& probe) {
+std::vector<std::string> GetPorts(platform::PortProbe& probe) {
     std::vector<std::string> entries{"<none>"};
-    for (int n = 1; n <= 9; ++n) {
-        const std::string number = std::to_string(n);
-        switch (probe.Probe(n)) {
-            case PortState::Free: entries.push_back(number); break;
-            case PortState::Busy: entries.push_back(number + " - Busy"); break;
-            case PortState::NoPermission: entries.push_back(number + " - No Permission"); break;
-            case PortState::Absent: break;
-        }
-    }
+    for (int n = 1; n <= 9; ++n)
+        if (auto entry = SerialPortEntries::PortEntry(n, probe.Probe(n))) entries.push_back(*entry);
     return entries;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The entries of the wizard's serial port list.
-#include "wizard/PortProbe.h"
+#include "platform/PortProbe.h"
 
 #include <string>
 #include <vector>
@@ -10,6 +10,6 @@ namespace wizard {
 // "<none>", then for ports 1 to 9 that exist: "n", "n - Busy" or
 // "n - No Permission". The first character of an entry is what the
 // monitor reads back as its port.
-std::vector<std::string> GetPorts(PortProbe& probe);
+std::vector<std::string> GetPorts(platform::PortProbe& probe);
 
 }  // namespace wizard

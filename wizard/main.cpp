@@ -3,7 +3,7 @@
 #include "icons/IconSet.h"
 #include "platform/InterfaceFont.h"
 #include "platform/SingleInstance.h"
-#include "wizard/DevicePortProbe.h"
+#include "platform/DevicePortProbe.h"
 #include "wizard/WinVersionEx.h"
 #include "wizard/WizardSettings.h"
 #include "wizard/window/frmWizard.h"
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     const platform::SingleInstance instance("Wizard");
     if (!instance.Acquired()) return 0;
 
-    wizard::DevicePortProbe ports;
+    platform::DevicePortProbe ports;
     wizard::frmWizard window(ports, wizard::SettingsFilePath(), wizard::GetWinVersionEx());
     window.exec();
     return window.ExitCode();

@@ -37,6 +37,13 @@ void CallIdElDriver::IgnoreBlocked(bool on) { driver_->SetIgnoreBlocked(on); }
 void CallIdElDriver::DebugHardware(bool on) { driver_->SetDebugHardware(on); }
 void CallIdElDriver::InitBox() { driver_->InitBox(); }
 void CallIdElDriver::Download() { driver_->Download(); }
+void CallIdElDriver::SetGettingBlocks(bool on) { driver_->SetGettingBlocks(on); }
+bool CallIdElDriver::GettingBlocks() const { return driver_->GettingBlocks(); }
+void CallIdElDriver::GetProperties(bool display) { driver_->GetProperties(display); }
+
+void CallIdElDriver::SetBlockListText(const std::string& text) {
+    if (mainwindow::BlockListSink()) mainwindow::BlockListSink()(text);
+}
 void CallIdElDriver::ClearMem() { driver_->ClearMem(); }
 bool CallIdElDriver::Erasing() const { return driver_->Erasing(); }
 void CallIdElDriver::Block(const std::string& line) { driver_->Block(line); }

@@ -38,6 +38,9 @@ public:
     void InitBox() override;
     // Returns when the transfer ended (the CallLogs event came).
     void Download() override;
+    void SetGettingBlocks(bool on) override;
+    bool GettingBlocks() const override;
+    void GetProperties(bool display) override;
     void ClearMem() override;
     bool Erasing() const override;
     void Block(const std::string& line) override;
@@ -55,6 +58,7 @@ private:
     void WriteDeviceLog(const std::string& text, bool message) override;
     void ShowStatus(const std::string& text) override;
     void ResetMousePointer() override;
+    void SetBlockListText(const std::string& text) override;
 
     mainwindow::fMain& window_;
     std::unique_ptr<devices::CallID_EL> driver_;

@@ -6,6 +6,7 @@
 #include "monitor/phonebook/dialing/DialingParts.h"
 #include "monitor/phonebook/contacts/window/ContactsSeams.h"
 #include "monitor/phonebook/forms/PhonebookForms.h"
+#include "monitor/notify/settings/Config.h"
 #include "monitor/phonebook/window/ScreenPop.h"
 #include "monitor/program/CallIdElDriver.h"
 #include "monitor/program/LanWindow.h"
@@ -31,6 +32,7 @@ mainwindow::fMainSeams ProgramSeams() {
     InstallEthernetDriver(seams);
     // After the Ethernet driver: it takes over the network start.
     InstallLanSharing(seams);
+    settingsdialog::InstallSettingsDialog(seams);
 
     notify::AlertServices alerts;
     alerts.MailThis = mail::MailThis;

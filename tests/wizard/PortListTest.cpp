@@ -1,6 +1,7 @@
+#include "tests/support/PseudoTerminal.h"
 #include "tests/support/TestEnv.h"
-#include "tests/wizard/TableProbe.h"
-#include "wizard/DevicePortProbe.h"
+#include "platform/testing/TableProbe.h"
+#include "platform/DevicePortProbe.h"
 #include "wizard/PortList.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +14,11 @@
 
 namespace {
 
-using wizard::PortState;
+using platform::PortState;
 using Entries = std::vector<std::string>;
 
 TEST(WizardPortList, EachStateHasItsEntryAndAbsentPortsAreLeftOut) {
-    wizardtest::TableProbe probe({{1, PortState::Free},
+    platform::testing::TableProbe probe({{1, PortState::Free},
                                   {2, PortState::Busy},
                                   {4, PortState::NoPermission},
                                   {9, PortState::Free}});
@@ -26,37 +27,11 @@ TEST(WizardPortList, EachStateHasItsEntryAndAbsentPortsAreLeftOut) {
 }
 
 TEST(WizardPortList, NoPortsLeavesOnlyNone) {
-    wizardtest::TableProbe probe;
+    platform::testing::TableProbe probe;
     EXPECT_EQ(wizard::GetPorts(probe), Entries{"<none>"});
 }
 
-// A pseudo-terminal stands in for a serial port; its master end lives as
-// long as the object.
-class Pty {
-public:
-    Pty() {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
-            throw std::runtime_error("no pseudo-terminal");
-        path_ = ::ptsname(master_);
-    }
-    ~Pty() {
-        if (held_ >= 0) ::close(held_);
-        ::close(master_);
-    }
-    const std::string& path() const { return path_; }
-    // Another program opens the port and takes it for itself.
-    void HoldExclusively() {
-        held_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY);
-        ASSERT_GE(held_, 0);
-        ASSERT_EQ(::ioctl(held_, TIOCEXCL), 0);
-    }
-
-private:
-    int master_ = -1;
-    int held_ = -1;
-    std::string path_;
-};
+using qvtest::Pty;
 
 // Points COM1 to COM9 at devices of the test's own, missing ones by default.
 class WizardPortDevices : public ::testing::Test {
@@ -82,7 +57,7 @@ TEST_F(WizardPortDevices, PseudoTerminalsAreListedAndAnExclusiveHoldIsBusy) {
     qvtest::WriteFile(folder_ / "notaport", "x");
     Map(7, folder_ / "notaport");
 
-    wizard::DevicePortProbe probe;
+    platform::DevicePortProbe probe;
     EXPECT_EQ(wizard::GetPorts(probe), (Entries{"<none>", "2", "5 - Busy"}));
     // The probe left the free port as it found it: still free.
     EXPECT_EQ(probe.Probe(2), PortState::Free);

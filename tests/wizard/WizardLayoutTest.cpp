@@ -3,7 +3,7 @@
 #include "platform/testing/LayoutCheck.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "tests/support/TestEnv.h"
-#include "tests/wizard/TableProbe.h"
+#include "platform/testing/TableProbe.h"
 #include "wizard/window/LinesPage.h"
 #include "wizard/window/UnitPage.h"
 #include "wizard/window/frmWizard.h"
@@ -22,7 +22,7 @@ namespace {
 
 using platform::testing::LayoutFaults;
 using ::testing::IsEmpty;
-using wizard::PortState;
+using platform::PortState;
 
 class WizardLayout : public ::testing::Test {
 protected:
@@ -34,7 +34,7 @@ protected:
     platform::testing::ScriptedMessageBoxes boxes_;
     qvtest::TempDir folder_;
     std::string ini_ = folder_ / "quorvane.ini";
-    wizardtest::TableProbe probe_;
+    platform::testing::TableProbe probe_;
     wizard::frmWizard window_;
 };
 

@@ -1,6 +1,6 @@
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "tests/support/TestEnv.h"
-#include "tests/wizard/TableProbe.h"
+#include "platform/testing/TableProbe.h"
 #include "wizard/window/LinesPage.h"
 #include "wizard/window/PhonebookPage.h"
 #include "wizard/window/UnitPage.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-using wizard::PortState;
+using platform::PortState;
 using wizard::WizardPage;
 
 // Caption of each model in the list, by its place.
@@ -69,7 +69,7 @@ protected:
     platform::testing::ScriptedMessageBoxes boxes_;
     qvtest::TempDir folder_;
     std::string ini_ = folder_ / "quorvane.ini";
-    wizardtest::TableProbe probe_;
+    platform::testing::TableProbe probe_;
     wizard::frmWizard window_;
 };
 
@@ -194,7 +194,7 @@ TEST(WizardWindowLeave, CancelEscAndTheCloseBoxWriteNothing) {
     };
     for (const auto& leave : ways) {
         qvtest::TempDir folder;
-        wizardtest::TableProbe probe({{1, PortState::Free}});
+        platform::testing::TableProbe probe({{1, PortState::Free}});
         wizard::frmWizard w(probe, folder / "quorvane.ini", 8);
         w.show();
         WalkToFinished(w, 3, kWhozz48, 1);
@@ -228,7 +228,7 @@ TEST(WizardWindowWrite, AFailedWriteShowsAnErrorAndEndsNonZero) {
     qvtest::TempDir folder;
     // The settings file's folder is a plain file: no write can succeed.
     qvtest::WriteFile(folder / "data", "");
-    wizardtest::TableProbe probe;
+    platform::testing::TableProbe probe;
     wizard::frmWizard w(probe, folder / "data/quorvane.ini", 8);
     WalkToFinished(w, 0, 0, 0);
     ASSERT_EQ(w.CurrentPage(), WizardPage::Finished);
@@ -241,7 +241,7 @@ TEST(WizardWindowWrite, AFailedWriteShowsAnErrorAndEndsNonZero) {
 }
 
 TEST(WizardWindowStyle, OldSystemsGetFlatButtons) {
-    wizardtest::TableProbe probe;
+    platform::testing::TableProbe probe;
     wizard::frmWizard w(probe, "", 6);
     EXPECT_TRUE(w.cmdPrevious()->isFlat());
     EXPECT_TRUE(w.cmdNext()->isFlat());

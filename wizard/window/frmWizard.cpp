@@ -42,7 +42,7 @@ QLabel* SidePicture(QWidget* parent) {
 
 }  // namespace
 
-frmWizard::frmWizard(PortProbe& ports, std::string iniPath, int osCode, QWidget* parent)
+frmWizard::frmWizard(platform::PortProbe& ports, std::string iniPath, int osCode, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       iniPath_(std::move(iniPath)) {

@@ -2,7 +2,7 @@
 // The first-run wizard window: four pages in front of one another, a side
 // picture and the Back / Next / Cancel bar. Finish writes the answers into
 // the settings file; Cancel and the close box write nothing.
-#include "wizard/PortProbe.h"
+#include "platform/PortProbe.h"
 #include "wizard/WizardFlow.h"
 
 #include <QDialog>
@@ -24,7 +24,7 @@ class frmWizard final : public QDialog {
 public:
     // The ports are probed once, here; iniPath is the settings file Finish
     // writes; osCode decides the button style.
-    frmWizard(PortProbe& ports, std::string iniPath, int osCode, QWidget* parent = nullptr);
+    frmWizard(platform::PortProbe& ports, std::string iniPath, int osCode, QWidget* parent = nullptr);
 
     // 0 after Finish or Cancel; 1 when the settings could not be written.
     int ExitCode() const { return exitCode_; }

@@ -27,6 +27,14 @@ void CallIdDriver::DebugHardware(bool on) { driver_->SetDebugHardware(on); }
 void CallIdDriver::InitBox() { driver_->InitBox(); }
 void CallIdDriver::Download() { driver_->Download(); }
 bool CallIdDriver::Is2802() const { return driver_->Is2802(); }
+void CallIdDriver::SetGettingBlocks(bool on) { driver_->SetGettingBlocks(on); }
+bool CallIdDriver::GettingBlocks() const { return driver_->GettingBlocks(); }
+void CallIdDriver::GetProperties(bool display) { driver_->GetProperties(display); }
+void CallIdDriver::stopc() { driver_->stopc(); }
+
+void CallIdDriver::SetBlockListText(const std::string& text) {
+    if (BlockListSink()) BlockListSink()(text);
+}
 
 void CallIdDriver::ClearMem() {
     // The units that download also erase with a handshake; the others

@@ -31,6 +31,10 @@ public:
     void InitBox() override;
     void Download() override;
     bool Is2802() const override;
+    void SetGettingBlocks(bool on) override;
+    bool GettingBlocks() const override;
+    void GetProperties(bool display) override;
+    void stopc() override;
     void ClearMem() override;
     void Block(const std::string& line) override;
     bool Erasing() const override { return erasing_; }
@@ -44,6 +48,7 @@ public:
 private:
     void ShowStatus(const std::string& text) override;
     void ResetMousePointer() override;
+    void SetBlockListText(const std::string& text) override;
 
     std::unique_ptr<devices::CallID> driver_;
     StatusSink showStatus_;

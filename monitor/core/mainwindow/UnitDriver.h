@@ -1,6 +1,7 @@
 #pragma once
 // The commands the main window gives the one unit driver it holds, serial
 // or Ethernet. The drivers answer through devices::DriverEvents.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,14 @@ public:
     virtual bool WriteToPort(char /*c*/) { return false; }
     // Stops the driver and closes its port.
     virtual void endc() {}
+    // Closes the port and keeps it closed (a changed line count).
+    virtual void stopc() {}
+    // The next text the unit sends is its block list: the driver hands it
+    // to BlockListSink until the list is in.
+    virtual void SetGettingBlocks(bool /*on*/) {}
+    virtual bool GettingBlocks() const { return false; }
+    // Asks the unit for its properties, shown in a box when display is set.
+    virtual void GetProperties(bool /*display*/) {}
 
     // Ethernet: finds the unit and initialises it; the unit filter of the
     // command line; one datagram to the units.
@@ -49,6 +58,13 @@ public:
     virtual void UnitIDNum(const std::string& /*commandLine*/) {}
     virtual void SendToUnit(const std::string& /*datagram*/) {}
 };
+
+// Where a unit's block list goes while the settings dialog asks for it
+// (the dialog's list box); empty when nobody asks.
+inline std::function<void(const std::string&)>& BlockListSink() {
+    static std::function<void(const std::string&)> sink;
+    return sink;
+}
 
 using UnitDriverFactory = std::unique_ptr<UnitDriver> (*)(devices::DriverEvents& events);
 

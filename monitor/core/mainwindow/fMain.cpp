@@ -20,6 +20,8 @@
 #include "platform/AnsiText.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -113,6 +115,22 @@ void fMain::SetLinePanels(int lineCount) {
         panels_.push_back(panel);
     }
     FitLinePanels();
+}
+
+void fMain::SetLineCount(int lineCount) {
+    ActiveLines = lineCount;
+    const auto lines = static_cast<std::size_t>(std::max(lineCount, 0)) + 1;
+    if (lines <= LineStartTime.size()) return;
+    LineStartTime.resize(lines, 0);
+    LineStartTick.resize(lines, 0);
+    LineRings.resize(lines, 0);
+    LineCallerName.resize(lines, "");
+    LineMatched.resize(lines, false);
+    LineRecordNo.resize(lines, 0);
+    LineAddress.resize(lines, "");
+    LineState.resize(lines, 0);
+    LineIgnored.resize(lines, false);
+    LineRowTime.resize(lines, "");
 }
 
 void fMain::SetPanelText(int panel, const std::string& text) {

@@ -214,6 +214,14 @@ public:
     // driver in use follows at once.
     void SetIgnoreBlockedCalls(bool on);
     void SetDebugHardware(bool on);
+    // The settings dialog's Apply: the LAN role started anew or left, the
+    // call history reloaded, a new line count (the per-line state keeps
+    // its lines and grows with it) and the status bar's line panels.
+    void StartNet() { Call(seams_.StartNetwork); }
+    void SendGoodbye() { Call(seams_.SayGoodbye); }
+    void ReloadCallHistory() { Call(seams_.ReloadHistory); }
+    void SetLineCount(int lineCount);
+    void ResizeLinePanels(int lineCount) { SetLinePanels(lineCount); }
 
     // ---- tray and close (fMain_Tray.cpp)
     void RestoreFromTray();

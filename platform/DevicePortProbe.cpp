@@ -1,4 +1,4 @@
-#include "wizard/DevicePortProbe.h"
+#include "platform/DevicePortProbe.h"
 
 #include "platform/PortMap.h"
 
@@ -7,7 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-namespace wizard {
+namespace platform {
 
 PortState DevicePortProbe::Probe(int port) {
     const std::string device = platform::SerialDevicePath(port);
@@ -30,4 +30,4 @@ PortState DevicePortProbe::Probe(int port) {
     return exclusive != 0 ? PortState::Busy : PortState::Free;
 }
 
-}  // namespace wizard
+}  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
-// Finds out whether serial port n can be used, without taking it.
-namespace wizard {
+// Finds out whether serial port n can be used, without taking it: the
+// wizard's and the settings dialog's port lists are made from it.
+namespace platform {
 
 enum class PortState {
     Free,          // exists and opens
@@ -15,4 +16,4 @@ public:
     virtual PortState Probe(int port) = 0;
 };
 
-}  // namespace wizard
+}  // namespace platform

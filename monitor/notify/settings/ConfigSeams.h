@@ -1,0 +1,46 @@
+#pragma once
+// What the settings dialog asks of the desktop: questions, the colour
+// dialog, the folder browser, the user's editor, this PC's address and the
+// serial ports. Each may be left empty: nothing happens then (a question
+// counts as cancelled), so tests script only what they need;
+// UseDesktopDialogs fills the empty ones with the real desktop.
+#include <QPoint>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace platform {
+class PortProbe;
+}
+
+namespace settingsdialog {
+
+struct ConfigSeams {
+    // This PC's address on the LAN ("" when unknown).
+    std::function<std::string()> LocalIP;
+    // A one-line question at a place on the screen (pixels); nullopt when
+    // cancelled.
+    std::function<std::optional<std::string>(QWidget* owner, const std::string& prompt, const std::string& title,
+                                             const std::string& defaultAnswer, QPoint at)>
+        InputBox;
+    // The colour dialog starting at a colour (red + 256 * green + 65536 *
+    // blue); nullopt when cancelled.
+    std::function<std::optional<std::int32_t>(QWidget* owner, std::int32_t start)> ChooseColour;
+    // A folder of the network's shared folders; nullopt when cancelled.
+    std::function<std::optional<std::string>(QWidget* owner, const std::string& title, const std::string& start)>
+        BrowseFolder;
+    // A text file opened in the user's editor; false when none opened it.
+    std::function<bool(const std::string& path)> OpenInEditor;
+    // The serial ports' probe (not owned); the machine's devices when null.
+    platform::PortProbe* Ports = nullptr;
+};
+
+// The desktop's dialogs, editor and network address in the seams that
+// are still empty; the program calls it, tests script their own.
+void UseDesktopDialogs(ConfigSeams& seams);
+
+}  // namespace settingsdialog
