@@ -31,7 +31,6 @@
 #include <QTimer>
 #include <QStyle>
 #include <QToolBar>
-#include <QTreeView>
 
 namespace mainwindow {
 
