@@ -65,11 +65,42 @@ void NoteCallerRow(const CallerRow& row) {
 int CallerListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Count(); }
 int CallerListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
+QVariant CallerListModel::CellData(const std::string& text, int column, int role) {
+    if (role == Qt::DisplayRole) return platform::FromAnsi(text);
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Alignment(column) | Qt::AlignVCenter);
+    return {};
+}
+
 QVariant CallerListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= Count()) return {};
-    if (role == Qt::DisplayRole) return platform::FromAnsi(Cell(Row(index.row()), index.column()));
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Alignment(index.column()) | Qt::AlignVCenter);
-    return {};
+    if (role != Qt::DisplayRole && role != Qt::TextAlignmentRole) return {};
+    return CellData(StoredCell(Held(index.row()), index.column()), index.column(), role);
+}
+
+CallerListModel::StoredRow CallerListModel::Stored(const CallerRow& row) {
+    StoredRow stored;
+    std::size_t length = 0;
+    for (int column = 0; column < ColumnCount; ++column) length += Cell(row, column).size();
+    stored.cells.reserve(length);
+    for (int column = 0; column < ColumnCount; ++column) {
+        stored.cells += Cell(row, column);
+        stored.ends[static_cast<std::size_t>(column)] = static_cast<std::uint32_t>(stored.cells.size());
+    }
+    return stored;
+}
+
+std::string CallerListModel::StoredCell(const StoredRow& row, int column) {
+    if (column < 0 || column >= ColumnCount) return {};
+    const std::size_t end = row.ends[static_cast<std::size_t>(column)];
+    const std::size_t begin = column == 0 ? 0 : row.ends[static_cast<std::size_t>(column - 1)];
+    return row.cells.substr(begin, end - begin);
+}
+
+CallerRow CallerListModel::Row(int row) const {
+    const StoredRow& held = Held(row);
+    return {StoredCell(held, Line),     StoredCell(held, Name), StoredCell(held, Number),
+            StoredCell(held, DateTime), StoredCell(held, Type), StoredCell(held, Duration),
+            StoredCell(held, Answered), StoredCell(held, Ring)};
 }
 
 QVariant CallerListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -83,38 +114,105 @@ Qt::ItemFlags CallerListModel::flags(const QModelIndex& index) const {
     return QAbstractTableModel::flags(index) | (index.isValid() ? Qt::ItemIsDragEnabled : Qt::NoItemFlags);
 }
 
+void CallerListModel::Counted(const StoredRow& row, bool add) {
+    for (int column = 0; column < ColumnCount; ++column) {
+        TextWidthCounts* counts = widths_[static_cast<std::size_t>(column)].get();
+        if (!counts) continue;
+        if (add) counts->Add(StoredCell(row, column));
+        else counts->Remove(StoredCell(row, column));
+    }
+}
+
 int CallerListModel::AddRow(const CallerRow& row) {
     beginInsertRows({}, Count(), Count());
-    rows_.push_back(row);
+    rows_.push_back(Stored(row));
+    Counted(rows_.back(), true);
     endInsertRows();
     return Count() - 1;
 }
 
-void CallerListModel::AppendRows(std::vector<CallerRow> rows) {
-    if (rows.empty()) return;
-    beginInsertRows({}, Count(), Count() + static_cast<int>(rows.size()) - 1);
-    if (rows_.empty()) rows_ = std::move(rows);
-    else rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+int CallerListModel::AppendRows(std::vector<CallerRow> rows) {
+    const int first = Count();
+    if (rows.empty()) return first;
+    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
+    rows_.reserve(rows_.size() + rows.size());
+    for (CallerRow& row : rows) {
+        rows_.push_back(Stored(row));
+        Counted(rows_.back(), true);
+        row = {};  // the history's copy goes as the list's is made
+    }
     endInsertRows();
+    return first;
 }
 
 void CallerListModel::SetRow(int row, const CallerRow& value) {
     if (row < 0 || row >= Count()) return;
-    rows_[static_cast<std::size_t>(row)] = value;
+    StoredRow& held = rows_[static_cast<std::size_t>(row)];
+    Counted(held, false);
+    held = Stored(value);
+    Counted(held, true);
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
 void CallerListModel::RemoveRow(int row) {
     if (row < 0 || row >= Count()) return;
     beginRemoveRows({}, row, row);
+    Counted(rows_[static_cast<std::size_t>(row)], false);
     rows_.erase(rows_.begin() + row);
+    for (auto& [line, open] : openRows_) {
+        std::erase(open, row);
+        for (int& later : open)
+            if (later > row) --later;
+    }
     endRemoveRows();
 }
 
 void CallerListModel::Clear() {
     beginResetModel();
-    rows_.clear();
+    rows_ = {};  // a long list gone gives its room back
+    openRows_.clear();
+    for (auto& counts : widths_)
+        if (counts) counts->Clear();
     endResetModel();
+}
+
+int CallerListModel::AddOpenRow(const CallerRow& row) {
+    const int added = AddRow(row);
+    std::vector<int>& open = openRows_[row.line];
+    open.push_back(added);
+    if (open.size() > kOpenRowsPerLine) open.erase(open.begin());
+    return added;
+}
+
+std::vector<int> CallerListModel::OpenRows(const std::string& line) const {
+    const auto at = openRows_.find(line);
+    return at == openRows_.end() ? std::vector<int>{} : at->second;
+}
+
+void CallerListModel::CloseRow(int row) {
+    if (row < 0 || row >= Count()) return;
+    const auto at = openRows_.find(StoredCell(Held(row), Line));
+    if (at != openRows_.end()) std::erase(at->second, row);
+}
+
+void CallerListModel::CountWidths(std::vector<int> columns) {
+    for (auto& counts : widths_) counts.reset();
+    for (int column : columns) {
+        if (column < 0 || column >= ColumnCount) continue;
+        auto& counts = widths_[static_cast<std::size_t>(column)];
+        counts = std::make_unique<TextWidthCounts>();
+        for (const StoredRow& row : rows_) counts->Add(StoredCell(row, column));
+    }
+}
+
+int CallerListModel::WidestText(int column, const TextWidthCounts::Measure& measure) {
+    if (column < 0 || column >= ColumnCount || !widths_[static_cast<std::size_t>(column)]) return -1;
+    return widths_[static_cast<std::size_t>(column)]->Widest(measure);
+}
+
+void CallerListModel::ForgetWidths() {
+    for (auto& counts : widths_)
+        if (counts) counts->Forget();
 }
 
 }  // namespace mainwindow

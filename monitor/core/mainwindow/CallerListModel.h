@@ -1,9 +1,18 @@
 #pragma once
 // The caller list's rows: one per call, eight text columns as the call
 // pipeline fills them. The list view shows it; sorting is the proxy's.
+//
+// Nothing a row change does grows with the list: a call's row is found
+// again through the open rows of its line, and the columns that fit their
+// contents know their widest text from counts kept as rows come and go.
+#include "monitor/core/mainwindow/TextWidthCounts.h"
+
 #include <QAbstractTableModel>
 
 #include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +33,8 @@ public:
     // Heads and alignments of the eight columns, in column order.
     static const char* Heading(int column);
     static Qt::Alignment Alignment(int column);
+    // What a cell holding text gives the view for a role.
+    static QVariant CellData(const std::string& text, int column, int role);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -34,18 +45,53 @@ public:
 
     // Row numbers are 0-based here; the window speaks 1-based rows.
     int AddRow(const CallerRow& row);
-    // Many rows at the end in one step (the history reload): the view is
-    // told once, not once a row.
-    void AppendRows(std::vector<CallerRow> rows);
-    const CallerRow& Row(int row) const { return rows_.at(static_cast<std::size_t>(row)); }
+    // Many rows at the end in one step (one insertion for the view), as a
+    // reload of the call history fills the list: the rows arrive in list
+    // order, oldest first, and are taken over, not copied. Returns the row
+    // of the first one. Rows added so are finished calls: none is open.
+    int AppendRows(std::vector<CallerRow> rows);
+    CallerRow Row(int row) const;
     void SetRow(int row, const CallerRow& value);
     void RemoveRow(int row);
     void Clear();
     int Count() const { return static_cast<int>(rows_.size()); }
     static const std::string& Cell(const CallerRow& row, int column);
 
+    // The row of a call that has begun and not ended: added like AddRow and
+    // kept among the open rows of its line until CloseRow. A line holds a
+    // few at most; the oldest of a line whose calls never end (units that
+    // report caller ID only) is dropped when another opens.
+    static constexpr std::size_t kOpenRowsPerLine = 4;
+    int AddOpenRow(const CallerRow& row);
+    // The open rows of a line (its row's Line text), oldest first.
+    std::vector<int> OpenRows(const std::string& line) const;
+    void CloseRow(int row);
+
+    // The columns whose widest text is counted (those sized to their
+    // contents); set before rows are added.
+    void CountWidths(std::vector<int> columns);
+    // The width of the widest text in a counted column, measure giving a
+    // text's width; -1 when the list is empty or the column is not counted.
+    int WidestText(int column, const TextWidthCounts::Measure& measure);
+    // The cells look different (font, style): measure every text again.
+    void ForgetWidths();
+
 private:
-    std::vector<CallerRow> rows_;
+    // A row as the list holds it: the eight cells one after another in one
+    // text, each ending where ends says. A long list takes about half the
+    // memory of eight texts a row.
+    struct StoredRow {
+        std::string cells;
+        std::array<std::uint32_t, ColumnCount> ends{};
+    };
+    static StoredRow Stored(const CallerRow& row);
+    static std::string StoredCell(const StoredRow& row, int column);
+    const StoredRow& Held(int row) const { return rows_.at(static_cast<std::size_t>(row)); }
+    void Counted(const StoredRow& row, bool add);
+
+    std::vector<StoredRow> rows_;
+    std::map<std::string, std::vector<int>> openRows_;  // by line
+    std::array<std::unique_ptr<TextWidthCounts>, ColumnCount> widths_;
 };
 
 // With $QUORVANE_CALLER_LIST_LOG set, each row added or completed is

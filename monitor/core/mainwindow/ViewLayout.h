@@ -72,7 +72,9 @@ Rect PlaceSavedWindow(const SavedGeometry& saved, Size screen);
 Rect CentredDefaultWindow(Size screen);
 
 // Caller-list column widths. fitted holds the widths that fit the contents
-// and headers of each column (only columns 1, 4, 5, 6 and 7 are used).
+// and headers of each column (only the content-sized columns are used:
+// Line, date and time, Type, Duration and Answered).
+inline constexpr std::array<int, 5> kContentSizedColumns{0, 3, 4, 5, 6};
 using ColumnWidths = std::array<int, 8>;
 ColumnWidths CallerListColumns(int clientWidth, const ColumnWidths& fitted, int model);
 

@@ -33,7 +33,6 @@
 #include <QTimer>
 #include <QStyle>
 #include <QToolBar>
-#include <QTreeView>
 
 namespace mainwindow {
 

@@ -7,6 +7,7 @@
 // fMain_Tray.cpp, fMain_CallPipeline.cpp (a call starts), fMain_LineState.cpp
 // (line states, elapsed times, busy periods), fMain_CallComplete.cpp (a call
 // ends) and fMain_Phonebook.cpp (open at start, compact at exit).
+#include "monitor/core/mainwindow/CallerListView.h"
 #include "monitor/core/mainwindow/UnitDriver.h"
 #include "monitor/core/mainwindow/ViewLayout.h"
 #include "monitor/core/calls/FilterNumbers.h"
@@ -31,7 +32,6 @@ class QMenu;
 class QSortFilterProxyModel;
 class QTimer;
 class QToolBar;
-class QTreeView;
 
 namespace settings {
 class AppSettings;
@@ -183,6 +183,10 @@ public:
     void GridSize();
     void AdjustForScrollBars();
     int ScrollBarsShown() const;
+    // The list rebuilt from the call history in one step: the rows of the
+    // finished calls, oldest first, replace the list's; the newest is
+    // chosen and in view, the LCD's marker past the end.
+    void FillCallerList(std::vector<CallerRow> rows);
     // false when the view cannot be chosen (line status on models 5 and 6).
     bool ShowView(ScreenView view);
     void LcdScroll(int index);
@@ -345,7 +349,7 @@ public:
 
     // ---- controls
     QToolBar* Toolbar1 = nullptr;
-    QTreeView* ListView1 = nullptr;
+    CallerListView* ListView1 = nullptr;
     CallerListModel* Calls = nullptr;
     QSortFilterProxyModel* SortedCalls = nullptr;
     LcdView* pLCD = nullptr;
@@ -404,11 +408,15 @@ private:
     bool PhonebookAndBlocking(int line, const std::string& number, const std::string& inOut, bool fromNet,
                               bool searched, std::string& wavePath);
     bool BlockCall(int line);
-    void AddCallerRow(const CallerRow& row);
+    // open: the row of a call under way, which its completion fills in.
+    void AddCallerRow(const CallerRow& row, bool open = false);
+    // Marker past the last row; with two rows or more the newest is chosen
+    // and scrolled into view.
+    void ChooseNewestRow();
     void ShowBalloon(int line, const std::string& name, const std::string& number);
     void ShowPopup(const CallerPopup& popup);
     void SendTimeMattersDDE(const std::string& digits, const std::string& name);
-    // Fills duration, answered and rings into every row of the call.
+    // Fills duration, answered and rings into the open row of the call.
     void CompleteRows(const CallerRow& done);
     bool OpenPhonebook(const std::string& path);
     // The shared phonebook of the per-user setting; false when none is set.

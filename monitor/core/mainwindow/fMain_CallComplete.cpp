@@ -24,16 +24,20 @@ void fMain::CallComplete(int& CoLine, std::string& PhoneNumber, std::string& Cal
 }
 
 void fMain::CompleteRows(const CallerRow& done) {
+    // Only the rows of calls under way on the line: a finished call of the
+    // same number and minute keeps its own duration.
     const std::string number = calls::TrimBlanks(done.number);
-    for (int row = Calls->Count() - 1; row >= 0; --row) {
+    const std::vector<int> open = Calls->OpenRows(done.line);
+    for (auto at = open.rbegin(); at != open.rend(); ++at) {
+        const int row = *at;
         CallerRow item = Calls->Row(row);
-        if (item.line != done.line || item.type != done.type || item.dateTime != done.dateTime ||
-            calls::TrimBlanks(item.number) != number)
+        if (item.type != done.type || item.dateTime != done.dateTime || calls::TrimBlanks(item.number) != number)
             continue;
         item.duration = done.duration;
         item.answered = done.answered;
         item.ring = done.ring;
         Calls->SetRow(row, item);
+        Calls->CloseRow(row);
         NoteCallerRow(item);
     }
 }

@@ -24,7 +24,6 @@
 #include "monitor/phonebook/DbError.h"
 
 #include <QSortFilterProxyModel>
-#include <QTreeView>
 
 namespace mainwindow {
 
@@ -120,10 +119,15 @@ bool fMain::PhonebookAndBlocking(int line, const std::string& number, const std:
     return false;
 }
 
-void fMain::AddCallerRow(const CallerRow& row) {
-    Calls->AddRow(row);
+void fMain::AddCallerRow(const CallerRow& row, bool open) {
+    if (open) Calls->AddOpenRow(row);
+    else Calls->AddRow(row);
     NoteCallerRow(row);
     AdjustForScrollBars();
+    ChooseNewestRow();
+}
+
+void fMain::ChooseNewestRow() {
     Marker = Calls->Count() + 1;
     if (Calls->Count() < 2) return;
     const QModelIndex last = SortedCalls->mapFromSource(Calls->index(Calls->Count() - 1, 0));
@@ -206,7 +210,7 @@ void fMain::CallReceived(int CoLine, std::string Number, std::string Name, std::
 
     if (LIB::IsAllDigits(Number)) Number = calls::TrimBlanks(LIB::MaskTel(Number, InOut));
     LineRowTime[at] = RowTimeText(now, TimeOfCall);
-    if (incoming || ShowAllCalls) AddCallerRow({lineText, Name, Number, LineRowTime[at], InOut, " ", "", ""});
+    if (incoming || ShowAllCalls) AddCallerRow({lineText, Name, Number, LineRowTime[at], InOut, " ", "", ""}, true);
     grid1->SetCell(CoLine - 1, 1, Name);
     grid1->SetCell(CoLine - 1, 2, Number);
     grid1->setRowHidden(CoLine - 1, false);

@@ -22,7 +22,6 @@
 #include <QSortFilterProxyModel>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeView>
 
 namespace mainwindow {
 
@@ -33,14 +32,13 @@ void fMain::BuildViews() {
     body->setObjectName("body");
     setCentralWidget(body);
     Calls = new CallerListModel(this);
+    Calls->CountWidths({kContentSizedColumns.begin(), kContentSizedColumns.end()});
     SortedCalls = new QSortFilterProxyModel(this);
     SortedCalls->setSourceModel(Calls);
-    ListView1 = new QTreeView(body);
+    ListView1 = new CallerListView(body);
     ListView1->setObjectName("ListView1");
     ListView1->setModel(SortedCalls);
-    ListView1->setRootIsDecorated(false);
-    ListView1->setUniformRowHeights(true);
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    connect(ListView1, &CallerListView::CellLookChanged, Calls, &CallerListModel::ForgetWidths);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setFrameShape(QFrame::NoFrame);
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -131,11 +129,16 @@ void fMain::ColumnResize() {
     QHeaderView* header = ListView1->header();
     const int client = ToTwips(ListView1->viewport()->width());
     ColumnWidths fitted{};
-    for (int c : {0, 3, 4, 5, 6}) {
-        ListView1->resizeColumnToContents(c);
+    for (int c : kContentSizedColumns) {
+        // The widest cell the column holds, known from the counts the list
+        // keeps, and its head; a hidden column counts its head only.
+        const int contents = Calls->WidestText(c, [this, c](const std::string& text) {
+            return ListView1->CellWidth(c, text);
+        });
+        const int fits = ListView1->isColumnHidden(c) ? 0 : std::max(contents, header->sectionSizeHint(c));
         const int headerWidth = header->fontMetrics().horizontalAdvance(
                                     platform::FromAnsi(CallerListModel::Heading(c))) + 16;
-        fitted[static_cast<std::size_t>(c)] = ToTwips(std::max(ListView1->columnWidth(c), headerWidth));
+        fitted[static_cast<std::size_t>(c)] = ToTwips(std::max(fits, headerWidth));
     }
     ColumnWidths widths = CallerListColumns(client, fitted, DrolmHardware);
     auto total = [&] {
@@ -160,9 +163,16 @@ int fMain::ScrollBarsShown() const {
     int columns = 0;
     for (int c = 0; c < CallerListModel::ColumnCount; ++c) columns += ListView1->columnWidth(c);
     const bool horizontal = columns > ListView1->viewport()->width();
-    const int rowHeight = std::max(ListView1->sizeHintForRow(0), 1);
+    const int rowHeight = std::max(ListView1->RowHeight(), 1);
     const bool vertical = Calls->Count() * rowHeight > ListView1->viewport()->height();
     return horizontal && vertical ? 4 : horizontal ? 2 : vertical ? 1 : 0;
+}
+
+void fMain::FillCallerList(std::vector<CallerRow> rows) {
+    Calls->Clear();
+    Calls->AppendRows(std::move(rows));
+    ChooseNewestRow();
+    AdjustForScrollBars();
 }
 
 void fMain::AdjustForScrollBars() {
@@ -234,7 +244,7 @@ void fMain::mGridlines_Click() {
 
 void fMain::ApplyGridLines(bool on) {
     ListView1->setProperty("gridLines", on);
-    ListView1->setStyleSheet(on ? "QTreeView::item { border-bottom: 1px solid #d0d0d0; border-right: 1px solid #d0d0d0; }"
+    ListView1->setStyleSheet(on ? "QTableView::item { border-bottom: 1px solid #d0d0d0; border-right: 1px solid #d0d0d0; }"
                                 : "");
 }
 

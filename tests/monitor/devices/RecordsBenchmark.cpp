@@ -58,7 +58,7 @@ void BM_WhozzRecords(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(records.size()));
     benchmark::DoNotOptimize(events.count);
 }
-BENCHMARK(BM_WhozzRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WhozzRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RochelleRecords(benchmark::State& state) {
     platform::testing::FakeClock clock;
@@ -82,7 +82,7 @@ void BM_RochelleRecords(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(records.size()));
 }
-BENCHMARK(BM_RochelleRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RochelleRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same Whozz records as bytes through the receive path, one character
 // at a time as the port delivers them.
@@ -99,7 +99,7 @@ void BM_WhozzReceivePath(benchmark::State& state) {
     for (auto _ : state) port->Receive(bytes);
     state.SetItemsProcessed(state.iterations() * 100000);
 }
-BENCHMARK(BM_WhozzReceivePath)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WhozzReceivePath)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -5,11 +5,12 @@
 #include "monitor/phonebook/DbFileLayout.h"
 #include "monitor/phonebook/PhonebookRecord.h"
 
+#include "tests/monitor/phonebook/LargePhonebook.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -25,45 +26,20 @@ const int kRecords = [] {
     return contacts != nullptr && std::atoi(contacts) >= 1000 ? std::atoi(contacts) : 100000;
 }();
 
-std::string Number(int i) { return std::to_string(5550000000LL + i * 7LL); }
+std::string Number(int i) { return qvbench::ContactNumber(i); }
 
-const DbFileLayout& ContactLayout() {
-    static const DbFileLayout layout = [] {
-        std::vector<FieldDef> fields;
-        for (const auto& f : PhonebookRecord::Fields())
-            fields.push_back({f.name, f.typeCode == 0 ? FieldType::Text : FieldType::Flag,
-                              static_cast<std::uint32_t>(f.width)});
-        return DbFileLayout(fields);
-    }();
-    return layout;
+// The benchmark's own folder, removed with everything in it when the run
+// ends (main), so no phonebook is left behind in /tmp.
+std::string& Folder() {
+    static std::string folder;
+    return folder;
 }
 
-// Written straight in the file's layout: building it through the database
-// would time the set-up, not the lookups.
 const std::string& LargePhonebook() {
     static const std::string path = [] {
-        const DbFileLayout& layout = ContactLayout();
-        const auto put = [&](std::string& record, const char* name, const std::string& value) {
-            const int field = layout.FieldIndex(name);
-            record.replace(layout.FieldOffset(field), layout.FieldSize(field), layout.EncodeField(field, value));
-        };
-        std::string file = layout.EncodeHeader(HeaderState{0, static_cast<std::uint64_t>(kRecords), 1});
-        for (int i = 0; i < kRecords; ++i) {
-            std::string record = layout.EmptyRecord();
-            put(record, "First", "First" + std::to_string(i));
-            put(record, "Last", "Last" + std::to_string(i));
-            put(record, "Phone1", Number(i));
-            if (i % 3 == 0) put(record, "Phone2", Number(i + kRecords));
-            if (i % 5 == 0) put(record, "PrevCall", Number(i + 2 * kRecords));
-            put(record, "Notes", std::string(200, 'n'));
-            file += record;
-        }
-        char name[] = "/tmp/qvbench-contacts-XXXXXX";
-        const int fd = ::mkstemp(name);
-        ::close(fd);
-        std::ofstream(name, std::ios::binary) << file;
-        std::atexit([] { std::remove(path.c_str()); });
-        return std::string(name);
+        const std::string file = Folder() + "/contacts.dat";
+        qvbench::WriteLargePhonebook(file, kRecords);
+        return file;
     }();
     return path;
 }
@@ -76,7 +52,7 @@ void BM_OpenLargePhonebook(benchmark::State& state) {
         benchmark::DoNotOptimize(db.RecordCount());
     }
 }
-BENCHMARK(BM_OpenLargePhonebook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLargePhonebook)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The fields the call pipeline reads of a matched caller.
 const std::vector<std::string>& ContactFields() {
@@ -104,7 +80,7 @@ BENCHMARK(BM_LookupByNumber)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicroseco
 // taken and dropped around one read of a record, nothing else.
 void BM_LockedRecordReadFloor(benchmark::State& state) {
     DbFile file = DbFile::Open(LargePhonebook());
-    const DbFileLayout& layout = ContactLayout();
+    const DbFileLayout& layout = qvbench::ContactLayout();
     for (auto _ : state) {
         DbFile::Lock lock(file, false);
         benchmark::DoNotOptimize(file.ReadAt(layout.RecordOffset(kRecords / 2), layout.recordSize()));
@@ -139,4 +115,13 @@ BENCHMARK(BM_FirstLookupAfterForeignWrite)->Arg(1)->Arg(23)->Arg(600)->Unit(benc
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    char folder[] = "/tmp/qvbench-phonebook-XXXXXX";
+    if (::mkdtemp(folder) == nullptr) return 1;
+    Folder() = folder;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(folder);
+    return 0;
+}

@@ -3,13 +3,13 @@
 #include "monitor/core/history/HistoryScan.h"
 #include "monitor/core/logs/StatusText.h"
 #include "monitor/core/mainwindow/CallerListModel.h"
+#include "monitor/core/mainwindow/CallerListView.h"
 #include "monitor/core/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "platform/Clock.h"
 
 #include <QSortFilterProxyModel>
 #include <QStatusBar>
-#include <QTreeView>
 
 #include <sys/stat.h>
 
@@ -44,7 +44,7 @@ void LogHistory(mainwindow::fMain& window) {
     }
     if (st.st_size <= 49) return;
 
-    QTreeView* list = window.ListView1;
+    QWidget* list = window.ListView1;
     list->setUpdatesEnabled(false);
     window.Calls->Clear();
     modMain::SetStatusText(window.PanelText(1));
@@ -59,18 +59,9 @@ void LogHistory(mainwindow::fMain& window) {
         // More days than the calendar holds: the whole log.
     }
     history::HistoryScan scan = history::ScanHistory(window.CallLogPath, firstDay, window.ShowAllCalls);
-    window.Calls->AppendRows(ListRows(std::move(scan.rows)));
-
-    const int count = window.Calls->Count();
-    window.Marker = count + 1;
-    if (count >= 2) {
-        const QModelIndex last = window.SortedCalls->mapFromSource(window.Calls->index(count - 1, 0));
-        list->setCurrentIndex(last);
-        list->scrollTo(last);
-    }
+    window.FillCallerList(ListRows(std::move(scan.rows)));
     list->setUpdatesEnabled(true);
-    list->viewport()->update();
-    window.AdjustForScrollBars();
+    window.ListView1->viewport()->update();
     window.SetPanelText(1, modMain::GetStatusText());
 }
 

@@ -1,20 +1,49 @@
-// How long a caller-ID record takes from the unit's last byte to the row in
-// the caller list: the real serial driver and window on a pseudo-terminal,
-// the benchmark playing the unit on the other end. Reports p50 and p99.
+// A call on screen as the user sees it: from the unit's last byte on a
+// pseudo-terminal until the window has drawn the caller's row and the X
+// server has taken the picture. The real serial driver and window, a
+// 100,000-contact phonebook that names every caller, varied numbers and
+// lines, the list already holding 0, 10,000 or 100,000 calls. Each call is
+// completed in turn (its row shows the duration: the same clock), and each
+// is preceded by the floor: a line through a second pseudo-terminal into
+// the same event loop and an answer back, with nothing else to do.
+//
+// The row counts as drawn when a paint of the list's viewport that covers
+// the row has been handled after the row's cells changed (an event filter
+// sees the viewport's Paint event), the event loop has returned from the
+// update that painted and flushed the window to the X server, and a round
+// trip to the server (XSync) has come back, so the server has the picture.
+//
+// The bulk case times what a reload of the call history costs the list:
+// 1,000,000 rows appended in one step until the last is drawn with the
+// columns laid out, beside the same rows into a model no view shows;
+// resident memory is reported.
+//
+// Run by hand on X: xvfb-run -a bin/mainwindow_latency_benchmark
 #include "common/DataFolders.h"
 #include "monitor/core/mainwindow/BalloonTips.h"
 #include "monitor/core/mainwindow/CallerListModel.h"
+#include "monitor/core/mainwindow/CallerListView.h"
+#include "monitor/core/mainwindow/ViewLayout.h"
 #include "monitor/core/mainwindow/fMain.h"
+#include "platform/InterfaceFont.h"
+#include "tests/monitor/phonebook/LargePhonebook.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QPaintEvent>
+#include <QSocketNotifier>
+#include <QSortFilterProxyModel>
 #include <QTimer>
+#include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <functional>
 #include <pty.h>
 #include <string>
 #include <termios.h>
@@ -24,28 +53,54 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using mainwindow::CallerRow;
 
-struct Unit {
+constexpr int kContacts = 100000;
+constexpr int kLines = 8;
+
+double Micros(Clock::time_point since) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - since).count();
+}
+
+// A pseudo-terminal pair in raw mode; the benchmark holds the master.
+struct Pty {
     int master = -1;
-    std::string received;
+    int slave = -1;
+    std::string name;
 
+    bool Open() {
+        char path[256];
+        if (::openpty(&master, &slave, path, nullptr, nullptr) != 0) return false;
+        termios raw{};
+        ::tcgetattr(slave, &raw);
+        ::cfmakeraw(&raw);
+        ::tcsetattr(slave, TCSANOW, &raw);
+        ::fcntl(master, F_SETFL, O_NONBLOCK);
+        name = path;
+        return true;
+    }
+    ~Pty() {
+        if (slave >= 0) ::close(slave);
+        if (master >= 0) ::close(master);
+    }
     void Write(const std::string& bytes) const {
         for (std::size_t done = 0; done < bytes.size();) {
             const ssize_t n = ::write(master, bytes.data() + done, bytes.size() - done);
             if (n > 0) done += static_cast<std::size_t>(n);
         }
     }
-    void Read() {
+    std::string Drain() const {
+        std::string got;
         char buffer[256];
-        for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<std::size_t>(n));
+        for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<std::size_t>(n));
+        return got;
     }
 };
 
 // Sleeps in the event loop as the program does. Spinning here would keep
 // the kernel's pty worker off this core for a whole time slice (about 3 ms),
 // and that wait, not the program, would be measured.
-template <typename Done>
-bool PumpUntil(Done done, int ms) {
+bool PumpUntil(const std::function<bool()>& done, int ms) {
     const auto until = Clock::now() + std::chrono::milliseconds(ms);
     QTimer wake;  // lets the loop see the deadline when nothing else happens
     wake.start(20);
@@ -56,73 +111,269 @@ bool PumpUntil(Done done, int ms) {
     return true;
 }
 
-void BM_RecordToCallerList(benchmark::State& state) {
-    Unit unit;
-    int slave = -1;
-    char name[256];
-    if (::openpty(&unit.master, &slave, name, nullptr, nullptr) != 0) {
+// The X server has handled every request the window sent it.
+void SyncWithServer() {
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) XSync(x11->display(), False);
+}
+
+// Notes when the list's viewport paints a row, once that row is ready.
+class RowPaintWatch final : public QObject {
+public:
+    explicit RowPaintWatch(mainwindow::fMain& window) : window_(window) {
+        window_.ListView1->viewport()->installEventFilter(this);
+    }
+    // Watches source row `row` from now on; ready tells when its cells hold
+    // what is to be seen.
+    void Watch(int row, std::function<bool()> ready) {
+        row_ = row;
+        ready_ = std::move(ready);
+        painted_ = false;
+    }
+    bool Painted() const { return painted_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && ready_ && !painted_ && ready_()) {
+            const QModelIndex index = window_.SortedCalls->mapFromSource(window_.Calls->index(row_, 0));
+            const QRect cell = window_.ListView1->visualRect(index);
+            const QRect row(0, cell.top(), window_.ListView1->viewport()->width(), cell.height());
+            if (static_cast<QPaintEvent*>(event)->region().intersects(row)) painted_ = true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    mainwindow::fMain& window_;
+    int row_ = -1;
+    std::function<bool()> ready_;
+    bool painted_ = false;
+};
+
+// The floor: a line into the event loop through a pty and one byte back.
+class PtyEcho final {
+public:
+    bool Open() {
+        if (!pty_.Open()) return false;
+        ::fcntl(pty_.slave, F_SETFL, O_NONBLOCK);
+        notifier_ = std::make_unique<QSocketNotifier>(pty_.slave, QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
+            char buffer[256];
+            for (ssize_t n; (n = ::read(pty_.slave, buffer, sizeof buffer)) > 0;) line_.append(buffer, static_cast<std::size_t>(n));
+            if (line_.find('\n') != std::string::npos && ::write(pty_.slave, "A", 1) == 1) line_.clear();
+        });
+        return true;
+    }
+    // Microseconds from the line's last byte to the answer at the master.
+    double RoundTrip(const std::string& line) {
+        pty_.Write(line);
+        const auto start = Clock::now();
+        std::string answer;
+        PumpUntil([&] {
+            answer += pty_.Drain();
+            return !answer.empty();
+        }, 2000);
+        return Micros(start);
+    }
+
+private:
+    Pty pty_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    std::string line_;
+};
+
+struct Percentiles {
+    std::vector<double> samples;
+    double At(double q) {
+        if (samples.empty()) return 0;
+        std::sort(samples.begin(), samples.end());
+        return samples[static_cast<std::size_t>(q * static_cast<double>(samples.size() - 1))];
+    }
+};
+
+void WriteSettings(bool attached) {
+    const std::string data = DataFolders::DataPath();
+    std::ofstream(data + "/Quorvane.ini", std::ios::binary)
+        << "[Ports]\r\nDrolmHardware=4\r\nHardwareName=Whozz Calling 4 or 8\r\nDrolmPort=1\r\nActiveLines=" << kLines
+        << "\r\n[Network]\r\nDrolm_Attached=" << (attached ? 1 : 0) << "\r\n[Options]\r\nScreenView=1\r\n";
+}
+
+// Calls of the past days as the call history brings them: varied lines,
+// names, numbers, times, directions and durations, oldest first.
+std::vector<CallerRow> HistoryRows(int count) {
+    std::vector<CallerRow> rows;
+    rows.reserve(static_cast<std::size_t>(count));
+    char text[64];
+    unsigned seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) & 0xffffffu;
+    };
+    const int perDay = std::max(1, count / 500);
+    for (int i = 0; i < count; ++i) {
+        const int day = i / perDay % 365;
+        const int minute = 7 * 60 + static_cast<int>(next() % (12 * 60));
+        const int hour = minute / 60;
+        std::snprintf(text, sizeof text, "%02d/%02d   %02d:%02d%s", day / 31 % 12 + 1, day % 28 + 1,
+                      hour % 12 == 0 ? 12 : hour % 12, minute % 60, hour < 12 ? "am" : "pm");
+        const std::string dateTime = text;
+        const unsigned digits = next() % 10000000;
+        std::snprintf(text, sizeof text, "(555) %03u-%04u", digits / 10000, digits % 10000);
+        const int contact = static_cast<int>(next() % kContacts);
+        const bool in = next() % 4 != 0;
+        const unsigned seconds = next() % 900;
+        char duration[16];
+        std::snprintf(duration, sizeof duration, "%02u:%02u", seconds / 60, seconds % 60);
+        rows.push_back({std::to_string(i % kLines + 1), "First" + std::to_string(contact) + " Last" + std::to_string(contact),
+                        text, dateTime, in ? "In" : "Out", duration, in && next() % 3 ? "Yes" : "",
+                        in ? "  " + std::to_string(next() % 6 + 1) : "   "});
+    }
+    return rows;
+}
+
+bool OnX(benchmark::State& state) {
+    if (QGuiApplication::platformName() == "xcb") return true;
+    state.SkipWithError("needs an X server: run under xvfb-run -a");
+    return false;
+}
+
+void BM_CallOnScreen(benchmark::State& state) {
+    if (!OnX(state)) return;
+    Pty unit;
+    PtyEcho floor;
+    if (!unit.Open() || !floor.Open()) {
         state.SkipWithError("no pty");
         return;
     }
-    termios raw{};
-    ::tcgetattr(slave, &raw);
-    ::cfmakeraw(&raw);
-    ::tcsetattr(slave, TCSANOW, &raw);
-    ::fcntl(unit.master, F_SETFL, O_NONBLOCK);
-    ::setenv("QUORVANE_COM1", name, 1);
-
-    const std::string data = DataFolders::DataPath();
-    QDir().mkpath(QString::fromStdString(data));
-    const std::string ini = data + "/Quorvane.ini";
-    FILE* out = std::fopen(ini.c_str(), "wb");
-    std::fputs("[Ports]\r\nDrolmHardware=4\r\nHardwareName=Whozz Calling 4 or 8\r\nDrolmPort=1\r\nActiveLines=4\r\n"
-               "[Network]\r\nDrolm_Attached=1\r\n",
-               out);
-    std::fclose(out);
+    ::setenv("QUORVANE_COM1", unit.name.c_str(), 1);
+    WriteSettings(true);
     mainwindow::BalloonTips::SetTrayAvailableForTesting(0);
+    Percentiles received, completed, floors;
     {
-        mainwindow::fMain window(ini);
+        mainwindow::fMain window(DataFolders::DataPath() + "/Quorvane.ini");
         window.Form_Load();
+        window.FillCallerList(HistoryRows(static_cast<int>(state.range(0))));
         // Records count once the unit's initialisation ends with its clock.
+        std::string fromWindow;
         PumpUntil([&] {
-            unit.Read();
-            const auto z = unit.received.find('Z');
-            return z != std::string::npos && unit.received.find('\r', z) != std::string::npos;
+            fromWindow += unit.Drain();
+            const auto z = fromWindow.find('Z');
+            return z != std::string::npos && fromWindow.find('\r', z) != std::string::npos;
         }, 15000);
         PumpUntil([] { return false; }, 300);
+        RowPaintWatch watch(window);
 
-        std::vector<double> micros;
+        int call = 0;
         for (auto _ : state) {
-            const int before = window.Calls->Count();
-            unit.Write("02 I S 0000 G A1 12/15 06:58 PM 5551234567 CALLER NAME\r\n");
-            const auto start = Clock::now();
-            if (!PumpUntil([&] { return window.Calls->Count() > before; }, 2000)) {
-                state.SkipWithError("no row");
+            // The unit's caller ID and, later, the end of the same call.
+            char line[8], time[8];
+            std::snprintf(line, sizeof line, "%02d", call % kLines + 1);
+            std::snprintf(time, sizeof time, "06:%02d", call % 60);
+            const std::string fields = std::string(" G A1 12/15 ") + time + " PM " +
+                                       qvbench::ContactNumber((call * 7919) % kContacts);
+            ++call;
+
+            floors.samples.push_back(floor.RoundTrip("00 floor line of a record's length, nothing in it\r\n"));
+
+            const int row = window.Calls->Count();
+            watch.Watch(row, [&window, row] { return window.Calls->Count() > row; });
+            unit.Write(line + (" I S 0000" + fields) + " CALLER NAME\r\n");
+            auto start = Clock::now();
+            if (!PumpUntil([&] { return watch.Painted(); }, 2000)) {
+                state.SkipWithError("the row was not drawn");
                 break;
             }
-            const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-            micros.push_back(us);
+            SyncWithServer();
+            const double us = Micros(start);
+            received.samples.push_back(us);
             state.SetIterationTime(us / 1e6);
-            unit.Write("02 I E 0005 G A1 12/15 06:58 PM 5551234567\r\n");
-            PumpUntil([&] { return window.Calls->Row(window.Calls->Count() - 1).duration != " "; }, 2000);
-            // Calls come seconds apart: the window repaints the finished call
-            // before the next record arrives, and that painting is not part
-            // of the next record's way to the list.
+
+            watch.Watch(row, [&window, row] { return window.Calls->Row(row).duration != " "; });
+            unit.Write(line + (" I E 0005" + fields) + "\r\n");
+            start = Clock::now();
+            if (!PumpUntil([&] { return watch.Painted(); }, 2000)) {
+                state.SkipWithError("the completed row was not drawn");
+                break;
+            }
+            SyncWithServer();
+            completed.samples.push_back(Micros(start));
+            // Calls come seconds apart: whatever the window does after a
+            // call is over before the next one's record arrives.
             PumpUntil([] { return false; }, 30);
-            unit.Read();
-        }
-        if (!micros.empty()) {
-            std::sort(micros.begin(), micros.end());
-            const auto at = [&](double q) { return micros[static_cast<std::size_t>(q * (micros.size() - 1))]; };
-            state.counters["p50_us"] = at(0.50);
-            state.counters["p99_us"] = at(0.99);
+            unit.Drain();
         }
         window.CallID->endc();
     }
-    ::close(slave);
-    ::close(unit.master);
+    state.counters["rows"] = static_cast<double>(state.range(0));
+    state.counters["p50_us"] = received.At(0.50);
+    state.counters["p99_us"] = received.At(0.99);
+    state.counters["done_p50_us"] = completed.At(0.50);
+    state.counters["done_p99_us"] = completed.At(0.99);
+    state.counters["floor_p50_us"] = floors.At(0.50);
+    state.counters["floor_p99_us"] = floors.At(0.99);
 }
-BENCHMARK(BM_RecordToCallerList)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CallOnScreen)
+    ->Arg(0)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(400)
+    ->Unit(benchmark::kMicrosecond);
+
+double ResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    for (double kb = 0; status >> key;) {
+        if (key == "VmRSS:") return status >> kb ? kb / 1024 : 0;
+        status.ignore(256, '\n');
+    }
+    return 0;
+}
+
+// A million rows in one step, until the last is drawn with the columns
+// laid out to their contents, as a reload of the call history ends.
+void BM_BulkAppend(benchmark::State& state) {
+    if (!OnX(state)) return;
+    WriteSettings(false);
+    const int count = static_cast<int>(state.range(0));
+    double modelMs = 0, rssBefore = 0, rssAfter = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<CallerRow> rows = HistoryRows(count);
+        {
+            // The peer: the same rows into a model no view shows.
+            std::vector<CallerRow> copy = rows;
+            mainwindow::CallerListModel alone;
+            alone.CountWidths({mainwindow::kContentSizedColumns.begin(), mainwindow::kContentSizedColumns.end()});
+            const auto start = Clock::now();
+            alone.AppendRows(std::move(copy));
+            modelMs = Micros(start) / 1000;
+        }
+        auto window = std::make_unique<mainwindow::fMain>(DataFolders::DataPath() + "/Quorvane.ini");
+        window->Form_Load();
+        PumpUntil([] { return false; }, 300);
+        RowPaintWatch watch(*window);
+        watch.Watch(count - 1, [&window, count] { return window->Calls->Count() == count; });
+        rssBefore = ResidentMegabytes();
+        state.ResumeTiming();
+
+        window->FillCallerList(std::move(rows));
+        window->ColumnResize();
+        if (!PumpUntil([&] { return watch.Painted(); }, 60000)) {
+            state.SkipWithError("the last row was not drawn");
+            break;
+        }
+        SyncWithServer();
+
+        state.PauseTiming();
+        rssAfter = ResidentMegabytes();
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["model_alone_ms"] = modelMs;
+    state.counters["rss_before_mb"] = rssBefore;
+    state.counters["rss_mb"] = rssAfter;
+}
+BENCHMARK(BM_BulkAppend)->Arg(1000000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -135,8 +386,12 @@ int main(int argc, char** argv) {
     ::setenv("XDG_DATA_HOME", (base + "/data").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", base.c_str(), 1);
     ::setenv("QUORVANE_MSGBOX_LOG", (base + "/boxes.log").c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Drawn on a real X server unless told otherwise.
+    ::setenv("QT_QPA_PLATFORM", "xcb", 0);
     QApplication app(argc, argv);
+    platform::UseInterfaceFont();
+    QDir().mkpath(QString::fromStdString(DataFolders::DataPath()));
+    qvbench::WriteLargePhonebook(DataFolders::DataPath() + "/contacts.dat", kContacts);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

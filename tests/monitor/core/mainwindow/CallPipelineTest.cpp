@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSortFilterProxyModel>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -216,6 +217,64 @@ TEST_F(CallPipelineTest, CallEndingAfterMidnightCompletesItsOwnRow) {
     EXPECT_EQ(w.Calls->Row(1).dateTime, "03/15   10:32pm");
     EXPECT_EQ(w.Calls->Row(1).duration, "01:05");
     EXPECT_EQ(w.Calls->Row(0).duration, "01:05");
+}
+
+TEST_F(CallPipelineTest, AnEndingCallFillsOnlyTheRowOfItsOwnCall) {
+    Contact();
+    fMain& w = Load();
+    AnsweredCall(2, "5551234567", "CALLER NAME");
+    // The caller rings again within the minute: the same line, number and
+    // time; the first call's row keeps its duration.
+    Ring(2, 1);
+    const std::string time = Receive(2, "5551234567", "CALLER NAME", "In", "10:32pm");
+    State(2, 0);
+    Complete(2, "5551234567", "CALLER NAME", time, 30, false);
+    ASSERT_EQ(w.Calls->Count(), 2);
+    EXPECT_EQ(w.Calls->Row(0).duration, "01:05");
+    EXPECT_EQ(w.Calls->Row(0).answered, "Yes");
+    EXPECT_EQ(w.Calls->Row(1).duration, "00:30");
+    EXPECT_EQ(w.Calls->Row(1).answered, "   ");
+    // A call whose row the user deleted meanwhile still gets its log line
+    // and changes no other row.
+    Ring(3, 1);
+    const std::string third = Receive(3, "5551234567", "CALLER NAME", "In", "10:32pm");
+    w.ListView1->setCurrentIndex(w.ListView1->model()->index(2, 0));
+    w.ListDelete();
+    State(3, 0);
+    Complete(3, "5551234567", "CALLER NAME", third, 12, false);
+    ASSERT_EQ(w.Calls->Count(), 2);
+    EXPECT_EQ(w.Calls->Row(0).duration, "01:05");
+    EXPECT_EQ(w.Calls->Row(1).duration, "00:30");
+    EXPECT_NE(CallLog().find(LogTail("(555) 123-4567", "Petra Lindqvo", "3", "In", "00:12", "", "1")), std::string::npos);
+}
+
+TEST_F(CallPipelineTest, AReloadedListReplacesItsRowsAndHoldsNoCallUnderWay) {
+    Contact();
+    fMain& w = Load();
+    AnsweredCall(1, "5551234567", "CALLER NAME");
+    Ring(2, 1);
+    const std::string time = Receive(2, "5551234567", "CALLER NAME");
+    // The history holds finished calls only; one of them of the same line,
+    // number and minute as the call under way.
+    w.FillCallerList({{"4", "Bo", "(555) 000-0001", "03/13   09:00am", "In", "00:10", "Yes", "  1"},
+                      {"2", "Petra Lindqvo", "(555) 123-4567", "03/14   10:32pm", "In", "00:07", "", "  2"}});
+    ASSERT_EQ(w.Calls->Count(), 2);
+    EXPECT_EQ(w.Calls->Row(0).name, "Bo");
+    EXPECT_EQ(w.Marker, 3);
+    EXPECT_EQ(w.SortedCalls->mapToSource(w.ListView1->currentIndex()).row(), 1);
+    State(2, 0);
+    Complete(2, "5551234567", "CALLER NAME", time, 30, false);
+    EXPECT_EQ(w.Calls->Row(1).duration, "00:07");
+    EXPECT_NE(CallLog().find(LogTail("(555) 123-4567", "Petra Lindqvo", "2", "In", "00:30", "", "1")), std::string::npos);
+    // A call after the reload is completed in its row as before.
+    AnsweredCall(3, "5551234567", "CALLER NAME");
+    ASSERT_EQ(w.Calls->Count(), 3);
+    EXPECT_EQ(w.Calls->Row(2).duration, "01:05");
+    EXPECT_EQ(w.Marker, 4);
+    // An empty history empties the list.
+    w.FillCallerList({});
+    EXPECT_EQ(w.Calls->Count(), 0);
+    EXPECT_EQ(w.Marker, 1);
 }
 
 TEST_F(CallPipelineTest, SharedPhonebookLeavesTheCountersAlone) {
