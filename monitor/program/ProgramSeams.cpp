@@ -20,6 +20,11 @@ mainwindow::fMainSeams ProgramSeams() {
     alerts.LookupCaller = [](mainwindow::fMain& w, const std::string& digits, const std::string& name,
                              const std::string&, const std::string&) { phonebookwindow::LookupCaller(w, name, digits); };
     notify::InstallAlertSeams(seams, std::move(alerts));
+    // A page holds the modem: the caller list's Dial waits for its end.
+    seams.PagingInProgress = [](mainwindow::fMain& w) {
+        const notify::AlertParts* parts = notify::AlertPartsOf(w);
+        return parts != nullptr && parts->PagingInProgress;
+    };
     return seams;
 }
 
