@@ -1,8 +1,9 @@
 #include "platform/QtDatagramSocket.h"
 
+#include "platform/LocalAddress.h"
+
 #include <QHostAddress>
 #include <QNetworkDatagram>
-#include <QNetworkInterface>
 
 namespace platform {
 
@@ -49,12 +50,7 @@ bool QtDatagramSocket::Receive(Datagram& datagram) {
     return true;
 }
 
-std::string QtDatagramSocket::LocalAddress() const {
-    for (const QHostAddress& address : QNetworkInterface::allAddresses())
-        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
-            return address.toString().toStdString();
-    return "127.0.0.1";
-}
+std::string QtDatagramSocket::LocalAddress() const { return LocalIPv4Address(); }
 
 std::unique_ptr<DatagramSocket> MakeUdpSocket() { return std::make_unique<QtDatagramSocket>(); }
 

@@ -7,6 +7,7 @@
 #include "monitor/devices/RecordFields.h"
 #include "monitor/devices/UnitPacket.h"
 #include "monitor/devices/WhozzRecord.h"
+#include "monitor/devices/lan/NetMessage.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
 
@@ -25,13 +26,10 @@ bool EqualIgnoringCase(const std::string& a, const std::string& b) {
     return LowerCase(a) == LowerCase(b);
 }
 
-// The sender field of a NetMessage: "/*" kind(8) " " sender "*/" payload.
+// The sender field of the LAN message the record holds.
 std::string NoticeSender(const std::string& record) {
     const std::size_t start = record.find("/*");
-    if (start == std::string::npos || record.size() < start + 11) return "";
-    const std::size_t from = start + 11;
-    const std::size_t end = record.find("*/", from);
-    return end == std::string::npos ? "" : record.substr(from, end - from);
+    return start == std::string::npos ? "" : lan::SenderField(std::string_view(record).substr(start));
 }
 
 }  // namespace

@@ -52,12 +52,14 @@ void CallIdElDriver::SendToUnit(const std::string& datagram) { driver_->Send(dat
 void CallIdElDriver::WriteErrorLog(const std::string& text) { modMain::WriteErrorLog(text); }
 void CallIdElDriver::WriteDeviceLog(const std::string& text, bool message) { modMain::WriteDeviceLog(text, message); }
 
+void CallIdElDriver::ShowStatus(const std::string& text) { ShowHeldStatus(window_, text); }
+
 // The status holder keeps "Can't Communicate With EL Box: Check EL IP
 // Setting" until the unit is found; the panel shows what it holds.
-void CallIdElDriver::ShowStatus(const std::string& text) {
+void ShowHeldStatus(mainwindow::fMain& window, const std::string& text) {
     modMain::SetStatusText(text);
-    window_.SetPanelText(1, modMain::GetStatusText());
-    window_.statusBar()->repaint();
+    window.SetPanelText(1, modMain::GetStatusText());
+    window.statusBar()->repaint();
 }
 
 void CallIdElDriver::ResetMousePointer() { QApplication::restoreOverrideCursor(); }

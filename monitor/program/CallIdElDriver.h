@@ -70,4 +70,8 @@ void InstallEthernetDriver(mainwindow::fMainSeams& seams,
 // call it for such a PC.
 void StartEthernetUnit(mainwindow::fMain& window);
 
+// The text through the one status holder, and the first panel showing what
+// the holder keeps, at once.
+void ShowHeldStatus(mainwindow::fMain& window, const std::string& text);
+
 }  // namespace program

@@ -4,6 +4,7 @@
 #include "monitor/notify/mail/MailSeams.h"
 #include "monitor/phonebook/window/ScreenPop.h"
 #include "monitor/program/CallIdElDriver.h"
+#include "monitor/program/LanWindow.h"
 
 namespace program {
 
@@ -12,6 +13,8 @@ mainwindow::fMainSeams ProgramSeams() {
     mail::InstallMailSeams(seams);
     phonebookwindow::InstallPhonebook(seams);
     InstallEthernetDriver(seams);
+    // After the Ethernet driver: it takes over the network start.
+    InstallLanSharing(seams);
 
     notify::AlertServices alerts;
     alerts.MailThis = mail::MailThis;

@@ -168,6 +168,15 @@ public:
     // the phonebook closes it and marks it in use, then opens it again. The
     // Ethernet driver and the LAN receiver hand their notices here.
     void PhonebookNotice(const std::string& notice);
+    // Tells the other PCs to close the phonebook before this one imports
+    // into it or re-indexes it (closing), and to open it again after; only
+    // the LAN server and the PC that owns the phonebook tell them.
+    void SendPhonebookNotice(bool closing);
+    // The phonebook at path from now on (a LAN client's switch to the
+    // server's); the open one is closed first.
+    void OpenPhonebookAt(const std::string& path);
+    // The caller list read again from the call log.
+    void LogHistory() { Call(seams_.ReloadHistory); }
     void ResetReportsDTMF();
     void ctlExit_Click();
 

@@ -10,6 +10,7 @@
 #include "monitor/core/mainwindow/CallTexts.h"
 #include "monitor/core/mainwindow/CallerListModel.h"
 #include "monitor/core/settings/AppSettings.h"
+#include "monitor/devices/lan/NetMessage.h"
 
 namespace mainwindow {
 
@@ -83,8 +84,8 @@ void fMain::CallComplete(int CoLine, std::string& PhoneNumber, std::string& Call
     const std::string rowTime = LineRowTime[at].empty() ? RowTimeText(now, TimeOfCall) : LineRowTime[at];
 
     SendNet(FromNet, "COMPLETE",
-            CallLine + "|" + PhoneNumber + "|" + CallerName + "|" + TimeOfCall + "|" + CallType + "|" +
-                std::to_string(Duration) + "|" + (ANSWERED != 0 ? "-1" : "0") + "|" + Rings);
+            lan::JoinFields({CallLine, PhoneNumber, CallerName, TimeOfCall, CallType, std::to_string(Duration),
+                             ANSWERED != 0 ? "-1" : "0", Rings}));
 
     const std::string duration = LIB::FormatDuration(Duration, false);
     if (DrolmHardware < 3 && outgoing) {

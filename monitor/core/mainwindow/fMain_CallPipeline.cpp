@@ -19,6 +19,7 @@
 #include "monitor/core/mainwindow/DisplayPower.h"
 #include "monitor/core/mainwindow/LineStatusGrid.h"
 #include "monitor/core/settings/AppSettings.h"
+#include "monitor/devices/lan/NetMessage.h"
 #include "monitor/phonebook/DbError.h"
 
 #include <QSortFilterProxyModel>
@@ -197,7 +198,10 @@ void fMain::CallReceived(int CoLine, std::string Number, std::string Name, std::
     if (incoming) MonitorOn(this);
 
     calls::CallerMatch match;
-    if (LIB::IsPhoneNumber(Number) && !(Settings->SharePhonebook && !IsEthernet)) {
+    // A serial LAN client sharing the server's phonebook keeps the name and
+    // address the server found.
+    const bool serverLookup = Settings->SharePhonebook && !IsEthernet;
+    if (LIB::IsPhoneNumber(Number) && !serverLookup) {
         match.address = LineAddress[at];
         Name = NameMatch(CoLine, Number, Name, InOut, FromNet, match);
         if (Name == "Unknown Name" && LIB::IsAllDigits(Number)) Name = calls::GetAreaName(Number);
@@ -209,8 +213,7 @@ void fMain::CallReceived(int CoLine, std::string Number, std::string Name, std::
     std::string wavePath;
     if (PhonebookAndBlocking(CoLine, Number, InOut, FromNet, match, wavePath)) return;
 
-    SendNet(FromNet, "RECEIVED",
-            lineText + "|" + Number + "|" + Name + "|" + TimeOfCall + "|" + LineAddress[at] + "|" + InOut);
+    SendNet(FromNet, "RECEIVED", lan::JoinFields({lineText, Number, Name, TimeOfCall, LineAddress[at], InOut}));
 
     if (LIB::IsAllDigits(Number)) Number = calls::TrimBlanks(LIB::MaskTel(Number, InOut));
     LineRowTime[at] = RowTimeText(now, TimeOfCall);
@@ -223,12 +226,15 @@ void fMain::CallReceived(int CoLine, std::string Number, std::string Name, std::
         seams_.AddNewContact(*this, LIB::DigitsOnly(Number), Name);
 
     // A pop-up names a contact, and shows an address, only for a caller
-    // that matched; an address that came with a LAN call alone is no match.
+    // that matched, here or, for a client that keeps the server's lookup,
+    // on the server; an address that came with a LAN call alone is no
+    // match where this PC looked the caller up itself.
     const CallAlert alert{lineText, Number, Name, AlertStamp(now, TimeOfCall), InOut, wavePath,
                           match.popped, match.matched && match.noNotify};
     if (!incoming) return;
     ShowBalloon(CoLine, Name, Number);
-    ShowPopup({lineText, Name, Number, match.matched ? match.address : "", match.matched, 0});
+    const std::string popupAddress = match.matched ? match.address : serverLookup ? LineAddress[at] : "";
+    ShowPopup({lineText, Name, Number, popupAddress, match.matched, 0});
     if (PopToTop) RestoreFromTray();
     if (Settings->Read(keys::PopTimeMatters) == 1) SendTimeMattersDDE(LIB::DigitsOnly(alert.number), alert.name);
     if (seams_.DispatchAlerts) seams_.DispatchAlerts(*this, alert);

@@ -126,6 +126,17 @@ void fMain::PhonebookNotice(const std::string& notice) {
     }
 }
 
+void fMain::SendPhonebookNotice(bool closing) {
+    if ((Settings->NetServer != 0 || PhonebookOwner) && seams_.SendSockData)
+        seams_.SendSockData(*this, closing ? "CLOSEDBX" : "OPENDBXX", "");
+}
+
+void fMain::OpenPhonebookAt(const std::string& path) {
+    MyDb.Close();
+    PhonebookPath = path;
+    OpenPhonebook(path);
+}
+
 bool fMain::OpenPhonebook(const std::string& path) {
     bool damaged = false;
     const bool opened = WithRetry([&] {

@@ -72,6 +72,12 @@ inline constexpr TextKey LocalIP{"Network", "LocalIP", "", kFullLength, kFullLen
 inline constexpr IntKey SharePhonebook{"Network", "SharePhonebook", 0, "SharePhonebook", RP::Load};
 inline constexpr IntKey ShareLogs{"Network", "ShareLogs", 0, "ShareLogs", RP::Load};
 inline constexpr IntKey FilterLine{"Network", "FilterLine", 0, "FilterLine", RP::Load};
+// The office's share of the LAN server's data folder: the network name the
+// server's folder is shared under ("\\server\share"), and the folder where a
+// client mounts it (platform/NetworkShare.h; the environment stands in
+// where they are empty).
+inline constexpr TextKey SharedAs{"Network", "SharedAs", "", kFullLength, kFullLength, "", RP::Use};
+inline constexpr TextKey ShareMount{"Network", "ShareMount", "", kFullLength, kFullLength, "", RP::Use};
 
 // [Debug]
 inline constexpr IntKey DebugHardware{"Debug", "Hardware", 0, "DebugHardware", RP::Load};

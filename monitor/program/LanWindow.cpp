@@ -1,0 +1,108 @@
+#include "monitor/program/LanWindow.h"
+
+#include "common/DataFolders.h"
+#include "monitor/core/logs/DiagnosticLogs.h"
+#include "monitor/core/mainwindow/fMain.h"
+#include "monitor/core/settings/AppSettings.h"
+#include "monitor/core/startup/RunPaths.h"
+#include "monitor/devices/lan/NetMessage.h"
+#include "monitor/program/CallIdElDriver.h"
+#include "platform/NetworkShare.h"
+
+namespace program {
+
+namespace keys = settings::keys;
+
+LanWindow::LanWindow(mainwindow::fMain& window, lan::LanSharing::SocketFactory makeSocket)
+    : QObject(&window), window_(window), sharing_(*this, std::move(makeSocket)) {}
+
+LanWindow::~LanWindow() = default;
+
+LanWindow* LanWindow::Of(mainwindow::fMain& window) {
+    return window.findChild<LanWindow*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+int LanWindow::NetServer() const { return window_.Settings->NetServer; }
+bool LanWindow::NetClient() const { return window_.Settings->NetClient; }
+bool LanWindow::SharePhonebook() const { return window_.Settings->SharePhonebook; }
+bool LanWindow::ShareLogs() const { return window_.Settings->ShareLogs; }
+bool LanWindow::DebugNetwork() const { return window_.Settings->DebugNetwork; }
+bool LanWindow::IsEthernet() const { return window_.IsEthernet; }
+
+void LanWindow::StopSharing() {
+    window_.Settings->ShareLogs = false;
+    window_.Settings->SharePhonebook = false;
+}
+
+bool LanWindow::Closing() const { return window_.MainUnloading; }
+
+std::string LanWindow::DataPath() const { return DataFolders::DataPath(); }
+std::string LanWindow::SharedAs() const { return platform::share::SharedAs(window_.Settings->Read(keys::SharedAs)); }
+std::string LanWindow::ShareMount() const {
+    return platform::share::MountFolder(window_.Settings->Read(keys::ShareMount));
+}
+
+void LanWindow::CallReceived(const lan::ReceivedCall& call) {
+    std::string time = call.time;
+    bool fromNet = true;
+    window_.CallReceived(call.line, call.number, call.name, time, call.inOut, call.address, fromNet);
+}
+
+void LanWindow::CallComplete(const lan::CompletedCall& call) {
+    std::string number = call.number, name = call.name, rings = call.rings;
+    int answered = call.answered ? -1 : 0;
+    bool fromNet = true;
+    window_.CallComplete(call.line, number, name, call.time, call.callType, call.duration, answered, rings, fromNet,
+                         "");
+}
+
+void LanWindow::CallStateChange(int line, int state) {
+    bool fromNet = true;
+    window_.CallStateChange(line, state, fromNet);
+}
+
+void LanWindow::PhonebookNotice(const std::string& notice) { window_.PhonebookNotice(notice); }
+void LanWindow::UsePhonebook(const std::string& path) { window_.OpenPhonebookAt(path); }
+
+void LanWindow::UseCallLog(const std::string& path) {
+    window_.CallLogPath = path;
+    // The report program is told this log too.
+    modMain::SetCallLogPath(path);
+    window_.LogHistory();
+}
+
+void LanWindow::ShowStatus(const std::string& text) { ShowHeldStatus(window_, text); }
+
+void LanWindow::WriteNetLog(const std::string& text) {
+    modMain::WriteNetLog(text, modMain::LanRoleOf(window_.Settings->NetServer, window_.Settings->NetClient));
+}
+
+void LanWindow::WriteErrorLog(const std::string& text) { modMain::WriteErrorLog(text); }
+void LanWindow::ShowFolderProperties(const std::string& path) { DataFolders::ShowFileProperties(path); }
+
+void LanWindow::SendThroughUnits(const std::string& datagram) {
+    if (window_.CallID_EL) window_.CallID_EL->SendToUnit(datagram);
+}
+
+void InstallLanSharing(mainwindow::fMainSeams& seams, lan::LanSharing::SocketFactory makeSocket) {
+    seams.StartNetwork = [makeSocket](mainwindow::fMain& window) {
+        LanWindow* lan = LanWindow::Of(window);
+        if (lan == nullptr) lan = new LanWindow(window, makeSocket);
+        lan->Sharing().StartNetwork();
+        if (window.IsEthernet) StartEthernetUnit(window);
+    };
+    seams.SayGoodbye = [](mainwindow::fMain& window) { SayGoodbye(window); };
+    seams.SendSockData = [](mainwindow::fMain& window, const std::string& kind, const std::string& payload) {
+        if (LanWindow* lan = LanWindow::Of(window)) lan->Sharing().Send(kind, payload);
+    };
+}
+
+void StartNet(mainwindow::fMain& window) {
+    if (LanWindow* lan = LanWindow::Of(window)) lan->Sharing().StartNet();
+}
+
+void SayGoodbye(mainwindow::fMain& window) {
+    if (LanWindow* lan = LanWindow::Of(window)) lan->Sharing().SayGoodbye();
+}
+
+}  // namespace program

@@ -1,0 +1,285 @@
+// The main window with the real LAN parts, on a network in memory where the
+// test plays the other PC: a client shows the server's calls through its
+// own pipeline (line filter, pop-up, completion, line states), switches to
+// the server's phonebook and call log in its mount and follows the
+// phonebook notices; a server forwards its unit's calls with the
+// separator blanked, answers a HELLO, sends the phonebook notices and says
+// goodbye at its unload; a PC with an Ethernet unit starts its unit and
+// sends its notices through the unit.
+#include "monitor/core/mainwindow/CallerListModel.h"
+#include "monitor/core/mainwindow/LineStatusGrid.h"
+#include "monitor/core/settings/AppSettings.h"
+#include "monitor/core/startup/RunPaths.h"
+#include "monitor/program/LanWindow.h"
+#include "platform/LocalAddress.h"
+#include "platform/PortMap.h"
+#include "platform/UserStore.h"
+#include "tests/monitor/core/mainwindow/FakeUnitDriver.h"
+#include "tests/monitor/core/mainwindow/PipelineFixture.h"
+#include "tests/monitor/devices/lan/FakeLan.h"
+#include "tests/support/MonitorSandbox.h"
+#include "tools/demo/DemoPhonebook.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+using lantest::FakeLan;
+using mainwindow::CallerPopup;
+using mainwindow::fMain;
+
+const std::string kServerIP = "192.168.1.1";
+const std::string kClientIP = "192.168.1.10";
+
+class LanWindowTest : public mainwindow::testing::PipelineFixture {
+protected:
+    void SetUp() override {
+        PipelineFixture::SetUp();
+        clock_.Set(2026, 3, 14, 22, 32, 10);
+    }
+    void TearDown() override {
+        PipelineFixture::TearDown();
+        platform::SetLocalIPv4AddressForTesting(std::nullopt);
+        modMain::SetCallLogPath("");
+    }
+
+    fMain& Load(const std::string& address) {
+        mainwindow::fMainSeams seams;
+        seams.CreateSerialDriver = [this](devices::DriverEvents&) {
+            return std::make_unique<mainwindow::testing::FakeUnitDriver>(driver_, false);
+        };
+        seams.CreateEthernetDriver = [this](devices::DriverEvents&) {
+            return std::make_unique<mainwindow::testing::FakeUnitDriver>(driver_, true);
+        };
+        seams.ShowCallerPopup = [this](fMain&, const CallerPopup& p) { popups_.push_back(p); };
+        seams.ReloadHistory = [this](fMain&) { ++reloads_; };
+        program::InstallLanSharing(seams, bus_.PC(address));
+        platform::SetLocalIPv4AddressForTesting(address);
+        window_ = std::make_unique<fMain>(ini_, std::move(seams));
+        window_->Form_Load();
+        FakeLan::Pump();
+        return *window_;
+    }
+    // The other PC, the server, speaks to the clients' port.
+    void FromServer(const std::string& text) {
+        bus_.Send(kServerIP, text, platform::BroadcastAddress(), lan::kServerPort);
+        FakeLan::Pump();
+    }
+    // The other PC, a client, speaks to the server's port.
+    void FromClient(const std::string& text) {
+        bus_.Send(kClientIP, text, platform::BroadcastAddress(), lan::kClientPort);
+        FakeLan::Pump();
+    }
+    static void AddContact(const std::string& path, const demo::Fields& fields) {
+        std::string error;
+        ASSERT_TRUE(demo::AddContact(path, fields, error)) << error;
+    }
+    std::string OwnCallLog() const {
+        const std::string path = DataFolders::DataPath() + "/CallLogs.txt";
+        return std::filesystem::exists(path) ? qvtest::ReadFile(path) : "";
+    }
+
+    FakeLan bus_;
+    mainwindow::testing::DriverLog driver_;
+    std::vector<CallerPopup> popups_;
+    int reloads_ = 0;
+};
+
+TEST_F(LanWindowTest, AClientShowsTheServersCallThroughItsOwnPipeline) {
+    Set("Network", "Drolm_Attached", "0");
+    Set("Network", "NetClient", "1");
+    fMain& w = Load(kClientIP);
+    EXPECT_EQ(w.PanelText(1), "Waiting For Server:");
+    ASSERT_EQ(bus_.Of("HELLOXXX").size(), 1u);
+    FromServer("/*SERVERXX 192.168.1.1*/\\\\OFFICE\\Quorvane Verasco\\contacts.dat");
+    EXPECT_EQ(w.PanelText(1), " Network Client: Connected");
+    EXPECT_EQ(bus_.Of("ROGERXXX").at(0).to, kServerIP);
+
+    FromServer("/*LINSTATE 192.168.1.1*/2|1");
+    EXPECT_EQ(w.PanelText(3), "Ring");
+    FromServer("/*RECEIVED 192.168.1.1*/2|5551234567|Petra Lindqvo|10:32pm|9 Far Rd\r\nElsewhere|In");
+    ASSERT_EQ(w.Calls->Count(), 1);
+    const mainwindow::CallerRow row = w.Calls->Row(0);
+    EXPECT_EQ(row.line, "2");
+    EXPECT_EQ(row.number, "(555) 123-4567");
+    EXPECT_EQ(row.dateTime, "03/14   10:32pm");
+    EXPECT_EQ(row.type, "In");
+    EXPECT_FALSE(w.grid1->isRowHidden(1));
+    // This client looks callers up in its own phonebook, where the server's
+    // address belongs to nobody.
+    ASSERT_EQ(popups_.size(), 1u);
+    EXPECT_EQ(popups_[0].line, "2");
+    EXPECT_EQ(popups_[0].address, "");
+    FromServer("/*LINSTATE 192.168.1.1*/2|3");
+    EXPECT_EQ(w.PanelText(3), "In Use");
+    FromServer("/*LINSTATE 192.168.1.1*/2|0");
+    FromServer("/*COMPLETE 192.168.1.1*/2|5551234567|Petra Lindqvo|10:32pm|In|65|-1|  1");
+    const mainwindow::CallerRow done = w.Calls->Row(0);
+    EXPECT_EQ(done.duration, "01:05");
+    EXPECT_EQ(done.answered, "Yes");
+    EXPECT_EQ(done.ring, "  1");
+    EXPECT_EQ(w.PanelText(3), "Idle");
+    // Its own call log, as it shares none.
+    EXPECT_NE(OwnCallLog().find("(555) 123-4567"), std::string::npos);
+    // No driver was asked to block a LAN call, and nothing went back.
+    for (const std::string& call : driver_.calls) EXPECT_NE(call.rfind("Block", 0), 0u) << call;
+    EXPECT_TRUE(bus_.Of("RECEIVED").size() == 1u && bus_.Of("COMPLETE").size() == 1u);
+}
+
+TEST_F(LanWindowTest, AClientsLineFilterHoldsForLanCalls) {
+    Set("Network", "NetClient", "1");
+    Set("Network", "FilterLine", "2");
+    fMain& w = Load(kClientIP);
+    FromServer("/*LINSTATE 192.168.1.1*/1|1");
+    FromServer("/*RECEIVED 192.168.1.1*/1|5551234567|Petra Lindqvo|10:32pm||In");
+    FromServer("/*COMPLETE 192.168.1.1*/1|5551234567|Petra Lindqvo|10:32pm|In|65|-1|  1");
+    EXPECT_EQ(w.Calls->Count(), 0);
+    EXPECT_EQ(w.PanelText(2), "Idle");
+    EXPECT_TRUE(popups_.empty());
+    FromServer("/*RECEIVED 192.168.1.1*/2|5551234567|Petra Lindqvo|10:32pm||In");
+    EXPECT_EQ(w.Calls->Count(), 1);
+}
+
+class SharingClient : public LanWindowTest {
+protected:
+    void SetUp() override {
+        LanWindowTest::SetUp();
+        std::filesystem::create_directories(mount_.path());
+        std::filesystem::create_directories(chosen_.path());
+        AddContact(mount_ / "contacts.dat", {{"First", "Petra"}, {"Last", "Lindqvo"}, {"Phone1", "5551234567"}});
+        AddContact(chosen_ / "contacts.dat", {{"First", "Old"}, {"Last", "Folder"}, {"Phone1", "5550000000"}});
+        qvtest::WriteFile(mount_ / "CallLogs.txt", "");
+        Set("Network", "Drolm_Attached", "0");
+        Set("Network", "NetClient", "1");
+        Set("Network", "SharePhonebook", "1");
+        Set("Network", "ShareLogs", "1");
+        Set("Network", "ShareMount", mount_.path());
+        // The folder the settings dialog chose before: the server's
+        // announcement moves the client to the server's own phonebook.
+        platform::userstore::Write(DataFolders::kApplicationTitle, "Options", "RemotePhoneBook", chosen_.path());
+    }
+    qvtest::TempDir mount_, chosen_;
+};
+
+TEST_F(SharingClient, TheServersPhonebookAndCallLogAreOpenedInTheMount) {
+    fMain& w = Load(kClientIP);
+    EXPECT_EQ(w.MyDb.Path(), chosen_ / "contacts.dat");
+    ASSERT_EQ(bus_.Of("HELLOSPB").size(), 1u);
+    FromServer("/*SERVERXX 192.168.1.1*/\\\\OFFICE\\Quorvane Verasco\\contacts.dat");
+    EXPECT_TRUE(w.MyDb.IsOpen());
+    EXPECT_EQ(w.MyDb.Path(), mount_ / "contacts.dat");
+    EXPECT_EQ(w.PhonebookPath, mount_ / "contacts.dat");
+    EXPECT_EQ(w.CallLogPath, mount_ / "CallLogs.txt");
+    EXPECT_EQ(modMain::CallLogPath(), mount_ / "CallLogs.txt");
+    EXPECT_EQ(reloads_, 1);
+    EXPECT_EQ(w.PanelText(1), " Network Client: Connected");
+
+    // The server named the caller and found the address; this client keeps
+    // both and shows the address in the pop-up.
+    FromServer("/*RECEIVED 192.168.1.1*/2|5551234567|Petra Lindqvo|10:32pm|1 Elm St\r\nSpringfield IL|In");
+    ASSERT_EQ(popups_.size(), 1u);
+    EXPECT_EQ(popups_[0].name, "Petra Lindqvo");
+    EXPECT_EQ(popups_[0].address, "1 Elm St\r\nSpringfield IL");
+    EXPECT_EQ(w.Calls->Row(0).name, "Petra Lindqvo");
+    FromServer("/*COMPLETE 192.168.1.1*/2|5551234567|Petra Lindqvo|10:32pm|In|65|-1|  1");
+    EXPECT_EQ(w.Calls->Row(0).duration, "01:05");
+    // The server writes the shared log; this client writes no line anywhere.
+    EXPECT_EQ(qvtest::ReadFile(mount_ / "CallLogs.txt"), "");
+    EXPECT_EQ(OwnCallLog(), "");
+}
+
+TEST_F(SharingClient, PhonebookMaintenanceClosesAndReopensTheServersPhonebook) {
+    fMain& w = Load(kClientIP);
+    FromServer("/*SERVERXX 192.168.1.1*/\\\\OFFICE\\Quorvane Verasco\\contacts.dat");
+    FromServer("/*CLOSEDBX 192.168.1.1*/");
+    EXPECT_FALSE(w.MyDb.IsOpen());
+    EXPECT_EQ(w.MyDb.Tag(), "INUSE");
+    FromServer("/*OPENDBXX 192.168.1.1*/");
+    EXPECT_TRUE(w.MyDb.IsOpen());
+    EXPECT_EQ(w.MyDb.Path(), mount_ / "contacts.dat");
+    EXPECT_EQ(w.MyDb.Tag(), "");
+}
+
+TEST_F(SharingClient, APathOutsideTheMountLeavesTheChosenFilesAndEndsSharing) {
+    fMain& w = Load(kClientIP);
+    FromServer("/*SERVERXX 192.168.1.1*/\\\\OFFICE\\Quorvane Verasco\\..\\..\\contacts.dat");
+    EXPECT_EQ(w.MyDb.Path(), chosen_ / "contacts.dat");
+    EXPECT_FALSE(w.Settings->SharePhonebook);
+    EXPECT_FALSE(w.Settings->ShareLogs);
+    EXPECT_EQ(reloads_, 0);
+    EXPECT_TRUE(qvtest::FileHolds(DataFolders::DataPath() + "/ErrorLog.txt", "is not used"));
+    // Connected to the server all the same; its calls are looked up here now.
+    EXPECT_EQ(w.PanelText(1), " Network Client: Connected");
+}
+
+TEST_F(LanWindowTest, AServerForwardsItsUnitsCallsAnswersClientsAndSaysGoodbye) {
+    Set("Network", "NetServer", "1");
+    Set("Network", "SharedAs", "\\\\OFFICE\\Quorvane Verasco");
+    AddContact(DataFolders::DataPath() + "/contacts.dat", {{"First", "Petra"},
+                                                           {"Last", "Lindqvo | Sons"},
+                                                           {"Phone1", "5551234567"},
+                                                           {"Address", "1 Elm St"},
+                                                           {"City", "Springfield"},
+                                                           {"State", "IL"}});
+    fMain& w = Load(kServerIP);
+    const auto announced = bus_.Of("SERVERXX");
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced[0].bytes, "/*SERVERXX 192.168.1.1*/\\\\OFFICE\\Quorvane Verasco\\contacts.dat");
+
+    int line = 2, state = 1;
+    w.StateChange(line, state);
+    std::string number = "5551234567", name = "CALLER", time = "10:32pm", inOut = "In";
+    w.CallReceived(line, number, name, time, inOut);
+    const auto received = bus_.Of("RECEIVED");
+    ASSERT_EQ(received.size(), 1u);
+    // The name's "|" went out as a blank: the fields stay in place.
+    EXPECT_EQ(received[0].bytes,
+              "/*RECEIVED 192.168.1.1*/2|5551234567|Petra Lindqvo   Sons|10:32pm|1 Elm St\r\nSpringfield IL|In");
+    EXPECT_EQ(received[0].to, platform::BroadcastAddress());
+    EXPECT_EQ(received[0].port, lan::kServerPort);
+    EXPECT_EQ(bus_.Of("LINSTATE").at(0).bytes, "/*LINSTATE 192.168.1.1*/2|1");
+    std::int32_t duration = 65;
+    int answered = -1;
+    std::string rings = "1", ivr;
+    w.CallComplete(line, number, name, time, inOut, duration, answered, rings, ivr);
+    EXPECT_EQ(bus_.Of("COMPLETE").at(0).bytes,
+              "/*COMPLETE 192.168.1.1*/2|5551234567|Petra Lindqvo   Sons|10:32pm|In|65|-1|  1");
+
+    FromClient("/*HELLOSPB 192.168.1.10*/");
+    EXPECT_EQ(bus_.Of("SERVERXX").size(), 2u);
+    EXPECT_EQ(w.PanelText(1), " Network Server: Connected");
+
+    w.SendPhonebookNotice(true);
+    w.SendPhonebookNotice(false);
+    EXPECT_EQ(bus_.Of("CLOSEDBX").at(0).bytes, "/*CLOSEDBX 192.168.1.1*/");
+    EXPECT_EQ(bus_.Of("OPENDBXX").at(0).bytes, "/*OPENDBXX 192.168.1.1*/");
+
+    w.Form_Unload();
+    ASSERT_EQ(bus_.Of("GOODBYEX").size(), 1u);
+    EXPECT_EQ(bus_.Of("GOODBYEX")[0].bytes, "/*GOODBYEX 192.168.1.1*/");
+}
+
+TEST_F(LanWindowTest, OnlyTheServerOrThePhonebooksOwnerSendsPhonebookNotices) {
+    Set("Network", "NetClient", "1");
+    fMain& w = Load(kClientIP);
+    w.SendPhonebookNotice(true);
+    EXPECT_TRUE(bus_.Of("CLOSEDBX").empty());
+    w.Form_Unload();
+    EXPECT_TRUE(bus_.Of("GOODBYEX").empty());
+}
+
+TEST_F(LanWindowTest, AnEthernetPcStartsItsUnitAndSendsItsNoticesThroughIt) {
+    Set("Ports", "HardwareName", "Whozz Calling 4 or 8 Ethernet");
+    fMain& w = Load("192.168.1.30");
+    EXPECT_NE(std::find(driver_.calls.begin(), driver_.calls.end(), "startc"), driver_.calls.end());
+    EXPECT_TRUE(bus_.sockets.empty());
+    ASSERT_TRUE(w.PhonebookOwner);
+    w.SendPhonebookNotice(true);
+    w.SendPhonebookNotice(false);
+    EXPECT_EQ(driver_.datagrams, (std::vector<std::string>{"/*CLOSEDBX 192.168.1.30*/", "/*OPENDBXX 192.168.1.30*/"}));
+}
+
+}  // namespace
