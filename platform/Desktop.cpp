@@ -1,6 +1,7 @@
 #include "platform/Desktop.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace platform {
@@ -8,6 +9,11 @@ namespace {
 
 UrlOpener& installedOpener() {
     static UrlOpener opener;
+    return opener;
+}
+
+FolderOpener& installedFolderOpener() {
+    static FolderOpener opener;
     return opener;
 }
 
@@ -28,5 +34,14 @@ bool OpenUrl(const std::string& url) {
 }
 
 void SetUrlOpener(UrlOpener opener) { installedOpener() = std::move(opener); }
+
+bool OpenFolder(const std::string& path) {
+    const QString folder = QString::fromLocal8Bit(path.c_str());
+    if (path.empty() || !QFileInfo(folder).isDir()) return false;
+    if (installedFolderOpener()) return installedFolderOpener()(path);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void SetFolderOpener(FolderOpener opener) { installedFolderOpener() = std::move(opener); }
 
 }  // namespace platform

@@ -20,4 +20,11 @@ bool IsOpenableUrl(const std::string& url);
 using UrlOpener = std::function<bool(const std::string& url)>;
 void SetUrlOpener(UrlOpener opener);
 
+// Shows a folder of this PC in the desktop's file browser. False when the
+// path is no folder or the desktop could not show it. Tests install an
+// opener that records the path; nullptr restores the default.
+bool OpenFolder(const std::string& path);
+using FolderOpener = std::function<bool(const std::string& path)>;
+void SetFolderOpener(FolderOpener opener);
+
 }  // namespace platform

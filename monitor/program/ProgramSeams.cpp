@@ -44,6 +44,11 @@ mainwindow::fMainSeams ProgramSeams() {
     alerts.ShowOutlookContact = contactswindow::ShowContactOf;
     alerts.AddOutlookContact = contactswindow::AddContactFor;
     notify::InstallAlertSeams(seams, std::move(alerts));
+    // A page holds the modem: the caller list's Dial waits for its end.
+    seams.PagingInProgress = [](mainwindow::fMain& w) {
+        const notify::AlertParts* parts = notify::AlertPartsOf(w);
+        return parts != nullptr && parts->PagingInProgress;
+    };
     return seams;
 }
 

@@ -23,10 +23,10 @@ std::optional<long> FlagValue(const std::string& text) {
 
 // The fields the match reads, in one read of the record: a save by another
 // PC never shows half the record old and half new.
-enum ContactField { kPrimaryID, kCompany, kFirst, kLast, kBlockPage, kAddress, kCity, kState };
+enum ContactField { kPrimaryID, kCompany, kFirst, kLast, kBlockPage, kAddress, kCity, kState, kSpare1, kWaveFile };
 const std::vector<std::string>& ContactFields() {
-    static const std::vector<std::string> names{"PrimaryID", "Company", "First", "Last",
-                                                "BlockPage", "Address", "City", "State"};
+    static const std::vector<std::string> names{"PrimaryID", "Company", "First", "Last",     "BlockPage",
+                                                "Address",   "City",    "State", "Spare1",   "WaveFile"};
     return names;
 }
 
@@ -74,6 +74,8 @@ std::string PhonebookMatch(int coLine, const std::string& number, const std::str
     match.matched = true;
     match.recordNo = record;
     match.noNotify = noNotify;
+    match.blockFlag = TrimBlanks(fields[kSpare1]);
+    match.waveFile = fields[kWaveFile];
     if (!(fromNet && address.empty())) match.address = address;
     const bool popHere = !options.popOnlyOneLine || options.popLine == coLine;
     if (inOut == "In" && options.popContact && popHere) {
@@ -92,6 +94,8 @@ std::string GetNameMatch(int coLine, const std::string& number, const std::strin
     match.noNotify = false;
     match.popped = false;
     match.searched = false;
+    match.blockFlag.clear();
+    match.waveFile.clear();
     if (options.useOutlook) return OutlookMatch(coLine, number, name, inOut, match, services);
     if (services.phonebook == nullptr || !services.phonebook->IsOpen()) return name;
     const std::string lanAddress = match.address;
@@ -100,7 +104,7 @@ std::string GetNameMatch(int coLine, const std::string& number, const std::strin
         try {
             return PhonebookMatch(coLine, number, name, inOut, fromNet, match, options, services);
         } catch (const phonebook::DbError&) {
-            match = CallerMatch{false, 0, lanAddress, false, false, false};
+            match = CallerMatch{false, 0, lanAddress, false, false, false, {}, {}};
             // Another PC compacted the phonebook between the number match and
             // the field reads: the record found is gone with the old file, so
             // the lookup is made again once on the new one.

@@ -20,6 +20,10 @@ struct CallerMatch {
     // phonebook is closed, unreachable or failed, so "not matched" means
     // nothing then (a white list must not block on it).
     bool searched = false;
+    // The matched record's block flag ("Spare1") and wave file, read with
+    // the rest of it.
+    std::string blockFlag;
+    std::string waveFile;
 };
 
 struct NameMatchOptions {

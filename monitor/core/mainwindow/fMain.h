@@ -134,12 +134,24 @@ struct fMainSeams {
     decltype(calls::NameMatchServices::outlookContact) OutlookContact;
     std::function<void(fMain&, const std::string& digits, const std::string& name)> AddNewContact;
     std::function<void(fMain&, std::int32_t recordNo)> PopPhonebookRecord;
-    // The caller list's phonebook lookup of a row: its Name and Number.
+    // The caller list's phonebook lookup of a row: its Name and Number;
+    // the LCD view's, which leaves the fourth number out.
     std::function<void(fMain&, const std::string& name, const std::string& number)> ShowPhonebookRecord;
-    // The phonebook options ("PhoneBook ScreenPop &Options"); the notes of
-    // a row's caller ("&Memo"): its Name and Number.
-    std::function<void(fMain&)> OpenPhonebookOptions;
-    std::function<void(fMain&, const std::string& name, const std::string& number)> ShowNotes;
+    std::function<void(fMain&, const std::string& name, const std::string& number)> ShowLcdPhonebookRecord;
+    // The phonebook window closed and released (the phonebook moves to the
+    // contacts).
+    std::function<void(fMain&)> UnloadPhonebook;
+
+    // The commands' neighbours. The phonebook and screen-pop options
+    // (true when anything changed); the notes of a number (digits); whether
+    // a page holds the modem.
+    std::function<bool(fMain&)> ShowPhonebookOptions;
+    std::function<void(fMain&, const std::string& phone)> ShowMemo;
+    std::function<bool(fMain&)> PagingInProgress;
+    // Contacts kept outside the phonebook: their own program or folder
+    // shown; the contact of a number shown (false when none holds it).
+    std::function<void(fMain&)> ShowContacts;
+    std::function<bool(fMain&, const std::string& digits)> ShowContact;
 };
 
 class fMain final : public QMainWindow, public devices::DriverEvents {
@@ -190,8 +202,6 @@ public:
     // false when the view cannot be chosen (line status on models 5 and 6).
     bool ShowView(ScreenView view);
     void LcdScroll(int index);
-    // The LCD view's handset: dials the call shown (DialNumber).
-    void iHandset_Click();
     void ShowLcdIdle();
     void mGridlines_Click();
     // The list's grid lines, as chosen at load or with the menu.
@@ -241,8 +251,21 @@ public:
     // The row's caller in the phonebook (double click, "&Show Phonebook
     // Record"); row 0-based in the list's own order.
     void ShowPhonebookRecord(int row);
-    // The notes of the row's caller (0-based, the list's own order).
-    void ShowNotes(int row);
+    // (fMain_Commands.cpp) The call log as "CallLogs.csv" in the data folder.
+    void LogExport();
+    void mOpenDataFolder_Click();
+    void mRecords_Click();
+    void mSpeedDial_Click();
+    void mPhonebookOptions_Click();
+    // The context menu's row: dial, reverse lookup, notes.
+    void mDial_Click();
+    void mWhitepages_Click();
+    void mMemo_Click();
+    // The LCD view's icons, for the call it shows.
+    void iHandset_Click();
+    void iMemo_Click();
+    void iPhonebook_Click();
+    void ToolbarPhonebook();
     void Toolbar_ButtonClick(const std::string& key);
     // A toolbar button's picture by its name ("Speech", "SpeechOn",
     // "PageStop"...), kept in the button's "image" property too.
@@ -362,13 +385,19 @@ public:
     QMenu* mTrayMenu = nullptr;
     QMenu* mListPop = nullptr;
     std::string mListPopTag;  // the clicked row's Number
-    std::string mDialTag;     // its Name and Number joined by ","
+    std::string mDialName;    // its Name and Number, kept apart: a name
+    std::string mDialNumber;  // may hold a comma
+    // The caller's name split for a new entry made by a command.
+    std::string CallerFirstName;
+    std::string CallerLastName;
     int mListPopRow = -1;     // its row in the list's own order
     std::map<std::string, QAction*> Menu;     // by caption
     std::map<std::string, QAction*> Buttons;  // toolbar, by key
 
     // How long exit waits for a unit that is still erasing its memory.
     int EraseWaitMs = 40000;
+    // Where "Reports" is started from; our own folder when empty.
+    std::string ReportsProgramFolder;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -406,7 +435,7 @@ private:
     void MoveToLineRecord(int line);
     // True when the call is to be ignored from here on (blocked).
     bool PhonebookAndBlocking(int line, const std::string& number, const std::string& inOut, bool fromNet,
-                              bool searched, std::string& wavePath);
+                              const calls::CallerMatch& match, std::string& wavePath);
     bool BlockCall(int line);
     // open: the row of a call under way, which its completion fills in.
     void AddCallerRow(const CallerRow& row, bool open = false);
@@ -423,6 +452,9 @@ private:
     bool OpenSharedPhonebook();
     void ReadDialingLocation();
     void CompactPhonebookAtExit();
+    // The contact of a call shown, or the offer of a new one (commands).
+    void ShowContactOrOffer(const std::string& digits, const std::string& name, const std::string& shownNumber);
+    bool CanDial() const;
 
     fMainSeams seams_;
     std::string commandLine_;

@@ -85,7 +85,7 @@ bool fMain::BlockCall(int line) {
 }
 
 bool fMain::PhonebookAndBlocking(int line, const std::string& number, const std::string& inOut, bool fromNet,
-                                 bool searched, std::string& wavePath) {
+                                 const calls::CallerMatch& match, std::string& wavePath) {
     if (Settings->UseOutLook) return false;
     const auto at = static_cast<std::size_t>(line);
     const bool incoming = inOut == "In";
@@ -96,19 +96,18 @@ bool fMain::PhonebookAndBlocking(int line, const std::string& number, const std:
         // did not know, and every caller with no number to look for
         // ("Private", "Unknown", "No Caller ID"); a phonebook that could not
         // be asked at all refuses nobody who might have matched.
-        const bool refused = searched || !LIB::IsPhoneNumber(number);
+        const bool refused = match.searched || !LIB::IsPhoneNumber(number);
         if (mayBlock && incoming && Settings->UseWhiteList && refused && BlockCall(line)) return true;
         return mayBlock && LIB::SearchBlockFile(number) && BlockCall(line);
     }
     if (!incoming) return false;
+    // The block flag and the wave file came with the match, in the same
+    // read as the name: a save by another PC never mixes two versions.
+    const std::string& spare = match.blockFlag;
+    if (mayBlock && (LIB::SearchBlockFile(number) || spare == "1" || spare == "-1") && BlockCall(line)) return true;
+    wavePath = match.waveFile.empty() ? "" : DataFolders::DataPath() + "/WaveFiles/" + match.waveFile;
+    if (Settings->SharePhonebook) return false;
     try {
-        MoveToLineRecord(line);
-        const std::string spare = MyDb.Field("Spare1");
-        if (mayBlock && (LIB::SearchBlockFile(number) || spare == "1" || spare == "-1") && BlockCall(line))
-            return true;
-        const std::string wave = MyDb.Field("WaveFile");
-        wavePath = wave.empty() ? "" : DataFolders::DataPath() + "/WaveFiles/" + wave;
-        if (Settings->SharePhonebook) return false;
         // Nested events may have moved the one current record meanwhile.
         MoveToLineRecord(line);
         calls::CountCall(MyDb, calls::FormatCallDate(platform::clock().Now()));
@@ -204,7 +203,7 @@ void fMain::CallReceived(int CoLine, std::string Number, std::string Name, std::
         LineAddress[at] = match.address;
     }
     std::string wavePath;
-    if (PhonebookAndBlocking(CoLine, Number, InOut, FromNet, match.searched, wavePath)) return;
+    if (PhonebookAndBlocking(CoLine, Number, InOut, FromNet, match, wavePath)) return;
 
     SendNet(FromNet, "RECEIVED", lan::JoinFields({lineText, Number, Name, TimeOfCall, LineAddress[at], InOut}));
 

@@ -2,12 +2,15 @@
 // programs and windows.
 #include "monitor/core/mainwindow/fMain.h"
 
+#include "common/LIB.h"
 #include "common/modDoEvents.h"
 #include "common/modHelp.h"
 #include "icons/IconSet.h"
 #include "monitor/core/mainwindow/CallerListModel.h"
 #include "monitor/core/mainwindow/ReportsLauncher.h"
 #include "monitor/core/mainwindow/frmSplash.h"
+#include "monitor/core/settings/AppSettings.h"
+#include "monitor/phonebook/CallerNameSplit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,10 +43,10 @@ void fMain::BuildMenus() {
 
     QMenu* file = menuBar()->addMenu("&File");
     add(file, {"&Open Call Logs", "", false}, seam(seams_.OpenCallLogs));
-    add(file, {"&Export Logs (CSV)", "", false}, nullptr);
-    add(file, {"Open &Data and Logs Folder", "Ctrl+E", false}, nullptr);
+    add(file, {"&Export Logs (CSV)", "", false}, [this] { LogExport(); });
+    add(file, {"Open &Data and Logs Folder", "Ctrl+E", false}, [this] { mOpenDataFolder_Click(); });
     add(file, {"&Reports", "Ctrl+P", false}, [this] { mReports_Click(); });
-    add(file, {"Phone&Book", "F4", false}, seam(seams_.OpenPhonebook));
+    add(file, {"Phone&Book", "F4", false}, [this] { mRecords_Click(); });
     file->addSeparator();
     add(file, {"E&xit", "F9", false}, [this] { ctlExit_Click(); });
 
@@ -51,7 +54,7 @@ void fMain::BuildMenus() {
     add(view, {"&Caller List Screen", "F5", false}, [this] { ShowView(ScreenView::CallerList); });
     add(view, {"&LCD Screen", "F6", false}, [this] { ShowView(ScreenView::Lcd); });
     add(view, {"Line &Status Screen", "F7", false}, [this] { ShowView(ScreenView::LineStatus); });
-    add(view, {"Speed &Dialer", "F8", false}, seam(seams_.OpenSpeedDialer));
+    add(view, {"Speed &Dialer", "F8", false}, [this] { mSpeedDial_Click(); });
     view->addSeparator();
     add(view, {"&Grid Lines", "", true}, [this] { mGridlines_Click(); });
     add(view, {"Show &Speech Button", "", true}, [this] { ToggleToolbarButton(0); });
@@ -66,7 +69,7 @@ void fMain::BuildMenus() {
 
     QMenu* options = menuBar()->addMenu("&Options");
     add(options, {"&Settings", "F2", false}, seam(seams_.OpenSettings));
-    add(options, {"PhoneBook ScreenPop &Options", "Ctrl+F2", false}, seam(seams_.OpenPhonebookOptions));
+    add(options, {"PhoneBook ScreenPop &Options", "Ctrl+F2", false}, [this] { mPhonebookOptions_Click(); });
     options->addSeparator();
     add(options, {"Initialize &Hardware", "", false}, [this] { mInitBox_Click(); });
     add(options, {"&Clear Drolm Memory", "", false}, [this] { mClearDrolm_Click(); });
@@ -87,11 +90,11 @@ void fMain::BuildMenus() {
     add(help, {"&About", "", false}, [this] { mAbout_Click(); });
 
     mListPop = new QMenu(this);
-    add(mListPop, {"&Dial", "", false}, nullptr);
+    add(mListPop, {"&Dial", "", false}, [this] { mDial_Click(); });
     add(mListPop, {"Add To &Block List", "", false}, [this] { mBlock_Click(); });
     add(mListPop, {"&Show Phonebook Record", "", false}, [this] { ShowPhonebookRecord(mListPopRow); });
-    add(mListPop, {"&Reverse Number Lookup", "", false}, nullptr);
-    add(mListPop, {"&Memo", "", false}, [this] { ShowNotes(mListPopRow); });
+    add(mListPop, {"&Reverse Number Lookup", "", false}, [this] { mWhitepages_Click(); });
+    add(mListPop, {"&Memo", "", false}, [this] { mMemo_Click(); });
     add(mListPop, {"&Retrieve Caller History", "", false}, [this] { mCallerHistory_Click(); });
 
     mTrayMenu = new QMenu(this);
@@ -156,38 +159,38 @@ void fMain::Toolbar_ButtonClick(const std::string& key) {
     else if (key == "LCD") ShowView(ScreenView::Lcd);
     else if (key == "Status") ShowView(ScreenView::LineStatus);
     else if (key == "Reports") mReports_Click();
-    else if (key == "Phonebook") Call(seams_.OpenPhonebook);
+    else if (key == "Phonebook") ToolbarPhonebook();
     else if (key == "Dismiss") mTrayClosePopups_Click();
 }
 
 void fMain::mReports_Click() {
-    StartReports(HostWindowArgument(static_cast<std::uintptr_t>(winId())), CallLogPath);
+    StartReports(HostWindowArgument(static_cast<std::uintptr_t>(winId())), CallLogPath, ReportsProgramFolder);
 }
 
 void fMain::mCallerHistory_Click() {
     // The number as the list shows it, e.g. (555) 123-4567, as one
-    // argument; a name may hold a comma, a number never does.
-    const auto comma = mDialTag.rfind(',');
-    if (comma == std::string::npos) return;
-    StartReports(mDialTag.substr(comma + 1), CallLogPath);
+    // argument.
+    if (mDialNumber.empty()) return;
+    StartReports(mDialNumber, CallLogPath, ReportsProgramFolder);
 }
 
 void fMain::ShowPhonebookRecord(int row) {
     QApplication::restoreOverrideCursor();
-    if (row < 0 || row >= Calls->Count() || !seams_.ShowPhonebookRecord) return;
-    const CallerRow& call = Calls->Row(row);
-    seams_.ShowPhonebookRecord(*this, call.name, call.number);
+    if (row < 0 || row >= Calls->Count()) return;
+    const CallerRow call = Calls->Row(row);
+    const auto parts = phonebook::SplitCallerName(call.name, phonebook::NameSplit::AtSecondBlankOfThree);
+    CallerFirstName = parts.first;
+    CallerLastName = parts.last;
+    if (Settings->UseOutLook) {
+        const std::string digits = LIB::DigitsOnly(call.number);
+        ShowContactOrOffer(digits, call.name, digits);
+    } else if (seams_.ShowPhonebookRecord) {
+        seams_.ShowPhonebookRecord(*this, call.name, call.number);
+    }
 }
 
 void fMain::DialNumber(const std::string& number, const std::string& name) {
     if (seams_.DialThis) seams_.DialThis(*this, number, name);
-}
-
-void fMain::ShowNotes(int row) {
-    QApplication::restoreOverrideCursor();
-    if (row < 0 || row >= Calls->Count() || !seams_.ShowNotes) return;
-    const CallerRow& call = Calls->Row(row);
-    seams_.ShowNotes(*this, call.name, call.number);
 }
 
 void fMain::mAbout_Click() {

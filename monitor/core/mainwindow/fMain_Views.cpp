@@ -77,6 +77,8 @@ void fMain::BuildViews() {
     pLCD = new LcdView(body);
     connect(pLCD, &LcdView::ScrollClicked, this, &fMain::LcdScroll);
     connect(pLCD, &LcdView::HandsetClicked, this, &fMain::iHandset_Click);
+    connect(pLCD, &LcdView::MemoClicked, this, &fMain::iMemo_Click);
+    connect(pLCD, &LcdView::PhonebookClicked, this, &fMain::iPhonebook_Click);
     grid1 = new LineStatusGrid(body);
     pLCD->hide();
     grid1->hide();
@@ -213,12 +215,6 @@ void fMain::ShowLcdRow(int row) {
 }
 
 // A withheld number, or no call at all, has nothing to dial.
-void fMain::iHandset_Click() {
-    const std::string number = pLCD->NumberText();
-    if (pLCD->NameText() == "No Calls" || number == "UNKNOWN" || number == "PRIVATE") return;
-    DialNumber(number, pLCD->NameText());
-}
-
 void fMain::LcdScroll(int index) {
     const int n = Calls->Count();
     if (index == 0) {
@@ -311,7 +307,8 @@ bool fMain::PrepareListPopup(int row) {
     const CallerRow& call = Calls->Row(row);
     if (!LIB::IsAllDigits(call.number)) return false;
     mListPopRow = row;
-    mDialTag = call.name + "," + call.number;
+    mDialName = call.name;
+    mDialNumber = call.number;
     mListPopTag = call.number;
     return true;
 }
@@ -327,7 +324,9 @@ bool fMain::WindowKey(int key, Qt::KeyboardModifiers modifiers) {
         if (Settings->DrolmAttached && (DrolmHardware == 3 || DrolmHardware == 7)) Call(seams_.DownloadAndDebug);
         return true;
     }
-    // The test call is a developer's tool; a delivered program ignores the key.
+#ifdef QV_DEVELOPMENT_BUILD
+    // The test call is a developer's tool: a delivered build has none, and
+    // even a debug build answers the key only in a developer's run.
     if (key == Qt::Key_F12 && WinVersion::InIDE() && (ctrl || !(modifiers & (Qt::ShiftModifier | Qt::AltModifier)))) {
         int line = 1;
         std::string number = "5551234555", name = "Petra Lindqvo", inOut = "In";
@@ -339,6 +338,7 @@ bool fMain::WindowKey(int key, Qt::KeyboardModifiers modifiers) {
         CallReceived(line, number, name, time, inOut);
         return true;
     }
+#endif
     return false;
 }
 

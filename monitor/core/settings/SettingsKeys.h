@@ -109,6 +109,9 @@ inline constexpr IntKey SpeechSapiVersion{"Options", "SpeechSapiVersion", 0, "",
 inline constexpr TextKey SpeechVoiceName{"Options", "SpeechVoiceName", "", 44, 44, "", RP::Load};
 // Speech, Email and Pager toolbar buttons shown; only three characters count.
 inline constexpr TextKey ToolBar{"Options", "ToolBar", "000", 3, 3, "", RP::Load};
+// The host of the web service the caller list's reverse number lookup asks
+// ("http://" host "/number/" digits "/").
+inline constexpr TextKey ReverseLookupHost{"Options", "ReverseLookupHost", "www.whitepages.com", 255, 255, "", RP::Use};
 inline constexpr IntKey ScreenView{"Options", "ScreenView", 1, "ScreenView", RP::Load};
 inline constexpr IntKey SaveSize{"Options", "SaveSize", 0, "", RP::Load};
 // Top and Left default to the centred place, which only the window knows:

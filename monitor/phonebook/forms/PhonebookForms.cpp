@@ -9,12 +9,10 @@
 namespace phonebookforms {
 
 void InstallPhonebookForms(mainwindow::fMainSeams& seams, phonebookwindow::PhonebookSeams& window) {
-    seams.OpenPhonebookOptions = [](mainwindow::fMain& main) {
-        if (PhonebookOptions::OptionsChanged(main)) ApplyPhonebookChoice(main);
-    };
-    seams.ShowNotes = [](mainwindow::fMain& main, const std::string& name, const std::string& number) {
-        ShowNotes(main, name, number);
-    };
+    seams.ShowPhonebookOptions = [](mainwindow::fMain& main) { return PhonebookOptions::OptionsChanged(main); };
+    // The commands ask for the notes of a number only with the phonebook
+    // chosen; with contacts they show the contact instead.
+    seams.ShowMemo = [](mainwindow::fMain& main, const std::string& phone) { ShowNotes(main, "", phone); };
     window.ShowSearch = [](phonebookwindow::Phonebook& phonebook) { Search::ShowFor(phonebook); };
     window.RunFileCommand = [](phonebookwindow::Phonebook& phonebook, phonebookwindow::FileCommand command) {
         phonebookwindow::RunFileCommand(phonebook, command);

@@ -101,6 +101,12 @@ void InstallPhonebook(mainwindow::fMainSeams& seams, PhonebookSeams window) {
     seams.ShowPhonebookRecord = [](mainwindow::fMain& main, const std::string& name, const std::string& number) {
         LookupCaller(main, name, number);
     };
+    seams.ShowLcdPhonebookRecord = [](mainwindow::fMain& main, const std::string& name, const std::string& number) {
+        LookupCaller(main, name, number, {}, LookupFields::FirstThree);
+    };
+    seams.UnloadPhonebook = [](mainwindow::fMain&) {
+        if (Phonebook* window = Phonebook::Current()) window->close();
+    };
 }
 
 }  // namespace phonebookwindow

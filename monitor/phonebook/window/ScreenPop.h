@@ -37,8 +37,8 @@ void LookupCaller(mainwindow::fMain& main, const std::string& name, const std::s
 
 // The desktop's dialogs and the real report program start.
 PhonebookSeams DefaultPhonebookSeams();
-// Gives the main window's seams OpenPhonebook, PopPhonebookRecord and
-// ShowPhonebookRecord, and keeps the window's own seams for the window of
+// Gives the main window's seams OpenPhonebook, PopPhonebookRecord,
+// ShowPhonebookRecord, ShowLcdPhonebookRecord and UnloadPhonebook, and keeps the window's own seams for the window of
 // the run.
 void InstallPhonebook(mainwindow::fMainSeams& seams, PhonebookSeams window = DefaultPhonebookSeams());
 

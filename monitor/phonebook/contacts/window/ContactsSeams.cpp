@@ -5,6 +5,7 @@
 #include "monitor/core/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/phonebook/contacts/window/ContactCard.h"
+#include "platform/Desktop.h"
 #include "platform/MessageBoxes.h"
 
 #include <QApplication>
@@ -75,6 +76,9 @@ void InstallContacts(mainwindow::fMainSeams& seams, OutlookCode::Services servic
     seams.AddNewContact = [](mainwindow::fMain& main, const std::string& digits, const std::string& name) {
         OutlookCode::AddNewContact(OptionsOf(main), digits, name, false);
     };
+    seams.ShowContact = [](mainwindow::fMain& main, const std::string& digits) { return ShowContactOf(main, digits); };
+    // The contacts' own place: their folder in the file manager.
+    seams.ShowContacts = [](mainwindow::fMain& main) { platform::OpenFolder(OutlookCode::ContactsFolder(OptionsOf(main))); };
     auto phonebookLookup = seams.ShowPhonebookRecord;
     seams.ShowPhonebookRecord = [phonebookLookup](mainwindow::fMain& main, const std::string& name,
                                                   const std::string& number) {

@@ -73,7 +73,7 @@ TEST_F(GetNameMatchTest, FieldOrderDecidesThenTheFirstRecord) {
 }
 
 TEST_F(GetNameMatchTest, NoMatchClearsTheLineEvenForALanCall) {
-    match = {true, 7, "LAN street", true, true, false};
+    match = {true, 7, "LAN street", true, true, false, "", ""};
     EXPECT_EQ(Match("5550000000", "In", true), "Unknown Name");
     EXPECT_FALSE(match.matched);
     EXPECT_TRUE(match.searched);

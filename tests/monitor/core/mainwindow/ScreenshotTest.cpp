@@ -14,25 +14,74 @@
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "tests/support/TestEnv.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QPixmap>
+#include <QTreeView>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace mainwindow {
 namespace {
 
-TEST(MainWindowScreens, ThreeViewsAreWrittenAsPictures) {
+// A serial unit, the caller list first; the pictures go to the folder.
+class MainWindowScreens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir().mkpath(QString::fromStdString(DataFolders::DataPath()));
+        qvtest::WriteFile(ini, qvtest::DataFile("mainwindow/Quorvane-serial4.ini"));
+        platform::profile::WriteString(ini, "Options", "ScreenView", "1");
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
+
     platform::testing::ScriptedMessageBoxes boxes;
     platform::testing::FakeClock clock;
-    QDir().mkpath(QString::fromStdString(DataFolders::DataPath()));
     const std::string ini = DataFolders::DataPath() + "/Quorvane.ini";
-    qvtest::WriteFile(ini, qvtest::DataFile("mainwindow/Quorvane-serial4.ini"));
     const QString folder = QString::fromStdString(qvtest::BinFolder()) + "/../mainwindow-screens";
-    ASSERT_TRUE(QDir().mkpath(folder));
+};
 
-    platform::profile::WriteString(ini, "Options", "ScreenView", "1");
+// The window with an open menu drawn over it where it shows.
+QPixmap WithMenu(QWidget& window, QMenu& menu) {
+    const QPixmap base = window.grab();
+    const QPixmap popup = menu.grab();
+    const QPoint at = window.mapFromGlobal(menu.pos());
+    const QRect all = QRect(QPoint(0, 0), base.size()).united(QRect(at, popup.size()));
+    QPixmap canvas(all.size());
+    canvas.fill(Qt::darkGray);
+    QPainter painter(&canvas);
+    painter.drawPixmap(-all.topLeft(), base);
+    painter.drawPixmap(at - all.topLeft(), popup);
+    return canvas;
+}
+
+TEST_F(MainWindowScreens, MenusAreWrittenAsPictures) {
+    fMain window(ini);
+    window.Form_Load();
+    window.Calls->AddRow({"1", "Acme, Inc.", "(555) 123-4555", "12/15   09:12am", "In", "02:41", "Yes", "2"});
+    QApplication::processEvents();
+
+    for (QAction* title : window.menuBar()->actions()) {
+        QMenu* menu = title->menu();
+        ASSERT_NE(menu, nullptr);
+        menu->popup(window.menuBar()->mapToGlobal(window.menuBar()->actionGeometry(title).bottomLeft()));
+        QTest::qWait(50);
+        const QString name = title->text().remove('&').toLower();
+        EXPECT_TRUE(WithMenu(window, *menu).save(folder + "/menu-" + name + ".png")) << name.toStdString();
+        menu->hide();
+    }
+    ASSERT_TRUE(window.PrepareListPopup(0));
+    window.mListPop->popup(window.ListView1->viewport()->mapToGlobal(QPoint(60, 10)));
+    QTest::qWait(50);
+    EXPECT_TRUE(WithMenu(window, *window.mListPop).save(folder + "/menu-caller-list.png"));
+    window.mListPop->hide();
+    window.ctlExit_Click();
+}
+
+TEST_F(MainWindowScreens, ThreeViewsAreWrittenAsPictures) {
     fMain window(ini);
     window.Form_Load();
     // The rows the call history brings at start.

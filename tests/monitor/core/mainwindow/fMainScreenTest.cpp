@@ -81,8 +81,13 @@ TEST_F(fMainScreen, TheTestCallKeyWorksOnlyInADevelopersRun) {
     setenv("QUORVANE_IN_IDE", "1", 1);
     QTest::keyClick(ToolButton("Logs"), Qt::Key_F12);
     unsetenv("QUORVANE_IN_IDE");
+#ifdef QV_DEVELOPMENT_BUILD
     ASSERT_EQ(w.Calls->Count(), 1);
     EXPECT_EQ(w.Calls->Row(0).name, "Petra Lindqvo");
+#else
+    // A delivered build has no test call at all.
+    EXPECT_EQ(w.Calls->Count(), 0);
+#endif
 }
 
 TEST_F(fMainScreen, CtrlF7DownloadsAndDebugsOnlyOnAUnitOnThisPcThatStoresCalls) {

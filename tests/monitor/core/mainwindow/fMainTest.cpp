@@ -296,7 +296,8 @@ TEST_F(fMainTest, BlockCommandSendsTheNumberAsShown) {
     AddCall("Private Name", "Private");
     const std::int64_t before = clock_.TickMs();
     ASSERT_TRUE(w.PrepareListPopup(0));
-    EXPECT_EQ(w.mDialTag, "Petra Lindqvo,(555) 123-4567");
+    EXPECT_EQ(w.mDialName, "Petra Lindqvo");
+    EXPECT_EQ(w.mDialNumber, "(555) 123-4567");
     w.Menu["Add To &Block List"]->trigger();
     EXPECT_EQ(log_.written, "N(555) 123-4567\r");
     // One pause after each character.
