@@ -13,6 +13,15 @@
 
 namespace program {
 
+namespace {
+
+bool PagingHoldsTheModem(mainwindow::fMain& w) {
+    const notify::AlertParts* alerts = notify::AlertPartsOf(w);
+    return alerts != nullptr && alerts->PagingInProgress;
+}
+
+}  // namespace
+
 mainwindow::fMainSeams ProgramSeams() {
     mainwindow::fMainSeams seams;
     mail::InstallMailSeams(seams);
@@ -21,10 +30,7 @@ mainwindow::fMainSeams ProgramSeams() {
     phonebook.NameUpdate = &historywindow::NameUpdate;
     // A page holds the modem while the alerts send it: no dial then.
     dialing::DialingServices dialing;
-    dialing.PagingInProgress = [](mainwindow::fMain& w) {
-        const notify::AlertParts* alerts = notify::AlertPartsOf(w);
-        return alerts != nullptr && alerts->PagingInProgress;
-    };
+    dialing.PagingInProgress = &PagingHoldsTheModem;
     dialing::InstallDialing(seams, phonebook, std::move(dialing));
     phonebookforms::InstallPhonebookForms(seams, phonebook);
     phonebookwindow::InstallPhonebook(seams, std::move(phonebook));
@@ -44,11 +50,8 @@ mainwindow::fMainSeams ProgramSeams() {
     alerts.ShowOutlookContact = contactswindow::ShowContactOf;
     alerts.AddOutlookContact = contactswindow::AddContactFor;
     notify::InstallAlertSeams(seams, std::move(alerts));
-    // A page holds the modem: the caller list's Dial waits for its end.
-    seams.PagingInProgress = [](mainwindow::fMain& w) {
-        const notify::AlertParts* parts = notify::AlertPartsOf(w);
-        return parts != nullptr && parts->PagingInProgress;
-    };
+    // The caller list's Dial waits for a page's end too.
+    seams.PagingInProgress = &PagingHoldsTheModem;
     return seams;
 }
 

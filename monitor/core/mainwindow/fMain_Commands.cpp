@@ -99,6 +99,7 @@ void fMain::mPhonebookOptions_Click() {
     if (Settings->UseOutLook) {
         Call(seams_.UnloadPhonebook);
         PhonebookPath.clear();
+        MyDb.Close();
         Call(seams_.LoadSearchFields);
         platform::PumpPendingMessages();
         if (seams_.ReleaseOutlook) seams_.ReleaseOutlook();

@@ -153,7 +153,7 @@ TEST_F(ContactsWindowTest, TheCallerListLookupShowsTheContactOrOffersANewOne) {
     boxes_.Queue(platform::Answer::No);
     main_->ShowPhonebookRecord(1);
     EXPECT_EQ(LastBox().text, "Contact doesn't exist.\r\n\r\nCreate a new one?");
-    EXPECT_EQ(LastBox().title, "New Person (555) 444-3333");
+    EXPECT_EQ(LastBox().title, "New Person 5554443333");  // the row's digits
     EXPECT_THAT(ContactCard::Open(), IsEmpty());
     boxes_.Queue(platform::Answer::Yes);
     main_->ShowPhonebookRecord(1);
