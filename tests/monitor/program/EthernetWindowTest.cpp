@@ -24,7 +24,9 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -239,8 +241,15 @@ TEST(EthernetWindowOnANetwork, StoredCallsReachTheWindowAndTheUnitIsErasedAtExit
 
     window->ctlExit_Click();
     EXPECT_FALSE(window->CallID_EL);
-    const std::string heard = qvtest::SimulatorReceived(std::getenv("QV_UNIT_LOG"));
-    EXPECT_NE(heard.find("^^Id-F\r^^Id-Y^^Id-Y^^Id-@"), std::string::npos) << heard;
+    // The simulator is another process: its log may take a moment to show
+    // the last command.
+    const std::string erase = "^^Id-F\r^^Id-Y^^Id-Y^^Id-@";
+    std::string heard = qvtest::SimulatorReceived(std::getenv("QV_UNIT_LOG"));
+    for (int waited = 0; waited < 10000 && heard.find(erase) == std::string::npos; waited += 50) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        heard = qvtest::SimulatorReceived(std::getenv("QV_UNIT_LOG"));
+    }
+    EXPECT_NE(heard.find(erase), std::string::npos) << heard;
     window.reset();
     ResetStatusHolder();
 }

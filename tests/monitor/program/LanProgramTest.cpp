@@ -120,7 +120,7 @@ TEST(LanProgram, ServerAndClientShareCallsOverUdp) {
                                      "*/\r\n[tx] /*ROGERXXX " + clientIP + "*/\r\n"),
               std::string::npos)
         << TextOf(clientLog);
-    EXPECT_TRUE(WaitFor([&] { return HoldsOpen(firstClient, server.Data() + "/contacts.dat"); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return HoldsOpen(firstClient, server.Data() + "/contacts.dat"); }));
     EXPECT_FALSE(HoldsOpen(firstClient, chosen + "/contacts.dat"));
 
     // The call, as the client's list shows it: the server's name, answered
@@ -152,13 +152,12 @@ TEST(LanProgram, ServerAndClientShareCallsOverUdp) {
         << TextOf(clientLog) << TextOf(serverLog);
     EXPECT_EQ(Count(TextOf(serverLog), "[rx] /*HELLOSPB " + clientIP + "*/"), 1u) << TextOf(serverLog);
     EXPECT_EQ(Count(TextOf(serverLog), "[tx] " + announcement), 2u) << TextOf(serverLog);
-    EXPECT_TRUE(WaitFor([&] { return HoldsOpen(lateClient, server.Data() + "/contacts.dat"); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return HoldsOpen(lateClient, server.Data() + "/contacts.dat"); }));
 
     // The server's exit says goodbye to its clients.
     Stop(serverMonitor);
     EXPECT_NE(TextOf(serverLog).find("[tx] /*GOODBYEX " + serverIP + "*/"), std::string::npos) << TextOf(serverLog);
-    EXPECT_TRUE(WaitFor([&] { return TextOf(clientLog).find("[rx] /*GOODBYEX " + serverIP + "*/") != std::string::npos; },
-                        5000))
+    EXPECT_TRUE(WaitFor([&] { return TextOf(clientLog).find("[rx] /*GOODBYEX " + serverIP + "*/") != std::string::npos; }))
         << TextOf(clientLog);
     Stop(lateClient);
     Stop(unit);
