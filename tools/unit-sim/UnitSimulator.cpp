@@ -1,4 +1,5 @@
 #include "tools/unit-sim/UnitSimulator.h"
+#include "tools/support/RawPty.h"
 
 #include <cctype>
 #include <cerrno>
@@ -33,25 +34,14 @@ long long UnitSimulator::NowMs() const {
 }
 
 bool UnitSimulator::Open() {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return false;
-    const char* slave = ::ptsname(master_);
-    if (slave == nullptr) return false;
-    // Raw bytes both ways, as a serial line carries them.
-    termios tio{};
-    if (::tcgetattr(master_, &tio) == 0) {
-        ::cfmakeraw(&tio);
-        ::tcsetattr(master_, TCSANOW, &tio);
-    }
-    if (!options_.link.empty()) {
-        ::unlink(options_.link.c_str());
-        if (::symlink(slave, options_.link.c_str()) != 0) return false;
-    }
+    std::string slave;
+    master_ = simtools::OpenRawPty(options_.link, slave);
+    if (master_ < 0) return false;
     if (!options_.log.empty()) {
         log_ = std::fopen(options_.log.c_str(), "w");
         if (log_ == nullptr) return false;
     }
-    std::printf("%s\n", slave);
+    std::printf("%s\n", slave.c_str());
     std::fflush(stdout);
     return true;
 }
