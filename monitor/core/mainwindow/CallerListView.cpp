@@ -1,13 +1,17 @@
 #include "monitor/core/mainwindow/CallerListView.h"
 
 #include "monitor/core/mainwindow/CallerListModel.h"
+#include "monitor/core/mainwindow/ListScrollBar.h"
 
 #include <QAbstractItemDelegate>
 #include <QEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 namespace mainwindow {
 
@@ -26,7 +30,47 @@ public:
     std::string text;
 };
 
+// The column heads. A row added through the sorting proxy makes a header
+// forget the room its heads need, and the view asks for that room at every
+// row: each head's size is kept here until its text, font or style changes.
+class CallerListView::Heads final : public QHeaderView {
+public:
+    explicit Heads(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+    void setModel(QAbstractItemModel* model) override {
+        QObject::disconnect(headsChanged_);
+        QHeaderView::setModel(model);
+        sizes_.clear();
+        if (model)
+            headsChanged_ = connect(model, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation turn) {
+                if (turn == Qt::Horizontal) sizes_.clear();
+            });
+    }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        // The sort arrow takes room in the head it marks.
+        const bool marked = isSortIndicatorShown() && sortIndicatorSection() == logicalIndex;
+        const auto key = std::make_pair(logicalIndex, marked);
+        const auto known = sizes_.find(key);
+        if (known != sizes_.end()) return known->second;
+        return sizes_[key] = QHeaderView::sectionSizeFromContents(logicalIndex);
+    }
+
+    bool event(QEvent* event) override {
+        const auto type = event->type();
+        if (type == QEvent::FontChange || type == QEvent::StyleChange || type == QEvent::LayoutDirectionChange)
+            sizes_.clear();
+        return QHeaderView::event(event);
+    }
+
+private:
+    mutable std::map<std::pair<int, bool>, QSize> sizes_;
+    QMetaObject::Connection headsChanged_;
+};
+
 CallerListView::CallerListView(QWidget* parent) : QTableView(parent), probe_(new Probe(this)) {
+    setHorizontalHeader(new Heads(this));
     // A flat list of calls: whole rows, one at a time, no grid of its own
     // (the grid lines are the items' borders), no row heads, Tab leaves.
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -37,6 +81,7 @@ CallerListView::CallerListView(QWidget* parent) : QTableView(parent), probe_(new
     setCornerButtonEnabled(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setVerticalScrollBar(new ListScrollBar(Qt::Vertical, this));
     verticalHeader()->hide();
     verticalHeader()->setMinimumSectionSize(1);
     QHeaderView* heads = horizontalHeader();
@@ -62,6 +107,13 @@ void CallerListView::setModel(QAbstractItemModel* model) {
     if (model)
         aboutToInsert_ = connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this,
                                  &CallerListView::RowsAboutToBeInserted);
+}
+
+void CallerListView::setSelectionModel(QItemSelectionModel* selection) {
+    QTableView::setSelectionModel(selection);
+    // The heads show nothing of the choice (no section is highlighted), yet
+    // a whole row chosen would draw every head again at each call.
+    if (selection) QObject::disconnect(selection, &QItemSelectionModel::selectionChanged, horizontalHeader(), nullptr);
 }
 
 void CallerListView::RowsAboutToBeInserted(const QModelIndex& parent, int first, int /*last*/) {
@@ -128,6 +180,13 @@ void CallerListView::updateGeometries() {
     QTableView::updateGeometries();
     AlignTopRow();
     if (verticalHeader()->offset() != before) viewport()->update();
+}
+
+void CallerListView::verticalScrollbarValueChanged(int value) {
+    // The base asks the X server where the pointer is, a round trip at
+    // every call scrolled into view, to see which row it hovers now; with
+    // the pointer elsewhere no row is hovered.
+    if (viewport()->underMouse()) QTableView::verticalScrollbarValueChanged(value);
 }
 
 bool CallerListView::event(QEvent* event) {

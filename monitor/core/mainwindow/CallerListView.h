@@ -20,6 +20,7 @@ public:
     // The column heads.
     QHeaderView* header() const;
     void setModel(QAbstractItemModel* model) override;
+    void setSelectionModel(QItemSelectionModel* selection) override;
 
     // The width a cell of the column needs for text, measured as the view
     // measures a column to fit its contents.
@@ -36,6 +37,7 @@ protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
+    void verticalScrollbarValueChanged(int value) override;
 
 private:
     void RowsAboutToBeInserted(const QModelIndex& parent, int first, int last);
@@ -45,6 +47,7 @@ private:
     int AlignTopRow();
 
     class Probe;
+    class Heads;
     Probe* probe_;
     QMetaObject::Connection aboutToInsert_;
     bool appending_ = false;

@@ -40,6 +40,31 @@ namespace keys = settings::keys;
 
 namespace {
 
+// A line's panel in the status bar. Its text changes at every call, never
+// its size: a new text only draws the panel again, without laying out
+// the bar and the window.
+class LinePanel final : public QLabel {
+public:
+    LinePanel(const QString& text, int width, QWidget* parent) : QLabel(text, parent) {
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        setFixedWidth(width);
+        FitHeight();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) FitHeight();
+    }
+
+private:
+    void FitHeight() { setFixedHeight(sizeHint().height()); }
+};
+
+}  // namespace
+
+namespace {
+
 fMain*& CurrentWindow() {
     static fMain* current = nullptr;
     return current;
@@ -106,10 +131,8 @@ void fMain::SetLinePanels(int lineCount) {
     panels_.resize(1);
     const LinePanels layout = LinePanelLayout(lineCount);
     for (int i = 1; i <= layout.count; ++i) {
-        auto* panel = new QLabel("Idle", this);
+        auto* panel = new LinePanel("Idle", ToPixels(layout.widthTwips), this);
         panel->setObjectName(QString("Panel%1").arg(i));
-        panel->setFixedWidth(ToPixels(layout.widthTwips));
-        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         statusBar()->addPermanentWidget(panel);
         panels_.push_back(panel);
     }
@@ -365,6 +388,7 @@ void fMain::Form_Unload() {
     modDoEvents::DoEventsIfInput();
     if (seams_.ReleaseOutlook) seams_.ReleaseOutlook();
     if (Settings->NetServer != 0) Call(seams_.SayGoodbye);
+    RunAfterDrawing();
     CompactPhonebookAtExit();
     MyDb.Close();
 

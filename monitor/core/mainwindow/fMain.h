@@ -297,6 +297,8 @@ public:
     void BusyLinesLog();
     void KillAlertWindow(const std::string& LineNo, int DelayTime);
     void Timer1_Timer();
+    // Does now what calls left for after the window has drawn them.
+    void RunAfterDrawing();
 
     // ---- status bar
     void SetPanelText(int panel, const std::string& text);  // 1-based
@@ -400,6 +402,7 @@ public:
     std::string ReportsProgramFolder;
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -432,11 +435,15 @@ private:
     // The caller's name from the phonebook or the contacts, cut to 40.
     std::string NameMatch(int line, const std::string& number, const std::string& name,
                           const std::string& inOut, bool fromNet, calls::CallerMatch& match);
-    void MoveToLineRecord(int line);
     // True when the call is to be ignored from here on (blocked).
     bool PhonebookAndBlocking(int line, const std::string& number, const std::string& inOut, bool fromNet,
                               const calls::CallerMatch& match, std::string& wavePath);
     bool BlockCall(int line);
+    // Bookkeeping of a call that the user does not wait for (the caller's
+    // counters in the phonebook): done once the window has drawn what the
+    // call changed, and at the unload at the latest.
+    void AfterDrawing(std::function<void()> work);
+    void CountCallLater(int line);
     // open: the row of a call under way, which its completion fills in.
     void AddCallerRow(const CallerRow& row, bool open = false);
     // Marker past the last row; with two rows or more the newest is chosen
@@ -459,6 +466,7 @@ private:
     fMainSeams seams_;
     std::string commandLine_;
     std::vector<QLabel*> panels_;
+    std::vector<std::function<void()>> afterDrawing_;
     bool firstResize_ = true;
     bool unloaded_ = false;
 };

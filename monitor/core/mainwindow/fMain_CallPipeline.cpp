@@ -23,6 +23,8 @@
 #include "monitor/devices/lan/NetMessage.h"
 #include "monitor/phonebook/DbError.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QSortFilterProxyModel>
 
 namespace mainwindow {
@@ -71,11 +73,6 @@ std::string fMain::NameMatch(int line, const std::string& number, const std::str
         .substr(0, 40);
 }
 
-void fMain::MoveToLineRecord(int line) {
-    const std::int32_t record = LineRecordNo[static_cast<std::size_t>(line)];
-    if (record > 0 && record != MyDb.CurrentRecord()) MyDb.SetCurrentRecord(record);
-}
-
 bool fMain::BlockCall(int line) {
     if (UnitDriver* driver = Driver()) driver->Block(std::to_string(line));
     if (ActiveLines <= 15) SetPanelText(line + 1, "Blocking");
@@ -106,16 +103,54 @@ bool fMain::PhonebookAndBlocking(int line, const std::string& number, const std:
     const std::string& spare = match.blockFlag;
     if (mayBlock && (LIB::SearchBlockFile(number) || spare == "1" || spare == "-1") && BlockCall(line)) return true;
     wavePath = match.waveFile.empty() ? "" : DataFolders::DataPath() + "/WaveFiles/" + match.waveFile;
-    if (Settings->SharePhonebook) return false;
-    try {
-        // Nested events may have moved the one current record meanwhile.
-        MoveToLineRecord(line);
-        calls::CountCall(MyDb, calls::FormatCallDate(platform::clock().Now()));
-    } catch (const phonebook::DbError& e) {
-        // A phonebook that fails now loses the counters, never the call.
-        modMain::WriteErrorLog("fMain.CallReceived: phonebook error " + std::to_string(e.number()) + " " + e.what());
-    }
+    if (!Settings->SharePhonebook) CountCallLater(line);
     return false;
+}
+
+void fMain::CountCallLater(int line) {
+    const std::int32_t record = LineRecordNo[static_cast<std::size_t>(line)];
+    if (record <= 0) return;
+    const std::string date = calls::FormatCallDate(platform::clock().Now());
+    AfterDrawing([this, record, date] {
+        if (!MyDb.IsOpen()) return;
+        // Whatever record the window is on stays its current one.
+        const std::int32_t current = MyDb.CurrentRecord();
+        try {
+            MyDb.SetCurrentRecord(record);
+            calls::CountCall(MyDb, date);
+        } catch (const phonebook::DbError& e) {
+            // A phonebook that fails now loses the counters, never the call.
+            modMain::WriteErrorLog("fMain.CallReceived: phonebook error " + std::to_string(e.number()) + " " +
+                                   e.what());
+        }
+        if (current > 0 && current != record) MyDb.SetCurrentRecord(current);
+    });
+}
+
+namespace {
+
+// Posted below the priority of the window's own drawing, so that it is
+// handled after the drawing the same pass of the event loop does.
+const QEvent::Type kAfterDrawingEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+}  // namespace
+
+void fMain::AfterDrawing(std::function<void()> work) {
+    const bool posted = !afterDrawing_.empty();
+    afterDrawing_.push_back(std::move(work));
+    if (!posted) QCoreApplication::postEvent(this, new QEvent(kAfterDrawingEvent), Qt::LowEventPriority - 1);
+}
+
+void fMain::RunAfterDrawing() {
+    std::vector<std::function<void()>> works;
+    works.swap(afterDrawing_);
+    for (const auto& work : works) work();
+}
+
+bool fMain::event(QEvent* event) {
+    if (event->type() != kAfterDrawingEvent) return QMainWindow::event(event);
+    RunAfterDrawing();
+    return true;
 }
 
 void fMain::AddCallerRow(const CallerRow& row, bool open) {

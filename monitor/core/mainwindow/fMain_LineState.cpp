@@ -87,7 +87,6 @@ void fMain::CallStateChange(int CoLine, int StateCode, bool& FromNet) {
         if (AllLinesBusy) BusyLinesLog();
         break;
     }
-    statusBar()->update();
 }
 
 void fMain::CheckAllLinesBusy() {

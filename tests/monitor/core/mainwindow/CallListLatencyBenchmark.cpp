@@ -9,9 +9,11 @@
 //
 // The row counts as drawn when a paint of the list's viewport that covers
 // the row has been handled after the row's cells changed (an event filter
-// sees the viewport's Paint event), the event loop has returned from the
-// update that painted and flushed the window to the X server, and a round
+// sees the viewport's Paint event), the drawing pass that painted it is
+// over and flushed to the X server (the first event after the pass's
+// paints, or the event loop's return, whichever comes first), and a round
 // trip to the server (XSync) has come back, so the server has the picture.
+// Work the window leaves for after its drawing is not counted.
 //
 // The bulk case times what a reload of the call history costs the list:
 // 1,000,000 rows appended in one step until the last is drawn with the
@@ -44,6 +46,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <pty.h>
 #include <string>
 #include <termios.h>
@@ -58,9 +61,11 @@ using mainwindow::CallerRow;
 constexpr int kContacts = 100000;
 constexpr int kLines = 8;
 
-double Micros(Clock::time_point since) {
-    return std::chrono::duration<double, std::micro>(Clock::now() - since).count();
+double Between(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::micro>(to - from).count();
 }
+
+double Micros(Clock::time_point since) { return Between(since, Clock::now()); }
 
 // A pseudo-terminal pair in raw mode; the benchmark holds the master.
 struct Pty {
@@ -116,37 +121,58 @@ void SyncWithServer() {
     if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) XSync(x11->display(), False);
 }
 
-// Notes when the list's viewport paints a row, once that row is ready.
+// Notes when the list's viewport paints a row, once that row is ready, and
+// when the drawing pass that painted it has been flushed and taken by the
+// X server.
 class RowPaintWatch final : public QObject {
 public:
-    explicit RowPaintWatch(mainwindow::fMain& window) : window_(window) {
-        window_.ListView1->viewport()->installEventFilter(this);
-    }
+    explicit RowPaintWatch(mainwindow::fMain& window) : window_(window) { qApp->installEventFilter(this); }
+    ~RowPaintWatch() override { qApp->removeEventFilter(this); }
     // Watches source row `row` from now on; ready tells when its cells hold
     // what is to be seen.
     void Watch(int row, std::function<bool()> ready) {
         row_ = row;
         ready_ = std::move(ready);
         painted_ = false;
+        drawn_.reset();
     }
-    bool Painted() const { return painted_; }
+    // Asked once the event loop has returned: a pass that painted the row
+    // is over by then.
+    bool Drawn() {
+        if (painted_ && !drawn_) Stop();
+        return drawn_.has_value();
+    }
+    Clock::time_point DrawnAt() const { return *drawn_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && ready_ && !painted_ && ready_()) {
-            const QModelIndex index = window_.SortedCalls->mapFromSource(window_.Calls->index(row_, 0));
-            const QRect cell = window_.ListView1->visualRect(index);
-            const QRect row(0, cell.top(), window_.ListView1->viewport()->width(), cell.height());
-            if (static_cast<QPaintEvent*>(event)->region().intersects(row)) painted_ = true;
+        if (event->type() == QEvent::Paint) {
+            if (watched == window_.ListView1->viewport() && ready_ && !painted_ && ready_() &&
+                static_cast<QPaintEvent*>(event)->region().intersects(RowArea()))
+                painted_ = true;
+        } else if (painted_ && !drawn_) {
+            // A pass sends nothing but paints until it has flushed.
+            Stop();
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    QRect RowArea() const {
+        const QModelIndex index = window_.SortedCalls->mapFromSource(window_.Calls->index(row_, 0));
+        const QRect cell = window_.ListView1->visualRect(index);
+        return {0, cell.top(), window_.ListView1->viewport()->width(), cell.height()};
+    }
+    void Stop() {
+        SyncWithServer();
+        drawn_ = Clock::now();
+    }
+
     mainwindow::fMain& window_;
     int row_ = -1;
     std::function<bool()> ready_;
     bool painted_ = false;
+    std::optional<Clock::time_point> drawn_;
 };
 
 // The floor: a line into the event loop through a pty and one byte back.
@@ -278,24 +304,22 @@ void BM_CallOnScreen(benchmark::State& state) {
             watch.Watch(row, [&window, row] { return window.Calls->Count() > row; });
             unit.Write(line + (" I S 0000" + fields) + " CALLER NAME\r\n");
             auto start = Clock::now();
-            if (!PumpUntil([&] { return watch.Painted(); }, 2000)) {
+            if (!PumpUntil([&] { return watch.Drawn(); }, 2000)) {
                 state.SkipWithError("the row was not drawn");
                 break;
             }
-            SyncWithServer();
-            const double us = Micros(start);
+            const double us = Between(start, watch.DrawnAt());
             received.samples.push_back(us);
             state.SetIterationTime(us / 1e6);
 
             watch.Watch(row, [&window, row] { return window.Calls->Row(row).duration != " "; });
             unit.Write(line + (" I E 0005" + fields) + "\r\n");
             start = Clock::now();
-            if (!PumpUntil([&] { return watch.Painted(); }, 2000)) {
+            if (!PumpUntil([&] { return watch.Drawn(); }, 2000)) {
                 state.SkipWithError("the completed row was not drawn");
                 break;
             }
-            SyncWithServer();
-            completed.samples.push_back(Micros(start));
+            completed.samples.push_back(Between(start, watch.DrawnAt()));
             // Calls come seconds apart: whatever the window does after a
             // call is over before the next one's record arrives.
             PumpUntil([] { return false; }, 30);
@@ -358,11 +382,10 @@ void BM_BulkAppend(benchmark::State& state) {
 
         window->FillCallerList(std::move(rows));
         window->ColumnResize();
-        if (!PumpUntil([&] { return watch.Painted(); }, 60000)) {
+        if (!PumpUntil([&] { return watch.Drawn(); }, 60000)) {
             state.SkipWithError("the last row was not drawn");
             break;
         }
-        SyncWithServer();
 
         state.PauseTiming();
         rssAfter = ResidentMegabytes();

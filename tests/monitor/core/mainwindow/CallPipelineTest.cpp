@@ -87,6 +87,8 @@ protected:
     std::string Receive(int line, std::string number, std::string name, std::string inOut = "In",
                         std::string time = "10:32pm") {
         window_->CallReceived(line, number, name, time, inOut);
+        // The counters are kept once the row is drawn.
+        window_->RunAfterDrawing();
         return time;
     }
     void Complete(int line, std::string number, std::string name, std::string time, std::int32_t duration,
@@ -173,6 +175,22 @@ TEST_F(CallPipelineTest, MatchedCallerCountsIncomingCallsOnly) {
     State(1, 4);
     Receive(1, "5551234567", "Outgoing", "Out");
     ASSERT_TRUE(w.MyDb.IsOpen());
+    w.MyDb.SetCurrentRecord(1);
+    EXPECT_EQ(w.MyDb.Field("NumCalls"), "1");
+    EXPECT_EQ(w.MyDb.Field("LastCall"), "03/14/2026");
+}
+
+TEST_F(CallPipelineTest, CountersOfTheLastCallAreKeptWhenTheWindowUnloads) {
+    Contact();
+    fMain& w = Load();
+    int line = 1;
+    std::string number = "5551234567", name = "X", time = "10:32pm", inOut = "In";
+    // The counters follow the drawing of the row: the window goes before
+    // the event loop has come round again.
+    w.CallReceived(line, number, name, time, inOut);
+    ASSERT_EQ(w.Calls->Count(), 1);
+    w.Form_Unload();
+    w.MyDb.Open(DataFolders::DataPath() + "/contacts.dat");
     w.MyDb.SetCurrentRecord(1);
     EXPECT_EQ(w.MyDb.Field("NumCalls"), "1");
     EXPECT_EQ(w.MyDb.Field("LastCall"), "03/14/2026");

@@ -14,6 +14,8 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QPointer>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QTest>
@@ -232,6 +234,9 @@ QImage OnScreen(QWidget* widget) {
 TEST_F(CallerListViewTest, RowsAddedAtTheEndLeaveOnScreenWhatAFreshDrawingShows) {
     fMain& w = LoadList();
     const auto expectFresh = [&](const std::string& step) {
+        // The scroll bar sees in one pass of the event loop whether it
+        // looks different, and is drawn in the next.
+        QApplication::processEvents();
         QApplication::processEvents();
         const QImage shown = OnScreen(w.ListView1);
         const QImage fresh = w.ListView1->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -271,6 +276,52 @@ TEST_F(CallerListViewTest, RowsAddedAtTheEndLeaveOnScreenWhatAFreshDrawingShows)
     expectFresh("history appended");
     w.ListDelete();
     expectFresh("a row deleted");
+}
+
+// Counts the events of one type a widget gets.
+class EventCount final : public QObject {
+public:
+    EventCount(QWidget* widget, QEvent::Type type) : type_(type) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == type_) ++count;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+};
+
+TEST_F(CallerListViewTest, ANewCallDrawsOnlyWhatItChanges) {
+    fMain& w = LoadList();
+    std::vector<CallerRow> history;
+    for (int i = 0; i < 5000; ++i) history.push_back(Call(i));
+    w.FillCallerList(std::move(history));
+    QApplication::processEvents();
+    EventCount rows(w.ListView1->viewport(), QEvent::Paint);
+    EventCount heads(w.ListView1->header()->viewport(), QEvent::Paint);
+    EventCount bar(w.ListView1->verticalScrollBar(), QEvent::Paint);
+    EventCount statusLayout(w.statusBar(), QEvent::LayoutRequest);
+    for (int i = 0; i < 5; ++i) {
+        const int row = w.Calls->AddOpenRow(Call(5000 + i));
+        GoTo(w, *w.ListView1, row);
+        w.SetPanelText(2 + i % 2, i % 2 ? "Ring" : "In Use");
+        QApplication::processEvents();
+    }
+    EXPECT_GT(rows.count, 0);
+    // The heads show nothing of the row chosen.
+    EXPECT_EQ(heads.count, 0);
+    // At 5,000 rows the slider stays where it was drawn.
+    EXPECT_EQ(bar.count, 0);
+    // A line's panel changes its text, never its size.
+    EXPECT_EQ(statusLayout.count, 0);
+    EXPECT_EQ(w.PanelText(3), "Ring");
+    // Once the slider moves, the bar is drawn again.
+    w.ListView1->scrollToTop();
+    QApplication::processEvents();
+    EXPECT_GT(bar.count, 0);
 }
 
 }  // namespace
