@@ -43,7 +43,7 @@ bool RecordFile::Open(const std::string& path, Mode mode) {
     const int flags = (mode == Mode::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
     const int fd = ::open(path.c_str(), flags);
     if (fd < 0) return false;
-    ::flock(fd, LOCK_SH | LOCK_NB);
+    locked_ = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
     fd_ = fd;
     path_ = path;
     position_ = 1;

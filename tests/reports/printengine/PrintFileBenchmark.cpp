@@ -5,11 +5,16 @@
 //   listing (five varied columns a line, automatic page breaks with
 //   headings and column heads), from BeginDoc to EndDoc: what a user waits
 //   for before the preview opens.
-// - BM_FloorOneWrite: the same number of bytes written with one write, the
-//   floor of any writer; BM_PeerOneWritePerRecord: one write per 422-byte
-//   record, the way the file was written before.
+// - BM_FloorOneWrite: the bytes of that very print file written with one
+//   write, the floor of any writer; BM_PeerOneWritePerRecord: the same bytes
+//   with one write per 422-byte record, the way the file was written before.
+// All three write into the folder the program keeps its print files in, and
+// none of them counts deleting the file afterwards (nobody waits for it).
+// user_ms and sys_ms split the CPU time of the timed part: the engine's own
+// work, and the kernel's copying of the bytes into the page cache, which
+// the floor pays as well.
 #include "platform/Folders.h"
-#include "reports/printengine/PrintFileCommand.h"
+#include "reports/printengine/RecordBytes.h"
 #include "reports/printengine/TavelPrinter.h"
 
 #include <QGuiApplication>
@@ -18,6 +23,10 @@
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <string>
 #include <unistd.h>
@@ -26,6 +35,35 @@
 namespace {
 
 constexpr int kMillion = 1000000;
+
+// CPU time of the timed parts, split into user and kernel time, as an
+// average per iteration.
+class CpuSplit {
+public:
+    void Start() { started_ = Now(); }
+    void Stop() {
+        const Times now = Now();
+        user_ += now.user - started_.user;
+        sys_ += now.sys - started_.sys;
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["user_ms"] = benchmark::Counter(user_ * 1e3, benchmark::Counter::kAvgIterations);
+        state.counters["sys_ms"] = benchmark::Counter(sys_ * 1e3, benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    struct Times {
+        double user = 0, sys = 0;
+    };
+    static double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
+    static Times Now() {
+        rusage usage {};
+        ::getrusage(RUSAGE_SELF, &usage);
+        return {Seconds(usage.ru_utime), Seconds(usage.ru_stime)};
+    }
+    Times started_;
+    double user_ = 0, sys_ = 0;
+};
 
 const char* const kNames[] = {"SMITH JOHN", "O'NEIL MARY", "Unknown Name", "ACME PLUMBING SUPPLY",
                               "CITY OF SPRINGFIELD", "DR. ALVAREZ", "WIRELESS CALLER"};
@@ -91,29 +129,31 @@ void BM_RecordTextOutputs(benchmark::State& state) {
 
 void BM_RecordMillionTextOuts(benchmark::State& state) {
     std::int64_t bytes = 0;
+    CpuSplit cpu;
     for (auto _ : state) {
-        TavelPrinter engine;  // deletes its print file when it goes
-        RecordListing(engine, kMillion);
+        auto engine = std::make_unique<TavelPrinter>();
+        cpu.Start();
+        RecordListing(*engine, kMillion);
+        cpu.Stop();
         state.PauseTiming();
         struct stat st {};
-        if (::stat(engine.PrintFile().c_str(), &st) == 0) bytes = st.st_size;
+        if (::stat(engine->PrintFile().c_str(), &st) == 0) bytes = st.st_size;
+        engine.reset();  // deletes its print file
         state.ResumeTiming();
     }
+    cpu.Report(state);
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+    state.SetLabel(platform::folders::TempFolder());
 }
 
-// The bytes of a million records of the listing's kind.
+// The bytes of the million-text listing's print file, as the engine writes
+// them.
 const std::string& MillionRecords() {
     static const std::string bytes = [] {
-        std::string all;
-        all.reserve(static_cast<std::size_t>(kMillion + 1) * printfile::kRecordLength);
-        for (int i = 0; i <= kMillion; ++i) {
-            const auto r = PrintFileCommand::TextAt(static_cast<std::int16_t>(1 + i / 250), 0.5 + i % 5,
-                                                    1.4 + (i % 250) * 0.037, kNames[i % 7])
-                               .Encode();
-            all.append(reinterpret_cast<const char*>(r.data()), r.size());
-        }
-        return all;
+        TavelPrinter engine;
+        RecordListing(engine, kMillion);
+        std::ifstream in(engine.PrintFile(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }();
     return bytes;
 }
@@ -131,29 +171,38 @@ void WriteAll(int fd, const char* data, std::size_t size) {
 
 void BM_FloorOneWrite(benchmark::State& state) {
     const std::string& bytes = MillionRecords();
+    CpuSplit cpu;
     for (auto _ : state) {
         std::string name = TempName();
+        cpu.Start();
         const int fd = ::mkstemp(name.data());
         WriteAll(fd, bytes.data(), bytes.size());
         ::close(fd);
+        cpu.Stop();
         state.PauseTiming();
         ::unlink(name.c_str());
         state.ResumeTiming();
     }
+    cpu.Report(state);
+    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
 
 void BM_PeerOneWritePerRecord(benchmark::State& state) {
     const std::string& bytes = MillionRecords();
+    CpuSplit cpu;
     for (auto _ : state) {
         std::string name = TempName();
+        cpu.Start();
         const int fd = ::mkstemp(name.data());
         for (std::size_t at = 0; at < bytes.size(); at += printfile::kRecordLength)
             if (::pwrite(fd, bytes.data() + at, printfile::kRecordLength, static_cast<off_t>(at)) <= 0) std::abort();
         ::close(fd);
+        cpu.Stop();
         state.PauseTiming();
         ::unlink(name.c_str());
         state.ResumeTiming();
     }
+    cpu.Report(state);
 }
 
 }  // namespace
