@@ -19,9 +19,6 @@ std::set<RecordFile*>& OpenHandles() {
     return handles;
 }
 
-// About 600 records: large writes, little memory.
-constexpr std::size_t kBufferBytes = 256 * 1024;
-
 off_t OffsetOf(std::int64_t recordNumber) {
     return static_cast<off_t>((recordNumber - 1) * static_cast<std::int64_t>(kRecordLength));
 }

@@ -17,6 +17,9 @@
 class RecordFile {
 public:
     enum class Mode { ReadOnly, ReadWrite };
+    // Records are written in pieces of about this size (some 600 records):
+    // large writes, little memory.
+    static constexpr std::size_t kBufferBytes = 256 * 1024;
 
     RecordFile();
     ~RecordFile();

@@ -8,19 +8,25 @@
 // - BM_FloorOneWrite: the bytes of that very print file written with one
 //   write, the floor of any writer; BM_PeerOneWritePerRecord: the same bytes
 //   with one write per 422-byte record, the way the file was written before.
-// All three write into the folder the program keeps its print files in, and
+// - BM_FloorPieceWrites: as many bytes in writes of the engine's piece size
+//   from one buffer that stays in the cache, the kernel's share of the
+//   engine's way of writing (one huge write of bytes that are not in the
+//   cache costs the kernel more than that).
+// All of them write into the folder the program keeps its print files in, and
 // none of them counts deleting the file afterwards (nobody waits for it).
 // user_ms and sys_ms split the CPU time of the timed part: the engine's own
 // work, and the kernel's copying of the bytes into the page cache, which
 // the floor pays as well.
 #include "platform/Folders.h"
 #include "reports/printengine/RecordBytes.h"
+#include "reports/printengine/RecordFile.h"
 #include "reports/printengine/TavelPrinter.h"
 
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -187,6 +193,26 @@ void BM_FloorOneWrite(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
 
+void BM_FloorPieceWrites(benchmark::State& state) {
+    const std::size_t total = MillionRecords().size();
+    const std::string piece(MillionRecords(), 0, RecordFile::kBufferBytes);
+    CpuSplit cpu;
+    for (auto _ : state) {
+        std::string name = TempName();
+        cpu.Start();
+        const int fd = ::mkstemp(name.data());
+        for (std::size_t done = 0; done < total; done += piece.size())
+            WriteAll(fd, piece.data(), std::min(piece.size(), total - done));
+        ::close(fd);
+        cpu.Stop();
+        state.PauseTiming();
+        ::unlink(name.c_str());
+        state.ResumeTiming();
+    }
+    cpu.Report(state);
+    state.counters["MB"] = static_cast<double>(total) / 1e6;
+}
+
 void BM_PeerOneWritePerRecord(benchmark::State& state) {
     const std::string& bytes = MillionRecords();
     CpuSplit cpu;
@@ -210,6 +236,7 @@ void BM_PeerOneWritePerRecord(benchmark::State& state) {
 BENCHMARK(BM_RecordTextOutputs)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RecordMillionTextOuts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_FloorOneWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_FloorPieceWrites)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_PeerOneWritePerRecord)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char** argv) {
