@@ -175,14 +175,17 @@ void WriteAll(int fd, const char* data, std::size_t size) {
     }
 }
 
-void BM_FloorOneWrite(benchmark::State& state) {
-    const std::string& bytes = MillionRecords();
+// Times writing the million records' bytes into a new file of the print
+// files' folder: creating it, write(fd) and closing it; the delete is not
+// timed.
+template <typename Write>
+void TimeWrites(benchmark::State& state, Write write) {
     CpuSplit cpu;
     for (auto _ : state) {
         std::string name = TempName();
         cpu.Start();
         const int fd = ::mkstemp(name.data());
-        WriteAll(fd, bytes.data(), bytes.size());
+        write(fd);
         ::close(fd);
         cpu.Stop();
         state.PauseTiming();
@@ -190,45 +193,29 @@ void BM_FloorOneWrite(benchmark::State& state) {
         state.ResumeTiming();
     }
     cpu.Report(state);
-    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+    state.counters["MB"] = static_cast<double>(MillionRecords().size()) / 1e6;
+}
+
+void BM_FloorOneWrite(benchmark::State& state) {
+    const std::string& bytes = MillionRecords();
+    TimeWrites(state, [&](int fd) { WriteAll(fd, bytes.data(), bytes.size()); });
 }
 
 void BM_FloorPieceWrites(benchmark::State& state) {
     const std::size_t total = MillionRecords().size();
     const std::string piece(MillionRecords(), 0, RecordFile::kBufferBytes);
-    CpuSplit cpu;
-    for (auto _ : state) {
-        std::string name = TempName();
-        cpu.Start();
-        const int fd = ::mkstemp(name.data());
+    TimeWrites(state, [&](int fd) {
         for (std::size_t done = 0; done < total; done += piece.size())
             WriteAll(fd, piece.data(), std::min(piece.size(), total - done));
-        ::close(fd);
-        cpu.Stop();
-        state.PauseTiming();
-        ::unlink(name.c_str());
-        state.ResumeTiming();
-    }
-    cpu.Report(state);
-    state.counters["MB"] = static_cast<double>(total) / 1e6;
+    });
 }
 
 void BM_PeerOneWritePerRecord(benchmark::State& state) {
     const std::string& bytes = MillionRecords();
-    CpuSplit cpu;
-    for (auto _ : state) {
-        std::string name = TempName();
-        cpu.Start();
-        const int fd = ::mkstemp(name.data());
+    TimeWrites(state, [&](int fd) {
         for (std::size_t at = 0; at < bytes.size(); at += printfile::kRecordLength)
             if (::pwrite(fd, bytes.data() + at, printfile::kRecordLength, static_cast<off_t>(at)) <= 0) std::abort();
-        ::close(fd);
-        cpu.Stop();
-        state.PauseTiming();
-        ::unlink(name.c_str());
-        state.ResumeTiming();
-    }
-    cpu.Report(state);
+    });
 }
 
 }  // namespace
