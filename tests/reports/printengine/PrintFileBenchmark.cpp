@@ -14,9 +14,12 @@
 //   cache costs the kernel more than that).
 // All of them write into the folder the program keeps its print files in, and
 // none of them counts deleting the file afterwards (nobody waits for it).
-// user_ms and sys_ms split the CPU time of the timed part: the engine's own
-// work, and the kernel's copying of the bytes into the page cache, which
-// the floor pays as well.
+// The first run of one can cost more than the next ones (the process's
+// first write of the whole file at once costs the kernel many times what
+// the next one does), so each runs once before the clock starts and shows
+// that run as first_ms. user_ms and sys_ms split the CPU time of the
+// timed part: the engine's own work, and the kernel's copying of the bytes
+// into the page cache, which the floor pays as well.
 #include "platform/Folders.h"
 #include "reports/printengine/RecordBytes.h"
 #include "reports/printengine/RecordFile.h"
@@ -27,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -133,23 +137,40 @@ void BM_RecordTextOutputs(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()) * kTexts, benchmark::Counter::kIsRate);
 }
 
-void BM_RecordMillionTextOuts(benchmark::State& state) {
-    std::int64_t bytes = 0;
-    CpuSplit cpu;
+// Runs make() once before the clock (first_ms), then once per iteration.
+// What make() hands back owns a print file and deletes it when it goes,
+// outside the time.
+template <typename Make>
+void TimeAfterFirst(benchmark::State& state, CpuSplit& cpu, Make make) {
+    const auto start = std::chrono::steady_clock::now();
+    auto first = make();
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    first.reset();
+    state.counters["first_ms"] = took.count();
+    cpu = CpuSplit();
     for (auto _ : state) {
-        auto engine = std::make_unique<TavelPrinter>();
-        cpu.Start();
-        RecordListing(*engine, kMillion);
-        cpu.Stop();
+        auto made = make();
         state.PauseTiming();
-        struct stat st {};
-        if (::stat(engine->PrintFile().c_str(), &st) == 0) bytes = st.st_size;
-        engine.reset();  // deletes its print file
+        made.reset();
         state.ResumeTiming();
     }
     cpu.Report(state);
-    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
     state.SetLabel(platform::folders::TempFolder());
+}
+
+void BM_RecordMillionTextOuts(benchmark::State& state) {
+    std::int64_t bytes = 0;
+    CpuSplit cpu;
+    TimeAfterFirst(state, cpu, [&] {
+        auto engine = std::make_unique<TavelPrinter>();  // deletes its print file when it goes
+        cpu.Start();
+        RecordListing(*engine, kMillion);
+        cpu.Stop();
+        struct stat st {};
+        if (::stat(engine->PrintFile().c_str(), &st) == 0) bytes = st.st_size;
+        return engine;
+    });
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
 
 // The bytes of the million-text listing's print file, as the engine writes
@@ -175,24 +196,26 @@ void WriteAll(int fd, const char* data, std::size_t size) {
     }
 }
 
-// Times writing the million records' bytes into a new file of the print
-// files' folder: creating it, write(fd) and closing it; the delete is not
-// timed.
+// A file of the print files' folder, deleted when it goes.
+struct WrittenFile {
+    std::string name = TempName();
+    ~WrittenFile() { ::unlink(name.c_str()); }
+};
+
+// Times writing the million records' bytes: creating the file, write(fd)
+// and closing it.
 template <typename Write>
 void TimeWrites(benchmark::State& state, Write write) {
     CpuSplit cpu;
-    for (auto _ : state) {
-        std::string name = TempName();
+    TimeAfterFirst(state, cpu, [&] {
+        auto file = std::make_unique<WrittenFile>();
         cpu.Start();
-        const int fd = ::mkstemp(name.data());
+        const int fd = ::mkstemp(file->name.data());
         write(fd);
         ::close(fd);
         cpu.Stop();
-        state.PauseTiming();
-        ::unlink(name.c_str());
-        state.ResumeTiming();
-    }
-    cpu.Report(state);
+        return file;
+    });
     state.counters["MB"] = static_cast<double>(MillionRecords().size()) / 1e6;
 }
 
