@@ -41,7 +41,7 @@ constexpr std::size_t kWidthsPerGeneration = 4096;
 // each text's width measured once.
 struct MeasuredFont {
     explicit MeasuredFont(const FontSpec& font)
-        : metrics(ToQFont(font), &Surface()),
+        : metrics(Metrics(font)),
           heightTwips(metrics.height() * ScaleUnits::kTwipsPerPixel),
           widths(kWidthsPerGeneration) {}
     QFontMetrics metrics;
@@ -75,6 +75,8 @@ QFont ToQFont(const FontSpec& font) {
     f.setHintingPreference(QFont::PreferFullHinting);
     return f;
 }
+
+QFontMetrics Metrics(const FontSpec& font) { return QFontMetrics(ToQFont(font), &Surface()); }
 
 double WidthTwips(const FontSpec& font, const std::string& text) {
     if (text.empty()) return 0;

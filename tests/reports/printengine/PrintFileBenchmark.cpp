@@ -8,6 +8,9 @@
 // - BM_FloorOneWrite: the bytes of that very print file written with one
 //   write, the floor of any writer; BM_PeerOneWritePerRecord: the same bytes
 //   with one write per 422-byte record, the way the file was written before.
+// - BM_FloorMeasureEachTextOnce: every distinct text of the listing's rows
+//   (most numbers are new) measured once in the body font, the floor of any
+//   engine that advances by the width of what it records.
 // - BM_FloorPieceWrites: as many bytes in writes of the engine's piece size
 //   from one buffer that stays in the cache, the kernel's share of the
 //   engine's way of writing (one huge write of bytes that are not in the
@@ -20,11 +23,14 @@
 // that run as first_ms. user_ms and sys_ms split the CPU time of the
 // timed part: the engine's own work, and the kernel's copying of the bytes
 // into the page cache, which the floor pays as well.
+#include "platform/AnsiText.h"
 #include "platform/Folders.h"
 #include "reports/printengine/RecordBytes.h"
 #include "reports/printengine/RecordFile.h"
 #include "reports/printengine/TavelPrinter.h"
+#include "reports/printengine/TextMetrics.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
@@ -40,6 +46,7 @@
 #include <sys/stat.h>
 #include <string>
 #include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -79,16 +86,20 @@ const char* const kNames[] = {"SMITH JOHN", "O'NEIL MARY", "Unknown Name", "ACME
                               "CITY OF SPRINGFIELD", "DR. ALVAREZ", "WIRELESS CALLER"};
 
 // Five columns of one listing line, varied from row to row: line, name,
-// number (a new one on most rows), time and duration.
-void ListingLine(TavelPrinter& engine, int row) {
+// number (a new one on most rows), time and duration; out(x, text) takes
+// each.
+template <typename Out>
+void ListingLine(int row, Out out) {
     const auto mixed = static_cast<std::uint32_t>(row) * 2654435761u;
-    engine.TextOut(0.5, std::to_string(1 + row % 8));
-    engine.TextOut(1.0, kNames[row % 7]);
-    engine.TextOut(4.25, "(" + std::to_string(200 + mixed % 800) + ") " + std::to_string(200 + (mixed >> 10) % 800) +
-                             "-" + std::to_string(1000 + (mixed >> 20) % 9000));
-    engine.TextOut(5.7, std::to_string(1 + row % 12) + ":" + std::to_string(10 + row % 50) + (row % 2 ? "am" : "pm"));
-    engine.TextOut(6.7, std::to_string(row % 60) + ":" + std::to_string(10 + row % 50));
+    out(0.5, std::to_string(1 + row % 8));
+    out(1.0, kNames[row % 7]);
+    out(4.25, "(" + std::to_string(200 + mixed % 800) + ") " + std::to_string(200 + (mixed >> 10) % 800) + "-" +
+                  std::to_string(1000 + (mixed >> 20) % 9000));
+    out(5.7, std::to_string(1 + row % 12) + ":" + std::to_string(10 + row % 50) + (row % 2 ? "am" : "pm"));
+    out(6.7, std::to_string(row % 60) + ":" + std::to_string(10 + row % 50));
 }
+
+constexpr int kColumns = 5;
 
 void RecordListing(TavelPrinter& engine, int texts) {
     engine.BeginDoc();
@@ -112,8 +123,8 @@ void RecordListing(TavelPrinter& engine, int texts) {
         engine.NewLine();
     };
     engine.SetFont("Times New Roman", 9, 0);
-    for (int row = 0; row * 5 < texts; ++row) {
-        ListingLine(engine, row);
+    for (int row = 0; row * kColumns < texts; ++row) {
+        ListingLine(row, [&engine](double x, const std::string& text) { engine.TextOut(x, text); });
         engine.NewLine();
     }
     engine.EndDoc();
@@ -171,6 +182,32 @@ void BM_RecordMillionTextOuts(benchmark::State& state) {
         return engine;
     });
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+
+// Every distinct text of the million-text listing's rows, once.
+const std::vector<std::string>& DistinctListingTexts() {
+    static const std::vector<std::string> texts = [] {
+        std::unordered_set<std::string> seen;
+        for (int row = 0; row * kColumns < kMillion; ++row)
+            ListingLine(row, [&seen](double, const std::string& text) { seen.insert(text); });
+        return std::vector<std::string>(seen.begin(), seen.end());
+    }();
+    return texts;
+}
+
+void BM_FloorMeasureEachTextOnce(benchmark::State& state) {
+    const std::vector<std::string>& texts = DistinctListingTexts();
+    CpuSplit cpu;
+    for (auto _ : state) {
+        cpu.Start();
+        const QFontMetrics metrics = TextMetrics::Metrics({"Times New Roman", 9});
+        int sum = 0;
+        for (const std::string& text : texts) sum += metrics.horizontalAdvance(platform::FromAnsi(text));
+        benchmark::DoNotOptimize(sum);
+        cpu.Stop();
+    }
+    cpu.Report(state);
+    state.counters["texts"] = static_cast<double>(texts.size());
 }
 
 // The bytes of the million-text listing's print file, as the engine writes
@@ -245,6 +282,7 @@ void BM_PeerOneWritePerRecord(benchmark::State& state) {
 
 BENCHMARK(BM_RecordTextOutputs)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RecordMillionTextOuts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_FloorMeasureEachTextOnce)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_FloorOneWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_FloorPieceWrites)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_PeerOneWritePerRecord)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
