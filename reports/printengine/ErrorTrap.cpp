@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-bool ErrorTrap::Step(int number, const std::function<void()>& step) {
+bool ErrorTrap::Step(int number, TrapStep step) {
     for (;;) {
         try {
             step();
@@ -19,9 +19,9 @@ bool ErrorTrap::Step(int number, const std::function<void()>& step) {
     }
 }
 
-bool ErrorTrap::Run(std::initializer_list<std::function<void()>> steps) {
+bool ErrorTrap::Run(std::initializer_list<TrapStep> steps) {
     int number = 0;
-    for (const auto& step : steps)
+    for (const TrapStep step : steps)
         if (!Step(++number, step)) return false;
     return true;
 }

@@ -6,9 +6,31 @@
 #include "common/RuntimeError.h"
 #include "platform/MessageBoxes.h"
 
+#include <concepts>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
+#include <type_traits>
+
+// One step of a trapped procedure: refers to the caller's callable without
+// copying it, so a trapped call costs no allocation (the print engine runs
+// one per text). The callable must outlive the Run or Step it is given to,
+// as a lambda written in the call does.
+class TrapStep {
+public:
+    template <typename F>
+        requires std::invocable<F&> && (!std::same_as<std::remove_cvref_t<F>, TrapStep>)
+    TrapStep(F&& step)  // NOLINT: converts the lambdas of a step list
+        : object_(const_cast<void*>(static_cast<const void*>(std::addressof(step)))),
+          call_([](void* object) { (*static_cast<std::remove_reference_t<F>*>(object))(); }) {}
+
+    void operator()() const { call_(object_); }
+
+private:
+    void* object_;
+    void (*call_)(void*);
+};
 
 class ErrorTrap {
 public:
@@ -19,9 +41,9 @@ public:
     explicit ErrorTrap(Report report) : report_(std::move(report)) {}
 
     // False when the procedure is to stop (Abort).
-    bool Step(int number, const std::function<void()>& step);
+    bool Step(int number, TrapStep step);
     // The steps numbered from 1, in order, until one is aborted.
-    bool Run(std::initializer_list<std::function<void()>> steps);
+    bool Run(std::initializer_list<TrapStep> steps);
 
     // The error texts the boxes of the report program use.
     static std::string ShortText(const RuntimeError& error, const std::string& where, int step);

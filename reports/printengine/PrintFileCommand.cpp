@@ -37,6 +37,17 @@ PrintFileCommand Segment(std::int16_t page, const char* cmd, double fromX, doubl
     return c;
 }
 
+void PutHead(RecordBytes& r, std::int16_t page, std::string_view cmd) {
+    PutI16(r, kPage, page);
+    PutText(r, kCmd, kCmdWidth, cmd);
+}
+
+void PutTextFields(RecordBytes& r, double x, double y, std::string_view text) {
+    PutF64(r, kFirst, x);
+    PutF64(r, kSecond, y);
+    PutText(r, kText, PrintFileCommand::kTextWidth, text);
+}
+
 void PutFour(RecordBytes& r, double a, double b, double c, double d) {
     PutF64(r, kFirst, a);
     PutF64(r, kSecond, b);
@@ -101,8 +112,7 @@ PrintFileCommand PrintFileCommand::Image(std::int16_t page, const std::string& f
 
 RecordBytes PrintFileCommand::Encode() const {
     RecordBytes r{};
-    PutI16(r, kPage, Page);
-    PutText(r, kCmd, kCmdWidth, Cmd);
+    PutHead(r, Page, Cmd);
     switch (Kind()) {
         case CommandKind::SetFont:
             PutText(r, kFontName, kFontNameWidth, FontName);
@@ -112,9 +122,7 @@ RecordBytes PrintFileCommand::Encode() const {
             PutI16(r, kUnderline, BoolField(Underline));
             break;
         case CommandKind::TextOut:
-            PutF64(r, kFirst, X);
-            PutF64(r, kSecond, Y);
-            PutText(r, kText, kTextWidth, Text);
+            PutTextFields(r, X, Y, Text);
             break;
         case CommandKind::LineOut:
         case CommandKind::BoxOut:
@@ -127,6 +135,14 @@ RecordBytes PrintFileCommand::Encode() const {
         default:
             break;
     }
+    return r;
+}
+
+RecordBytes PrintFileCommand::EncodeText(std::int16_t page, double x, double y,
+                                         std::string_view text) {
+    RecordBytes r{};
+    PutHead(r, page, "TEXTOUT");
+    PutTextFields(r, x, y, text);
     return r;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 enum class CommandKind { NewPage, EndDoc, SetFont, TextOut, LineOut, BoxOut, ImageOut, Unknown };
 
@@ -44,5 +45,10 @@ struct PrintFileCommand {
                                   double yPos, double width, double height);
 
     printfile::RecordBytes Encode() const;
+    // The TEXTOUT record straight from its values, the same bytes as
+    // TextAt(...).Encode(): the engine writes one per text and builds no
+    // command for it.
+    static printfile::RecordBytes EncodeText(std::int16_t page, double x, double y,
+                                             std::string_view text);
     static PrintFileCommand Decode(const printfile::RecordBytes& bytes);
 };

@@ -33,7 +33,7 @@ void PutF64(RecordBytes& r, std::size_t offset, double value) {
     PutUnsigned(r, offset, bits, 8);
 }
 
-void PutText(RecordBytes& r, std::size_t offset, std::size_t width, const std::string& text) {
+void PutText(RecordBytes& r, std::size_t offset, std::size_t width, std::string_view text) {
     const std::size_t used = std::min(width, text.size());
     std::memcpy(r.data() + offset, text.data(), used);
     std::memset(r.data() + offset + used, ' ', width - used);

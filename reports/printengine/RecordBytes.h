@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace printfile {
 
@@ -15,7 +16,7 @@ void PutI16(RecordBytes& r, std::size_t offset, std::int16_t value);
 void PutI32(RecordBytes& r, std::size_t offset, std::int32_t value);
 void PutF64(RecordBytes& r, std::size_t offset, double value);
 // The text cut at width, blank-padded to width.
-void PutText(RecordBytes& r, std::size_t offset, std::size_t width, const std::string& text);
+void PutText(RecordBytes& r, std::size_t offset, std::size_t width, std::string_view text);
 // Raw bytes copied as they are (a field the writer keeps untouched).
 void PutRaw(RecordBytes& r, std::size_t offset, const std::string& bytes);
 

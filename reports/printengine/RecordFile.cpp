@@ -19,9 +19,6 @@ std::set<RecordFile*>& OpenHandles() {
     return handles;
 }
 
-// About 600 records: large writes, little memory.
-constexpr std::size_t kBufferBytes = 256 * 1024;
-
 off_t OffsetOf(std::int64_t recordNumber) {
     return static_cast<off_t>((recordNumber - 1) * static_cast<std::int64_t>(kRecordLength));
 }
@@ -43,7 +40,7 @@ bool RecordFile::Open(const std::string& path, Mode mode) {
     const int flags = (mode == Mode::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
     const int fd = ::open(path.c_str(), flags);
     if (fd < 0) return false;
-    ::flock(fd, LOCK_SH | LOCK_NB);
+    locked_ = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
     fd_ = fd;
     path_ = path;
     position_ = 1;

@@ -17,6 +17,9 @@
 class RecordFile {
 public:
     enum class Mode { ReadOnly, ReadWrite };
+    // Records are written in pieces of about this size (some 600 records):
+    // large writes, little memory.
+    static constexpr std::size_t kBufferBytes = 256 * 1024;
 
     RecordFile();
     ~RecordFile();
@@ -27,6 +30,10 @@ public:
     bool Open(const std::string& path, Mode mode);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
+    // True while this handle is open and holds its shared lock: the
+    // file-in-use test on its file then answers true, and a report asks
+    // it several times a page, so it is answered without a system call.
+    bool HoldsLock() const { return fd_ >= 0 && locked_; }
     const std::string& path() const { return path_; }
 
     // Writes one record; throws RuntimeError 52 when the handle is not open,
@@ -55,6 +62,7 @@ private:
     void WriteAt(std::int64_t recordNumber, const std::uint8_t* data, std::size_t size);
 
     int fd_ = -1;
+    bool locked_ = false;
     std::string path_;
     std::int64_t position_ = 1;
     // Records not yet written, from record bufferStart_ on.

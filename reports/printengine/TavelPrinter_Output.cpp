@@ -26,10 +26,12 @@ platform::Answer ShowTrapBox(const std::string& text) {
 }
 
 // The box of the font change and the page check, with the support lines.
-ErrorTrap::Report SupportBox(const std::string& procedure) {
+// The page check runs before every text, so the trap holds no copy of the
+// name.
+ErrorTrap::Report SupportBox(const char* procedure) {
     return [procedure](const RuntimeError& error, int step) {
         return ShowTrapBox(ErrorTrap::ShortText(error,
-                                                "in Class Module TavelPrinter procedure " +
+                                                std::string("in Class Module TavelPrinter procedure ") +
                                                     procedure + ".",
                                                 step) +
                            "\r\n\r\nPress Ctrl-C to copy this error to the clipboard and\r\n"
@@ -85,7 +87,7 @@ void TavelPrinter::TextOut(double xPos, const std::string& text) {
             X = xPos;
             if (Y < topMargin_) Y = topMargin_;
         },
-        [&] { Append(PrintFileCommand::TextAt(Page, xPos, Y, text)); },
+        [&] { file_.Append(PrintFileCommand::EncodeText(Page, xPos, Y, text)); },
         [&] { X += ToUnitX(Surface().TextWidth(text)); },
     });
 }
@@ -108,7 +110,7 @@ void TavelPrinter::SetFont(const std::string& name, std::int16_t size, std::int3
             Surface().SetFont(onSurface);
         },
         [&] {
-            if (SubLib::IsFileLocked(printFile_))
+            if (file_.HoldsLock() || SubLib::IsFileLocked(printFile_))
                 Append(record);
             else
                 ReopenAndAppend(record);

@@ -2,12 +2,12 @@
 
 #include "platform/AnsiText.h"
 #include "reports/printengine/ScaleUnits.h"
+#include "reports/printengine/TextWidthCache.h"
 
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
 
-#include <memory>
 #include <optional>
 #include <unordered_map>
 
@@ -28,42 +28,39 @@ const QImage& Surface() {
     return image;
 }
 
-// Reports measure thousands of texts in a few fonts: keep the last one.
-const QFontMetrics& MetricsFor(const FontSpec& font) {
-    static std::optional<FontSpec> cachedSpec;
-    static std::unique_ptr<QFontMetrics> cached;
-    if (!cached || !cachedSpec || !(*cachedSpec == font)) {
-        cached = std::make_unique<QFontMetrics>(ToQFont(font), &Surface());
-        cachedSpec = font;
-    }
-    return *cached;
-}
-
-// A listing repeats its texts (line numbers, names, times, the same
-// callers) in a handful of fonts, and shaping a text is the dearest part of
-// recording it: widths once measured are kept, per font, up to a bound.
-struct FontKey {
-    FontSpec spec;
-    bool operator==(const FontKey& other) const { return spec == other.spec; }
-};
-struct FontKeyHash {
-    std::size_t operator()(const FontKey& k) const {
-        return std::hash<std::string>()(k.spec.name) ^ (std::hash<double>()(k.spec.size) << 1) ^
-               (static_cast<std::size_t>(k.spec.Attributes()) << 7);
+struct FontSpecHash {
+    std::size_t operator()(const FontSpec& f) const {
+        return std::hash<std::string>()(f.name) ^ (std::hash<double>()(f.size) << 1) ^
+               (static_cast<std::size_t>(f.Attributes()) << 7);
     }
 };
-constexpr std::size_t kKeptWidthsPerFont = 4096;
+constexpr std::size_t kWidthsPerGeneration = 4096;
 
-std::unordered_map<std::string, double>& WidthsOf(const FontSpec& font) {
-    static std::unordered_map<FontKey, std::unordered_map<std::string, double>, FontKeyHash> widths;
+// What is known of one font: resolving a font and shaping a text are the
+// dearest parts of recording a report, so the font is resolved once and
+// each text's width measured once.
+struct MeasuredFont {
+    explicit MeasuredFont(const FontSpec& font)
+        : metrics(Metrics(font)),
+          heightTwips(metrics.height() * ScaleUnits::kTwipsPerPixel),
+          widths(kWidthsPerGeneration) {}
+    QFontMetrics metrics;
+    double heightTwips;
+    TextWidthCache widths;
+};
+
+// A report uses a handful of fonts and stays in one for many texts (every
+// page changes to the heading fonts and back), so the last font is found
+// without a lookup.
+MeasuredFont& Measured(const FontSpec& font) {
+    static std::unordered_map<FontSpec, MeasuredFont, FontSpecHash> fonts;
     static const FontSpec* lastSpec = nullptr;
-    static std::unordered_map<std::string, double>* last = nullptr;
+    static MeasuredFont* last = nullptr;
     if (last == nullptr || !(*lastSpec == font)) {
-        auto [entry, added] = widths.try_emplace(FontKey{font});
-        lastSpec = &entry->first.spec;
+        auto entry = fonts.try_emplace(font, font).first;
+        lastSpec = &entry->first;
         last = &entry->second;
     }
-    if (last->size() >= kKeptWidthsPerFont) last->clear();
     return *last;
 }
 
@@ -79,18 +76,18 @@ QFont ToQFont(const FontSpec& font) {
     return f;
 }
 
+QFontMetrics Metrics(const FontSpec& font) { return QFontMetrics(ToQFont(font), &Surface()); }
+
 double WidthTwips(const FontSpec& font, const std::string& text) {
     if (text.empty()) return 0;
-    std::unordered_map<std::string, double>& known = WidthsOf(font);
-    if (const auto found = known.find(text); found != known.end()) return found->second;
+    MeasuredFont& measured = Measured(font);
+    if (const std::optional<double> width = measured.widths.Find(text)) return *width;
     const double width =
-        MetricsFor(font).horizontalAdvance(platform::FromAnsi(text)) * ScaleUnits::kTwipsPerPixel;
-    known.emplace(text, width);
+        measured.metrics.horizontalAdvance(platform::FromAnsi(text)) * ScaleUnits::kTwipsPerPixel;
+    measured.widths.Add(text, width);
     return width;
 }
 
-double HeightTwips(const FontSpec& font) {
-    return MetricsFor(font).height() * ScaleUnits::kTwipsPerPixel;
-}
+double HeightTwips(const FontSpec& font) { return Measured(font).heightTwips; }
 
 }  // namespace TextMetrics

@@ -9,6 +9,7 @@
 #include <string>
 
 class QFont;
+class QFontMetrics;
 
 namespace TextMetrics {
 
@@ -20,5 +21,8 @@ double WidthTwips(const FontSpec& font, const std::string& text);
 double HeightTwips(const FontSpec& font);
 // The font as the preview draws it, at the surface's resolution.
 QFont ToQFont(const FontSpec& font);
+// The font's metrics on the measuring surface, resolved anew on every call
+// (the widths and heights above are kept per font).
+QFontMetrics Metrics(const FontSpec& font);
 
 }  // namespace TextMetrics
