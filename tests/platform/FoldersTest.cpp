@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -45,6 +46,27 @@ TEST(Folders, CaseBlindResolution) {
     qvtest::WriteFile(dir / "quorvane.ini", "y");
     EXPECT_EQ(folders::ResolveCaseBlind(dir.path(), "quorvane.ini"), dir / "quorvane.ini");
     EXPECT_EQ(folders::ResolveCaseBlind(dir.path(), "Quorvane.ini"), dir / "Quorvane.ini");
+}
+
+// A folder that has not changed for a while is not listed again for each
+// lookup; a file added, removed or renamed in it is seen at once.
+TEST(Folders, CaseBlindResolutionFollowsTheFolderAfterItsListingIsKept) {
+    qvtest::TempDir dir;
+    const auto settle = [&] {
+        const std::filesystem::file_time_type then = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+        std::filesystem::last_write_time(dir.path(), then);
+    };
+    settle();
+    EXPECT_EQ(folders::ResolveCaseBlind(dir.path(), "block.txt"), dir / "block.txt");
+    EXPECT_EQ(folders::ResolveCaseBlind(dir.path(), "block.txt"), dir / "block.txt");
+    qvtest::WriteFile(dir / "BLOCK.TXT", "x");
+    EXPECT_EQ(folders::ResolveCaseBlind(dir.path(), "block.txt"), dir / "BLOCK.TXT");
+    settle();
+    EXPECT_EQ(folders::ResolveCaseBlind(dir.path(), "block.txt"), dir / "BLOCK.TXT");
+    std::filesystem::rename(dir / "BLOCK.TXT", dir / "Block.Txt");
+    EXPECT_EQ(folders::ResolveCaseBlind(dir.path(), "block.txt"), dir / "Block.Txt");
+    std::filesystem::remove(dir / "Block.Txt");
+    EXPECT_EQ(folders::ResolveCaseBlind(dir.path(), "block.txt"), dir / "block.txt");
 }
 
 TEST(Folders, Tests) {
