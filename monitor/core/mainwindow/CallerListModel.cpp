@@ -171,10 +171,11 @@ int CallerListModel::AppendRows(std::vector<CallerRow> rows) {
     if (rows.empty()) return first;
     beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
     rows_.reserve(rows_.size() + rows.size());
-    for (CallerRow& row : rows) {
+    // The history's rows are only read: writing to a million of them, to
+    // let each go early, costs more than they weigh.
+    for (const CallerRow& row : rows) {
         rows_.push_back(Stored(row));
         Counted(rows_.back(), true);
-        CallerRow gone = std::move(row);  // the history's copy goes as the list's is made
     }
     endInsertRows();
     return first;

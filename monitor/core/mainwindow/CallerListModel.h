@@ -48,8 +48,9 @@ public:
     int AddRow(const CallerRow& row);
     // Many rows at the end in one step (one insertion for the view), as a
     // reload of the call history fills the list: the rows arrive in list
-    // order, oldest first, and are taken over, not copied. Returns the row
-    // of the first one. Rows added so are finished calls: none is open.
+    // order, oldest first, and go when the step ends, their texts in the
+    // list's store. Returns the row of the first one. Rows added so are
+    // finished calls: none is open.
     int AppendRows(std::vector<CallerRow> rows);
     CallerRow Row(int row) const;
     void SetRow(int row, const CallerRow& value);

@@ -1,9 +1,10 @@
 // The caller list's history reload from a long call log: a log of
 // 1,000,000 varied lines (about five years of a busy office), reloaded for
 // the last day, the last 30 days and the whole log, measured to the list's
-// page drawn; beside it the floor of "tail -n" fetching the same last
-// day's lines from the same file. Each case reports its peak resident
-// memory.
+// page drawn with its columns laid out; beside it the plain scan (the
+// log read and split, no row kept) and the floor of "tail -n" fetching the
+// same last day's lines from the same file. Each case reports its peak
+// resident memory, the reloads also what stays resident.
 //
 //   history_benchmark [--benchmark_filter=...]      QV_BENCH_LINES=n for a smaller log
 #include "common/ParseDateMDY.h"
