@@ -29,8 +29,15 @@ std::int64_t PeriodStart(int fd, std::int64_t size, const CalendarDate& firstDay
     int sinceLastInPeriod = 0;
     std::string_view line;
     std::int64_t offset = 0;
+    // A day's calls stand together: each run of one date text is read as a
+    // date once.
+    std::string dateText;
+    std::optional<CalendarDate> date;
     while (sinceLastInPeriod < kLookBehind && lines.Next(line, offset)) {
-        const auto date = LineDate(line);
+        if (Columns(line, 1, 10) != dateText) {
+            dateText.assign(Columns(line, 1, 10));
+            date = LineDate(line);
+        }
         if (date && *date >= firstDay) {
             start = offset;
             sinceLastInPeriod = 0;

@@ -26,17 +26,29 @@ void TextWidthCounts::CountWidth(int width, int rows) {
 
 void TextWidthCounts::Add(std::string_view text) {
     const std::string_view key = Key(text);
-    auto at = texts_.find(key);
-    if (at != texts_.end()) {
-        ++at->second.rows;
-        if (at->second.width >= 0) CountWidth(at->second.width, 1);
-        return;
+    Entry* entry = last_ != nullptr && key == lastKey_ ? last_ : nullptr;
+    if (entry == nullptr) {
+        const auto at = texts_.find(key);
+        if (at != texts_.end()) entry = &at->second;
     }
-    texts_.emplace(std::string(key), Entry{1, -1, byPattern_ ? std::string(text) : std::string()});
-    unmeasured_.emplace_back(key);
+    const bool added = entry == nullptr;
+    if (added) {
+        entry = &texts_.emplace(std::string(key), Entry{1, -1, byPattern_ ? std::string(text) : std::string()})
+                     .first->second;
+        unmeasured_.emplace_back(key);
+    } else {
+        ++entry->rows;
+        if (entry->width >= 0) CountWidth(entry->width, 1);
+    }
+    // Entries stay where they are as the table grows; only Remove and
+    // Clear let one go.
+    if (entry != last_) {
+        last_ = entry;
+        lastKey_.assign(key);
+    }
     // While the list is not laid out (another view in front) nobody asks
     // for the width: texts that came and went are dropped from the queue.
-    if (unmeasured_.size() > 2 * texts_.size() + 64) DropMeasured();
+    if (added && unmeasured_.size() > 2 * texts_.size() + 64) DropMeasured();
 }
 
 void TextWidthCounts::DropMeasured() {
@@ -51,10 +63,13 @@ void TextWidthCounts::Remove(std::string_view text) {
     Entry& entry = at->second;
     if (entry.width >= 0) CountWidth(entry.width, -1);
     // A text no row holds is forgotten, so the table never outgrows the list.
-    if (--entry.rows <= 0) texts_.erase(at);
+    if (--entry.rows > 0) return;
+    if (&entry == last_) last_ = nullptr;
+    texts_.erase(at);
 }
 
 void TextWidthCounts::Clear() {
+    last_ = nullptr;
     texts_.clear();
     rowsByWidth_.clear();
     unmeasured_.clear();

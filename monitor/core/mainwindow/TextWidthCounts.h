@@ -87,6 +87,10 @@ private:
     std::map<int, int> rowsByWidth_;  // measured width -> rows holding it
     std::vector<std::string> unmeasured_;
     std::string key_;  // the last key made, kept to save an allocation a row
+    // Neighbouring rows mostly share a key ("In", one pattern of times):
+    // the entry of the last key added is found without hashing.
+    std::string lastKey_;
+    Entry* last_ = nullptr;
 };
 
 }  // namespace mainwindow

@@ -29,9 +29,17 @@ public:
         rows.reserve(static_cast<std::size_t>(bytes / 100 + 1));
     }
     void Row(const history::HistoryRowView& v) override {
-        rows.push_back({std::string(v.line), std::string(v.name), std::string(v.number), std::string(v.dateTime),
-                        std::string(v.type), std::string(v.duration), std::string(v.answered), std::string(v.ring)});
-        mainwindow::NoteCallerRow(rows.back());
+        // Made in place: a row moved into the list would be written twice.
+        CallerRow& row = rows.emplace_back();
+        row.line = v.line;
+        row.name = v.name;
+        row.number = v.number;
+        row.dateTime = v.dateTime;
+        row.type = v.type;
+        row.duration = v.duration;
+        row.answered = v.answered;
+        row.ring = v.ring;
+        mainwindow::NoteCallerRow(row);
     }
 
     std::vector<CallerRow> rows;
