@@ -105,10 +105,7 @@ void ReadRows(int fd, std::int64_t start, std::int64_t size, RowReader& reader) 
 class GatheredRows final : public HistorySink {
 public:
     explicit GatheredRows(std::vector<HistoryRow>& rows) : rows_(rows) {}
-    void Row(const HistoryRowView& v) override {
-        rows_.push_back({std::string(v.line), std::string(v.name), std::string(v.number), std::string(v.dateTime),
-                         std::string(v.type), std::string(v.duration), std::string(v.answered), std::string(v.ring)});
-    }
+    void Row(const HistoryRowView& v) override { AssignRow(rows_.emplace_back(), v); }
 
 private:
     std::vector<HistoryRow>& rows_;

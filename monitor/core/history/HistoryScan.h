@@ -22,6 +22,20 @@ struct HistoryRowView {
     std::string_view line, name, number, dateTime, type, duration, answered, ring;
 };
 
+// Copies a view's texts into a row of eight texts of the same names (the
+// history's own, the caller list's).
+template <typename Row>
+void AssignRow(Row& row, const HistoryRowView& v) {
+    row.line = v.line;
+    row.name = v.name;
+    row.number = v.number;
+    row.dateTime = v.dateTime;
+    row.type = v.type;
+    row.duration = v.duration;
+    row.answered = v.answered;
+    row.ring = v.ring;
+}
+
 // Takes the rows of a scan as they come, without a copy of its own.
 class HistorySink {
 public:

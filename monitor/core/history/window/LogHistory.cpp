@@ -31,14 +31,7 @@ public:
     void Row(const history::HistoryRowView& v) override {
         // Made in place: a row moved into the list would be written twice.
         CallerRow& row = rows.emplace_back();
-        row.line = v.line;
-        row.name = v.name;
-        row.number = v.number;
-        row.dateTime = v.dateTime;
-        row.type = v.type;
-        row.duration = v.duration;
-        row.answered = v.answered;
-        row.ring = v.ring;
+        history::AssignRow(row, v);
         mainwindow::NoteCallerRow(row);
     }
 
