@@ -15,11 +15,11 @@ namespace {
 constexpr std::int64_t kShortestLog = 49;
 constexpr std::size_t kChunk = 1 << 20;
 
-std::string Trimmed(std::string_view text) {
+std::string_view Trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return {};
     const std::size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
+    return text.substr(first, last - first + 1);
 }
 
 // The offset of the first line of the period; size when there is none.
@@ -29,8 +29,15 @@ std::int64_t PeriodStart(int fd, std::int64_t size, const CalendarDate& firstDay
     int sinceLastInPeriod = 0;
     std::string_view line;
     std::int64_t offset = 0;
+    // A day's calls stand together: each run of one date text is read as a
+    // date once.
+    std::string dateText;
+    std::optional<CalendarDate> date;
     while (sinceLastInPeriod < kLookBehind && lines.Next(line, offset)) {
-        const auto date = LineDate(line);
+        if (Columns(line, 1, 10) != dateText) {
+            dateText.assign(Columns(line, 1, 10));
+            date = LineDate(line);
+        }
         if (date && *date >= firstDay) {
             start = offset;
             sinceLastInPeriod = 0;
@@ -41,24 +48,37 @@ std::int64_t PeriodStart(int fd, std::int64_t size, const CalendarDate& firstDay
     return start;
 }
 
-void AddRow(std::string_view line, bool showAllCalls, std::vector<HistoryRow>& rows) {
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.find_first_not_of(' ') == std::string_view::npos) return;
-    std::string type = Trimmed(Columns(line, 84, 3));
-    if (type != "In" && !showAllCalls) return;
-    HistoryRow& row = rows.emplace_back();
-    row.line = Trimmed(Columns(line, 80, 3));
-    row.name = Trimmed(Columns(line, 39, 34));
-    row.number = Trimmed(Columns(line, 20, 18));
-    row.dateTime = Trimmed(Columns(line, 1, 5)) + "   " + TimeStyle(Trimmed(Columns(line, 12, 7)));
-    row.type = std::move(type);
-    row.duration = Trimmed(Columns(line, 88, 7));
-    if (Columns(line, 96, 3) == "Yes") row.answered = "Yes";
-    row.ring = std::string(Columns(line, 100, 3));
-}
+// Turns the log's lines into rows for a sink; the row's texts point into
+// the line, but for the date and time, which are joined here.
+class RowReader {
+public:
+    RowReader(bool showAllCalls, HistorySink& sink) : showAllCalls_(showAllCalls), sink_(sink) {}
 
-// Reads the lines from start to the end a chunk at a time.
-void ReadRows(int fd, std::int64_t start, std::int64_t size, bool showAllCalls, std::vector<HistoryRow>& rows) {
+    void Line(std::string_view line) {
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.find_first_not_of(' ') == std::string_view::npos) return;
+        const std::string_view type = Trimmed(Columns(line, 84, 3));
+        if (type != "In" && !showAllCalls_) return;
+        dateTime_.assign(Trimmed(Columns(line, 1, 5))).append("   ").append(TimeStyle(Trimmed(Columns(line, 12, 7))));
+        sink_.Row({.line = Trimmed(Columns(line, 80, 3)),
+                   .name = Trimmed(Columns(line, 39, 34)),
+                   .number = Trimmed(Columns(line, 20, 18)),
+                   .dateTime = dateTime_,
+                   .type = type,
+                   .duration = Trimmed(Columns(line, 88, 7)),
+                   .answered = Columns(line, 96, 3) == "Yes" ? "Yes" : "",
+                   .ring = Columns(line, 100, 3)});
+    }
+
+private:
+    bool showAllCalls_;
+    HistorySink& sink_;
+    std::string dateTime_;
+};
+
+// Reads the lines from start to the end a chunk at a time; only a line
+// that straddles two chunks is copied.
+void ReadRows(int fd, std::int64_t start, std::int64_t size, RowReader& reader) {
     std::string carry, chunk(kChunk, '\0');
     for (std::int64_t at = start; at < size;) {
         const ssize_t n = ::pread(fd, chunk.data(), std::min<std::int64_t>(kChunk, size - at), at);
@@ -69,41 +89,58 @@ void ReadRows(int fd, std::int64_t start, std::int64_t size, bool showAllCalls, 
         std::size_t from = 0;
         for (std::size_t lf; (lf = text.find('\n', from)) != std::string_view::npos; from = lf + 1) {
             if (carry.empty()) {
-                AddRow(text.substr(from, lf - from), showAllCalls, rows);
+                reader.Line(text.substr(from, lf - from));
             } else {
                 carry.append(text.substr(from, lf - from));
-                AddRow(carry, showAllCalls, rows);
+                reader.Line(carry);
                 carry.clear();
             }
         }
         carry.append(text.substr(from));
     }
-    if (!carry.empty()) AddRow(carry, showAllCalls, rows);
+    if (!carry.empty()) reader.Line(carry);
 }
+
+// Gathers the rows, each in texts of its own.
+class GatheredRows final : public HistorySink {
+public:
+    explicit GatheredRows(std::vector<HistoryRow>& rows) : rows_(rows) {}
+    void Row(const HistoryRowView& v) override { AssignRow(rows_.emplace_back(), v); }
+
+private:
+    std::vector<HistoryRow>& rows_;
+};
 
 }  // namespace
 
-HistoryScan ScanHistory(const std::string& path, const CalendarDate& firstDay, bool showAllCalls) {
-    HistoryScan scan;
+HistoryStatus ScanHistory(const std::string& path, const CalendarDate& firstDay, bool showAllCalls,
+                          HistorySink& sink) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return scan;
+    if (fd < 0) return HistoryStatus::Missing;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return scan;
+        return HistoryStatus::Missing;
     }
-    scan.status = HistoryStatus::TooShort;
-    std::int64_t size = st.st_size;
+    const std::int64_t size = st.st_size;
     if (size <= kShortestLog) {
         ::close(fd);
-        return scan;
+        return HistoryStatus::TooShort;
     }
-    scan.status = HistoryStatus::Read;
     char last = 0;
     if (::pread(fd, &last, 1, size - 1) == 1 && last != '\n') platform::AppendWhole(path, "\r\n");
     const std::int64_t start = PeriodStart(fd, size, firstDay);
-    ReadRows(fd, start, size, showAllCalls, scan.rows);
+    sink.Period(size - start);
+    RowReader reader(showAllCalls, sink);
+    ReadRows(fd, start, size, reader);
     ::close(fd);
+    return HistoryStatus::Read;
+}
+
+HistoryScan ScanHistory(const std::string& path, const CalendarDate& firstDay, bool showAllCalls) {
+    HistoryScan scan;
+    GatheredRows rows(scan.rows);
+    scan.status = ScanHistory(path, firstDay, showAllCalls, rows);
     return scan;
 }
 

@@ -4,7 +4,9 @@
 // another PC: only its tail is read, whatever its length.
 #include "common/ParseDateMDY.h"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace history {
@@ -12,6 +14,36 @@ namespace history {
 // One caller-list row, the columns as the log holds them.
 struct HistoryRow {
     std::string line, name, number, dateTime, type, duration, answered, ring;
+};
+
+// A row as the scan meets it: the texts point into the scan's own buffers
+// and last until the next row.
+struct HistoryRowView {
+    std::string_view line, name, number, dateTime, type, duration, answered, ring;
+};
+
+// Copies a view's texts into a row of eight texts of the same names (the
+// history's own, the caller list's).
+template <typename Row>
+void AssignRow(Row& row, const HistoryRowView& v) {
+    row.line = v.line;
+    row.name = v.name;
+    row.number = v.number;
+    row.dateTime = v.dateTime;
+    row.type = v.type;
+    row.duration = v.duration;
+    row.answered = v.answered;
+    row.ring = v.ring;
+}
+
+// Takes the rows of a scan as they come, without a copy of its own.
+class HistorySink {
+public:
+    virtual ~HistorySink() = default;
+    // Before the first row: the bytes from the period's first line to the
+    // log's end, for a reader that makes room for the rows at once.
+    virtual void Period(std::int64_t bytes) { (void)bytes; }
+    virtual void Row(const HistoryRowView& row) = 0;
 };
 
 enum class HistoryStatus {
@@ -35,6 +67,9 @@ struct HistoryScan {
 // past the first older line the reader looks on for as many lines as
 // kLookBehind before it settles on the earliest line of the period it met.
 HistoryScan ScanHistory(const std::string& path, const CalendarDate& firstDay, bool showAllCalls);
+// The same rows given to sink one by one, not gathered.
+HistoryStatus ScanHistory(const std::string& path, const CalendarDate& firstDay, bool showAllCalls,
+                          HistorySink& sink);
 
 inline constexpr int kLookBehind = 4096;
 

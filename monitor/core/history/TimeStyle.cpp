@@ -2,6 +2,6 @@
 
 namespace history {
 
-std::string TimeStyle(const std::string& value) { return value; }
+std::string TimeStyle(std::string_view value) { return std::string(value); }
 
 }  // namespace history

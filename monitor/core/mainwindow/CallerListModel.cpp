@@ -2,6 +2,7 @@
 
 #include "platform/AnsiText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -77,23 +78,57 @@ QVariant CallerListModel::data(const QModelIndex& index, int role) const {
     return CellData(StoredCell(Held(index.row()), index.column()), index.column(), role);
 }
 
+char* CallerListModel::TextStore::Take(std::size_t length) {
+    // Blocks big enough that a million rows take a few hundred; a text of
+    // more than a sixty-fourth of one gets its own.
+    constexpr std::size_t kBlock = 256 * 1024;
+    if (length == 0) return nullptr;
+    held_ += length;
+    if (length > kBlock / 64) return blocks_.emplace_back(std::make_unique_for_overwrite<char[]>(length)).get();
+    if (length > left_) {
+        free_ = blocks_.emplace_back(std::make_unique_for_overwrite<char[]>(kBlock)).get();
+        left_ = kBlock;
+    }
+    char* taken = free_;
+    free_ += length;
+    left_ -= length;
+    return taken;
+}
+
 CallerListModel::StoredRow CallerListModel::Stored(const CallerRow& row) {
     StoredRow stored;
     std::size_t length = 0;
-    for (int column = 0; column < ColumnCount; ++column) length += Cell(row, column).size();
-    stored.cells.reserve(length);
     for (int column = 0; column < ColumnCount; ++column) {
-        stored.cells += Cell(row, column);
-        stored.ends[static_cast<std::size_t>(column)] = static_cast<std::uint32_t>(stored.cells.size());
+        length += Cell(row, column).size();
+        stored.ends[static_cast<std::size_t>(column)] = static_cast<std::uint32_t>(length);
+    }
+    char* cells = texts_.Take(length);
+    stored.cells = cells;
+    for (int column = 0; column < ColumnCount; ++column) {
+        const std::string& cell = Cell(row, column);
+        cells = std::copy(cell.begin(), cell.end(), cells);
     }
     return stored;
 }
 
-std::string CallerListModel::StoredCell(const StoredRow& row, int column) {
+void CallerListModel::LetGo(const StoredRow& row) {
+    letGo_ += row.Length();
+    if (letGo_ < 1024 * 1024 || 2 * letGo_ < texts_.Held()) return;
+    TextStore kept;
+    for (StoredRow& held : rows_) {
+        char* cells = kept.Take(held.Length());
+        if (held.Length() != 0) std::copy_n(held.cells, held.Length(), cells);
+        held.cells = cells;
+    }
+    texts_ = std::move(kept);
+    letGo_ = 0;
+}
+
+std::string_view CallerListModel::CellText(const StoredRow& row, int column) {
     if (column < 0 || column >= ColumnCount) return {};
     const std::size_t end = row.ends[static_cast<std::size_t>(column)];
     const std::size_t begin = column == 0 ? 0 : row.ends[static_cast<std::size_t>(column - 1)];
-    return row.cells.substr(begin, end - begin);
+    return std::string_view(row.cells + begin, end - begin);
 }
 
 CallerRow CallerListModel::Row(int row) const {
@@ -118,8 +153,8 @@ void CallerListModel::Counted(const StoredRow& row, bool add) {
     for (int column = 0; column < ColumnCount; ++column) {
         TextWidthCounts* counts = widths_[static_cast<std::size_t>(column)].get();
         if (!counts) continue;
-        if (add) counts->Add(StoredCell(row, column));
-        else counts->Remove(StoredCell(row, column));
+        if (add) counts->Add(CellText(row, column));
+        else counts->Remove(CellText(row, column));
     }
 }
 
@@ -136,10 +171,11 @@ int CallerListModel::AppendRows(std::vector<CallerRow> rows) {
     if (rows.empty()) return first;
     beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
     rows_.reserve(rows_.size() + rows.size());
-    for (CallerRow& row : rows) {
+    // The history's rows are only read: writing to a million of them, to
+    // let each go early, costs more than they weigh.
+    for (const CallerRow& row : rows) {
         rows_.push_back(Stored(row));
         Counted(rows_.back(), true);
-        row = {};  // the history's copy goes as the list's is made
     }
     endInsertRows();
     return first;
@@ -149,7 +185,9 @@ void CallerListModel::SetRow(int row, const CallerRow& value) {
     if (row < 0 || row >= Count()) return;
     StoredRow& held = rows_[static_cast<std::size_t>(row)];
     Counted(held, false);
+    const StoredRow old = held;
     held = Stored(value);
+    LetGo(old);
     Counted(held, true);
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
@@ -157,8 +195,10 @@ void CallerListModel::SetRow(int row, const CallerRow& value) {
 void CallerListModel::RemoveRow(int row) {
     if (row < 0 || row >= Count()) return;
     beginRemoveRows({}, row, row);
-    Counted(rows_[static_cast<std::size_t>(row)], false);
+    const StoredRow removed = rows_[static_cast<std::size_t>(row)];
+    Counted(removed, false);
     rows_.erase(rows_.begin() + row);
+    LetGo(removed);
     for (auto& [line, open] : openRows_) {
         std::erase(open, row);
         for (int& later : open)
@@ -170,6 +210,8 @@ void CallerListModel::RemoveRow(int row) {
 void CallerListModel::Clear() {
     beginResetModel();
     rows_ = {};  // a long list gone gives its room back
+    texts_ = {};
+    letGo_ = 0;
     openRows_.clear();
     for (auto& counts : widths_)
         if (counts) counts->Clear();
@@ -200,8 +242,13 @@ void CallerListModel::CountWidths(std::vector<int> columns) {
     for (int column : columns) {
         if (column < 0 || column >= ColumnCount) continue;
         auto& counts = widths_[static_cast<std::size_t>(column)];
-        counts = std::make_unique<TextWidthCounts>();
-        for (const StoredRow& row : rows_) counts->Add(StoredCell(row, column));
+        // Dates, times and durations count by digit pattern; the rows give
+        // every text again should the font draw digits apart.
+        const auto everyText = [this, column](const std::function<void(std::string_view)>& add) {
+            for (const StoredRow& row : rows_) add(CellText(row, column));
+        };
+        counts = std::make_unique<TextWidthCounts>(everyText);
+        everyText([&counts](std::string_view text) { counts->Add(text); });
     }
 }
 

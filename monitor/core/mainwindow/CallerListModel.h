@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mainwindow {
@@ -47,8 +48,9 @@ public:
     int AddRow(const CallerRow& row);
     // Many rows at the end in one step (one insertion for the view), as a
     // reload of the call history fills the list: the rows arrive in list
-    // order, oldest first, and are taken over, not copied. Returns the row
-    // of the first one. Rows added so are finished calls: none is open.
+    // order, oldest first, and go when the step ends, their texts in the
+    // list's store. Returns the row of the first one. Rows added so are
+    // finished calls: none is open.
     int AppendRows(std::vector<CallerRow> rows);
     CallerRow Row(int row) const;
     void SetRow(int row, const CallerRow& value);
@@ -77,19 +79,40 @@ public:
     void ForgetWidths();
 
 private:
-    // A row as the list holds it: the eight cells one after another in one
-    // text, each ending where ends says. A long list takes about half the
-    // memory of eight texts a row.
+    // A row as the list holds it: the eight cells one after another in the
+    // list's text store, each ending where ends says. A row takes no
+    // allocation of its own; a long list takes about a third of the memory
+    // of eight texts a row.
     struct StoredRow {
-        std::string cells;
+        const char* cells = nullptr;
         std::array<std::uint32_t, ColumnCount> ends{};
+        std::size_t Length() const { return ends.back(); }
     };
-    static StoredRow Stored(const CallerRow& row);
-    static std::string StoredCell(const StoredRow& row, int column);
+    // The rows' texts, in blocks that never move, so a row added to a long
+    // list copies nothing else.
+    class TextStore {
+    public:
+        char* Take(std::size_t length);
+        std::size_t Held() const { return held_; }
+
+    private:
+        std::vector<std::unique_ptr<char[]>> blocks_;
+        char* free_ = nullptr;
+        std::size_t left_ = 0;
+        std::size_t held_ = 0;
+    };
+    StoredRow Stored(const CallerRow& row);
+    // A row's texts are no longer used (changed or removed); the store is
+    // made again once such texts outweigh the rows'.
+    void LetGo(const StoredRow& row);
+    static std::string_view CellText(const StoredRow& row, int column);
+    static std::string StoredCell(const StoredRow& row, int column) { return std::string(CellText(row, column)); }
     const StoredRow& Held(int row) const { return rows_.at(static_cast<std::size_t>(row)); }
     void Counted(const StoredRow& row, bool add);
 
     std::vector<StoredRow> rows_;
+    TextStore texts_;
+    std::size_t letGo_ = 0;  // bytes of the store no row uses
     std::map<std::string, std::vector<int>> openRows_;  // by line
     std::array<std::unique_ptr<TextWidthCounts>, ColumnCount> widths_;
 };

@@ -20,17 +20,23 @@ using mainwindow::CallerRow;
 
 namespace {
 
-// What the list needs, in the list's own rows.
-std::vector<CallerRow> ListRows(std::vector<history::HistoryRow>&& rows) {
-    std::vector<CallerRow> out;
-    out.reserve(rows.size());
-    for (history::HistoryRow& r : rows) {
-        out.push_back({std::move(r.line), std::move(r.name), std::move(r.number), std::move(r.dateTime),
-                       std::move(r.type), std::move(r.duration), std::move(r.answered), std::move(r.ring)});
-        mainwindow::NoteCallerRow(out.back());
+// The scan's rows made the list's own as they come: one set of texts a
+// row, room made for them all at once.
+class ListRows final : public history::HistorySink {
+public:
+    void Period(std::int64_t bytes) override {
+        // A logged call takes a little over 100 bytes.
+        rows.reserve(static_cast<std::size_t>(bytes / 100 + 1));
     }
-    return out;
-}
+    void Row(const history::HistoryRowView& v) override {
+        // Made in place: a row moved into the list would be written twice.
+        CallerRow& row = rows.emplace_back();
+        history::AssignRow(row, v);
+        mainwindow::NoteCallerRow(row);
+    }
+
+    std::vector<CallerRow> rows;
+};
 
 }  // namespace
 
@@ -58,8 +64,9 @@ void LogHistory(mainwindow::fMain& window) {
     } catch (const RuntimeError&) {
         // More days than the calendar holds: the whole log.
     }
-    history::HistoryScan scan = history::ScanHistory(window.CallLogPath, firstDay, window.ShowAllCalls);
-    window.FillCallerList(ListRows(std::move(scan.rows)));
+    ListRows rows;
+    history::ScanHistory(window.CallLogPath, firstDay, window.ShowAllCalls, rows);
+    window.FillCallerList(std::move(rows.rows));
     list->setUpdatesEnabled(true);
     window.ListView1->viewport()->update();
     window.SetPanelText(1, modMain::GetStatusText());

@@ -1,9 +1,10 @@
 // The caller list's history reload from a long call log: a log of
 // 1,000,000 varied lines (about five years of a busy office), reloaded for
 // the last day, the last 30 days and the whole log, measured to the list's
-// page drawn; beside it the floor of "tail -n" fetching the same last
-// day's lines from the same file. Each case reports its peak resident
-// memory.
+// page drawn with its columns laid out; beside it the plain scan (the
+// log read and split, no row kept) and the floor of "tail -n" fetching the
+// same last day's lines from the same file. Each case reports its peak
+// resident memory, the reloads also what stays resident.
 //
 //   history_benchmark [--benchmark_filter=...]      QV_BENCH_LINES=n for a smaller log
 #include "common/ParseDateMDY.h"
@@ -103,14 +104,22 @@ double StatusMB(const char* field) {
 
 int Days(const benchmark::State& state) { return state.range(0) == 0 ? kLines / kCallsADay + 2 : state.range(0); }
 
-// The plain scan: the rows of the period.
+// The plain scan: the rows of the period read and split, taken by nobody.
 void ScanHistory(benchmark::State& state) {
+    struct Count final : history::HistorySink {
+        void Row(const history::HistoryRowView&) override { ++rows; }
+        std::size_t rows = 0;
+    };
     const std::string& path = LogPath();
     const platform::LocalDateTime now = platform::clock().Now();
     const CalendarDate firstDay = DateSerial(now.year, now.month, now.day - (Days(state) - 1));
     std::size_t rows = 0;
     ResetPeak();
-    for (auto _ : state) rows = history::ScanHistory(path, firstDay, false).rows.size();
+    for (auto _ : state) {
+        Count count;
+        history::ScanHistory(path, firstDay, false, count);
+        rows = count.rows;
+    }
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["peak_MB"] = StatusMB("VmHWM:");
 }
@@ -127,6 +136,9 @@ void ReloadIntoList(benchmark::State& state) {
     ResetPeak();
     for (auto _ : state) {
         historywindow::LogHistory(window);
+        // The columns laid out to the new rows, as the next resize or call
+        // does at the latest.
+        window.ColumnResize();
         window.ListView1->viewport()->repaint();
     }
     state.counters["rows"] = window.Calls->Count();

@@ -128,4 +128,22 @@ TEST_F(HistoryScanTest, TheSameRowsAsReadingFromTheStart) {
     }
 }
 
+// A log longer than the blocks it is read in: the lines that straddle two
+// blocks come whole, each row's columns where the row's own line has them.
+TEST_F(HistoryScanTest, ALongLogReadInBlocksGivesEveryLineWhole) {
+    std::string log;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 14000; ++i) {
+        expected.push_back("Caller " + std::to_string(i));
+        log += Line("06/15/2026", expected.back(), "In", i % 7 ? "" : std::string(static_cast<std::size_t>(i % 23), '9'));
+    }
+    ASSERT_GT(log.size(), 1u << 20);
+    const history::HistoryScan scan = Scan(log, {2026, 6, 15});
+    EXPECT_EQ(Names(scan), expected);
+    for (const HistoryRow& row : scan.rows) {
+        ASSERT_EQ(row.dateTime, "06/15   09:05pm");
+        ASSERT_EQ(row.ring, "  3");
+    }
+}
+
 }  // namespace
