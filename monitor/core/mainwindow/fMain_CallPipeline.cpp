@@ -118,12 +118,12 @@ void fMain::CountCallLater(int line) {
         try {
             MyDb.SetCurrentRecord(record);
             calls::CountCall(MyDb, date);
+            if (current > 0 && current != record) MyDb.SetCurrentRecord(current);
         } catch (const phonebook::DbError& e) {
             // A phonebook that fails now loses the counters, never the call.
             modMain::WriteErrorLog("fMain.CallReceived: phonebook error " + std::to_string(e.number()) + " " +
                                    e.what());
         }
-        if (current > 0 && current != record) MyDb.SetCurrentRecord(current);
     });
 }
 
