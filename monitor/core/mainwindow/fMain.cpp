@@ -241,7 +241,9 @@ void fMain::Form_Load() {
     Timer1->start(1000);
     Call(seams_.StartNetwork);
     modDoEvents::DoEventsIfInput();
-    StartPhonebook();
+    // A server already running may have answered during that pump and given
+    // this client its phonebook: the start-up's own choice would replace it.
+    if (!phonebookFromServer_) StartPhonebook();
 
     if (IsEthernet && !Settings->ShareLogs) WriteOwnLog = true;
     if (IsEthernet && Settings->ShareLogs) {

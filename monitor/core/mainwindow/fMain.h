@@ -469,6 +469,7 @@ private:
     std::vector<std::function<void()>> afterDrawing_;
     bool firstResize_ = true;
     bool unloaded_ = false;
+    bool phonebookFromServer_ = false;  // the LAN server named this client's phonebook
 };
 
 // Creates the main window of the run and loads it: what the splash's timer

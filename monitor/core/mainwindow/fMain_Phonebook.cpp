@@ -132,6 +132,7 @@ void fMain::SendPhonebookNotice(bool closing) {
 }
 
 void fMain::OpenPhonebookAt(const std::string& path) {
+    phonebookFromServer_ = true;
     MyDb.Close();
     PhonebookPath = path;
     OpenPhonebook(path);
