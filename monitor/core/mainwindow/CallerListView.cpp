@@ -2,6 +2,7 @@
 
 #include "monitor/core/mainwindow/CallerListModel.h"
 #include "monitor/core/mainwindow/ListScrollBar.h"
+#include "platform/SettledDrawing.h"
 
 #include <QAbstractItemDelegate>
 #include <QEvent>
@@ -94,6 +95,8 @@ CallerListView::CallerListView(QWidget* parent) : QTableView(parent), probe_(new
     // the end do not lay out and draw the whole list again.
     QObject::disconnect(verticalHeader(), &QHeaderView::sectionCountChanged, this, nullptr);
     connect(verticalHeader(), &QHeaderView::sectionCountChanged, this, &CallerListView::RowsCounted);
+    // Each call scrolls the list by a row: its next drawing need not wait.
+    platform::SettleDrawingOf(viewport());
     FitRowHeight();
 }
 

@@ -1,5 +1,7 @@
 #include "monitor/core/mainwindow/ListScrollBar.h"
 
+#include <QPaintEvent>
+#include <QRegion>
 #include <QStyle>
 #include <QStyleOptionSlider>
 
@@ -27,14 +29,34 @@ void ListScrollBar::sliderChange(SliderChange change) {
         this,
         [this] {
             lookCheckPosted_ = false;
-            if (CurrentLook() != drawn_) update();
+            Redraw(CurrentLook());
         },
         Qt::QueuedConnection);
 }
 
+QRegion ListScrollBar::Changed(const Look& now) const {
+    // The groove and the arrows stay as they were while only the slider
+    // moves: where it was and where it is now, with the rim the style
+    // draws around it, is what changes; and a drawing that small is not
+    // split over other threads to fill it.
+    const bool sameEnds = now.atMinimum == drawn_.atMinimum && now.atMaximum == drawn_.atMaximum;
+    if (!sameEnds || drawn_.slider.isEmpty()) return rect();
+    constexpr int kRim = 2;
+    const QRegion both = QRegion(drawn_.slider.adjusted(-kRim, -kRim, kRim, kRim)) + now.slider.adjusted(-kRim, -kRim, kRim, kRim);
+    return both & rect();
+}
+
+void ListScrollBar::Redraw(const Look& now) {
+    if (now != drawn_) update(Changed(now));
+}
+
 void ListScrollBar::paintEvent(QPaintEvent* event) {
-    drawn_ = CurrentLook();
     QScrollBar::paintEvent(event);
+    // A drawing that left out part of what changed (one asked for by
+    // something else) keeps the look drawn before it, and draws again.
+    const Look now = CurrentLook();
+    if ((Changed(now) - event->region()).isEmpty()) drawn_ = now;
+    else Redraw(now);
 }
 
 }  // namespace mainwindow

@@ -3,7 +3,8 @@
 // the bar's range; with a long list the slider moves by less than a pixel
 // most of the time, and drawing the bar again would show the same picture.
 // This bar draws again only when what it shows changes: the slider's place
-// or length, or an arrow coming to an end of the range.
+// or length (then only where the slider was and is), or an arrow coming to
+// an end of the range.
 #include <QScrollBar>
 
 namespace mainwindow {
@@ -26,6 +27,9 @@ private:
         bool operator==(const Look&) const = default;
     };
     Look CurrentLook() const;
+    // What a drawing must cover to go from the look drawn to now.
+    QRegion Changed(const Look& now) const;
+    void Redraw(const Look& now);
 
     Look drawn_;
     bool lookCheckPosted_ = false;

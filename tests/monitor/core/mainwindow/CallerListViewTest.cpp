@@ -44,6 +44,13 @@ CallerRow Call(int i) {
             i % 2 ? "Yes" : "", i % 3 ? "  " + std::to_string(i % 9) : ""};
 }
 
+// What the window last put on screen where the widget is.
+QImage OnScreen(QWidget* widget) {
+    QWidget* top = widget->window();
+    const QPixmap all = top->screen()->grabWindow(top->winId());
+    return all.copy(QRect(widget->mapTo(top, QPoint(0, 0)), widget->size())).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 class CallerListViewTest : public MainWindowFixture {
 protected:
     fMain& LoadList(const std::string& model = "4", bool gridLines = false) {
@@ -119,6 +126,55 @@ protected:
         view.scrollTo(index);
     }
 
+    // Rows added at the end, one at a time and in bulk, scrolled to, sorted
+    // and deleted: after each step the screen shows what a fresh drawing of
+    // the list shows.
+    void ExpectScreenAsFreshlyDrawn() {
+        fMain& w = LoadList();
+        const auto expectFresh = [&](const std::string& step) {
+            // The scroll bar sees in one pass of the event loop whether it
+            // looks different, and is drawn in the next.
+            QApplication::processEvents();
+            QApplication::processEvents();
+            const QImage shown = OnScreen(w.ListView1);
+            const QImage fresh = w.ListView1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            EXPECT_TRUE(shown == fresh) << step;
+        };
+        // Few rows: each new one lands in view.
+        for (int i = 0; i < 3; ++i) w.Calls->AddRow(Call(i));
+        expectFresh("first rows");
+        int next = 3;
+        const auto newCall = [&] {
+            const int row = w.Calls->AddOpenRow(Call(next++));
+            GoTo(w, *w.ListView1, row);
+        };
+        newCall();
+        expectFresh("a call in view");
+        // The list fills, scrolls to each new call, and goes on past the end.
+        for (int i = 0; i < 60; ++i) newCall();
+        expectFresh("calls past the end");
+        newCall();
+        expectFresh("one more");
+        // Scrolled back to the top, new calls at the end change only the bar.
+        w.ListView1->scrollToTop();
+        QApplication::processEvents();
+        for (int i = 0; i < 3; ++i) w.Calls->AddRow(Call(next++));
+        expectFresh("calls below the view");
+        // Sorted, a call lands among the others.
+        emit w.ListView1->header()->sectionClicked(CallerListModel::Name);
+        QApplication::processEvents();
+        newCall();
+        expectFresh("a call in sorted order");
+        // Many rows in one step, as the history reload brings them.
+        std::vector<CallerRow> history;
+        for (int i = 0; i < 500; ++i) history.push_back(Call(next++));
+        emit w.ListView1->header()->sectionClicked(CallerListModel::DateTime);
+        w.Calls->AppendRows(std::move(history));
+        w.AdjustForScrollBars();
+        expectFresh("history appended");
+        w.ListDelete();
+        expectFresh("a row deleted");
+    }
     QPointer<QTreeView> old_;
 };
 
@@ -224,59 +280,20 @@ TEST_F(CallerListViewTest, DrawnAndMovedThroughAsTheOldListWas) {
     }
 }
 
-// What the window last put on screen where the widget is.
-QImage OnScreen(QWidget* widget) {
-    QWidget* top = widget->window();
-    const QPixmap all = top->screen()->grabWindow(top->winId());
-    return all.copy(QRect(widget->mapTo(top, QPoint(0, 0)), widget->size())).toImage().convertToFormat(QImage::Format_RGB32);
-}
 
-TEST_F(CallerListViewTest, RowsAddedAtTheEndLeaveOnScreenWhatAFreshDrawingShows) {
-    fMain& w = LoadList();
-    const auto expectFresh = [&](const std::string& step) {
-        // The scroll bar sees in one pass of the event loop whether it
-        // looks different, and is drawn in the next.
-        QApplication::processEvents();
-        QApplication::processEvents();
-        const QImage shown = OnScreen(w.ListView1);
-        const QImage fresh = w.ListView1->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        EXPECT_TRUE(shown == fresh) << step;
-    };
-    // Few rows: each new one lands in view.
-    for (int i = 0; i < 3; ++i) w.Calls->AddRow(Call(i));
-    expectFresh("first rows");
-    int next = 3;
-    const auto newCall = [&] {
-        const int row = w.Calls->AddOpenRow(Call(next++));
-        GoTo(w, *w.ListView1, row);
-    };
-    newCall();
-    expectFresh("a call in view");
-    // The list fills, scrolls to each new call, and goes on past the end.
-    for (int i = 0; i < 60; ++i) newCall();
-    expectFresh("calls past the end");
-    newCall();
-    expectFresh("one more");
-    // Scrolled back to the top, new calls at the end change only the bar.
-    w.ListView1->scrollToTop();
-    QApplication::processEvents();
-    for (int i = 0; i < 3; ++i) w.Calls->AddRow(Call(next++));
-    expectFresh("calls below the view");
-    // Sorted, a call lands among the others.
-    emit w.ListView1->header()->sectionClicked(CallerListModel::Name);
-    QApplication::processEvents();
-    newCall();
-    expectFresh("a call in sorted order");
-    // Many rows in one step, as the history reload brings them.
-    std::vector<CallerRow> history;
-    for (int i = 0; i < 500; ++i) history.push_back(Call(next++));
-    emit w.ListView1->header()->sectionClicked(CallerListModel::DateTime);
-    w.Calls->AppendRows(std::move(history));
-    w.AdjustForScrollBars();
-    expectFresh("history appended");
-    w.ListDelete();
-    expectFresh("a row deleted");
-}
+TEST_F(CallerListViewTest, RowsAddedAtTheEndLeaveOnScreenWhatAFreshDrawingShows) { ExpectScreenAsFreshlyDrawn(); }
+
+// The same on an X server, where the window's picture is also kept by the
+// server and scrolled there.
+class CallerListOnX : public CallerListViewTest {
+protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server: run under xvfb-run";
+        CallerListViewTest::SetUp();
+    }
+};
+
+TEST_F(CallerListOnX, RowsAddedAtTheEndLeaveOnTheServerWhatAFreshDrawingShows) { ExpectScreenAsFreshlyDrawn(); }
 
 // Counts the events of one type a widget gets.
 class EventCount final : public QObject {
@@ -322,6 +339,23 @@ TEST_F(CallerListViewTest, ANewCallDrawsOnlyWhatItChanges) {
     w.ListView1->scrollToTop();
     QApplication::processEvents();
     EXPECT_GT(bar.count, 0);
+}
+
+// A list filling up moves and shortens the slider at every call, and the
+// bar draws only where it was and is; once the calls are drawn, nothing
+// is drawn again until something changes.
+TEST_F(CallerListViewTest, AListAtRestDrawsNothing) {
+    fMain& w = LoadList();
+    for (int i = 0; i < 60; ++i) {
+        GoTo(w, *w.ListView1, w.Calls->AddOpenRow(Call(i)));
+        QApplication::processEvents();
+    }
+    QApplication::processEvents();
+    EventCount bar(w.ListView1->verticalScrollBar(), QEvent::Paint);
+    EventCount rows(w.ListView1->viewport(), QEvent::Paint);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_EQ(bar.count, 0);
+    EXPECT_EQ(rows.count, 0);
 }
 
 }  // namespace
