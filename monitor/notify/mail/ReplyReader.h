@@ -22,6 +22,8 @@ public:
     // by CR LF (without the last CR LF). Returns false when a line grows
     // beyond any reply a server sends (the rest is dropped).
     bool Add(const std::string& bytes, std::vector<std::string>& replies);
+    // Nothing of a reply is held (no line begun, no lines of a reply).
+    bool Empty() const { return buffer_.empty() && lines_.empty(); }
 
     static constexpr std::size_t kLongestLine = 4096;
 

@@ -229,6 +229,14 @@ private:
     bool helloMayFallBack_ = false;
     bool helloRefused_ = false;
     int loginPrompts_ = 0;
+    // Our own AUTH LOGIN waits for its prompts; the STARTTLS sent, its
+    // go-ahead came and the handshake has not finished.
+    bool loginAsked_ = false;
+    bool startTlsSent_ = false;
+    bool tlsPending_ = false;
+    // Lines sent so far: a reply is known to answer a line only when it
+    // was read after that line went out.
+    int linesSent_ = 0;
     Pop3Step pop3Step_ = Pop3Step::Greeting;
     std::int64_t sentBytes_ = 0;
     std::int64_t pendingBytes_ = 0;

@@ -24,6 +24,8 @@ constexpr const char* kPop3ClearLoginRefused =
     "The POP3 server offers no encrypted connection: the login was not sent";
 constexpr const char* kPop3ControlText = "The POP3 user name or password holds a line break or control character";
 constexpr const char* kSocketNotOpen = "Socket not Open";
+constexpr const char* kUnaskedPrompt = "The server asked for the login without being asked to log in: nothing was sent";
+constexpr const char* kUnaskedReply = "The server answered a command before it was sent: the dialogue was ended";
 
 std::string Upper3(const std::string& text) {
     std::string code = text.substr(0, 3);
@@ -146,6 +148,7 @@ bool clsSendMail::OpenSteps() {
     if (usePopAuthentication_ && !Pop3Login()) return false;
 
     reply_ = dataGoAhead_ = authOffered_ = tlsOffered_ = authAccepted_ = false;
+    loginAsked_ = startTlsSent_ = tlsPending_ = false;
     failed_ = false;
     connected_ = false;
     CloseSocket();
@@ -158,6 +161,7 @@ bool clsSendMail::OpenSteps() {
     if (!Hello(false)) return false;
     if (tlsOffered_ && !socket_->IsEncrypted()) {
         reply_ = false;
+        startTlsSent_ = true;
         SendLine("STARTTLS");
         if (!Wait(reply_, connectTimeout_, true)) return false;
         encrypted_ = false;
@@ -216,8 +220,11 @@ bool clsSendMail::Login() {
     }
     authAccepted_ = false;
     loginPrompts_ = 0;
+    loginAsked_ = true;
     SendLine("AUTH LOGIN");
-    if (!Wait(authAccepted_, kLoginSeconds, false)) {
+    const bool accepted = Wait(authAccepted_, kLoginSeconds, false);
+    loginAsked_ = false;
+    if (!accepted) {
         Status("Host Login Failed!");
         return FailOpening("Host Login Failed!");
     }
@@ -226,7 +233,7 @@ bool clsSendMail::Login() {
 
 bool clsSendMail::Pop3Login() {
     Status("Connecting to POP3 Server (" + pop3Host_ + ")...");
-    failed_ = connected_ = pop3Done_ = false;
+    failed_ = connected_ = pop3Done_ = tlsPending_ = false;
     pop3Step_ = Pop3Step::Greeting;
     if (pop3Host_.empty()) return FailOpening("Invalid or Missing POP3 Host Name");
     pop3Mode_ = true;
@@ -263,6 +270,7 @@ void clsSendMail::CloseSocket() {
 }
 
 void clsSendMail::SendLine(const std::string& line, const std::string& shown) {
+    ++linesSent_;
     socket_->SendData(line + "\r\n");
     Status("[tx] " + shown);
 }
@@ -271,11 +279,28 @@ void clsSendMail::SendLine(const std::string& line, const std::string& shown) {
 
 void clsSendMail::OnData(const std::string& bytes) {
     if (socket_->State() != platform::SocketState::Connected) return;
+    // Between the server's go-ahead for TLS and the handshake nothing is
+    // encrypted yet: whoever sits on the path may have put it there.
+    if (tlsPending_) return;
     std::vector<std::string> replies;
     const bool fits = reader_.Add(bytes, replies);
-    for (const std::string& reply : replies) {
+    for (std::size_t i = 0; i < replies.size(); ++i) {
         if (socket_->State() != platform::SocketState::Connected) return;
-        HandleReply(reply);
+        const int sentBefore = linesSent_;
+        HandleReply(replies[i]);
+        if (tlsPending_) {
+            reader_.Clear();
+            return;
+        }
+        // What came with the reply to which a line was just sent was read
+        // before that line went out, so it cannot answer it: a server that
+        // answers ahead would have the login follow its own script.
+        const bool readAhead = i + 1 < replies.size() || !reader_.Empty();
+        if (linesSent_ != sentBefore && readAhead && !failed_ && !ending_) {
+            AddError(kUnaskedReply);
+            RaiseErrors();
+            return;
+        }
     }
     if (!fits && !ending_) {
         AddError("The server sent a reply line longer than any reply can be");
@@ -300,6 +325,10 @@ void clsSendMail::HandleReply(const std::string& reply) {
         return;
     }
     if (code == "220" || code == "221" || code == "251") {
+        if (code == "220" && startTlsSent_) {
+            startTlsSent_ = false;
+            tlsPending_ = true;
+        }
         reply_ = true;
     } else if (code == "250") {
         const Extensions extensions = ParseExtensions(reply);
@@ -321,6 +350,13 @@ void clsSendMail::HandleReply(const std::string& reply) {
 }
 
 void clsSendMail::LoginChallenge() {
+    // Only our own AUTH LOGIN, sent where the login may go, is answered:
+    // a prompt at any other time is a server fishing for the password.
+    if (!loginAsked_) {
+        AddError(kUnaskedPrompt);
+        RaiseErrors();
+        return;
+    }
     // The prompts are told apart by their order, not by their wording
     // (servers word them as they like): user name first, then password.
     ++loginPrompts_;
@@ -361,6 +397,7 @@ void clsSendMail::Pop3Reply(const std::string& reply) {
             break;
         case Pop3Step::StlsSent:
             pop3Step_ = Pop3Step::TlsStarting;
+            tlsPending_ = true;
             reader_.Clear();
             socket_->StartTls();
             break;
@@ -394,6 +431,7 @@ void clsSendMail::Pop3SendUser() {
 
 void clsSendMail::OnEncrypted() {
     encrypted_ = true;
+    tlsPending_ = false;
     if (pop3Mode_ && pop3Step_ == Pop3Step::TlsStarting) Pop3SendUser();
 }
 

@@ -448,3 +448,125 @@ TEST(SendMailDialogue, Pop3LoginOverTlsOrNotAtAll) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr const char* kUserPrompt = "334 VXNlcm5hbWU6";
+constexpr const char* kPasswordPrompt = "334 UGFzc3dvcmQ6";
+const std::string kPrompts = std::string(kUserPrompt) + "\r\n" + kPasswordPrompt;
+
+// A hostile server that asks for the login where nobody asked it to. The
+// client sends the user name and the password only in answer to its own
+// AUTH LOGIN (or USER and PASS), in the order it asked.
+struct InjectionCase {
+    const char* name;
+    bool loopback;
+    bool pop3;
+    void (*script)(platform::testing::ScriptedStreamSocket&);
+    bool delivered;  // the notification still goes out (the injected lines are dropped)
+};
+
+void RunInjection(const InjectionCase& c) {
+    SCOPED_TRACE(c.name);
+    ScriptedClient t;
+    t.server->SetLoopbackPeer(c.loopback);
+    c.script(*t.server);
+    if (c.pop3) {
+        t.client->POP3Host("pop.example.com");
+        t.client->UsePopAuthentication(true);
+    }
+    Notification(*t.client);
+    t.client->UseAuthentication(!c.pop3);
+    t.client->Username("desk");
+    t.client->Password("s3cret");
+    t.client->Send();
+
+    // Delivered: every line went out as the script has it, the password
+    // only where it is asked for over TLS.
+    if (c.delivered) {
+        EXPECT_TRUE(t.server->Mismatches().empty()) << t.server->Mismatches().front();
+        EXPECT_EQ(t.events.successes, 1);
+    } else {
+        const std::string& written = t.server->Written();
+        EXPECT_EQ(written.find(mail::Base64SingleLine("s3cret")), std::string::npos) << written;
+        EXPECT_EQ(written.find("s3cret"), std::string::npos) << written;
+        EXPECT_EQ(t.events.successes, 0);
+        EXPECT_EQ(t.events.failures.size(), 1u);
+        EXPECT_TRUE(t.client->SocketClosed());
+    }
+}
+
+void ScriptRestOfMessage(platform::testing::ScriptedStreamSocket& s) {
+    s.Expect("MAIL FROM: <L2.Mary.Jones.5551234567@example.com>", "250 ok")
+        .Expect("RCPT TO: <desk@example.com>", "250 ok")
+        .Expect("DATA", "354 go")
+        .Expect(".", "250 ok")
+        .Expect("QUIT", "221 bye");
+}
+
+TEST(SendMailDialogue, LoginPromptsNobodyAskedForGetNoAnswer) {
+    const InjectionCase cases[] = {
+        {"prompts in the greeting", true, false,
+         [](platform::testing::ScriptedStreamSocket& s) {
+             s.OnConnect("220 ready\r\n" + kPrompts).Expect("QUIT", "221 bye");
+         },
+         false},
+        {"prompts after the EHLO reply, no AUTH offered", true, false,
+         [](platform::testing::ScriptedStreamSocket& s) {
+             s.OnConnect("220 ready").Expect("EHLO example.com", "250-x\r\n250 SIZE 100\r\n" + kPrompts)
+                 .Expect("QUIT", "221 bye");
+         },
+         false},
+        {"prompts after AUTH offered on a plain line to another machine", false, false,
+         [](platform::testing::ScriptedStreamSocket& s) {
+             s.OnConnect("220 ready").Expect("EHLO example.com", "250-x\r\n250 AUTH LOGIN\r\n" + kPrompts)
+                 .Expect("QUIT", "221 bye");
+         },
+         false},
+        {"both prompts at once after AUTH LOGIN", true, false,
+         [](platform::testing::ScriptedStreamSocket& s) {
+             s.OnConnect("220 ready")
+                 .Expect("EHLO example.com", "250-x\r\n250 AUTH LOGIN")
+                 .Expect("AUTH LOGIN", kPrompts)
+                 .ExpectSilence(mail::Base64SingleLine("desk"))
+                 .Expect("QUIT", "221 bye");
+         },
+         false},
+        // Bytes before the TLS handshake were never encrypted: dropped,
+        // and the dialogue goes on over TLS.
+        {"prompts in the packet of the STARTTLS go-ahead", false, false,
+         [](platform::testing::ScriptedStreamSocket& s) {
+             s.OnConnect("220 ready")
+                 .Expect("EHLO example.com", "250-x\r\n250 STARTTLS")
+                 .Expect("STARTTLS", "220 go ahead\r\n" + kPrompts)
+                 .Expect("EHLO example.com", "250-x\r\n250 SIZE 100");
+             ScriptRestOfMessage(s);
+         },
+         true},
+        {"POP3 replies ahead of STLS, USER and PASS", false, true,
+         [](platform::testing::ScriptedStreamSocket& s) {
+             s.OnConnect("+OK ready\r\n+OK\r\n+OK\r\n+OK\r\n+OK").Expect("STLS", "+OK").Expect("QUIT", "+OK");
+         },
+         false},
+        {"POP3 refusal of STLS and replies ahead of USER and PASS on this machine", true, true,
+         [](platform::testing::ScriptedStreamSocket& s) {
+             s.OnConnect("+OK ready\r\n-ERR no TLS\r\n+OK\r\n+OK\r\n+OK").Expect("STLS", "-ERR no TLS")
+                 .Expect("QUIT", "+OK");
+         },
+         false},
+        {"POP3 replies in the packet of the STLS go-ahead", false, true,
+         [](platform::testing::ScriptedStreamSocket& s) {
+             s.OnConnect("+OK ready")
+                 .Expect("STLS", "+OK begin\r\n+OK\r\n+OK\r\n+OK")
+                 .Expect("USER desk", "+OK")
+                 .Expect("PASS s3cret", "+OK")
+                 .Expect("QUIT", "+OK");
+             s.OnConnect("220 ready").Expect("EHLO example.com", "250 ok");
+             ScriptRestOfMessage(s);
+         },
+         true},
+    };
+    for (const InjectionCase& c : cases) RunInjection(c);
+}
+
+}  // namespace
