@@ -17,6 +17,14 @@ std::string BlankControls(std::string text) {
     return text;
 }
 
+std::string MaskControls(std::string text) {
+    for (char& c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) c = '.';
+    }
+    return text;
+}
+
 std::string FitLeft(const std::string& text, std::size_t width) {
     std::string out = text.substr(0, width);
     out.append(width - out.size(), ' ');

@@ -12,6 +12,9 @@ std::string TrimBlanks(const std::string& text);
 // Every control character (below 0x20, and DEL) as a blank, so a value
 // written into a line-based file can never break its line.
 std::string BlankControls(std::string text);
+// Every control character as ".", so a peer's bytes in a log can neither
+// break its line nor drive the terminal of whoever reads it.
+std::string MaskControls(std::string text);
 
 // Cut to width, then blanks added on the right (left-aligned column).
 std::string FitLeft(const std::string& text, std::size_t width);

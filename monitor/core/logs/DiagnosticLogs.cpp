@@ -2,6 +2,7 @@
 
 #include "common/DataFolders.h"
 #include "common/LIB.h"
+#include "monitor/core/calls/TextFit.h"
 #include "platform/AppendFile.h"
 #include "platform/Folders.h"
 
@@ -53,8 +54,10 @@ void WriteDeviceLog(const std::string& text, bool message) {
 void WriteSMTPLog(const std::string& text) {
     const std::string line = ReplaceLineBreaks(text);
     if (line == "\r" || line == "\n") return;
+    // The lines hold what a mail server sent, NUL and escape sequences too.
+    const std::string shown = calls::MaskControls(line);
     const bool connecting = line.find("Connecting to SMTP Server") != std::string::npos;
-    Append("LogSMTP.txt", (connecting ? "\r\n" : "") + Stamped(line));
+    Append("LogSMTP.txt", (connecting ? "\r\n" : "") + Stamped(shown));
 }
 
 }  // namespace modMain

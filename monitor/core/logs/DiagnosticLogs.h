@@ -26,7 +26,8 @@ void WriteNetLog(const std::string& text, LanRole role);
 void WriteDeviceLog(const std::string& text, bool message);
 
 // "LogSMTP.txt": time stamp, two blanks, the text with each CR LF made one
-// blank; an empty line before each connection attempt.
+// blank and every other control character shown as "."; an empty line
+// before each connection attempt.
 void WriteSMTPLog(const std::string& text);
 
 // The folder the logs go to: the data folder unless set (tests).

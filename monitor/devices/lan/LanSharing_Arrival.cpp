@@ -1,6 +1,7 @@
 // What arrives at the LAN sockets: the checks every datagram passes, then
 // the handling of each kind of message.
 #include "monitor/core/calls/CallLogFile.h"
+#include "monitor/core/calls/TextFit.h"
 #include "monitor/devices/lan/LanHost.h"
 #include "monitor/devices/lan/LanSharing.h"
 #include "monitor/devices/lan/NetMessage.h"
@@ -20,9 +21,7 @@ bool OnlyBlanks(const std::string& text) { return text.find_first_not_of(' ') ==
 // A stranger's bytes in the error log: cut short, control characters shown
 // as ".", so one datagram stays one readable line.
 std::string Printable(const std::string& datagram) {
-    std::string shown = datagram.substr(0, kLoggedBytes);
-    for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '.';
+    const std::string shown = calls::MaskControls(datagram.substr(0, kLoggedBytes));
     return datagram.size() > kLoggedBytes ? shown + "..." : shown;
 }
 
