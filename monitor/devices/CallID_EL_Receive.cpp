@@ -32,6 +32,13 @@ std::string NoticeSender(const std::string& record) {
     return start == std::string::npos ? "" : lan::SenderField(std::string_view(record).substr(start));
 }
 
+// A LAN message ("/*" kind, sender "*/" ...), as the PCs send their
+// phonebook notices.
+bool IsPcNotice(const std::string& datagram) {
+    const std::size_t start = datagram.find("/*");
+    return start != std::string::npos && datagram.find("*/", start + 2) != std::string::npos;
+}
+
 }  // namespace
 
 void CallID_EL::OnReadyRead() {
@@ -77,10 +84,11 @@ bool CallID_EL::PassesFilters(const std::string& datagram) {
     // The PC's own commands and those of the other PCs come back too.
     if (Contains(datagram, "^^Id")) return false;
     if (IsHeaderOnly(datagram)) return false;
-    // Datagrams without a unit id are the PCs' own notices; they pass.
-    if (filterUnits_ && Contains(datagram, "<U>") && !EqualIgnoringCase(Bin2Hex(UnitIdOf(datagram)), unitIDNum_))
-        return false;
-    return true;
+    if (!filterUnits_) return true;
+    // Without a unit id only the PCs' own notices pass: a record without
+    // one could come from any unit or stranger on the segment.
+    if (!Contains(datagram, "<U>")) return IsPcNotice(datagram);
+    return EqualIgnoringCase(Bin2Hex(UnitIdOf(datagram)), unitIDNum_);
 }
 
 // Units may send a datagram twice. An awaited reply is taken even when it

@@ -265,6 +265,26 @@ TEST_F(CallIDELTest, UnitFilterTakesOnlyTheNamedUnitAndStillTheNotices) {
     EXPECT_EQ(notices, (Lines{"/*CLOSEDBX 192.168.1.30*/"}));
 }
 
+// A stranger on the LAN cannot slip calls past the filter by leaving out
+// the unit header: only the PCs' notices travel without one.
+TEST_F(CallIDELTest, UnitFilterDropsCallRecordsWithoutAUnitHeader) {
+    std::vector<std::string> notices;
+    driver->SetPhonebookNotices([&](const std::string& record) { notices.push_back(record); });
+    driver->SetFilterUnits(true);
+    driver->SetUnitIDNum("unit=0a1b2c");
+    Start();
+    Hear("01 R 0000 G A0 01/15 10:30 PM", "192.168.1.66");
+    Hear("$01 I S 0000 G A1 01/15 10:30 PM 5551234567 STRANGER", "192.168.1.66");
+    Hear("<S>00204A123456$01 R 0000 G A0 01/15 10:31 PM", "192.168.1.66");
+    EXPECT_TRUE(events.log.empty()) << events.log.front();
+    Hear("/*OPENDBXX 192.168.1.30*/", "192.168.1.30");
+    EXPECT_EQ(notices, (Lines{"/*OPENDBXX 192.168.1.30*/"}));
+    // Without a filter every unit's records are taken, header or not.
+    driver->SetFilterUnits(false);
+    Hear("01 R 0000 G A0 01/15 10:32 PM", "192.168.1.66");
+    EXPECT_EQ(events.log, (Lines{"Ring 1 0", "State 1 1"}));
+}
+
 TEST_F(CallIDELTest, DatagramsNoUnitSendsAreDroppedWithADebugLine) {
     Start();
     Hear(Packet(kCallStart + std::string(600, 'X')));
