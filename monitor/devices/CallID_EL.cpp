@@ -33,6 +33,7 @@ CallID_EL::CallID_EL(int lineCount, std::unique_ptr<platform::DatagramSocket> so
       events_(&NoDriverEvents()),
       host_(&DefaultDriverHost()) {
     records_.serial = false;
+    SetHost(host_);
     records_.reportParseError = [this](long long number, const std::string& description,
                                        const std::string& record) {
         ReportParseError(number, description, record);
@@ -52,8 +53,9 @@ void CallID_EL::SetEvents(DriverEvents* events) {
 
 void CallID_EL::SetHost(DriverHost* host) {
     host_ = host ? host : &DefaultDriverHost();
-    lines_.SetHost(host_);
-    records_.host = host_;
+    gatedHost_.SetHost(host_);
+    lines_.SetHost(&gatedHost_);
+    records_.host = &gatedHost_;
 }
 
 void CallID_EL::SetHardware(int model) {

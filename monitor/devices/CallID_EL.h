@@ -6,6 +6,7 @@
 // commands, header-only datagrams, other units, duplicates) before the
 // Whozz Calling parser and the line state machine see the record. The same
 // socket carries the phonebook notices between the PCs.
+#include "monitor/devices/ErrorLogGate.h"
 #include "monitor/devices/LineStateMachine.h"
 #include "monitor/devices/RecordContext.h"
 #include "monitor/devices/UnitDriver.h"
@@ -104,6 +105,7 @@ private:
     static constexpr std::int64_t kBlockListMs = 3000;
 
     void OnReadyRead();
+    void HandleDatagram(const std::string& datagram, const std::string& sender);
     void Debug(const std::string& text);
     bool PassesFilters(const std::string& datagram);
     bool IsRepeat(const std::string& datagram);
@@ -124,6 +126,9 @@ private:
     RecordContext records_;
     DriverEvents* events_;
     DriverHost* host_;
+    // What the records make the parsers and the lines write to the error
+    // log counts against the datagram's sender.
+    GatedDriverHost gatedHost_;
     std::function<void(const std::string&)> phonebookNotices_;
 
     int hardware_ = 0;

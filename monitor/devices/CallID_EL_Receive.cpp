@@ -47,6 +47,12 @@ void CallID_EL::OnReadyRead() {
 }
 
 void CallID_EL::ELSocket_DataArrival(const std::string& datagram, const std::string& sender) {
+    gatedHost_.SetSender(sender.empty() ? "an unknown sender" : sender);
+    HandleDatagram(datagram, sender);
+    gatedHost_.SetSender("");
+}
+
+void CallID_EL::HandleDatagram(const std::string& datagram, const std::string& sender) {
     // A step that fails skips the datagram; the next one is handled anew.
     try {
         if (debugHardware_) host_->WriteDeviceLog("[" + sender + "] " + FormatPacket(datagram), false);

@@ -3,6 +3,7 @@
 // the first status-bar panel, the mouse pointer and the settings dialog's
 // block-list box. The main window installs its own; the default appends the
 // logs to the data folder and shows nothing.
+#include <cstdint>
 #include <string>
 
 namespace devices {
@@ -31,5 +32,10 @@ DriverHost& DefaultDriverHost();
 // Appends text + CR LF to the named file of the data folder; every failure
 // is swallowed, a log that cannot be written is simply not written.
 void AppendDataLog(const std::string& fileName, const std::string& text);
+
+// "ErrorLog.txt" of folder: text + CR LF, the log kept to kErrorLogBytes
+// (the full log becomes "ErrorLog.old.txt"). Every failure is swallowed.
+constexpr std::int64_t kErrorLogBytes = 1024 * 1024;
+void AppendErrorLog(const std::string& folder, const std::string& text);
 
 }  // namespace devices

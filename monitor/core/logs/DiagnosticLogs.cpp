@@ -3,6 +3,7 @@
 #include "common/DataFolders.h"
 #include "common/LIB.h"
 #include "monitor/core/calls/TextFit.h"
+#include "monitor/devices/DriverHost.h"
 #include "platform/AppendFile.h"
 #include "platform/Folders.h"
 
@@ -35,7 +36,7 @@ void SetLogFolder(const std::string& folder) { logFolderOverride = folder; }
 
 void WriteStartupLog(const std::string& text) { Append("StartupLog.txt", Stamped(text)); }
 
-void WriteErrorLog(const std::string& text) { Append("ErrorLog.txt", text); }
+void WriteErrorLog(const std::string& text) { devices::AppendErrorLog(LogFolder(), text); }
 
 LanRole LanRoleOf(int netServer, bool netClient) {
     if (netClient) return LanRole::Client;

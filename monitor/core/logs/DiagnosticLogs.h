@@ -11,7 +11,8 @@ namespace modMain {
 
 // "StartupLog.txt": time stamp, two blanks, text.
 void WriteStartupLog(const std::string& text);
-// "ErrorLog.txt": the text as given.
+// "ErrorLog.txt": the text as given; a full log (1 MiB) becomes
+// "ErrorLog.old.txt" and a new one begins.
 void WriteErrorLog(const std::string& text);
 
 // The LAN role that picks the LAN log; a client that is also marked server

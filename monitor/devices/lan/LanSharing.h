@@ -13,6 +13,7 @@
 // own broadcasts and the other clients). A datagram whose sender field is
 // not the address it came from is a stranger's and is dropped; so is one
 // that is malformed. Every drop is noted in the error log.
+#include "monitor/devices/ErrorLogGate.h"
 #include "monitor/devices/lan/LanRole.h"
 #include "platform/DatagramSocket.h"
 #include "platform/MessageBoxes.h"
@@ -71,7 +72,9 @@ private:
     platform::Answer ShowStartNetError(const std::string& description) const;
     void OnReadyRead(int index);
     void DataArrival(const std::string& datagram, const std::string& source);
-    void Drop(const std::string& datagram, const std::string& source, const std::string& why) const;
+    void Drop(const std::string& datagram, const std::string& source, const std::string& why);
+    // An error line about what source sent, through the sender's gate.
+    void LogFrom(const std::string& source, const std::string& text);
     void CallMessage(const NetMessage& message, const std::string& datagram, const std::string& source);
     void Goodbye(const NetMessage& message, const std::string& datagram, const std::string& source);
     void Hello(const NetMessage& message);
@@ -89,6 +92,7 @@ private:
     std::string sendHost_;  // the broadcast address until the server is known
     std::string serverAddress_;
     bool serverKnown_ = false;
+    devices::ErrorLogGate errorGate_;
 };
 
 }  // namespace lan

@@ -6,6 +6,7 @@
 #include "monitor/devices/lan/LanSharing.h"
 #include "monitor/devices/lan/NetMessage.h"
 #include "monitor/devices/lan/SharePath.h"
+#include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/MessageBoxes.h"
 
@@ -63,9 +64,12 @@ void LanSharing::OnReadyRead(int index) {
     }
 }
 
-void LanSharing::Drop(const std::string& datagram, const std::string& source, const std::string& why) const {
-    host_.WriteErrorLog("fMain.DataArrival: dropped a LAN message from " + source + ": " + why + ": " +
-                        Printable(datagram));
+void LanSharing::Drop(const std::string& datagram, const std::string& source, const std::string& why) {
+    LogFrom(source, "fMain.DataArrival: dropped a LAN message from " + source + ": " + why + ": " + Printable(datagram));
+}
+
+void LanSharing::LogFrom(const std::string& source, const std::string& text) {
+    for (const std::string& line : errorGate_.Admit(source, platform::clock().TickMs(), text)) host_.WriteErrorLog(line);
 }
 
 void LanSharing::DataArrival(const std::string& datagram, const std::string& source) {
@@ -173,8 +177,8 @@ void LanSharing::ShareServerFiles(const NetMessage& message) {
         phonebook = MountedPath(message.payload.substr(pair), host_.ShareMount(), "contacts.dat", why);
     if (!phonebook) {
         if (pair != std::string::npos)
-            host_.WriteErrorLog("fMain.DataArrival: the server's phonebook path " + Printable(message.payload) +
-                                " is not used: " + why);
+            LogFrom(message.sender, "fMain.DataArrival: the server's phonebook path " + Printable(message.payload) +
+                                        " is not used: " + why);
         host_.StopSharing();
         host_.ShowStatus(" Cannot Connect To Remote Phonebook...");
         return;

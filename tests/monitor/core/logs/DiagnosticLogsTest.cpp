@@ -126,3 +126,25 @@ TEST_F(DiagnosticLogsTest, ALinkPlantedAsALogIsNeverWrittenThrough) {
 }
 
 }  // namespace
+
+namespace {
+
+// A full error log is moved aside whole and a new one begins: the newest
+// entries are always in "ErrorLog.txt", and the two files together stay
+// near twice the limit however much is written.
+TEST_F(DiagnosticLogsTest, AFullErrorLogIsMovedAsideAndANewOneBegins) {
+    const std::string full(devices::kErrorLogBytes - 10, 'x');
+    qvtest::WriteFile(dir / "ErrorLog.txt", full);
+    qvtest::WriteFile(dir / "ErrorLog.old.txt", "older still\r\n");
+    modMain::WriteErrorLog("fits");
+    EXPECT_EQ(Log("ErrorLog.txt"), full + "fits\r\n");
+    modMain::WriteErrorLog("the one too many");
+    EXPECT_EQ(Log("ErrorLog.txt"), "the one too many\r\n");
+    EXPECT_EQ(Log("ErrorLog.old.txt"), full + "fits\r\n");
+    for (int i = 0; i < 3000; ++i) modMain::WriteErrorLog(std::string(1000, 'y'));
+    EXPECT_LE(std::filesystem::file_size(dir / "ErrorLog.txt"), static_cast<std::uintmax_t>(devices::kErrorLogBytes));
+    EXPECT_LE(std::filesystem::file_size(dir / "ErrorLog.old.txt"),
+              static_cast<std::uintmax_t>(devices::kErrorLogBytes));
+}
+
+}  // namespace
