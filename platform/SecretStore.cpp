@@ -1,5 +1,6 @@
 #include "platform/SecretStore.h"
 
+#include "platform/MachineStore.h"
 #include "platform/UserStore.h"
 
 #include <openssl/evp.h>
@@ -21,7 +22,9 @@ namespace {
 constexpr std::size_t kKeyBytes = 32;
 constexpr std::size_t kNonceBytes = 12;
 constexpr std::size_t kTagBytes = 16;
-constexpr char kVersion = '\x01';
+// The first byte tells which key: the user's own, or the machine's.
+constexpr char kUserKeyVersion = '\x01';
+constexpr char kSharedKeyVersion = '\x02';
 // Binds the cipher text to its use: bytes protected for another purpose
 // with the same key do not open as a mail password.
 constexpr char kPurpose[] = "Quorvane mail password";
@@ -51,25 +54,42 @@ bool EnsureFolder(const std::string& folder, std::string* error) {
     return true;
 }
 
+// Who may hold a key file: the user's own key is the user's alone; the
+// machine's is root's (or the user's who runs), shared with its group for
+// reading only.
+enum class KeyKind { User, Shared };
+
+// Why the key file's owner or mode make it unfit ("" when fit).
+std::string RefusalOf(const std::string& path, const struct stat& st, KeyKind kind) {
+    if (!S_ISREG(st.st_mode)) return "The key file " + path + " is not a plain file";
+    const bool ownerFit = st.st_uid == ::geteuid() || (kind == KeyKind::Shared && st.st_uid == 0);
+    if (!ownerFit) return "The key file " + path + " belongs to another user";
+    if (kind == KeyKind::User && (st.st_mode & 077) != 0)
+        return "The key file " + path + " may be read by other users (mode " + ModeText(st.st_mode) +
+               "); allow its owner only (chmod 600)";
+    if (kind == KeyKind::Shared && (st.st_mode & 027) != 0)
+        return "The key file " + path + " may be read by other users or changed by its group (mode " +
+               ModeText(st.st_mode) + "); allow its owner and the data folder's group to read it only (chmod 640)";
+    return "";
+}
+
 // The key file as it stands: true with the key, false with *error set.
-bool ReadKey(const std::string& path, Key& key, std::string* error) {
+bool ReadKey(const std::string& path, KeyKind kind, Key& key, std::string* error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        SetError(error, errno == ELOOP ? "The key file " + path + " is a link and is not used"
-                                       : "The key file " + path + " cannot be read: " + std::strerror(errno));
+        const int why = errno;
+        if (why == ELOOP) SetError(error, "The key file " + path + " is a link and is not used");
+        else if (why == EACCES && kind == KeyKind::Shared)
+            SetError(error, "The key file " + path + " cannot be read: this user is not in the group of the "
+                            "data folder, which every user of the monitor must be in");
+        else SetError(error, "The key file " + path + " cannot be read: " + std::strerror(why));
         return false;
     }
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0;
-    if (ok && !S_ISREG(st.st_mode)) {
-        SetError(error, "The key file " + path + " is not a plain file");
-        ok = false;
-    } else if (ok && st.st_uid != ::geteuid()) {
-        SetError(error, "The key file " + path + " belongs to another user");
-        ok = false;
-    } else if (ok && (st.st_mode & 077) != 0) {
-        SetError(error, "The key file " + path + " may be read by other users (mode " + ModeText(st.st_mode) +
-                            "); allow its owner only (chmod 600)");
+    const std::string refusal = ok ? RefusalOf(path, st, kind) : "";
+    if (!refusal.empty()) {
+        SetError(error, refusal);
         ok = false;
     } else if (ok && st.st_size != static_cast<off_t>(kKeyBytes)) {
         SetError(error, "The key file " + path + " is damaged");
@@ -101,15 +121,20 @@ bool MakeKey(const std::string& path, Key& key, std::string* error) {
     const int linkError = errno;
     ::unlink(temp.c_str());
     if (linked) return true;
-    if (written && linkError == EEXIST) return ReadKey(path, key, error);
+    if (written && linkError == EEXIST) return ReadKey(path, KeyKind::User, key, error);
     SetError(error, "The key file " + path + " cannot be made: " + std::strerror(linkError));
     return false;
 }
 
-bool LoadKey(bool create, Key& key, std::string* error) {
-    const std::string path = KeyPath();
+bool Exists(const std::string& path) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0) return ReadKey(path, key, error);
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The user's own key; made when missing and create is set.
+bool LoadUserKey(bool create, Key& key, std::string* error) {
+    const std::string path = KeyPath();
+    if (Exists(path)) return ReadKey(path, KeyKind::User, key, error);
     if (!create) {
         SetError(error, "The key file " + path + " is missing");
         return false;
@@ -133,9 +158,17 @@ std::string KeyPath() {
     return (store.parent_path() / "mail-secret.key").string();
 }
 
+std::string SharedKeyPath() {
+    return (std::filesystem::path(machinestore::StorePath()).parent_path() / "mail-secret.key").string();
+}
+
 std::optional<std::string> Protect(const std::string& clear, std::string* error) {
     Key key{};
-    if (!LoadKey(true, key, error)) return std::nullopt;
+    // The machine's key whenever the install step made one: then every
+    // user of the settings file can open the password.
+    const bool shared = Exists(SharedKeyPath());
+    if (!(shared ? ReadKey(SharedKeyPath(), KeyKind::Shared, key, error) : LoadUserKey(true, key, error)))
+        return std::nullopt;
     std::string nonce(kNonceBytes, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), static_cast<int>(nonce.size())) != 1) {
         SetError(error, "No random nonce could be made");
@@ -161,16 +194,22 @@ std::optional<std::string> Protect(const std::string& clear, std::string* error)
         return std::nullopt;
     }
     sealed.resize(static_cast<std::size_t>(len + tail));
-    return std::string(1, kVersion) + nonce + sealed + tag;
+    return std::string(1, shared ? kSharedKeyVersion : kUserKeyVersion) + nonce + sealed + tag;
+}
+
+bool ProtectedForOneUserOnly(const std::string& bytes) {
+    return !bytes.empty() && bytes[0] == kUserKeyVersion && Exists(SharedKeyPath());
 }
 
 std::optional<std::string> Unprotect(const std::string& bytes, std::string* error) {
-    if (bytes.size() < 1 + kNonceBytes + kTagBytes || bytes[0] != kVersion) {
+    if (bytes.size() < 1 + kNonceBytes + kTagBytes || (bytes[0] != kUserKeyVersion && bytes[0] != kSharedKeyVersion)) {
         SetError(error, "The protected text is damaged");
         return std::nullopt;
     }
     Key key{};
-    if (!LoadKey(false, key, error)) return std::nullopt;
+    const bool shared = bytes[0] == kSharedKeyVersion;
+    if (!(shared ? ReadKey(SharedKeyPath(), KeyKind::Shared, key, error) : LoadUserKey(false, key, error)))
+        return std::nullopt;
     const std::string nonce = bytes.substr(1, kNonceBytes);
     const std::string sealed = bytes.substr(1 + kNonceBytes, bytes.size() - 1 - kNonceBytes - kTagBytes);
     std::string tag = bytes.substr(bytes.size() - kTagBytes);
@@ -189,7 +228,8 @@ std::optional<std::string> Unprotect(const std::string& bytes, std::string* erro
         EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(clear.data()) + len, &tail) == 1;
     key.fill(0);
     if (!ok) {
-        SetError(error, "The protected text was not made with this user's key, or was changed");
+        SetError(error, shared ? "The protected text was not made with this machine's key, or was changed"
+                               : "The protected text was not made with this user's key, or was changed");
         return std::nullopt;
     }
     clear.resize(static_cast<std::size_t>(len + tail));

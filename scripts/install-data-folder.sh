@@ -6,7 +6,11 @@
 #     the group GROUP, mode 2775: every member of GROUP can add and rewrite
 #     the shared files, and files made in it keep that group;
 #   - the machine store's folder (the folder of $QUORVANE_MACHINE_STORE,
-#     else /etc/quorvane), which only root writes.
+#     else /etc/quorvane), which only root writes, and in it the key that
+#     protects the mail password in the shared settings file,
+#     "mail-secret.key": 32 random bytes, root:GROUP, mode 0640, so every
+#     member of GROUP can open the password and nobody else can. An
+#     existing key is kept (passwords protected with it stay readable).
 # Files already in the data folder (an earlier install's) get the group and
 # its read and write bits too. Links are never followed.
 # Usage: scripts/install-data-folder.sh GROUP
@@ -38,5 +42,16 @@ install -d -m 2775 -o root -g "$group" "$data"
 chgrp -hR "$group" "$data"
 find -P "$data" -mindepth 1 -type d -exec chmod 2775 {} +
 find -P "$data" -type f -exec chmod ug+rw,o-w {} +
+key="$store/mail-secret.key"
+if [ -L "$key" ]; then echo "$0: $key is a link; not used" >&2; exit 1; fi
+if [ ! -e "$key" ]; then
+  new="$(mktemp "$store/.mail-secret.XXXXXX")"
+  head -c 32 /dev/urandom >"$new"
+  chown root:"$group" "$new"
+  chmod 0640 "$new"
+  mv -T "$new" "$key"
+fi
+chown root:"$group" "$key"
+chmod 0640 "$key"
 echo "data folder:   $data (root:$group, 2775)"
-echo "machine store: $store"
+echo "machine store: $store (mail key root:$group, 0640)"

@@ -43,6 +43,9 @@ if "$source/scripts/install-data-folder.sh" 2>/dev/null; then fail "ran without 
 "$source/scripts/install-data-folder.sh" "$group" >/dev/null
 [ "$(stat -c %a:%G "$data")" = "2775:$group" ] || fail "data folder is $(stat -c %a:%G "$data")"
 [ -d "$work/etc/quorvane" ] || fail "machine store folder missing"
+key="$work/etc/quorvane/mail-secret.key"
+[ "$(stat -c %a:%U:%G:%s "$key")" = "640:root:$group:32" ] || fail "mail key is $(stat -c %a:%U:%G:%s "$key")"
+keyBytes="$(od -An -tx1 "$key")"
 # A second run over an older install's files makes them shared too, and
 # leaves a link's target alone.
 printf 'x' >"$data/CallLogs.txt"
@@ -53,4 +56,5 @@ ln -s "$work/victim" "$data/ErrorLog.txt"
 "$source/scripts/install-data-folder.sh" "$group" >/dev/null
 [ "$(stat -c %a:%G "$data/CallLogs.txt")" = "664:$group" ] || fail "older file is $(stat -c %a:%G "$data/CallLogs.txt")"
 [ "$(stat -c %a:%G "$work/victim")" = "600:root" ] || fail "a link's target was changed"
+[ "$(od -An -tx1 "$key")" = "$keyBytes" ] || fail "a second run replaced the mail key"
 echo "install step: programs, entries and data folder in place"

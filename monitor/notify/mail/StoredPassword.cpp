@@ -16,8 +16,10 @@ PasswordRead PasswordFromStored(const std::string& stored) {
     const std::string bytes = DecodeBase64String(stored.substr(1));
     std::string error;
     const auto clear = bytes.empty() ? std::nullopt : platform::secrets::Unprotect(bytes, &error);
-    if (clear) read.clear = *clear;
-    else read.error = error.empty() ? "The stored mail password is damaged" : error;
+    if (clear) {
+        read.clear = *clear;
+        read.olderForm = platform::secrets::ProtectedForOneUserOnly(bytes);
+    } else read.error = error.empty() ? "The stored mail password is damaged" : error;
     return read;
 }
 

@@ -13,7 +13,9 @@ inline constexpr char kProtectedMarker = '~';
 
 struct PasswordRead {
     std::string clear;        // the password ("" for none)
-    bool olderForm = false;   // stored as plain Base64: to be rewritten
+    // Stored as plain Base64, or under the user's own key where the
+    // machine now has its key: to be rewritten.
+    bool olderForm = false;
     std::string error;        // set when a protected value could not be opened
 };
 

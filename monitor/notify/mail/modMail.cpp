@@ -7,6 +7,7 @@
 #include "monitor/notify/mail/MailErrorBox.h"
 #include "monitor/notify/mail/StoredPassword.h"
 #include "monitor/notify/mail/clsSendMail.h"
+#include "platform/MessageBoxes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -100,8 +101,15 @@ void modMail::SendMail(const std::string& Subject, const std::string& Message) {
     std::string from;
     if (SenderAddress(Subject, from)) {
         if (authenticate && !ReadLogin()) {
-            client_.Refuse("The stored e-mail password cannot be used: " + passwordError_ +
-                           ". Enter the password again in the settings.");
+            const std::string text = "The stored e-mail password cannot be used: " + passwordError_ +
+                                     ". Enter the password again in the settings.";
+            // Said where the user sees it: the mail log is only written
+            // with debugging on, and no alert mail goes out until it is fixed.
+            if (passwordError_ != passwordErrorShown_) {
+                passwordErrorShown_ = passwordError_;
+                platform::ShowBox(text, platform::Buttons::OK, platform::Icon::Exclamation, "E-mail Alerts");
+            }
+            client_.Refuse(text);
         } else {
             ConfigureAndSend(host, portText, from, authenticate, Subject, Message);
         }

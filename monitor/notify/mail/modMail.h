@@ -42,6 +42,9 @@ private:
     clsSendMail& client_;
     MailHost host_;
     std::string passwordError_;
+    // The password problem last shown in a box: each one is shown once a
+    // run, not once a call.
+    std::string passwordErrorShown_;
 };
 
 }  // namespace mail

@@ -7,6 +7,7 @@
 #include "monitor/notify/mail/MailEncoding.h"
 #include "monitor/notify/mail/StoredPassword.h"
 #include "platform/ProfileFile.h"
+#include "platform/SecretStore.h"
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "platform/testing/ScriptedStreamSocket.h"
@@ -14,6 +15,8 @@
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -238,6 +241,33 @@ TEST_F(MailOutboxTest, PasswordThatCannotBeOpenedStopsTheMail) {
     parts->mailer.SendMail("Caller", "x");
     ASSERT_EQ(events.failures.size(), 1u);
     EXPECT_NE(events.failures[0].find("The stored e-mail password cannot be used"), std::string::npos);
+    EXPECT_EQ(server->Connects(), 0);
+}
+
+// A password under the machine's key that cannot be opened (a key with
+// the wrong mode here; a user outside the data folder's group alike) is
+// said in a box, once a run, not only in the mail log.
+TEST_F(MailOutboxTest, PasswordKeyThatCannotBeReadIsSaidInABoxOnce) {
+    qvtest::TempDir etc;
+    ::setenv("QUORVANE_MACHINE_STORE", (etc / "machine-registry.ini").c_str(), 1);
+    const std::string key = platform::secrets::SharedKeyPath();
+    qvtest::WriteFile(key, std::string(32, 'k'));
+    ::chmod(key.c_str(), 0640);
+    const auto stored = mail::StoredFormOf("pw");
+    ::chmod(key.c_str(), 0644);
+    ASSERT_TRUE(stored.has_value());
+    Set("Email", "Authenticate", "1");
+    Set("Email", "Password", *stored);
+    parts->mailer.SendMail("Caller", "x");
+    parts->mailer.SendMail("Caller", "x");
+    ::unsetenv("QUORVANE_MACHINE_STORE");
+    EXPECT_EQ(events.failures.size(), 2u);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].title, "E-mail Alerts");
+    EXPECT_NE(boxes.shown()[0].text.find("The stored e-mail password cannot be used: The key file " + key +
+                                         " may be read by other users"),
+              std::string::npos)
+        << boxes.shown()[0].text;
     EXPECT_EQ(server->Connects(), 0);
 }
 

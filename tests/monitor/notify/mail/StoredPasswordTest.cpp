@@ -8,9 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -85,6 +89,72 @@ TEST_F(StoredPasswordTest, RefusedKeyAndForeignValues) {
     ::chmod((elsewhere / "k").c_str(), 0600);
     std::filesystem::create_symlink(elsewhere / "k", key);
     EXPECT_NE(PasswordFromStored(*stored).error.find("link"), std::string::npos);
+}
+
+// What another user makes of the stored form: the password, or the error.
+std::string OpenedAs(uid_t uid, gid_t gid, const std::string& stored) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        const gid_t groups[] = {gid};
+        if (::setgroups(1, groups) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(2);
+        const mail::PasswordRead read = PasswordFromStored(stored);
+        const std::string answer = read.error.empty() ? "clear:" + read.clear : "error:" + read.error;
+        const bool written = ::write(pipeFds[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
+        ::_exit(written ? 0 : 3);
+    }
+    ::close(pipeFds[1]);
+    std::string answer;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return answer;
+}
+
+// Users who share the settings file all send the alerts: the install step
+// makes the machine's key for the data folder's group, and a password one
+// user stored opens for another user of that group, and for nobody else.
+TEST(SharedMailKeyTest, AnotherUserOfTheDataFolderGroupOpensThePassword) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a second user needs root; not run as uid " << ::geteuid();
+    const struct group* users = ::getgrnam("users");
+    const gid_t group = users != nullptr ? users->gr_gid : 0;
+    const std::string groupName = users != nullptr ? "users" : "root";
+    qvtest::TempDir dir;
+    ::chmod(dir.path().c_str(), 0755);
+    ::setenv("QUORVANE_MACHINE_STORE", (dir / "etc/machine-registry.ini").c_str(), 1);
+    const auto ownKeyOnly = StoredFormOf("earlier pw");
+    ASSERT_TRUE(ownKeyOnly.has_value());
+    const std::string common = std::getenv("QUORVANE_COMMON_APPDATA");
+    ::setenv("QUORVANE_COMMON_APPDATA", (dir / "var").c_str(), 1);
+    const std::string install =
+        "'" + qvtest::SourceFolder() + "/scripts/install-data-folder.sh' " + groupName + " >/dev/null";
+    const int installed = std::system(install.c_str());
+    ::setenv("QUORVANE_COMMON_APPDATA", common.c_str(), 1);
+    ASSERT_EQ(installed, 0) << install;
+    // A password stored before the machine had its key still opens, and is
+    // to be stored again so the others can open it too.
+    const mail::PasswordRead earlier = PasswordFromStored(*ownKeyOnly);
+    EXPECT_EQ(earlier.clear, "earlier pw");
+    EXPECT_TRUE(earlier.olderForm);
+
+    const auto stored = StoredFormOf("shared pw");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(OpenedAs(4242, group, *stored), "clear:shared pw");
+    const std::string stranger = OpenedAs(4243, 4243, *stored);
+    EXPECT_NE(stranger.find("error:The key file " + platform::secrets::SharedKeyPath() +
+                            " cannot be read: this user is not in the group of the data folder"),
+              std::string::npos)
+        << stranger;
+    // The settings file alone, with another machine's key: nothing.
+    std::filesystem::remove(platform::secrets::SharedKeyPath());
+    qvtest::WriteFile(platform::secrets::SharedKeyPath(), std::string(32, 'o'));
+    ::chmod(platform::secrets::SharedKeyPath().c_str(), 0640);
+    EXPECT_EQ(PasswordFromStored(*stored).clear, "");
+    ::unsetenv("QUORVANE_MACHINE_STORE");
 }
 
 }  // namespace
