@@ -133,7 +133,8 @@ namespace {
 // entries are always in "ErrorLog.txt", and the two files together stay
 // near twice the limit however much is written.
 TEST_F(DiagnosticLogsTest, AFullErrorLogIsMovedAsideAndANewOneBegins) {
-    const std::string full(devices::kErrorLogBytes - 10, 'x');
+    constexpr std::uintmax_t kLimit = 1024 * 1024;
+    const std::string full(kLimit - 10, 'x');
     qvtest::WriteFile(dir / "ErrorLog.txt", full);
     qvtest::WriteFile(dir / "ErrorLog.old.txt", "older still\r\n");
     modMain::WriteErrorLog("fits");
@@ -142,9 +143,8 @@ TEST_F(DiagnosticLogsTest, AFullErrorLogIsMovedAsideAndANewOneBegins) {
     EXPECT_EQ(Log("ErrorLog.txt"), "the one too many\r\n");
     EXPECT_EQ(Log("ErrorLog.old.txt"), full + "fits\r\n");
     for (int i = 0; i < 3000; ++i) modMain::WriteErrorLog(std::string(1000, 'y'));
-    EXPECT_LE(std::filesystem::file_size(dir / "ErrorLog.txt"), static_cast<std::uintmax_t>(devices::kErrorLogBytes));
-    EXPECT_LE(std::filesystem::file_size(dir / "ErrorLog.old.txt"),
-              static_cast<std::uintmax_t>(devices::kErrorLogBytes));
+    EXPECT_LE(std::filesystem::file_size(dir / "ErrorLog.txt"), kLimit);
+    EXPECT_LE(std::filesystem::file_size(dir / "ErrorLog.old.txt"), kLimit);
 }
 
 }  // namespace
