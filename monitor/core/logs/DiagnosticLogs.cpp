@@ -1,5 +1,7 @@
 #include "monitor/core/logs/DiagnosticLogs.h"
 
+#include <algorithm>
+
 #include "common/DataFolders.h"
 #include "common/LIB.h"
 #include "monitor/core/calls/TextFit.h"
@@ -56,7 +58,9 @@ void WriteSMTPLog(const std::string& text) {
     const std::string line = ReplaceLineBreaks(text);
     if (line == "\r" || line == "\n") return;
     // The lines hold what a mail server sent, NUL and escape sequences too.
-    const std::string shown = calls::MaskControls(line);
+    // A server speaks ASCII, so 0xFF there is a telnet command byte, not a letter.
+    std::string shown = calls::MaskControls(line);
+    std::replace(shown.begin(), shown.end(), '\xFF', '.');
     const bool connecting = line.find("Connecting to SMTP Server") != std::string::npos;
     Append("LogSMTP.txt", (connecting ? "\r\n" : "") + Stamped(shown));
 }

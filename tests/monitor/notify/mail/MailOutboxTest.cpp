@@ -304,13 +304,13 @@ TEST_F(MailOutboxTest, SmtpLogNeverHoldsThePassword) {
 TEST_F(MailOutboxTest, SmtpLogMasksTheServersControlBytes) {
     Set("Email", "REPLYTO", "calls@example.com");
     settings.DebugSMTP = true;
-    server->OnConnect(std::string("220 ok\0\x1b]0;owned\x07\x1b[2J\x7f end", 26));
+    server->OnConnect(std::string("220 ok\0\x1b]0;owned\x07\x1b[2J\x7f\xff end", 27));
     server->Expect("EHLO example.com", "554 no\x1b[31m").Expect("QUIT", "221 bye");
     parts->mailer.SendMail("Caller", "x");
     const std::string log = qvtest::ReadFile(dir / "LogSMTP.txt");
-    EXPECT_NE(log.find("[rx] 220 ok..]0;owned..[2J. end"), std::string::npos) << log;
+    EXPECT_NE(log.find("[rx] 220 ok..]0;owned..[2J.. end"), std::string::npos) << log;
     EXPECT_NE(log.find("554 no.[31m"), std::string::npos) << log;
-    for (const char c : std::string("\0\x1b\x07\x7f", 4)) EXPECT_EQ(log.find(c), std::string::npos);
+    for (const char c : std::string("\0\x1b\x07\x7f\xff", 5)) EXPECT_EQ(log.find(c), std::string::npos);
 }
 
 TEST_F(MailOutboxTest, ErrorInTheStatusStaysFiveSeconds) {
