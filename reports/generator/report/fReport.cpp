@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -161,4 +162,18 @@ void fReport::Form_Unload() {
 void fReport::closeEvent(QCloseEvent* e) {
     Form_Unload();
     QWidget::closeEvent(e);
+}
+
+// Preview is the window's default button. The window is no dialog, so Qt
+// does not press it: Enter that no control took (the name box, an option
+// button, a check box) comes here. Enter on another button is that button's.
+void fReport::keyPressEvent(QKeyEvent* e) {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    const bool onOtherButton = qobject_cast<QPushButton*>(focusWidget()) != nullptr &&
+                               focusWidget() != cmdPrintQuery;
+    if (enter && !onOtherButton && cmdPrintQuery->isVisible() && cmdPrintQuery->isEnabled()) {
+        cmdPrintQuery->click();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
