@@ -45,6 +45,9 @@ platform::Answer ErrorBox(const std::string& text) {
 
 fReport::fReport(QWidget* parent) : QWidget(parent) {
     setWindowTitle("Reports ");
+    // A single fixed border with a close box only.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(Px(7728), Px(4908));
     BuildControls();
 }
@@ -104,14 +107,17 @@ void fReport::Form_Load(const std::string& commandLine) {
         [&] { SubLib::OSClass = WinClass::GetWinClass(); },
         [&] { SubLib::SetFormFont(this); },
         [&] {
-            ParseEdition(commandLine, state,
-                         [this](std::int32_t handle) { HostWindow::AttachTransient(*this, handle); });
+            std::int32_t host = 0;
+            ParseEdition(commandLine, state, [&](std::int32_t handle) {
+                host = handle;
+                HostWindow::AttachTransient(*this, handle);
+            });
             if (state.EditionTitle == kOskevEdition) {
                 if (const QScreen* s = QGuiApplication::primaryScreen())
                     move((s->geometry().width() - frameGeometry().width()) / 2,
                          (s->geometry().height() - frameGeometry().height()) / 2);
             } else {
-                move(Px(48), Px(432));
+                move(HostWindow::ClientOrigin(host) + QPoint(Px(48), Px(432)));
             }
             ReadEditionPaths(state);
         },

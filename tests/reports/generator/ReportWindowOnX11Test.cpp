@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 // Xlib's macros (None, Status...) come last, after every C++ header.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -41,6 +44,99 @@ TEST(ReportWindowOnX11, IsTransientForTheMonitorsWindow) {
     XCloseDisplay(display);
     EXPECT_NE(found, 0);
     EXPECT_EQ(parent, handle);
+    window.close();
+}
+
+// What the X server holds of a window.
+class XView {
+public:
+    XView() : display_(XOpenDisplay(nullptr)) {}
+    ~XView() {
+        if (display_ != nullptr) XCloseDisplay(display_);
+    }
+    bool open() const { return display_ != nullptr; }
+    // Where the window's client area lies on the screen.
+    QPoint ClientOrigin(WId window) const {
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display_, static_cast<Window>(window), DefaultRootWindow(display_), 0, 0, &x, &y,
+                              &child);
+        return {x, y};
+    }
+    // A property of 32-bit items (CARDINAL or ATOM); empty when not set.
+    std::vector<unsigned long> Longs(WId window, const char* property) const {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::vector<unsigned long> values;
+        if (XGetWindowProperty(display_, static_cast<Window>(window), XInternAtom(display_, property, False), 0,
+                               64, False, AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+            data != nullptr && format == 32) {
+            const auto* items = reinterpret_cast<unsigned long*>(data);
+            values.assign(items, items + count);
+        }
+        if (data != nullptr) XFree(data);
+        return values;
+    }
+    unsigned long AtomOf(const char* name) const { return XInternAtom(display_, name, False); }
+
+private:
+    Display* display_;
+};
+
+// Waits until the window manager has taken the window in (it then tells
+// what it allows), and gives the frame it put around it.
+std::vector<unsigned long> FrameExtents(const XView& x, QWidget& window) {
+    QElapsedTimer waited;
+    waited.start();
+    while (x.Longs(window.winId(), "_NET_WM_ALLOWED_ACTIONS").empty() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    return x.Longs(window.winId(), "_NET_FRAME_EXTENTS");
+}
+
+// Started by the monitor, the window's frame stands a little below and
+// right of the corner of the monitor's client area, and the window manager
+// offers neither minimising nor maximising it.
+TEST(ReportWindowOnX11, PlacedFromTheMonitorsClientAreaWithACloseBoxOnly) {
+    if (QGuiApplication::platformName() != "xcb")
+        GTEST_SKIP() << "needs an X display: scripts/test.sh runs it under xvfb-run";
+    XView x;
+    ASSERT_TRUE(x.open());
+    platform::testing::ScriptedMessageBoxes boxes;
+    QWidget monitor;
+    monitor.setWindowTitle("QuorvaneDrolm");
+    monitor.setGeometry(300, 200, 600, 400);
+    monitor.show();
+    if (FrameExtents(x, monitor).size() != 4) GTEST_SKIP() << "no window manager frames the windows";
+    const QPoint host = x.ClientOrigin(monitor.winId());
+    fReport window;
+    window.Form_Load("h=" + std::to_string(monitor.winId()));
+    const std::vector<unsigned long> frame = FrameExtents(x, window);
+    ASSERT_EQ(frame.size(), 4u);
+    const QPoint client = x.ClientOrigin(window.winId());
+    // 48 and 432 twips.
+    EXPECT_EQ(client - QPoint(static_cast<int>(frame[0]), static_cast<int>(frame[2])), host + QPoint(3, 29));
+    // The frame the window asks for (Motif hints: flags, functions,
+    // decorations): title, menu and close, no minimise or maximise box.
+    const std::vector<unsigned long> motif = x.Longs(window.winId(), "_MOTIF_WM_HINTS");
+    ASSERT_GE(motif.size(), 3u);
+    constexpr unsigned long kFunctions = 1, kDecorations = 2;
+    constexpr unsigned long kFuncMinimize = 8, kFuncMaximize = 16, kFuncClose = 32;
+    constexpr unsigned long kDecorTitle = 8, kDecorMinimize = 32, kDecorMaximize = 64;
+    ASSERT_EQ(motif[0] & (kFunctions | kDecorations), kFunctions | kDecorations);
+    EXPECT_EQ(motif[1] & (kFuncMinimize | kFuncMaximize | kFuncClose), kFuncClose);
+    EXPECT_EQ(motif[2] & (kDecorTitle | kDecorMinimize | kDecorMaximize), kDecorTitle);
+    // What the window manager lets the user do with it.
+    const std::vector<unsigned long> actions = x.Longs(window.winId(), "_NET_WM_ALLOWED_ACTIONS");
+    const auto allowed = [&](const char* action) {
+        return std::find(actions.begin(), actions.end(), x.AtomOf(action)) != actions.end();
+    };
+    EXPECT_TRUE(allowed("_NET_WM_ACTION_CLOSE"));
+    EXPECT_FALSE(allowed("_NET_WM_ACTION_MAXIMIZE_HORZ"));
+    EXPECT_FALSE(allowed("_NET_WM_ACTION_MAXIMIZE_VERT"));
+    EXPECT_TRUE(boxes.shown().empty());
     window.close();
 }
 
