@@ -35,6 +35,10 @@ constexpr const char* kTabs[] = {"Daily Call Statistics", "Line Usage Statistics
                                  "Call History",          "By Line Number"};
 constexpr int kCondensedTab = 7;
 
+constexpr const char* kPathsUnknown =
+    "Reports does not know where the call log is yet.\r\n"
+    "Open Reports once from the Quorvane Verasco window (File menu, Reports).";
+
 int Px(double twips) { return static_cast<int>(twips / 15.0 + 0.5); }
 
 platform::Answer ErrorBox(const std::string& text) {
@@ -120,6 +124,11 @@ void fReport::Form_Load(const std::string& commandLine) {
                 move(HostWindow::ClientOrigin(host) + QPoint(Px(48), Px(432)));
             }
             ReadEditionPaths(state);
+            // Only the monitor stores the paths; a start from the desktop's
+            // menu before it ever did could make no report.
+            if (state.EditionTitle == kOwnEdition && state.DataPath.empty())
+                platform::ShowBox(kPathsUnknown, platform::Buttons::OK, platform::Icon::Information,
+                                  kOwnEdition);
         },
         [&] { picBG->setGeometry(TabStrip->x(), picBG->y(), TabStrip->width(), picBG->height()); },
         [&] { SubLib::FlattenButtons(this); },
