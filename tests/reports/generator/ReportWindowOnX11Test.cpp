@@ -33,6 +33,9 @@ TEST(ReportWindowOnX11, IsTransientForTheMonitorsWindow) {
     monitor.setWindowTitle("QuorvaneDrolm");
     monitor.show();
     const auto handle = static_cast<unsigned long>(monitor.winId());
+    // The monitor stores its paths before it starts the report program.
+    qvtest::TempDir dir;
+    platform::userstore::Write(kOwnEdition, "Reports", "Path", dir.path());
     fReport window;
     window.Form_Load("h=" + std::to_string(handle));
     QCoreApplication::processEvents();
@@ -111,6 +114,8 @@ TEST(ReportWindowOnX11, PlacedFromTheMonitorsClientAreaWithACloseBoxOnly) {
     monitor.show();
     if (FrameExtents(x, monitor).size() != 4) GTEST_SKIP() << "no window manager frames the windows";
     const QPoint host = x.ClientOrigin(monitor.winId());
+    qvtest::TempDir dir;
+    platform::userstore::Write(kOwnEdition, "Reports", "Path", dir.path());
     fReport window;
     window.Form_Load("h=" + std::to_string(monitor.winId()));
     const std::vector<unsigned long> frame = FrameExtents(x, window);
