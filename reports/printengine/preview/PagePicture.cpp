@@ -14,16 +14,18 @@ void Fill(QWidget& widget, const QColor& colour) {
 
 }  // namespace
 
-PagePicture::PagePicture(QWidget* parent) : QWidget(parent), shadow_(new QWidget(parent)) {
+PagePicture::PagePicture(QWidget* parent)
+    : QWidget(parent), rightShadow_(new QWidget(parent)), bottomShadow_(new QWidget(parent)) {
     setObjectName("PageImg");
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     // A white page on a white backdrop has no edge to see at the smaller
     // zooms: the page lies on grey, as on a desk, with a shadow.
     Fill(*parent, QColor(128, 128, 128));
-    Fill(*shadow_, QColor(64, 64, 64));
-    shadow_->setObjectName("PageShadow");
-    shadow_->stackUnder(this);
+    for (QWidget* shadow : {rightShadow_, bottomShadow_}) {
+        Fill(*shadow, QColor(64, 64, 64));
+        shadow->setObjectName("PageShadow");
+    }
     FollowWithShadow();
 }
 
@@ -43,6 +45,8 @@ void PagePicture::moveEvent(QMoveEvent*) { FollowWithShadow(); }
 void PagePicture::resizeEvent(QResizeEvent*) { FollowWithShadow(); }
 
 void PagePicture::FollowWithShadow() {
-    shadow_->setGeometry(geometry().translated(kShadow, kShadow));
-    shadow_->setVisible(isVisibleTo(parentWidget()));
+    const QRect page = geometry();
+    rightShadow_->setGeometry(page.right() + 1, page.top() + kShadow, kShadow, page.height());
+    bottomShadow_->setGeometry(page.left() + kShadow, page.bottom() + 1, page.width() - kShadow, kShadow);
+    for (QWidget* shadow : {rightShadow_, bottomShadow_}) shadow->setVisible(isVisibleTo(parentWidget()));
 }

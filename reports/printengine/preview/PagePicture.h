@@ -26,5 +26,7 @@ private:
     void FollowWithShadow();
 
     QPixmap picture_;
-    QWidget* shadow_;
+    // Strips along the right and bottom edges, beside the page.
+    QWidget* rightShadow_;
+    QWidget* bottomShadow_;
 };
