@@ -3,8 +3,8 @@
 #include "platform/AnsiText.h"
 #include "platform/Folders.h"
 
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QPageSize>
+#include <QSizeF>
 
 #include <cups/cups.h>
 
@@ -16,21 +16,58 @@ namespace platform::printing {
 
 CupsQueuePrinter::CupsQueuePrinter(std::string name) : PdfJobPrinter(std::move(name)) {}
 
+namespace {
+
+// CUPS gives sizes in hundredths of a millimetre.
+double Points(int hundredthsMm) { return hundredthsMm / 100.0 / 25.4 * 72.0; }
+
+// The queue's own default sheet and unprintable margins, as the server
+// tells them: the instance's "media" option, else the queue's default.
+// (Qt's printer support, and CUPS's own "default size", start every queue
+// on the sheet of the desktop's locale instead.)
+std::optional<cups_size_t> DefaultMedia(cups_dest_t* dest) {
+    cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
+    if (info == nullptr) return std::nullopt;
+    std::string media;
+    if (const char* chosen = cupsGetOption("media", dest->num_options, dest->options)) media = chosen;
+    else if (ipp_attribute_t* queueDefault = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media"))
+        if (const char* name = ippGetString(queueDefault, 0, nullptr)) media = name;
+    cups_size_t size{};
+    const bool found = !media.empty() &&
+                       cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest, info, media.c_str(), 0, &size) != 0;
+    cupsFreeDestInfo(info);
+    if (!found || size.width <= 0 || size.length <= 0) return std::nullopt;
+    return size;
+}
+
+}  // namespace
+
 QPageLayout CupsQueuePrinter::Sheet(QPageLayout::Orientation orientation) {
     if (const auto known = sheets_.find(orientation); known != sheets_.end()) return known->second;
-    const QPrinterInfo info = QPrinterInfo::printerInfo(FromAnsi(DeviceName()));
-    if (info.isNull())
-        throw PrinterError(484, "The printer " + DeviceName() + " cannot be reached");
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setPageOrientation(orientation);
-    QPageLayout layout = printer.pageLayout();
-    if (!layout.isValid() || !layout.pageSize().isValid())
-        throw PrinterError(484, "The printer " + DeviceName() + " tells no page size");
-    // The unprintable margins are what the printer cannot reach.
-    layout.setUnits(QPageLayout::Point);
-    layout.setMargins(layout.minimumMargins());
+    cups_dest_t* dest = NamedDest();
+    if (dest == nullptr) throw PrinterError(484, "The printer " + DeviceName() + " cannot be reached");
+    const std::optional<cups_size_t> media = DefaultMedia(dest);
+    cupsFreeDests(1, dest);
+    if (!media) throw PrinterError(484, "The printer " + DeviceName() + " tells no page size");
+    const QPageSize size(QSizeF(media->width / 100.0, media->length / 100.0), QPageSize::Millimeter,
+                         QString(), QPageSize::FuzzyMatch);
+    QMarginsF margins(Points(media->left), Points(media->top), Points(media->right), Points(media->bottom));
+    // Turned a quarter left: the portrait sheet's top edge is the left one.
+    if (orientation == QPageLayout::Landscape)
+        margins = QMarginsF(margins.top(), margins.right(), margins.bottom(), margins.left());
+    QPageLayout layout(size, orientation, margins, QPageLayout::Point);
+    if (!layout.isValid()) throw PrinterError(484, "The printer " + DeviceName() + " tells no page size");
     sheets_[orientation] = layout;
     return layout;
+}
+
+cups_dest_t* CupsQueuePrinter::NamedDest() const {
+    const std::string& name = DeviceName();
+    const auto slash = name.find('/');
+    const std::string queue = name.substr(0, slash);
+    const std::string instance = slash == std::string::npos ? "" : name.substr(slash + 1);
+    // An instance carries its own saved options (lpoptions).
+    return cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), instance.empty() ? nullptr : instance.c_str());
 }
 
 std::optional<std::string> CupsQueuePrinter::JobFile(const std::string&) {
@@ -45,12 +82,8 @@ std::optional<std::string> CupsQueuePrinter::JobFile(const std::string&) {
 
 void CupsQueuePrinter::Deliver(const std::string& file, const std::string& title) {
     const std::string& name = DeviceName();
-    const auto slash = name.find('/');
-    const std::string queue = name.substr(0, slash);
-    const std::string instance = slash == std::string::npos ? "" : name.substr(slash + 1);
-    // An instance carries its own saved options (lpoptions).
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(),
-                                         instance.empty() ? nullptr : instance.c_str());
+    const std::string queue = name.substr(0, name.find('/'));
+    cups_dest_t* dest = NamedDest();
     const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.c_str(), file.c_str(), title.c_str(),
                                    dest != nullptr ? dest->num_options : 0,
                                    dest != nullptr ? dest->options : nullptr);

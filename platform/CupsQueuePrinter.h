@@ -1,10 +1,12 @@
 #pragma once
-// A print queue of the CUPS server: its sheet and unprintable margins come
-// from the queue's own description, and each job goes to the server as one
-// PDF document, which must come back with a job number.
+// A print queue of the CUPS server: its sheet and unprintable margins are
+// the queue's default media as the server tells it, and each job goes to
+// the server as one PDF document, which must come back with a job number.
 #include "platform/PdfJobPrinter.h"
 
 #include <map>
+
+typedef struct cups_dest_s cups_dest_t;
 
 namespace platform::printing {
 
@@ -23,6 +25,10 @@ protected:
     void Discard(const std::string& file) override;
 
 private:
+    // The queue's destination with the instance's options; nullptr when the
+    // server does not know it. Freed with cupsFreeDests.
+    cups_dest_t* NamedDest() const;
+
     std::map<QPageLayout::Orientation, QPageLayout> sheets_;
     int lastJobId_ = 0;
 };

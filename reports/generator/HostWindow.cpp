@@ -53,4 +53,19 @@ void AttachTransient(QWidget& window, std::int32_t handle) {
     new TransientHint(window, static_cast<Window>(static_cast<std::uint32_t>(handle)));
 }
 
+QPoint ClientOrigin(std::int32_t handle) {
+    if (QGuiApplication::platformName() != "xcb" || handle == 0) return {};
+    Display* display = X11Display();
+    if (display == nullptr) return {};
+    // A handle that names no window must not end the program.
+    const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    int x = 0, y = 0;
+    Window child = 0;
+    const Bool found = XTranslateCoordinates(display, static_cast<Window>(static_cast<std::uint32_t>(handle)),
+                                             DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return found ? QPoint(x, y) : QPoint();
+}
+
 }  // namespace HostWindow

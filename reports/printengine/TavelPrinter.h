@@ -18,7 +18,6 @@
 #include <string>
 
 class MeasureSurface;
-class PrintOptForm;
 class PrintProgressForm;
 struct PrintFileCommand;
 namespace platform::printing {
@@ -198,9 +197,10 @@ private:
     std::string subTitle_;
     std::string title_;
 
-    // Printing: the options dialog keeps its values between prints; the
-    // printer's font carries over from record to record and copy to copy.
-    std::unique_ptr<PrintOptForm> optForm_;
+    // Printing: the options dialog's last answer (its other values come
+    // back in the engine's own members); the printer's font carries over
+    // from record to record and copy to copy.
+    std::int16_t optResult_ = 0;
     PrintProgressForm* progress_ = nullptr;
     FontSpec printerFont_;
     bool printing_ = false;

@@ -60,8 +60,10 @@ void TavelPrinter::PrintReport() {
         ~Done() { flag = false; }
     } done{printing_};
     if (ShowPrintDialog) {
-        if (!optForm_) optForm_ = std::make_unique<PrintOptForm>(QApplication::activeWindow());
-        PrintOptForm& dialog = *optForm_;
+        // A dialog of each print, owned here: its window parent (the
+        // active window, mostly the preview) may close before the engine
+        // goes, and would take a dialog kept longer with it.
+        PrintOptForm dialog(QApplication::activeWindow());
         dialog.FromPage = 1;
         dialog.ToPage = totalPages_;
         dialog.Copies = 1;
@@ -71,6 +73,7 @@ void TavelPrinter::PrintReport() {
         PrintFromPage = dialog.FromPage;
         PrintCopies = dialog.Copies;
         DefaultPrinter = dialog.PrinterName;
+        optResult_ = dialog.ModalResult;
         // Cancel prints nothing and needs no progress window.
         if (dialog.ModalResult == PrintOptForm::kCancel) return;
     }
@@ -163,7 +166,7 @@ void TavelPrinter::PrintDocument() {
         progress_->SetProgress(0);
         progress_->repaint();
     }
-    if (ShowPrintDialog && optForm_ && optForm_->ModalResult == PrintOptForm::kCancel) {
+    if (ShowPrintDialog && optResult_ == PrintOptForm::kCancel) {
         run.file.Close();
         closeProgress();
         return;

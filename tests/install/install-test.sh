@@ -22,13 +22,35 @@ for entry in quorvane-drolm:QuorvaneDrolm quorvane-reports:Reports quorvane-wiza
   [ "$(readlink -f "$prefix/bin/$name")" = "$(readlink -f "$programs/$program")" ] || fail "launcher $name"
   desktop="$prefix/share/applications/$name.desktop"
   [ -f "$desktop" ] || fail "$desktop missing"
-  grep -qx "Exec=\"$programs/$program\"" "$desktop" || fail "$desktop does not start $programs/$program"
+  # The reports entry starts our own edition, which reads the monitor's paths.
+  arguments=""
+  [ "$program" = Reports ] && arguments=" h=Quorvane"
+  grep -qx "Exec=\"$programs/$program\"$arguments" "$desktop" || fail "$desktop does not start $programs/$program$arguments"
   grep -qx "Icon=$name" "$desktop" || fail "$desktop names another icon"
   grep -qx "Type=Application" "$desktop" || fail "$desktop is not an application entry"
 done
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix"/share/applications/*.desktop || fail "desktop entries do not validate"
 fi
+
+# The reports entry's Exec line run as the desktop runs it, by a user whose
+# monitor never stored its paths: a box says where to open Reports from.
+exec_line="$(sed -n 's/^Exec=//p' "$prefix/share/applications/quorvane-reports.desktop")"
+eval "set -- $exec_line"
+mkdir -m 0700 "$work/run" "$work/config"
+boxes="$work/boxes.log"
+XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen \
+  QUORVANE_MSGBOX_LOG="$boxes" "$@" &
+reports=$!
+for _ in $(seq 100); do
+  [ -s "$boxes" ] && break
+  kill -0 "$reports" 2>/dev/null || break
+  sleep 0.1
+done
+kill "$reports" 2>/dev/null || true
+wait "$reports" 2>/dev/null || true
+grep -q $'^Quorvane Verasco\tOK\tInformation\tReports does not know where the call log is yet' "$boxes" ||
+  fail "the reports entry did not start the own edition: $(cat "$boxes" 2>/dev/null)"
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "install step: programs and entries installed; the data-folder script needs root, not run"

@@ -157,6 +157,8 @@ TEST_F(PdfFilePrinterTest, APictureThatCannotBeLoadedIsAnError) {
 
 class CupsPrinterTest : public ::testing::Test {
 protected:
+    CupsPrinterTest()
+        : server({{"QvLetter", {"Letter"}, "Letter"}, {"QvTwoSizes", {"A4", "Letter"}, "Letter"}}) {}
     void SetUp() override {
         ASSERT_TRUE(qvtest::HavePoppler()) << "poppler-utils is needed (scripts/install-deps.sh)";
         if (!server.running()) GTEST_SKIP() << "no CUPS server: " << server.why();
@@ -173,7 +175,8 @@ protected:
 
 TEST_F(CupsPrinterTest, TheServersQueuesComeFirstAndItsDefaultIsTheDefault) {
     auto& system = platform::printing::printers();
-    EXPECT_EQ(system.PrinterNames(), (std::vector<std::string>{"QvRefusing", "QvTest", "PDF File"}));
+    EXPECT_EQ(system.PrinterNames(),
+              (std::vector<std::string>{"QvLetter", "QvRefusing", "QvTest", "QvTwoSizes", "PDF File"}));
     EXPECT_EQ(system.DefaultPrinterName(), "QvTest");
 }
 
@@ -188,6 +191,28 @@ TEST_F(CupsPrinterTest, AQueueTellsItsOwnSheetAndMargins) {
     printer->SetOrientation(Orientation::Landscape);
     EXPECT_EQ(printer->Page().widthTwips, 16840);
     EXPECT_EQ(printer->Page().heightTwips, 11900);
+}
+
+// Each queue's sheet is its own default one, with its margins, whatever
+// size the desktop's locale prefers.
+TEST_F(CupsPrinterTest, EveryQueueTellsItsDefaultSheet) {
+    struct Case {
+        const char* queue;
+        std::int32_t width, height;
+    };
+    for (const Case& c : {Case{"QvLetter", 12240, 15840}, Case{"QvTwoSizes", 12240, 15840},
+                          Case{"QvTest", 11900, 16840}}) {
+        auto printer = platform::printing::printers().Open(c.queue);
+        ASSERT_NE(printer, nullptr) << c.queue;
+        const auto portrait = printer->Page();
+        EXPECT_EQ(portrait.widthTwips, c.width) << c.queue;
+        EXPECT_EQ(portrait.heightTwips, c.height) << c.queue;
+        EXPECT_EQ(portrait.offsetXTwips, 360) << c.queue;
+        EXPECT_EQ(portrait.offsetYTwips, 360) << c.queue;
+        printer->SetOrientation(Orientation::Landscape);
+        EXPECT_EQ(printer->Page().widthTwips, c.height) << c.queue;
+        EXPECT_EQ(printer->Page().offsetYTwips, 360) << c.queue;
+    }
 }
 
 TEST_F(CupsPrinterTest, AJobArrivesAtTheQueueAsAPdf) {

@@ -52,6 +52,45 @@ bool Accepts(const std::string& socketPath) {
 
 void Make(const std::string& folder) { std::filesystem::create_directories(folder); }
 
+// A PPD file for a queue that takes PDF as it is, with the sheets named and
+// a quarter inch (18 points) out of reach on every side.
+std::string SheetPpd(const TestQueue& queue) {
+    struct Sheet {
+        const char* name;
+        const char* title;
+        int width, height;  // points
+    };
+    static const Sheet kSheets[] = {{"Letter", "US Letter", 612, 792}, {"A4", "A4", 595, 842}};
+    std::string sizes, regions, areas, dimensions;
+    for (const std::string& wanted : queue.sheets) {
+        for (const Sheet& sheet : kSheets) {
+            if (wanted != sheet.name) continue;
+            const std::string key = std::string(sheet.name) + "/" + sheet.title + ": ";
+            const std::string dims = std::to_string(sheet.width) + " " + std::to_string(sheet.height);
+            const std::string setup = "\"<</PageSize[" + dims + "]/ImagingBBox null>>setpagedevice\"\n";
+            sizes += "*PageSize " + key + setup;
+            regions += "*PageRegion " + key + setup;
+            areas += "*ImageableArea " + key + "\"18 18 " + std::to_string(sheet.width - 18) + " " +
+                     std::to_string(sheet.height - 18) + "\"\n";
+            dimensions += "*PaperDimension " + key + "\"" + dims + "\"\n";
+        }
+    }
+    const std::string& def = queue.defaultSheet;
+    return "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+           "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"QVSHEET.PPD\"\n"
+           "*Manufacturer: \"Quorvane\"\n*Product: \"(Test Printer)\"\n"
+           "*ModelName: \"Quorvane Test Printer\"\n*ShortNickName: \"Quorvane Test Printer\"\n"
+           "*NickName: \"Quorvane Test Printer\"\n*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n"
+           "*ColorDevice: False\n*DefaultColorSpace: Gray\n*FileSystem: False\n*Throughput: \"1\"\n"
+           "*LandscapeOrientation: Plus90\n*TTRasterizer: Type42\n*cupsFilter: \"application/pdf 0 -\"\n"
+           "*OpenUI *PageSize/Media Size: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n"
+           "*DefaultPageSize: " + def + "\n" + sizes + "*CloseUI: *PageSize\n"
+           "*OpenUI *PageRegion: PickOne\n*OrderDependency: 10 AnySetup *PageRegion\n"
+           "*DefaultPageRegion: " + def + "\n" + regions + "*CloseUI: *PageRegion\n"
+           "*DefaultImageableArea: " + def + "\n" + areas +
+           "*DefaultPaperDimension: " + def + "\n" + dimensions;
+}
+
 }  // namespace
 
 std::string RunCommand(const std::vector<std::string>& argv, int* exitCode) {
@@ -80,13 +119,13 @@ std::string RunCommand(const std::vector<std::string>& argv, int* exitCode) {
     return out;
 }
 
-CupsTestServer::CupsTestServer() {
+CupsTestServer::CupsTestServer(std::vector<TestQueue> queues) {
     if (const char* server = std::getenv("CUPS_SERVER")) previousServer_ = server;
     if (::access(kCupsd, X_OK) != 0) {
         why_ = std::string(kCupsd) + " is not installed (Debian package cups-daemon)";
         return;
     }
-    WriteConfiguration();
+    WriteConfiguration(queues);
     if (!Start()) return;
     ::setenv("CUPS_SERVER", (dir_ / "cups.sock").c_str(), 1);
     // The client library keeps the server it used last.
@@ -112,7 +151,7 @@ CupsTestServer::~CupsTestServer() {
     cupsSetServer(nullptr);
 }
 
-void CupsTestServer::WriteConfiguration() {
+void CupsTestServer::WriteConfiguration(const std::vector<TestQueue>& queues) {
     const std::string& root = dir_.path();
     for (const char* sub : {"conf/ppd", "spool", "cache", "state", "tmp", "log", "out", "bin/backend"})
         Make(root + "/" + sub);
@@ -129,8 +168,9 @@ void CupsTestServer::WriteConfiguration() {
     WriteFile(root + "/bin/backend/qvspool", DataFile("printing/qvspool"));
     std::filesystem::permissions(root + "/bin/backend/qvspool", std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace);
-    WriteFile(root + "/conf/ppd/QvTest.ppd", DataFile("printing/QvTest.ppd"));
-    WriteFile(root + "/conf/ppd/QvRefusing.ppd", DataFile("printing/QvTest.ppd"));
+    const TestQueue a4{kQueue, {"Letter", "A4"}, "A4"};
+    WriteFile(root + "/conf/ppd/QvTest.ppd", SheetPpd(a4));
+    WriteFile(root + "/conf/ppd/QvRefusing.ppd", SheetPpd(a4));
 
     port_ = FreePort();
     WriteFile(root + "/conf/cupsd.conf",
@@ -144,11 +184,19 @@ void CupsTestServer::WriteConfiguration() {
                   root + "/tmp\nDataDir /usr/share/cups\nAccessLog " + root +
                   "/log/access_log\nErrorLog " + root + "/log/error_log\nPageLog " + root +
                   "/log/page_log\nPrintcap " + root + "/printcap\nFileDevice No\n");
-    WriteFile(root + "/conf/printers.conf",
-              "<DefaultPrinter QvTest>\nDeviceURI qvspool:" + root +
-                  "/out\nState Idle\nAccepting Yes\nShared No\n</DefaultPrinter>\n"
-                  "<Printer QvRefusing>\nDeviceURI qvspool:" + root +
-                  "/out\nState Idle\nAccepting No\nShared No\n</Printer>\n");
+    const bool othersDefault = std::any_of(queues.begin(), queues.end(),
+                                           [](const TestQueue& q) { return q.serverDefault; });
+    const auto entry = [&](const std::string& name, bool isDefault, bool accepting) {
+        const std::string kind = isDefault ? "DefaultPrinter" : "Printer";
+        return "<" + kind + " " + name + ">\nDeviceURI qvspool:" + root + "/out\nState Idle\nAccepting " +
+               (accepting ? "Yes" : "No") + "\nShared No\n</" + kind + ">\n";
+    };
+    std::string printers = entry(kQueue, !othersDefault, true) + entry(kRefusingQueue, false, false);
+    for (const TestQueue& queue : queues) {
+        WriteFile(root + "/conf/ppd/" + queue.name + ".ppd", SheetPpd(queue));
+        printers += entry(queue.name, queue.serverDefault, true);
+    }
+    WriteFile(root + "/conf/printers.conf", printers);
     std::filesystem::permissions(root + "/conf/printers.conf",
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::replace);

@@ -3,8 +3,11 @@
 // (configuration, spool, logs) listening on a free port of 127.0.0.1 and on
 // a socket in that folder, with the queue "QvTest", whose sheet is A4 with
 // a quarter inch out of reach on every side and whose backend keeps each
-// job as a PDF file, and the queue "QvRefusing", which takes no jobs. CUPS_SERVER points at it while it runs. Runs as root
-// or as any user.
+// job as a PDF file, and the queue "QvRefusing", which takes no jobs. A
+// test may ask for more queues that keep their jobs, each with the sheets
+// it names (a quarter inch out of reach on every side), from a PPD file the
+// server writes. CUPS_SERVER points at it while it runs. Runs as root or as
+// any user.
 #include "tests/support/TestEnv.h"
 
 #include <string>
@@ -13,12 +16,22 @@
 
 namespace qvtest {
 
+// A queue of the test's own: its name, the sheets it offers ("Letter",
+// "A4"), the one it uses unless told otherwise, and whether it is the
+// server's default queue in place of "QvTest".
+struct TestQueue {
+    std::string name;
+    std::vector<std::string> sheets;
+    std::string defaultSheet;
+    bool serverDefault = false;
+};
+
 class CupsTestServer {
 public:
     static constexpr const char* kQueue = "QvTest";
     static constexpr const char* kRefusingQueue = "QvRefusing";
 
-    CupsTestServer();
+    explicit CupsTestServer(std::vector<TestQueue> queues = {});
     ~CupsTestServer();
     CupsTestServer(const CupsTestServer&) = delete;
     CupsTestServer& operator=(const CupsTestServer&) = delete;
@@ -35,7 +48,7 @@ public:
 
 private:
     bool Start();
-    void WriteConfiguration();
+    void WriteConfiguration(const std::vector<TestQueue>& queues);
 
     TempDir dir_;
     pid_t pid_ = -1;

@@ -32,11 +32,15 @@ std::vector<std::string> PdfLines(const std::string& file) {
     return lines;
 }
 
-double PdfWordLeft(const std::string& file, const std::string& word) {
+PdfWordBox PdfWordPlace(const std::string& file, const std::string& word) {
     const std::string html = RunCommand({"pdftotext", "-bbox", file, "-"});
-    const std::regex box("<word xMin=\"([0-9.]+)\"[^>]*>" + word + "</word>");
+    const std::regex box("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">" +
+                         word + "</word>");
     std::smatch m;
-    return std::regex_search(html, m, box) ? std::stod(m[1].str()) : -1;
+    if (!std::regex_search(html, m, box)) return {};
+    return {std::stod(m[1].str()), std::stod(m[2].str()), std::stod(m[3].str()), std::stod(m[4].str())};
 }
+
+double PdfWordLeft(const std::string& file, const std::string& word) { return PdfWordPlace(file, word).left; }
 
 }  // namespace qvtest

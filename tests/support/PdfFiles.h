@@ -12,7 +12,13 @@ std::string PdfInfoField(const std::string& file, const std::string& field);
 // The text in reading order: its lines, blank ones left out, and a line
 // holding only a form feed after each page.
 std::vector<std::string> PdfLines(const std::string& file);
-// The left edge in points of the first word equal to word; -1 for none.
+// The box in points, from the page's top-left corner, of the first word
+// equal to word; all -1 for none.
+struct PdfWordBox {
+    double left = -1, top = -1, right = -1, bottom = -1;
+};
+PdfWordBox PdfWordPlace(const std::string& file, const std::string& word);
+// Its left edge.
 double PdfWordLeft(const std::string& file, const std::string& word);
 
 }  // namespace qvtest

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,6 +35,10 @@ constexpr const char* kTabs[] = {"Daily Call Statistics", "Line Usage Statistics
                                  "Call History",          "By Line Number"};
 constexpr int kCondensedTab = 7;
 
+constexpr const char* kPathsUnknown =
+    "Reports does not know where the call log is yet.\r\n"
+    "Open Reports once from the Quorvane Verasco window (File menu, Reports).";
+
 int Px(double twips) { return static_cast<int>(twips / 15.0 + 0.5); }
 
 platform::Answer ErrorBox(const std::string& text) {
@@ -44,6 +49,9 @@ platform::Answer ErrorBox(const std::string& text) {
 
 fReport::fReport(QWidget* parent) : QWidget(parent) {
     setWindowTitle("Reports ");
+    // A single fixed border with a close box only.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(Px(7728), Px(4908));
     BuildControls();
 }
@@ -103,16 +111,24 @@ void fReport::Form_Load(const std::string& commandLine) {
         [&] { SubLib::OSClass = WinClass::GetWinClass(); },
         [&] { SubLib::SetFormFont(this); },
         [&] {
-            ParseEdition(commandLine, state,
-                         [this](std::int32_t handle) { HostWindow::AttachTransient(*this, handle); });
+            std::int32_t host = 0;
+            ParseEdition(commandLine, state, [&](std::int32_t handle) {
+                host = handle;
+                HostWindow::AttachTransient(*this, handle);
+            });
             if (state.EditionTitle == kOskevEdition) {
                 if (const QScreen* s = QGuiApplication::primaryScreen())
                     move((s->geometry().width() - frameGeometry().width()) / 2,
                          (s->geometry().height() - frameGeometry().height()) / 2);
             } else {
-                move(Px(48), Px(432));
+                move(HostWindow::ClientOrigin(host) + QPoint(Px(48), Px(432)));
             }
             ReadEditionPaths(state);
+            // Only the monitor stores the paths; a start from the desktop's
+            // menu before it ever did could make no report.
+            if (state.EditionTitle == kOwnEdition && state.DataPath.empty())
+                platform::ShowBox(kPathsUnknown, platform::Buttons::OK, platform::Icon::Information,
+                                  kOwnEdition);
         },
         [&] { picBG->setGeometry(TabStrip->x(), picBG->y(), TabStrip->width(), picBG->height()); },
         [&] { SubLib::FlattenButtons(this); },
@@ -161,4 +177,18 @@ void fReport::Form_Unload() {
 void fReport::closeEvent(QCloseEvent* e) {
     Form_Unload();
     QWidget::closeEvent(e);
+}
+
+// Preview is the window's default button. The window is no dialog, so Qt
+// does not press it: Enter that no control took (the name box, an option
+// button, a check box) comes here. Enter on another button is that button's.
+void fReport::keyPressEvent(QKeyEvent* e) {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    const bool onOtherButton = qobject_cast<QPushButton*>(focusWidget()) != nullptr &&
+                               focusWidget() != cmdPrintQuery;
+    if (enter && !onOtherButton && cmdPrintQuery->isVisible() && cmdPrintQuery->isEnabled()) {
+        cmdPrintQuery->click();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }

@@ -10,9 +10,11 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QLocale>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTest>
 
 #include <cmath>
 
@@ -250,6 +252,33 @@ TEST_F(ReportRunTest, SearchReportsNeedTheirTextAndClearPartialMatchesAfter) {
     EXPECT_EQ(closer.shown, 1);
     EXPECT_EQ(Title(), "CALLER DETAIL REPORT");
     EXPECT_FALSE(window->state.PartialMatches);
+}
+
+// Preview is the default button: Enter on a control that takes no Enter of
+// its own runs the report; Enter on another button is that button's.
+TEST_F(ReportRunTest, EnterPressesPreview) {
+    Open();
+    SetPeriod("03/01/2024", "03/09/2024");
+    SelectTab(6);
+    Panel().tNameNumber->setText("1234");
+    struct Case {
+        QWidget* control;
+        int runs;
+    };
+    const Case cases[] = {{Panel().tNameNumber, 1},       {Panel().Option2, 1}, {Panel().chkPartial, 1},
+                          {window->cmdPrintQuery, 1},     {window->cHelp, 0}};
+    for (const Case& c : cases) {
+        const int before = closer.shown;
+        c.control->setFocus();
+        QTest::keyClick(c.control, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(closer.shown - before, c.runs) << c.control->metaObject()->className();
+        EXPECT_EQ(Title(), "CALLER DETAIL REPORT");
+    }
+    Panel().tNameNumber->setFocus();
+    QTest::keyClick(Panel().tNameNumber, Qt::Key_Enter);  // the keypad's
+    EXPECT_EQ(closer.shown, 5);
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(ReportRunTest, TwoRunsGiveTheSameReportFromAFreshEngine) {

@@ -1,5 +1,7 @@
 // The built program: a second copy ends at once and silently.
 #include "platform/SingleInstance.h"
+#include "platform/UserStore.h"
+#include "reports/generator/ReportState.h"
 #include "tests/support/TestEnv.h"
 
 #include <QProcess>
@@ -17,6 +19,8 @@ bool HeldByAnother() {
 TEST(ReportsProgram, SecondCopyEndsAtOnceWithoutABox) {
     qvtest::TempDir dir;
     const std::string boxLog = dir / "boxes.log";
+    // The monitor stores its paths before it starts the report program.
+    platform::userstore::Write(kOwnEdition, "Reports", "Path", dir.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("QUORVANE_MSGBOX_LOG", QString::fromStdString(boxLog));

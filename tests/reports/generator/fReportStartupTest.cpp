@@ -100,6 +100,30 @@ TEST_F(ReportWindowTest, AHostWindowHandleOffX11IsIgnored) {
     EXPECT_EQ(window.windowHandle() ? window.windowHandle()->transientParent() : nullptr, nullptr);
 }
 
+// Started from the desktop's menu before the monitor ever started it: no
+// data folder is known, and the user is told where to open it from once.
+TEST_F(ReportWindowTest, TheOwnEditionWithoutTheMonitorsPathsSaysWhereToOpenIt) {
+    platform::userstore::DeleteSection(kOwnEdition, "Reports");
+    for (const char* argument : {"h=Quorvane", "5551234"}) {
+        boxes.Clear();
+        fReport window;
+        window.Form_Load(argument);
+        ASSERT_EQ(boxes.shown().size(), 1u) << argument;
+        EXPECT_EQ(boxes.shown()[0].title, kOwnEdition);
+        EXPECT_EQ(boxes.shown()[0].text,
+                  "Reports does not know where the call log is yet.\r\n"
+                  "Open Reports once from the Quorvane Verasco window (File menu, Reports).");
+        EXPECT_EQ(boxes.shown()[0].icon, platform::Icon::Information);
+        EXPECT_EQ(boxes.shown()[0].buttons, platform::Buttons::OK);
+        window.close();
+    }
+    // The other firm's edition never has them from us, and says nothing.
+    boxes.Clear();
+    fReport oskev;
+    oskev.Form_Load("h=Plimbo");
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
 TEST_F(ReportWindowTest, LosingThePrintFileEndsTheProgramWithAnErrorCode) {
     fReport window;
     window.Form_Load("h=Quorvane");

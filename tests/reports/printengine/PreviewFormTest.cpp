@@ -269,6 +269,26 @@ TEST(PreviewForm, TheFindWindowSaysWhenTheTextIsNowhere) {
     EXPECT_EQ(boxes.shown()[0].text, "\"Busy Lines\" was not found in the report.");
 }
 
+// At Full Page and at 50 % the white page lies on a grey backdrop, with a
+// darker shadow below and right of it, so its edge shows.
+TEST(PreviewForm, ThePageLiesOnAGreyBackdropWithAShadow) {
+    for (const std::int16_t zoom : {std::int16_t(-1), std::int16_t(50)}) {
+        Shown s(zoom);
+        ASSERT_TRUE(s.loaded);
+        const QImage shot = s.form.grab().toImage();
+        const QRect page(s.form.PageImg->mapTo(&s.form, QPoint(0, 0)), s.form.PageImg->size());
+        const int middle = page.top() + 40;
+        ASSERT_GT(page.left(), 8) << zoom;
+        const QColor backdrop = shot.pixelColor(page.left() - 6, middle);
+        const QColor inside = shot.pixelColor(page.right() - 2, middle);
+        const QColor shadow = shot.pixelColor(page.right() + 2, middle);
+        EXPECT_EQ(inside, QColor(Qt::white)) << zoom;
+        EXPECT_LT(backdrop.lightness(), 200) << zoom;
+        EXPECT_LT(shadow.lightness(), backdrop.lightness()) << zoom;
+        EXPECT_EQ(shot.pixelColor(page.left() + 10, page.bottom() + 2), shadow) << zoom;
+    }
+}
+
 TEST(PreviewForm, Screenshot) {
     Shown s(-2);
     const QString path = QString(QV_REPORTS_TEST_OUT) + "/preview-page1.png";

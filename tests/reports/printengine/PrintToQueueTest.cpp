@@ -2,6 +2,7 @@
 // button, the options dialog (printer, pages, copies) and the progress
 // window, onto a queue of a CUPS server of the test's own and onto the
 // PDF-file printer; what arrives is read back as PDF.
+#include "platform/Printer.h"
 #include "platform/testing/ScriptedFileDialogs.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "reports/printengine/preview/PreviewForm.h"
@@ -18,6 +19,19 @@
 
 namespace {
 
+// Presses Print and answers the options dialog.
+void PrintFromThePreview(PreviewForm& preview, const char* printer, const char* from, const char* to,
+                         const char* copies) {
+    printtest::WhenShown<PrintOptForm>([=](PrintOptForm& dialog) {
+        dialog.PrinterList->setCurrentIndex(dialog.PrinterList->findText(printer));
+        dialog.FromPageEdit->setText(from);
+        dialog.ToPageEdit->setText(to);
+        dialog.CopiesEdit->setText(copies);
+        dialog.OKBtn->click();
+    });
+    preview.PrintBtn->click();
+}
+
 class PrintToQueueTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -29,16 +43,8 @@ protected:
         ASSERT_TRUE(preview.Load());
         preview.show();
     }
-    // Presses Print and answers the options dialog.
     void PrintFromThePreview(const char* printer, const char* from, const char* to, const char* copies) {
-        printtest::WhenShown<PrintOptForm>([=](PrintOptForm& dialog) {
-            dialog.PrinterList->setCurrentIndex(dialog.PrinterList->findText(printer));
-            dialog.FromPageEdit->setText(from);
-            dialog.ToPageEdit->setText(to);
-            dialog.CopiesEdit->setText(copies);
-            dialog.OKBtn->click();
-        });
-        preview.PrintBtn->click();
+        ::PrintFromThePreview(preview, printer, from, to, copies);
     }
 
     qvtest::CupsTestServer server;
@@ -84,6 +90,77 @@ TEST_F(PrintToQueueTest, TheSameReportPrintedToAPdfFile) {
     EXPECT_NE(qvtest::PdfInfoField(dir / "daily.pdf", "Page size").find("612 x 792"), std::string::npos);
     EXPECT_EQ(qvtest::PdfLines(dir / "daily.pdf"), kPagesTwoAndThree);
     EXPECT_TRUE(server.Jobs().empty());
+}
+
+// A desktop whose default queue takes US Letter only: the report is laid
+// out on that sheet, breaks its pages before the sheet's bottom margin and
+// prints on Letter there and on a queue that offers A4 besides.
+class PrintOnTheQueuesSheetTest : public ::testing::Test {
+protected:
+    PrintOnTheQueuesSheetTest()
+        : server({{"QvLetter", {"Letter"}, "Letter", true}, {"QvTwoSizes", {"A4", "Letter"}, "Letter"}}) {}
+    void SetUp() override {
+        ASSERT_TRUE(qvtest::HavePoppler()) << "poppler-utils is needed (scripts/install-deps.sh)";
+        if (!server.running()) GTEST_SKIP() << "no CUPS server: " << server.why();
+        platform::printing::SetPrinters(nullptr);  // the current printer: this server's default
+    }
+    void TearDown() override { platform::printing::SetPrinters(nullptr); }
+
+    // Rows "R1", "R2"... every line from an inch down, as a report writes
+    // them, until the third page begins; the last row of page 1.
+    std::string RecordRows() {
+        engine.BeginDoc();
+        engine.SetScaleMode(5);
+        engine.SetOrientation(1);
+        engine.BottomMargin = 0.5;
+        engine.SetAutoNewPage(true);
+        engine.SetFont("Arial", 9, 0);
+        engine.Y = 1;
+        std::string lastOnPageOne;
+        for (int row = 1; engine.Page < 3; ++row) {
+            const std::string name = "R" + std::to_string(row);
+            engine.TextOut(1, name);
+            if (engine.Page == 1) {
+                lastOnPageOne = name;
+                lastY = engine.Y;
+            }
+            engine.NewLine();
+        }
+        engine.EndDoc();
+        return lastOnPageOne;
+    }
+
+    qvtest::CupsTestServer server;
+    platform::testing::ScriptedMessageBoxes boxes;
+    TavelPrinter engine;
+    PreviewForm preview;
+    double lastY = 0;  // inches
+};
+
+TEST_F(PrintOnTheQueuesSheetTest, AReportIsLaidOutAndPrintedOnTheDefaultQueuesSheet) {
+    const std::string last = RecordRows();
+    EXPECT_EQ(engine.PageHeight(), 11);  // US Letter, 8.5 by 11 in
+    EXPECT_EQ(engine.PageWidth(), 8);
+    EXPECT_LE(lastY, 10.5);  // above the bottom margin
+    EXPECT_GT(lastY, 10.3);
+    ASSERT_TRUE(preview.Load());
+    EXPECT_NEAR(preview.PageImg->height() / static_cast<double>(preview.PageImg->width()), 11 / 8.5, 0.01);
+    preview.show();
+    for (const char* queue : {"QvLetter", "QvTwoSizes"}) {
+        PrintFromThePreview(preview, queue, "1", "1", "1");
+        const auto jobs = server.WaitForJobs(queue == std::string("QvLetter") ? 1 : 2);
+        ASSERT_FALSE(jobs.empty()) << queue;
+        const std::string& job = jobs.back();
+        EXPECT_NE(qvtest::PdfInfoField(job, "Page size").find("612 x 792"), std::string::npos)
+            << queue << ": " << qvtest::PdfInfoField(job, "Page size");
+        // The row stands where it was recorded, from the paper's edge, on
+        // the printable part of the sheet.
+        const qvtest::PdfWordBox place = qvtest::PdfWordPlace(job, last);
+        EXPECT_NEAR(place.left, 72, 1) << queue;
+        EXPECT_NEAR(place.top, lastY * 72, 3) << queue;
+        EXPECT_LT(place.bottom, 792 - 18) << queue;
+    }
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 }  // namespace
