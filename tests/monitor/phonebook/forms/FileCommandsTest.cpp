@@ -2,6 +2,8 @@
 // notices, Cancel and summary; the export and its box; the re-index.
 #include "FormsFixture.h"
 
+#include "platform/testing/FileDialogTyping.h"
+
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -166,6 +168,43 @@ TEST_F(FileCommandsTest, AnInvalidHeaderEndsTheImportWithoutSummary) {
     ASSERT_EQ(boxes_.shown().size(), 2u);
     EXPECT_EQ(LastBox().title, "Invalid Header");
     EXPECT_EQ(Db().RecordCount(), 0);
+}
+
+// The import and the print as the user chooses their files: in the
+// desktop's own file dialog, in folders named in the user's language.
+class FilesInAnyFolderTest : public FileCommandsTest {
+protected:
+    void MoreSeams(mainwindow::fMainSeams& seams, phonebookwindow::PhonebookSeams& window) override {
+        FileCommandsTest::MoreSeams(seams, window);
+        window.OpenFileDialog = phonebookwindow::DefaultPhonebookSeams().OpenFileDialog;
+    }
+    // Latin, Greek and Cyrillic names of a user's downloads folder.
+    static constexpr const char* kFolders[] = {"T\xC3\xA9l\xC3\xA9" "chargements",
+                                               "\xCE\x9B\xCE\xAE\xCF\x88\xCE\xB5\xCE\xB9\xCF\x82",
+                                               "\xD0\x97\xD0\xB0\xD0\xB3\xD1\x80\xD1\x83\xD0\xB7\xD0\xBA\xD0\xB8"};
+    qvtest::TempDir home_;
+};
+
+TEST_F(FilesInAnyFolderTest, AFileChosenInTheDialogIsImported) {
+    int number = 0;
+    for (const char* folder : kFolders) {
+        SCOPED_TRACE(folder);
+        const std::string path = home_ / (std::string(folder) + "/M\xC3\xBCller.csv");
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        const std::string phone = "555000000" + std::to_string(++number);
+        qvtest::WriteFile(path, "FIRST,LAST,PHONE1\r\nAnn,Folder" + std::to_string(number) + "," + phone + "\r\n");
+        boxes_.Clear();
+        boxes_.Queue(platform::Answer::No);
+        platform::testing::FileDialogTyping user(path);
+        window_ = &Open();
+        window_->Menu.at("Import &Comma Delimited (csv)")->trigger();
+        EXPECT_TRUE(user.answered());
+        EXPECT_EQ(user.shownFolder().toStdString(), DataFolders::DataPath());
+        EXPECT_EQ(LastBox().title, "Import Phonebook Records") << LastBox().text;
+        EXPECT_THAT(LastBox().text, HasSubstr("1 records out of 1\r\n"));
+        EXPECT_EQ(Db().RecordCount(), number);
+        CloseWindow();
+    }
 }
 
 TEST_F(FileCommandsTest, TheExportWritesExportCsvAndTellsTheCount) {

@@ -382,6 +382,38 @@ TEST_F(PhonebookWindowTest, WaveFileTakesTheChosenNameAndRefusesOneTooLongToStor
     EXPECT_EQ(LastBox().text, "The name of a wave file can have at most 16 characters.");
 }
 
+// The wave file a call plays, as the main window hands it to the alerts.
+class WaveFileTest : public PhonebookWindowTest {
+protected:
+    void MoreSeams(mainwindow::fMainSeams& seams, PhonebookSeams&) override {
+        seams.DispatchAlerts = [this](mainwindow::fMain&, const mainwindow::CallAlert& alert) {
+            played_.push_back(alert.wavePath);
+        };
+    }
+    std::vector<std::string> played_;
+};
+
+TEST_F(WaveFileTest, AWaveFileNamedWithAccentsIsKeptAsTextAndPlaysFromItsFile) {
+    Contact(kPetra);
+    Phonebook& w = Open();
+    const std::string file = DataFolders::DataPath() + "/WaveFiles/Zo\xC3\xAB ring.wav";  // as the folder holds it
+    chosenFile_ = file;
+    w.Command1_Click();
+    EXPECT_EQ(w.tWave->text(), QString::fromUtf8("Zo\xC3\xAB ring.wav"));
+    w.cUpdate_Click();
+    EXPECT_EQ(Stored(1, "WaveFile"), "Zo\xEB ring.wav");
+    // A name the contact cannot hold as its text would name no file.
+    chosenFile_ = DataFolders::DataPath() + "/WaveFiles/\xCE\xBA\xCE\xBF\xCF\x85\xCE\xB4\xCE\xBF\xCF\x8D\xCE\xBD\xCE\xB9.wav";
+    w.Command1_Click();
+    EXPECT_EQ(LastBox().text, "The name of a wave file can hold only Western European letters.");
+    EXPECT_EQ(w.tWave->text(), QString::fromUtf8("Zo\xC3\xAB ring.wav"));
+    // Petra calls: her wave file is the one in the folder.
+    int line = 1;
+    std::string number = "5551234567", name = "PETRA", time = "10:00am", inOut = "In";
+    main_->CallReceived(line, number, name, time, inOut);
+    EXPECT_EQ(played_, std::vector<std::string>{file});
+}
+
 TEST_F(PhonebookWindowTest, ReverseNamesSwapsAndSaveRefills) {
     Contact(kPetra);
     Phonebook& w = Open();
