@@ -196,6 +196,28 @@ TEST_F(PhonebookWindowTest, SaveRefusesWhatIsMissingWithItsBox) {
     EXPECT_EQ(Db().RecordCount(), 1);
 }
 
+TEST_F(PhonebookWindowTest, SaveRefusesANumberLongerThanTheFileKeeps) {
+    Contact(kPetra);
+    Phonebook& w = Open();
+    // An international number with its extension: 16 digits.
+    w.tPhone[1]->setFocus();
+    QTest::keyClicks(w.tPhone[1], "4930901820001234");
+    w.cUpdate_Click();
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(LastBox().text, "\r\nA phone number can have at most 14 digits.");
+    EXPECT_EQ(LastBox().icon, platform::Icon::Critical);
+    EXPECT_EQ(Stored(1, "Phone2"), "");
+    EXPECT_TRUE(w.cUpdate->isEnabled());
+    EXPECT_EQ(w.focusWidget(), w.tPhone[1]);
+    // Fourteen digits are what the field holds: kept whole.
+    boxes_.Clear();
+    w.tPhone[1]->clear();
+    QTest::keyClicks(w.tPhone[1], "49309018200012");
+    w.cUpdate_Click();
+    EXPECT_TRUE(boxes_.shown().empty()) << LastBox().text;
+    EXPECT_EQ(Stored(1, "Phone2"), "49309018200012");
+}
+
 TEST_F(PhonebookWindowTest, DuplicateNumberIsFoundByItsDigitsAndCancelReturnsToTheShownContact) {
     Contact(kPetra);
     Contact(kZoe);
