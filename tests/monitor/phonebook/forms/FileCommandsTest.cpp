@@ -170,6 +170,26 @@ TEST_F(FileCommandsTest, AnInvalidHeaderEndsTheImportWithoutSummary) {
     EXPECT_EQ(Db().RecordCount(), 0);
 }
 
+TEST_F(FileCommandsTest, TheSummaryNamesTheRecordsWhoseNamesLostLetters) {
+    boxes_.Queue(platform::Answer::No);
+    // As an address book exports it: UTF-8, Polish, Vietnamese and Greek
+    // names beside a Western one the phonebook holds as it is.
+    ImportFile("FIRST,LAST,PHONE1\r\n"
+               "\xC5\x81ukasz,Wa\xC5\x82\xC4\x99sa,5550000001\r\n"
+               "J\xC3\xBCrgen,K\xC3\xB6nig,5550000002\r\n"
+               "V\xC4\x83n,Nguy\xE1\xBB\x85n,5550000003\r\n"
+               "\xCE\x9D\xCE\xAF\xCE\xBA\xCE\xBF\xCF\x82,Pappas,5550000004\r\n");
+    const std::string summary = LastBox().text;
+    EXPECT_EQ(LastBox().title, "Import Phonebook Records");
+    EXPECT_THAT(summary, HasSubstr("4 records out of 4\r\n"));
+    EXPECT_THAT(summary, HasSubstr("\r\n3 Names Lost Letters The Phonebook Cannot Hold:\r\n"
+                                   "    Record #1: Lukasz Walesa\r\n"
+                                   "    Record #3: Van Nguyen\r\n"
+                                   "    Record #4: ????? Pappas\r\n" +
+                                   std::string(50, '-')));
+    EXPECT_THAT(List(), ElementsAre("K\xC3\xB6nig, J\xC3\xBCrgen", "Nguyen, Van", "Pappas, ?????", "Walesa, Lukasz"));
+}
+
 // The import and the print as the user chooses their files: in the
 // desktop's own file dialog, in folders named in the user's language.
 class FilesInAnyFolderTest : public FileCommandsTest {
