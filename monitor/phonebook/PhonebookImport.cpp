@@ -20,6 +20,8 @@ namespace {
 constexpr std::size_t kLongestLine = 32767;
 constexpr std::size_t kNotesLength = 700;
 constexpr std::size_t kWaveNameLength = 16;
+// The help page of the import.
+constexpr int kImportHelpContext = 120;
 
 // An error of one step of a record, as the error box reports it.
 struct StepError {
@@ -220,7 +222,9 @@ bool PhonebookImport::HeaderValid(const std::vector<std::string>& names) const {
         std::string text = "Invalid item in header row.\r\n\r\n\"" + name + "\" is not valid.";
         if (name.find(' ') != std::string::npos) text += "\r\nSpaces not allowed in field names.";
         text += "\r\n\r\nFix headers and restart import.\r\n";
-        platform::ShowBox(text, platform::Buttons::OK, platform::Icon::Critical, "Invalid Header");
+        platform::BoxRequest box{"Invalid Header", text, platform::Buttons::OK, platform::Icon::Critical};
+        box.helpContext = kImportHelpContext;
+        platform::messageBoxes().Show(box);
         return false;
     }
     return true;
@@ -451,7 +455,13 @@ PhonebookImport::Outcome PhonebookImport::Run(std::string_view bytes) {
         bool ignored = false;
         name = Upper(SystemText(name, ignored));
     }
-    if (lines.empty() || !HeaderValid(header_)) return Outcome::InvalidHeader;
+    if (lines.empty()) {
+        // Without this the duplicate question would be the last the user hears.
+        platform::ShowBox("The import file holds no records.", platform::Buttons::OK, platform::Icon::Information,
+                          "Import Phonebook Records");
+        return Outcome::Empty;
+    }
+    if (!HeaderValid(header_)) return Outcome::InvalidHeader;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         if (Cancelled && Cancelled()) break;
         bool endLoop = false;

@@ -55,7 +55,7 @@ void MergeFirstName(Database& db, const std::string& first, RecordNo record);
 
 class PhonebookImport {
 public:
-    enum class Outcome { Done, InvalidHeader, Aborted };
+    enum class Outcome { Done, InvalidHeader, Aborted, Empty };
 
     PhonebookImport(Database& db, char delimiter, bool checkDuplicates);
 

@@ -170,6 +170,25 @@ TEST_F(FileCommandsTest, AnInvalidHeaderEndsTheImportWithoutSummary) {
     EXPECT_EQ(Db().RecordCount(), 0);
 }
 
+TEST_F(FileCommandsTest, AFileWithNothingToImportSaysWhyAndOffersHelp) {
+    boxes_.Queue(platform::Answer::No);
+    ImportFile("FIRST,PHONE NUMBER\r\nAnn,5550000001\r\n");
+    EXPECT_EQ(LastBox().title, "Invalid Header");
+    EXPECT_EQ(LastBox().icon, platform::Icon::Critical);
+    EXPECT_EQ(LastBox().helpContext, 120);
+    // An empty file: after the question, the user hears why nothing came.
+    CloseWindow();
+    boxes_.Clear();
+    boxes_.Queue(platform::Answer::No);
+    ImportFile("");
+    ASSERT_EQ(boxes_.shown().size(), 2u);
+    EXPECT_EQ(LastBox().title, "Import Phonebook Records");
+    EXPECT_EQ(LastBox().text, "The import file holds no records.");
+    EXPECT_EQ(LastBox().icon, platform::Icon::Information);
+    EXPECT_EQ(Db().RecordCount(), 0);
+    EXPECT_FALSE(window_->cmdCancelImport->isVisible());
+}
+
 TEST_F(FileCommandsTest, TheSummaryNamesTheRecordsWhoseNamesLostLetters) {
     boxes_.Queue(platform::Answer::No);
     // As an address book exports it: UTF-8, Polish, Vietnamese and Greek
