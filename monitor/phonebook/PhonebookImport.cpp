@@ -210,6 +210,11 @@ struct PhonebookImport::Record {
     bool failed = false;
     bool done = false;  // no further fields are taken
     bool nameLost = false;
+
+    std::string Value(const char* field) const {
+        const auto found = fields.find(field);
+        return found == fields.end() ? std::string() : found->second;
+    }
 };
 
 PhonebookImport::PhonebookImport(Database& db, char delimiter, bool checkDuplicates)
@@ -340,13 +345,9 @@ bool PhonebookImport::AddRecord(const Record& r) {
 platform::Answer PhonebookImport::ErrorBox(int number, const std::string& description, int lineNumber,
                                           const Record& r) const {
     // The line is the import file's, which tells the user where to look.
-    const auto field = [&](const char* name) {
-        const auto found = r.fields.find(name);
-        return found == r.fields.end() ? std::string() : found->second;
-    };
     const std::string text = "Error " + std::to_string(number) + ": " + description + "\r\nin Phonebook.IMPORT.\r\n" +
                              "The error occured at line: " + std::to_string(lineNumber) + "\r\nWhile Importing " +
-                             field("First") + " " + field("Last") + "\r\nImport Record #" +
+                             r.Value("First") + " " + r.Value("Last") + "\r\nImport Record #" +
                              std::to_string(counters_.imported + 1);
     return platform::ShowBox(text, platform::Buttons::AbortRetryIgnore, platform::Icon::Critical, "Error");
 }
@@ -425,12 +426,8 @@ bool PhonebookImport::ImportLine(std::string_view line, int lineNumber, bool& en
     if (added) ++counters_.imported;
     else ++counters_.duplicates;
     if (added && r.nameLost) {
-        const auto field = [&](const char* name) {
-            const auto found = r.fields.find(name);
-            return found == r.fields.end() ? std::string() : Trim(found->second);
-        };
-        std::string name = Trim(field("First") + " " + field("Last"));
-        if (name.empty()) name = field("Company");
+        std::string name = Trim(Trim(r.Value("First")) + " " + Trim(r.Value("Last")));
+        if (name.empty()) name = Trim(r.Value("Company"));
         counters_.namesLost.push_back("Record #" + std::to_string(counters_.linesRead) + ": " + name);
     }
     return true;
