@@ -10,6 +10,7 @@
 #include "tests/support/CupsTestServer.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest/QTest>
 
 #include <algorithm>
@@ -120,7 +121,7 @@ TEST_F(RecordPrintTest, APdfFileNamedInTheDialogIsWrittenInAFolderOfAnyScript) {
         const std::string path = dir / (std::string(folder) + "/Petra \xC3\x98rsted.pdf");
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         platform::testing::FileDialogTyping user(path);
-        w.PrintRec();
+        w.cPrint->click();
         EXPECT_TRUE(user.answered());
         EXPECT_TRUE(boxes_.shown().empty()) << LastBox().text;
         ASSERT_TRUE(std::filesystem::exists(path));
