@@ -1,5 +1,6 @@
 #include "common/Utf8Text.h"
 
+#include "common/ClosestLatin.h"
 #include "platform/Cp1252.h"
 
 namespace utf8text {
@@ -49,6 +50,27 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
+// UTF-8 to Windows-1252, each character the code page lacks handed to
+// missing; a byte that is not part of a well-formed sequence is taken as
+// the Windows-1252 character it is.
+template <typename Missing>
+std::string ToCodePage(std::string_view utf8, Missing missing) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t c = 0;
+        const std::size_t n = Sequence(utf8, i, c);
+        if (n == 0) {
+            out += utf8[i++];
+            continue;
+        }
+        i += n;
+        if (const auto byte = platform::cp1252::FromUnicode(c)) out += static_cast<char>(*byte);
+        else missing(out, c);
+    }
+    return out;
+}
+
 }  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
@@ -62,19 +84,22 @@ bool IsValidUtf8(std::string_view bytes) {
 }
 
 std::string Utf8ToAnsi(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        char32_t c = 0;
-        const std::size_t n = Sequence(utf8, i, c);
-        if (n == 0) {
-            out += utf8[i++];
-            continue;
+    return ToCodePage(utf8, [](std::string& out, char32_t) { out += '?'; });
+}
+
+std::string Utf8ToAnsiClosest(std::string_view utf8, bool& lost) {
+    lost = false;
+    return ToCodePage(utf8, [&lost](std::string& out, char32_t c) {
+        if (closestlatin::IsCombiningMark(c)) {
+            const auto joined = out.empty() ? std::nullopt : closestlatin::WithMark(out.back(), c);
+            if (joined) out.back() = static_cast<char>(*joined);
+            else lost = true;
+            return;
         }
-        out += static_cast<char>(platform::cp1252::FromUnicode(c).value_or('?'));
-        i += n;
-    }
-    return out;
+        lost = true;
+        const char base = closestlatin::BaseLetter(c);
+        out += base != '\0' ? base : '?';
+    });
 }
 
 std::string AnsiToUtf8(std::string_view ansi) {

@@ -5,6 +5,7 @@
 #include "platform/MessageBoxes.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QStandardPaths>
 #include <QStringList>
@@ -30,16 +31,16 @@ public:
         dialog.setNameFilters(filters);
         // With no folder of the caller's, the user's documents, as a desktop
         // save dialog starts.
-        QString folder = FromAnsi(request.initialFolder);
+        QString folder = QFile::decodeName(request.initialFolder.c_str());
         if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
         dialog.setDirectory(folder);
-        if (!request.fileName.empty()) dialog.selectFile(FromAnsi(request.fileName));
+        if (!request.fileName.empty()) dialog.selectFile(QFile::decodeName(request.fileName.c_str()));
         QString suffix = FromAnsi(request.defaultExtension);
         if (suffix.startsWith('.')) suffix.remove(0, 1);
         dialog.setDefaultSuffix(suffix);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-        return ToAnsi(dialog.selectedFiles().front());
+        return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
     }
 };
 
@@ -56,7 +57,7 @@ void SetFileDialogs(FileDialogService* replacement) { installed = replacement; }
 
 bool ConfirmReplace(const std::string& path, const std::string& title) {
     if (!folders::FileExists(path)) return true;
-    return ShowBox(path + " already exists.\r\nDo you want to replace it?", Buttons::YesNo,
+    return ShowBox(ToAnsi(QFile::decodeName(path.c_str())) + " already exists.\r\nDo you want to replace it?", Buttons::YesNo,
                    Icon::Exclamation, title, 1) == Answer::Yes;
 }
 

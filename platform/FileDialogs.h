@@ -1,7 +1,9 @@
 #pragma once
 // The save-file dialog: every request for a file name to write goes through
 // one service, so tests can script the names a user gives. The real one is
-// the desktop's file dialog. Paths and texts are Windows-1252 bytes.
+// the desktop's file dialog. Titles and filters are Windows-1252 text;
+// paths (the folder, the name, the answer) are the file system's own bytes,
+// so a folder named in any script opens again as it was chosen.
 #include <optional>
 #include <string>
 #include <utility>

@@ -1,6 +1,7 @@
 #include "platform/MessageBoxes.h"
 
 #include "platform/AnsiText.h"
+#include "platform/Help.h"
 #include "platform/InterfaceFont.h"
 
 #include <QApplication>
@@ -135,7 +136,13 @@ public:
         for (const Answer a : answers) buttons.push_back(dialog.addButton(StandardOf(a)));
         const auto index = static_cast<std::size_t>(box.defaultButton);
         dialog.setDefaultButton(buttons[index < buttons.size() ? index : 0]);
+        QPushButton* help = box.helpContext >= 0 ? dialog.addButton(QMessageBox::Help) : nullptr;
         dialog.exec();
+        // Help answers nothing: the box stays for the user's choice.
+        while (help != nullptr && dialog.clickedButton() == help) {
+            OpenHelpPage(box.helpContext);
+            dialog.exec();
+        }
         for (std::size_t i = 0; i < buttons.size(); ++i)
             if (dialog.clickedButton() == buttons[i]) return answers[i];
         // Closed with Escape or the close box: the Cancel-like answer.
@@ -165,6 +172,8 @@ std::unique_ptr<MessageBoxService> MakeEnvironmentBoxes(const std::string& logPa
     return std::make_unique<EnvironmentBoxes>(logPath.empty() ? nullptr : logPath.c_str(),
                                               answersPath.empty() ? nullptr : answersPath.c_str());
 }
+
+std::unique_ptr<MessageBoxService> MakeWindowBoxes() { return std::make_unique<WindowBoxes>(); }
 
 MessageBoxService& messageBoxes() { return installed ? *installed : defaultService(); }
 

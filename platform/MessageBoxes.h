@@ -19,6 +19,9 @@ struct BoxRequest {
     Buttons buttons = Buttons::OK;
     Icon icon = Icon::None;
     int defaultButton = 0;  // 0-based index among the buttons
+    // A Help button beside the others that opens this help context and
+    // leaves the box up; none when -1.
+    int helpContext = -1;
 };
 
 class MessageBoxService {
@@ -39,6 +42,10 @@ void SetMessageBoxes(MessageBoxService* replacement);
 // this is for tests of the format itself.
 std::unique_ptr<MessageBoxService> MakeEnvironmentBoxes(const std::string& logPath,
                                                         const std::string& answersPath);
+
+// The boxes as real windows, whatever the environment asks (for tests of
+// the windows themselves).
+std::unique_ptr<MessageBoxService> MakeWindowBoxes();
 
 // Shorthand for the common call.
 Answer ShowBox(const std::string& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,

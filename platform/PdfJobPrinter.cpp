@@ -3,6 +3,7 @@
 #include "platform/AnsiText.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -79,7 +80,7 @@ bool PdfJobPrinter::BeginJob(const std::string& title) {
     if (!file) return false;
     job_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     job_->setOutputFormat(QPrinter::PdfFormat);
-    job_->setOutputFileName(FromAnsi(*file));
+    job_->setOutputFileName(QFile::decodeName(file->c_str()));
     job_->setFullPage(true);
     job_->setPageLayout(QPageLayout(sheet.pageSize(), sheet.orientation(), QMarginsF()));
     job_->setDocName(FromAnsi(title));
@@ -140,7 +141,7 @@ void PdfJobPrinter::DrawPicture(const std::string& file, double x, double y, dou
                                 double height) {
     RequireJob();
     QImage picture;
-    if (!picture.load(FromAnsi(file))) throw PrinterError(481, "Cannot load the picture " + file);
+    if (!picture.load(QFile::decodeName(file.c_str()))) throw PrinterError(481, "Cannot load the picture " + file);
     const QPointF at = Device(x, y);
     painter_->drawImage(QRectF(at, QSizeF(DeviceLength(width), DeviceLength(height))),
                         ForAndPainting(picture));

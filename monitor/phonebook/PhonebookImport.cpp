@@ -20,6 +20,8 @@ namespace {
 constexpr std::size_t kLongestLine = 32767;
 constexpr std::size_t kNotesLength = 700;
 constexpr std::size_t kWaveNameLength = 16;
+// The help page of the import.
+constexpr int kImportHelpContext = 120;
 
 // An error of one step of a record, as the error box reports it.
 struct StepError {
@@ -91,6 +93,21 @@ bool BareWaveName(const std::string& name) {
            name != "." && name != "..";
 }
 
+// The records whose names lost letters, so the user can mend them; a long
+// list is cut to its first few.
+std::string NamesLostText(const std::vector<std::string>& records) {
+    if (records.empty()) return "";
+    constexpr std::size_t kListed = 10;
+    std::string text = "\r\n" + std::to_string(records.size()) + " Names Lost Letters The Phonebook Cannot Hold:\r\n";
+    for (std::size_t i = 0; i < records.size() && i < kListed; ++i) text += "    " + records[i] + "\r\n";
+    if (records.size() > kListed) text += "    and " + std::to_string(records.size() - kListed) + " more\r\n";
+    return text;
+}
+
+bool IsNameColumn(const std::string& name) {
+    return name == "FULLNAME" || name == "FIRST" || name == "LAST" || name == "COMPANY";
+}
+
 }  // namespace
 
 std::vector<std::string> ParseCSVLine(std::string_view line, char delimiter, char quote) {
@@ -138,13 +155,6 @@ std::vector<std::string> ParseCSVLine(std::string_view line, char delimiter, cha
     return fields;
 }
 
-std::string ImportFileText(std::string_view bytes) {
-    const std::string_view text = utf8text::SkipBom(bytes);
-    const bool hadBom = text.size() != bytes.size();
-    if (hadBom || utf8text::IsValidUtf8(text)) return utf8text::Utf8ToAnsi(text);
-    return std::string(text);
-}
-
 FullNameParts SplitFullName(std::string value) {
     value = Trim(Without(std::move(value), '\''));
     FullNameParts parts;
@@ -178,7 +188,7 @@ std::string ImportSummaryText(const ImportCounters& c) {
            "\r\nwere successfully imported\r\n\r\n" + std::to_string(c.badFieldCount) +
            " Rejects - Invalid Field Count\r\n" + std::to_string(c.missingName) + " Rejects - Missing Name    \r\n" +
            std::to_string(c.missingNumber) + " Rejects - Missing Tel#    \r\n" + std::to_string(c.duplicates) +
-           " Duplicate Records were skipped\r\n" + dashes;
+           " Duplicate Records were skipped\r\n" + NamesLostText(c.namesLost) + dashes;
 }
 
 void MergeFirstName(Database& db, const std::string& first, RecordNo record) {
@@ -199,6 +209,12 @@ struct PhonebookImport::Record {
     bool noNumber = true;
     bool failed = false;
     bool done = false;  // no further fields are taken
+    bool nameLost = false;
+
+    std::string Value(const char* field) const {
+        const auto found = fields.find(field);
+        return found == fields.end() ? std::string() : found->second;
+    }
 };
 
 PhonebookImport::PhonebookImport(Database& db, char delimiter, bool checkDuplicates)
@@ -211,7 +227,9 @@ bool PhonebookImport::HeaderValid(const std::vector<std::string>& names) const {
         std::string text = "Invalid item in header row.\r\n\r\n\"" + name + "\" is not valid.";
         if (name.find(' ') != std::string::npos) text += "\r\nSpaces not allowed in field names.";
         text += "\r\n\r\nFix headers and restart import.\r\n";
-        platform::ShowBox(text, platform::Buttons::OK, platform::Icon::Critical, "Invalid Header");
+        platform::BoxRequest box{"Invalid Header", text, platform::Buttons::OK, platform::Icon::Critical};
+        box.helpContext = kImportHelpContext;
+        platform::messageBoxes().Show(box);
         return false;
     }
     return true;
@@ -327,23 +345,32 @@ bool PhonebookImport::AddRecord(const Record& r) {
 platform::Answer PhonebookImport::ErrorBox(int number, const std::string& description, int lineNumber,
                                           const Record& r) const {
     // The line is the import file's, which tells the user where to look.
-    const auto field = [&](const char* name) {
-        const auto found = r.fields.find(name);
-        return found == r.fields.end() ? std::string() : found->second;
-    };
     const std::string text = "Error " + std::to_string(number) + ": " + description + "\r\nin Phonebook.IMPORT.\r\n" +
                              "The error occured at line: " + std::to_string(lineNumber) + "\r\nWhile Importing " +
-                             field("First") + " " + field("Last") + "\r\nImport Record #" +
+                             r.Value("First") + " " + r.Value("Last") + "\r\nImport Record #" +
                              std::to_string(counters_.imported + 1);
     return platform::ShowBox(text, platform::Buttons::AbortRetryIgnore, platform::Icon::Critical, "Error");
 }
 
+std::string PhonebookImport::SystemText(std::string_view value, bool& lost) const {
+    lost = false;
+    return utf8_ ? utf8text::Utf8ToAnsiClosest(value, lost) : std::string(value);
+}
+
 bool PhonebookImport::ImportLine(std::string_view line, int lineNumber, bool& endLoop) {
     ++counters_.linesRead;
-    const std::vector<std::string> values = ParseCSVLine(line, delimiter_);
+    std::vector<std::string> values = ParseCSVLine(line, delimiter_);
+    std::vector<bool> lost(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        bool lostHere = false;
+        values[i] = SystemText(values[i], lostHere);
+        lost[i] = lostHere;
+    }
     if (values.size() > header_.size()) {
         ++counters_.badFieldCount;
-        const std::string text = "You have too many fields in this record\r\n\r\n" + std::string(line.substr(0, 30)) +
+        bool ignored = false;
+        const std::string start = SystemText(line, ignored).substr(0, 30);
+        const std::string text = "You have too many fields in this record\r\n\r\n" + start +
                                  "\r\n\r\n\r\nFields Required = " + std::to_string(header_.size()) +
                                  "\r\nField Count = " + std::to_string(values.size()) +
                                  "\r\n\r\nClick <CANCEL> To Quit Importing or <OK> To Continue.\r\n";
@@ -373,8 +400,10 @@ bool PhonebookImport::ImportLine(std::string_view line, int lineNumber, bool& en
             }
         }
     };
-    for (std::size_t i = 0; i < values.size() && !r.done; ++i)
+    for (std::size_t i = 0; i < values.size() && !r.done; ++i) {
         if (!step([&] { TakeField(header_[i], values[i], r); })) return false;
+        if (lost[i] && IsNameColumn(header_[i])) r.nameLost = true;
+    }
     if (r.failed || r.duplicate) {
         ++counters_.duplicates;
         if (r.failed) return true;
@@ -396,11 +425,18 @@ bool PhonebookImport::ImportLine(std::string_view line, int lineNumber, bool& en
     if (!step([&] { added = AddRecord(r); })) return false;
     if (added) ++counters_.imported;
     else ++counters_.duplicates;
+    if (added && r.nameLost) {
+        std::string name = Trim(Trim(r.Value("First")) + " " + Trim(r.Value("Last")));
+        if (name.empty()) name = Trim(r.Value("Company"));
+        counters_.namesLost.push_back("Record #" + std::to_string(counters_.linesRead) + ": " + name);
+    }
     return true;
 }
 
-PhonebookImport::Outcome PhonebookImport::Run(std::string_view text) {
+PhonebookImport::Outcome PhonebookImport::Run(std::string_view bytes) {
     counters_ = {};
+    const std::string_view text = utf8text::SkipBom(bytes);
+    utf8_ = text.size() != bytes.size() || utf8text::IsValidUtf8(text);
     std::vector<std::string_view> lines;
     for (std::size_t at = 0; at < text.size();) {
         std::size_t stop = text.find_first_of("\r\n", at);
@@ -411,8 +447,18 @@ PhonebookImport::Outcome PhonebookImport::Run(std::string_view text) {
         if (at < text.size() && text[at] == '\n') ++at;
     }
     header_.clear();
-    if (!lines.empty()) header_ = ParseCSVLine(Upper(std::string(lines.front())), delimiter_);
-    if (lines.empty() || !HeaderValid(header_)) return Outcome::InvalidHeader;
+    if (!lines.empty()) header_ = ParseCSVLine(lines.front(), delimiter_);
+    for (std::string& name : header_) {
+        bool ignored = false;
+        name = Upper(SystemText(name, ignored));
+    }
+    if (lines.empty()) {
+        // Without this the duplicate question would be the last the user hears.
+        platform::ShowBox("The import file holds no records.", platform::Buttons::OK, platform::Icon::Information,
+                          "Import Phonebook Records");
+        return Outcome::Empty;
+    }
+    if (!HeaderValid(header_)) return Outcome::InvalidHeader;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         if (Cancelled && Cancelled()) break;
         bool endLoop = false;

@@ -27,10 +27,6 @@ inline constexpr const char* kImportHeaderNames =
 // the long error box and gives one empty field.
 std::vector<std::string> ParseCSVLine(std::string_view line, char delimiter, char quote = '"');
 
-// The import file's text as the system's Windows-1252 bytes: UTF-8 (with or
-// without a byte-order mark) converted, anything else taken as it is.
-std::string ImportFileText(std::string_view bytes);
-
 // "Smith, John", "Acme - Sales", "John Johnson", "24Seven" split into first
 // and last name (apostrophes removed, a leading digit of the last name "Z").
 struct FullNameParts {
@@ -45,6 +41,9 @@ struct ImportCounters {
     int missingName = 0;
     int missingNumber = 0;
     int duplicates = 0;
+    // The records imported whose name lost letters on the way into the
+    // phonebook's single-byte text, as "Record #3: Lukasz Nowak".
+    std::vector<std::string> namesLost;
 };
 
 // The summary box's text.
@@ -56,16 +55,19 @@ void MergeFirstName(Database& db, const std::string& first, RecordNo record);
 
 class PhonebookImport {
 public:
-    enum class Outcome { Done, InvalidHeader, Aborted };
+    enum class Outcome { Done, InvalidHeader, Aborted, Empty };
 
     PhonebookImport(Database& db, char delimiter, bool checkDuplicates);
 
     // Tested before each record; true ends the loop (the Cancel button).
     std::function<bool()> Cancelled;
 
-    // Imports the text (header and records), showing the boxes of the
-    // header check, the field count and errors; Done also after a Cancel.
-    Outcome Run(std::string_view text);
+    // Imports the file's bytes (header and records), showing the boxes of
+    // the header check, the field count and errors; Done also after a
+    // Cancel. UTF-8 (with or without a byte-order mark) is converted to
+    // the phonebook's Windows-1252 text field by field, anything else
+    // taken as it is.
+    Outcome Run(std::string_view bytes);
     const ImportCounters& Counters() const { return counters_; }
 
 private:
@@ -74,6 +76,9 @@ private:
     // false ends the import (Abort in an error box, Cancel in the field
     // count box).
     bool ImportLine(std::string_view line, int lineNumber, bool& endLoop);
+    // A value of the file as the phonebook's text; lost tells whether it
+    // lost letters.
+    std::string SystemText(std::string_view value, bool& lost) const;
     void TakeField(const std::string& name, const std::string& value, Record& record);
     bool AddRecord(const Record& record);
     platform::Answer ErrorBox(int number, const std::string& description, int lineNumber, const Record& record) const;
@@ -81,6 +86,7 @@ private:
     Database& db_;
     char delimiter_;
     bool checkDuplicates_;
+    bool utf8_ = false;
     std::vector<std::string> header_;
     ImportCounters counters_;
 };

@@ -3,6 +3,8 @@
 #include "platform/AnsiText.h"
 #include "reports/printengine/TextMetrics.h"
 
+#include <QFile>
+
 namespace {
 
 constexpr double kHiMetricPerInch = 2540.0;
@@ -16,7 +18,7 @@ double HiMetric(int pixels, int dotsPerMetre) {
 
 std::optional<PictureFile> PictureFile::Load(const std::string& path) {
     PictureFile picture;
-    if (!picture.image.load(platform::FromAnsi(path))) return std::nullopt;
+    if (!picture.image.load(QFile::decodeName(path.c_str()))) return std::nullopt;
     picture.hiMetricWidth = HiMetric(picture.image.width(), picture.image.dotsPerMeterX());
     picture.hiMetricHeight = HiMetric(picture.image.height(), picture.image.dotsPerMeterY());
     return picture;

@@ -1,18 +1,60 @@
 // The box service: the scripted double, and the headless log and answers
 // files of whole-program runs, in the exact line format other tests read.
 #include "platform/MessageBoxes.h"
+#include "platform/Help.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
 #include "tests/support/TestEnv.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using namespace platform;
 namespace fake = platform::testing;
 
 namespace {
+
+TEST(WindowBoxes, AHelpButtonOpensItsPageAndLeavesTheBoxUp) {
+    std::vector<std::string> opened;
+    platform::SetHelpOpener([&](const std::string& path) {
+        opened.push_back(path);
+        return true;
+    });
+    auto boxes = MakeWindowBoxes();
+    BoxRequest box{"Invalid Header", "Invalid item in header row.", Buttons::OK, Icon::Critical};
+    box.helpContext = 120;
+    std::vector<std::vector<QString>> seen;
+    {
+        std::vector<QString> captions;
+        int polls = 0;
+        std::function<void()> poll = [&] {
+            auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (shown != nullptr && shown->isVisible()) {
+                captions.clear();
+                for (QAbstractButton* b : shown->buttons()) captions.push_back(b->text().remove('&'));
+                seen.push_back(captions);
+                const bool first = seen.size() == 1;
+                shown->button(first ? QMessageBox::Help : QMessageBox::Ok)->click();
+                if (!first) return;
+            }
+            if (++polls < 500) QTimer::singleShot(10, poll);
+        };
+        QTimer::singleShot(0, poll);
+        EXPECT_EQ(boxes->Show(box), Answer::OK);
+        polls = 500;
+    }
+    ASSERT_EQ(seen.size(), 2u) << "the box is up again after Help";
+    EXPECT_EQ(seen[0], (std::vector<QString>{"OK", "Help"}));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], HelpPagePath(120));
+    platform::SetHelpOpener(nullptr);
+}
 
 TEST(EnvironmentBoxes, LogLineFormat) {
     qvtest::TempDir dir;

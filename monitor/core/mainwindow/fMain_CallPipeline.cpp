@@ -5,6 +5,7 @@
 
 #include "common/DataFolders.h"
 #include "common/LIB.h"
+#include "common/Utf8Text.h"
 #include "common/modDoEvents.h"
 #include "monitor/core/calls/CallCount.h"
 #include "monitor/core/calls/CallTimeText.h"
@@ -102,7 +103,9 @@ bool fMain::PhonebookAndBlocking(int line, const std::string& number, const std:
     // read as the name: a save by another PC never mixes two versions.
     const std::string& spare = match.blockFlag;
     if (mayBlock && (LIB::SearchBlockFile(number) || spare == "1" || spare == "-1") && BlockCall(line)) return true;
-    wavePath = match.waveFile.empty() ? "" : DataFolders::DataPath() + "/WaveFiles/" + match.waveFile;
+    // The contact holds the name as its text; the folder holds it as the
+    // file system's bytes.
+    wavePath = match.waveFile.empty() ? "" : DataFolders::DataPath() + "/WaveFiles/" + utf8text::AnsiToUtf8(match.waveFile);
     if (!Settings->SharePhonebook) CountCallLater(line);
     return false;
 }

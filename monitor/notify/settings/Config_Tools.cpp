@@ -18,6 +18,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QPointer>
@@ -177,13 +178,14 @@ void UseDesktopDialogs(ConfigSeams& seams) {
     if (!seams.BrowseFolder)
         seams.BrowseFolder = [](QWidget* owner, const std::string& title,
                                 const std::string& start) -> std::optional<std::string> {
-            const QString folder = QFileDialog::getExistingDirectory(owner, FromAnsi(title), FromAnsi(start));
+            const QString folder =
+                QFileDialog::getExistingDirectory(owner, FromAnsi(title), QFile::decodeName(start.c_str()));
             if (folder.isEmpty()) return std::nullopt;
-            return ToAnsi(folder);
+            return QFile::encodeName(folder).toStdString();
         };
     if (!seams.OpenInEditor)
         seams.OpenInEditor = [](const std::string& path) {
-            return QDesktopServices::openUrl(QUrl::fromLocalFile(FromAnsi(path)));
+            return QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(path.c_str())));
         };
 }
 

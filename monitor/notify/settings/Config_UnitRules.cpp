@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -201,7 +202,7 @@ void Config::ShowSharedFolder(int index) {
     const bool on = (index == 0 ? cPhonebook : cLogs)->isChecked();
     cmdPickDB[index]->setEnabled(on);
     const settings::UserKey& key = index == 0 ? keys::RemotePhoneBook : keys::RemoteLog;
-    lblOldPath[index]->setText(on ? FromAnsi(window_.Settings->Read(key)) : QString());
+    lblOldPath[index]->setText(on ? QFile::decodeName(window_.Settings->Read(key).c_str()) : QString());
 }
 
 void Config::cPhonebook_Click() { ShowSharedFolder(0); }
@@ -224,7 +225,7 @@ void Config::cmdPickDB_Click(int index) {
         return;
     }
     s.WriteUser(key, *folder);
-    lblOldPath[index]->setText(FromAnsi(*folder));
+    lblOldPath[index]->setText(QFile::decodeName(folder->c_str()));
     if (index == 0 && window_.PhonebookPath != *folder + "/contacts.dat") m_bPhonebookChanged = true;
     if (index == 1 && *folder != oldLog) m_bSharedLogChanged = true;
 }

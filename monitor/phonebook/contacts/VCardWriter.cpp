@@ -190,6 +190,15 @@ std::string RewriteCard(std::string_view fileBytes, const VCard& card, const Con
     const VCardProperty* email = card.First("EMAIL");
     const VCardProperty* note = card.First("NOTE");
     const bool nameChanged = draft.fullName != was.fullName;
+    // A card written with LF alone (as most Linux address books write
+    // them) gets its new lines the same way, so the file keeps one kind.
+    const std::size_t firstEnd = fileBytes.find('\n', card.begin);
+    const bool lfAlone = firstEnd != std::string_view::npos && (firstEnd == 0 || fileBytes[firstEnd - 1] != '\r');
+    const auto write = [&](const Line& line) {
+        std::string text = Write(line, form);
+        if (lfAlone) text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        return text;
+    };
 
     std::string out(fileBytes.substr(0, card.begin));
     std::size_t cursor = card.begin;
@@ -239,18 +248,18 @@ std::string RewriteCard(std::string_view fileBytes, const VCard& card, const Con
             replaced = TextLine("NOTE", draft.notes);
         }
         if (removed) continue;
-        out += replaced ? Write(*replaced, form) : kept;
+        out += replaced ? write(*replaced) : kept;
     }
     // What the card did not have yet.
-    if (!fn && !draft.fullName.empty()) added.push_back(Write(TextLine("FN", draft.fullName), form));
-    if (!n && nameChanged && form != Form::V40) added.push_back(Write(NameLine(draft.fullName), form));
-    if (!org && !draft.company.empty()) added.push_back(Write(TextLine("ORG", draft.company), form));
+    if (!fn && !draft.fullName.empty()) added.push_back(write(TextLine("FN", draft.fullName)));
+    if (!n && nameChanged && form != Form::V40) added.push_back(write(NameLine(draft.fullName)));
+    if (!org && !draft.company.empty()) added.push_back(write(TextLine("ORG", draft.company)));
     for (std::size_t i = was.numbers.size(); i < draft.numbers.size(); ++i)
         if (!draft.numbers[i].text.empty())
-            added.push_back(Write(NumberLine(draft.numbers[i], form, nullptr, draft.numbers[i].field), form));
-    if (!mailing && !draft.address.Empty()) added.push_back(Write(AddressLine(draft.address, {}), form));
-    if (!email && !draft.email.empty()) added.push_back(Write(TextLine("EMAIL", draft.email), form));
-    if (!note && !draft.notes.empty()) added.push_back(Write(TextLine("NOTE", draft.notes), form));
+            added.push_back(write(NumberLine(draft.numbers[i], form, nullptr, draft.numbers[i].field)));
+    if (!mailing && !draft.address.Empty()) added.push_back(write(AddressLine(draft.address, {})));
+    if (!email && !draft.email.empty()) added.push_back(write(TextLine("EMAIL", draft.email)));
+    if (!note && !draft.notes.empty()) added.push_back(write(TextLine("NOTE", draft.notes)));
     // The END line, and what follows the card.
     const std::size_t endLine = card.properties.empty() ? cursor : card.properties.back().end;
     out.append(fileBytes.substr(cursor, endLine - cursor));

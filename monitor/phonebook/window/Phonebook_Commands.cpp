@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QCursor>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -113,14 +114,21 @@ void Phonebook::Command1_Click() {
     const auto chosen = seams_.OpenFileDialog(this, "Select a wave file", DataFolders::DataPath() + "/WaveFiles/",
                                               "Wave Sound (*.wav *.WAV)");
     if (!chosen) return;
-    const std::string name = chosen->substr(chosen->find_last_of("/\\") + 1);
-    if (name.size() > kWaveNameLength) {
+    // The chosen path is the file system's bytes; the contact keeps the
+    // name as its text, which must name the same file again.
+    const QString name = QFile::decodeName(chosen->substr(chosen->find_last_of("/\\") + 1).c_str());
+    if (name.size() > static_cast<qsizetype>(kWaveNameLength)) {
         // A cut name would name another file, or none.
         platform::ShowBox("The name of a wave file can have at most 16 characters.", platform::Buttons::OK,
                           platform::Icon::Exclamation, DataFolders::kApplicationTitle);
         return;
     }
-    tWave->setText(platform::FromAnsi(name));
+    if (platform::FromAnsi(platform::ToAnsi(name)) != name) {
+        platform::ShowBox("The name of a wave file can hold only Western European letters.", platform::Buttons::OK,
+                          platform::Icon::Exclamation, DataFolders::kApplicationTitle);
+        return;
+    }
+    tWave->setText(name);
     ToggleButtons();
 }
 

@@ -129,8 +129,7 @@ void Phonebook::Import(char delimiter) {
     CancelImport = false;
     cmdCancelImport->show();
     platform::PumpPendingMessages();
-    const std::string text = phonebook::ImportFileText(*bytes);
-    const auto outcome = import.Run(text);
+    const auto outcome = import.Run(*bytes);
     CancelImport = false;
     cmdCancelImport->hide();
     if (outcome == phonebook::PhonebookImport::Outcome::Done) {

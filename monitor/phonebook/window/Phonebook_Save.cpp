@@ -33,6 +33,8 @@ std::string Text(const QLabel* label) { return platform::ToAnsi(label->text()); 
 std::string Text(const QPlainTextEdit* box) { return platform::ToAnsi(box->toPlainText().replace("\n", "\r\n")); }
 const char* Flag(const QCheckBox* check) { return check->isChecked() ? "1" : "0"; }
 
+constexpr std::size_t kPhoneDigits = 14;
+
 void MissingBox(const char* what) {
     platform::ShowBox(std::string("\r\n") + what, platform::Buttons::OK, platform::Icon::Critical,
                       DataFolders::kApplicationTitle);
@@ -54,6 +56,14 @@ bool Phonebook::SaveValid() {
     for (const QLineEdit* box : tPhone) digits += LIB::DigitsOnly(Text(box)).size();
     if (digits < 2) {
         MissingBox("Missing A Valid Phone Number");
+        return false;
+    }
+    // The box takes a number with its punctuation; the file keeps 14
+    // digits, and a cut number dials somebody else.
+    for (QLineEdit* box : tPhone) {
+        if (LIB::DigitsOnly(Text(box)).size() <= kPhoneDigits) continue;
+        MissingBox("A phone number can have at most 14 digits.");
+        box->setFocus();
         return false;
     }
     return true;

@@ -9,6 +9,7 @@
 #include "platform/AnsiText.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 
@@ -83,10 +84,11 @@ PhonebookSeams DefaultPhonebookSeams() {
     seams.OpenFileDialog = [](QWidget* owner, const std::string& title, const std::string& folder,
                               const std::string& filter) -> std::optional<std::string> {
         const QString chosen = QFileDialog::getOpenFileName(owner, platform::FromAnsi(title),
-                                                            QString::fromLocal8Bit(folder.c_str()),
+                                                            QFile::decodeName(folder.c_str()),
                                                             platform::FromAnsi(filter));
         if (chosen.isEmpty()) return std::nullopt;
-        return platform::ToAnsi(chosen);
+        // The path is opened, not shown: it keeps the file system's bytes.
+        return QFile::encodeName(chosen).toStdString();
     };
     seams.StartReports = [](const std::string& argument, const std::string& callLogPath) {
         mainwindow::StartReports(argument, callLogPath);

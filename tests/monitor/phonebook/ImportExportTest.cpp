@@ -81,7 +81,7 @@ class ImportExportTest : public pbtest::PhonebookTest {
 protected:
     PhonebookImport::Outcome Import(const std::string& text, char delimiter = ',', bool duplicates = false) {
         PhonebookImport import(db, delimiter, duplicates);
-        const auto outcome = import.Run(ImportFileText(text));
+        const auto outcome = import.Run(text);
         counters = import.Counters();
         return outcome;
     }
@@ -169,6 +169,50 @@ TEST_F(ImportExportTest, ATabFileInUtf8WithFirstAndLastColumns) {
     // A Windows-1252 file is taken as it is.
     Import("FIRST,LAST,PHONE1\r\nJ\xFCrgen,K\xF6nig,5550404040\r\n");
     EXPECT_EQ(Field(4, "Last"), "K\xF6nig");
+}
+
+TEST_F(ImportExportTest, NamesBeyondTheCodePageKeepTheirClosestLettersAndAreCounted) {
+    struct Row {
+        const char* first;  // UTF-8, as an address book exports it
+        const char* last;
+        const char* storedFirst;  // Windows-1252
+        const char* storedLast;
+        bool lost;
+    };
+    const Row rows[] = {
+        {"\xC5\x81ukasz", "Wa\xC5\x82\xC4\x99sa", "Lukasz", "Walesa", true},          // Polish
+        {"Th\xE1\xBB\x8B", "Nguy\xE1\xBB\x85n", "Thi", "Nguyen", true},                 // Vietnamese
+        {"\xC8\x98tefan", "\xC5\xA2urcanu", "Stefan", "Turcanu", true},                 // Romanian
+        {"\xC5\x90rs", "\xC4\x90\xE1\xBA\xB7ng", "Ors", "Dang", true},                  // Hungarian, Vietnamese
+        {"\xCE\x9D\xCE\xAF\xCE\xBA\xCE\xBF\xCF\x82", "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD", "?????", "????", true},  // Greek, Cyrillic
+        {"J\xC3\xBCrgen", "Stra\xC3\x9F" "e", "J\xFCrgen", "Stra\xDF" "e", false},       // all in the code page
+        {"Rene\xCC\x81", "Franc\xCC\xA7ois", "Ren\xE9", "Fran\xE7ois", false},           // decomposed marks
+    };
+    std::string file = "FIRST,LAST,PHONE1\r\n";
+    int phone = 0;
+    for (const Row& row : rows)
+        file += std::string(row.first) + "," + row.last + ",555000000" + std::to_string(++phone) + "\r\n";
+    Import(file);
+    ExpectCounters(7, 7, 0, 0, 0, 0);
+    std::vector<std::string> lost;
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const RecordNo record = static_cast<RecordNo>(i + 1);
+        EXPECT_EQ(Field(record, "First"), rows[i].storedFirst) << i;
+        EXPECT_EQ(Field(record, "Last"), rows[i].storedLast) << i;
+        if (rows[i].lost)
+            lost.push_back("Record #" + std::to_string(i + 1) + ": " + rows[i].storedFirst + " " + rows[i].storedLast);
+    }
+    EXPECT_EQ(counters.namesLost, lost);
+    const std::string summary = ImportSummaryText(counters);
+    EXPECT_THAT(summary, HasSubstr("Duplicate Records were skipped\r\n\r\n5 Names Lost Letters The Phonebook "
+                                   "Cannot Hold:\r\n    Record #1: Lukasz Walesa\r\n"));
+    // Other columns are not names; a record that is not imported is not told.
+    Import("FIRST,LAST,CITY,PHONE1\r\nAnn,Able,\xC5\x81\xC3\xB3\x64\xC5\xBA,5550000011\r\n"
+           "\xC5\x81ukasz,Nowak,Warszawa,123\r\n");
+    ExpectCounters(2, 1, 0, 0, 1, 0);
+    EXPECT_EQ(Field(8, "City"), "L\xF3" "dz");
+    EXPECT_TRUE(counters.namesLost.empty());
+    EXPECT_EQ(ImportSummaryText(counters).find("Lost"), std::string::npos);
 }
 
 TEST_F(ImportExportTest, HeaderNamesAreCheckedAgainstTheAcceptedList) {

@@ -126,6 +126,11 @@ protected:
         };
         s.ChooseColour = [this](QWidget*, std::int32_t) { return colour_; };
         s.BrowseFolder = [this](QWidget*, const std::string&, const std::string&) { return folder_; };
+        if (desktopFolderDialog_) {
+            ConfigSeams desktop;
+            UseDesktopDialogs(desktop);
+            s.BrowseFolder = desktop.BrowseFolder;
+        }
         s.OpenInEditor = [this](const std::string& path) {
             edited_.push_back(path);
             return true;
@@ -146,6 +151,7 @@ protected:
     std::vector<std::string> questions_;
     std::optional<std::int32_t> colour_;
     std::optional<std::string> folder_;
+    bool desktopFolderDialog_ = false;  // true: folders are chosen in the real dialog
     std::vector<std::string> edited_;
 };
 

@@ -9,12 +9,14 @@
 #include "monitor/notify/mail/StoredPassword.h"
 #include "platform/AnsiText.h"
 #include "platform/Help.h"
+#include "platform/testing/FileDialogTyping.h"
 #include "platform/testing/LayoutCheck.h"
 #include "tests/support/PseudoTerminal.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -575,6 +577,24 @@ TEST_F(ConfigFixture, DemosShowTheBalloonAndThePopup) {
     Config& c = Open();
     c.cmdDemo_Click(1);
     EXPECT_EQ(notify::frmMessenger::Open().size(), 1u);
+}
+
+TEST_F(ConfigFixture, ASharedFolderChosenInTheDialogIsKeptAsTheFileSystemNamesIt) {
+    desktopFolderDialog_ = true;
+    Config& c = Open();
+    qvtest::TempDir dir;
+    // Latin, Greek and Cyrillic names of a share's folder.
+    for (const char* name : {"Donn\xC3\xA9" "es partag\xC3\xA9" "es", "\xCE\x9A\xCE\xBF\xCE\xB9\xCE\xBD\xCF\x8C\xCF\x87\xCF\x81\xCE\xB7\xCF\x83\xCF\x84\xCE\xB1",
+                             "\xD0\x9E\xD0\xB1\xD1\x89\xD0\xB8\xD0\xB5"}) {
+        SCOPED_TRACE(name);
+        const std::string folder = dir / name;
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+        platform::testing::FileDialogTyping user(folder);
+        c.cmdPickDB_Click(0);
+        EXPECT_TRUE(user.answered());
+        EXPECT_EQ(window_->Settings->Read(settings::keys::RemotePhoneBook), folder);
+        EXPECT_EQ(c.lblOldPath[0]->text().toStdString(), folder);
+    }
 }
 
 }  // namespace

@@ -139,6 +139,21 @@ TEST_F(ContactsWindowTest, AnEditedContactIsWrittenBackKeepingWhatTheCardDoesNot
     EXPECT_THAT(qvtest::ReadFile(contactsFolder_ + "/several.vcf"), HasSubstr("FN:Other"));
 }
 
+TEST_F(ContactsWindowTest, AnEditedCardWrittenWithLineFeedsKeepsThem) {
+    // As the address books of Linux desktops write their cards.
+    const std::string file = contactsFolder_ + "/lena.vcf";
+    qvtest::WriteFile(file, "BEGIN:VCARD\nVERSION:3.0\nFN:Lena Field\nN:Field;Lena;;;\nTEL;TYPE=work:5553301234\n"
+                            "END:VCARD\n");
+    Load();
+    Call(1, "5553301234");
+    ContactCard* card = OnlyCard();
+    ASSERT_NE(card, nullptr);
+    card->tCity->setText("Oslo");
+    EXPECT_TRUE(card->Save());
+    EXPECT_EQ(qvtest::ReadFile(file), "BEGIN:VCARD\nVERSION:3.0\nFN:Lena Field\nN:Field;Lena;;;\n"
+                                      "TEL;TYPE=work:5553301234\nADR:;;;Oslo;;;\nEND:VCARD\n");
+}
+
 TEST_F(ContactsWindowTest, TheCallerListLookupShowsTheContactOrOffersANewOne) {
     Set("PhoneBook", "PopContact", "0");
     Load();

@@ -2,6 +2,8 @@
 // notices, Cancel and summary; the export and its box; the re-index.
 #include "FormsFixture.h"
 
+#include "platform/testing/FileDialogTyping.h"
+
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -166,6 +168,82 @@ TEST_F(FileCommandsTest, AnInvalidHeaderEndsTheImportWithoutSummary) {
     ASSERT_EQ(boxes_.shown().size(), 2u);
     EXPECT_EQ(LastBox().title, "Invalid Header");
     EXPECT_EQ(Db().RecordCount(), 0);
+}
+
+TEST_F(FileCommandsTest, AFileWithNothingToImportSaysWhyAndOffersHelp) {
+    boxes_.Queue(platform::Answer::No);
+    ImportFile("FIRST,PHONE NUMBER\r\nAnn,5550000001\r\n");
+    EXPECT_EQ(LastBox().title, "Invalid Header");
+    EXPECT_EQ(LastBox().icon, platform::Icon::Critical);
+    EXPECT_EQ(LastBox().helpContext, 120);
+    // An empty file: after the question, the user hears why nothing came.
+    CloseWindow();
+    boxes_.Clear();
+    boxes_.Queue(platform::Answer::No);
+    ImportFile("");
+    ASSERT_EQ(boxes_.shown().size(), 2u);
+    EXPECT_EQ(LastBox().title, "Import Phonebook Records");
+    EXPECT_EQ(LastBox().text, "The import file holds no records.");
+    EXPECT_EQ(LastBox().icon, platform::Icon::Information);
+    EXPECT_EQ(Db().RecordCount(), 0);
+    EXPECT_FALSE(window_->cmdCancelImport->isVisible());
+}
+
+TEST_F(FileCommandsTest, TheSummaryNamesTheRecordsWhoseNamesLostLetters) {
+    boxes_.Queue(platform::Answer::No);
+    // As an address book exports it: UTF-8, Polish, Vietnamese and Greek
+    // names beside a Western one the phonebook holds as it is.
+    ImportFile("FIRST,LAST,PHONE1\r\n"
+               "\xC5\x81ukasz,Wa\xC5\x82\xC4\x99sa,5550000001\r\n"
+               "J\xC3\xBCrgen,K\xC3\xB6nig,5550000002\r\n"
+               "V\xC4\x83n,Nguy\xE1\xBB\x85n,5550000003\r\n"
+               "\xCE\x9D\xCE\xAF\xCE\xBA\xCE\xBF\xCF\x82,Pappas,5550000004\r\n");
+    const std::string summary = LastBox().text;
+    EXPECT_EQ(LastBox().title, "Import Phonebook Records");
+    EXPECT_THAT(summary, HasSubstr("4 records out of 4\r\n"));
+    EXPECT_THAT(summary, HasSubstr("\r\n3 Names Lost Letters The Phonebook Cannot Hold:\r\n"
+                                   "    Record #1: Lukasz Walesa\r\n"
+                                   "    Record #3: Van Nguyen\r\n"
+                                   "    Record #4: ????? Pappas\r\n" +
+                                   std::string(50, '-')));
+    EXPECT_THAT(List(), ElementsAre("K\xC3\xB6nig, J\xC3\xBCrgen", "Nguyen, Van", "Pappas, ?????", "Walesa, Lukasz"));
+}
+
+// The import and the print as the user chooses their files: in the
+// desktop's own file dialog, in folders named in the user's language.
+class FilesInAnyFolderTest : public FileCommandsTest {
+protected:
+    void MoreSeams(mainwindow::fMainSeams& seams, phonebookwindow::PhonebookSeams& window) override {
+        FileCommandsTest::MoreSeams(seams, window);
+        window.OpenFileDialog = phonebookwindow::DefaultPhonebookSeams().OpenFileDialog;
+    }
+    // Latin, Greek and Cyrillic names of a user's downloads folder.
+    static constexpr const char* kFolders[] = {"T\xC3\xA9l\xC3\xA9" "chargements",
+                                               "\xCE\x9B\xCE\xAE\xCF\x88\xCE\xB5\xCE\xB9\xCF\x82",
+                                               "\xD0\x97\xD0\xB0\xD0\xB3\xD1\x80\xD1\x83\xD0\xB7\xD0\xBA\xD0\xB8"};
+    qvtest::TempDir home_;
+};
+
+TEST_F(FilesInAnyFolderTest, AFileChosenInTheDialogIsImported) {
+    int number = 0;
+    for (const char* folder : kFolders) {
+        SCOPED_TRACE(folder);
+        const std::string path = home_ / (std::string(folder) + "/M\xC3\xBCller.csv");
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        const std::string phone = "555000000" + std::to_string(++number);
+        qvtest::WriteFile(path, "FIRST,LAST,PHONE1\r\nAnn,Folder" + std::to_string(number) + "," + phone + "\r\n");
+        boxes_.Clear();
+        boxes_.Queue(platform::Answer::No);
+        platform::testing::FileDialogTyping user(path);
+        window_ = &Open();
+        window_->Menu.at("Import &Comma Delimited (csv)")->trigger();
+        EXPECT_TRUE(user.answered());
+        EXPECT_EQ(user.shownFolder().toStdString(), DataFolders::DataPath());
+        EXPECT_EQ(LastBox().title, "Import Phonebook Records") << LastBox().text;
+        EXPECT_THAT(LastBox().text, HasSubstr("1 records out of 1\r\n"));
+        EXPECT_EQ(Db().RecordCount(), number);
+        CloseWindow();
+    }
 }
 
 TEST_F(FileCommandsTest, TheExportWritesExportCsvAndTellsTheCount) {

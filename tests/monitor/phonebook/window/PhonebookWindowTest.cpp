@@ -196,6 +196,28 @@ TEST_F(PhonebookWindowTest, SaveRefusesWhatIsMissingWithItsBox) {
     EXPECT_EQ(Db().RecordCount(), 1);
 }
 
+TEST_F(PhonebookWindowTest, SaveRefusesANumberLongerThanTheFileKeeps) {
+    Contact(kPetra);
+    Phonebook& w = Open();
+    // An international number with its extension: 16 digits.
+    w.tPhone[1]->setFocus();
+    QTest::keyClicks(w.tPhone[1], "4930901820001234");
+    w.cUpdate_Click();
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(LastBox().text, "\r\nA phone number can have at most 14 digits.");
+    EXPECT_EQ(LastBox().icon, platform::Icon::Critical);
+    EXPECT_EQ(Stored(1, "Phone2"), "");
+    EXPECT_TRUE(w.cUpdate->isEnabled());
+    EXPECT_EQ(w.focusWidget(), w.tPhone[1]);
+    // Fourteen digits are what the field holds: kept whole.
+    boxes_.Clear();
+    w.tPhone[1]->clear();
+    QTest::keyClicks(w.tPhone[1], "49309018200012");
+    w.cUpdate_Click();
+    EXPECT_TRUE(boxes_.shown().empty()) << LastBox().text;
+    EXPECT_EQ(Stored(1, "Phone2"), "49309018200012");
+}
+
 TEST_F(PhonebookWindowTest, DuplicateNumberIsFoundByItsDigitsAndCancelReturnsToTheShownContact) {
     Contact(kPetra);
     Contact(kZoe);
@@ -380,6 +402,38 @@ TEST_F(PhonebookWindowTest, WaveFileTakesTheChosenNameAndRefusesOneTooLongToStor
     w.Command1_Click();
     EXPECT_EQ(w.tWave->text().toStdString(), "ring.wav");
     EXPECT_EQ(LastBox().text, "The name of a wave file can have at most 16 characters.");
+}
+
+// The wave file a call plays, as the main window hands it to the alerts.
+class WaveFileTest : public PhonebookWindowTest {
+protected:
+    void MoreSeams(mainwindow::fMainSeams& seams, PhonebookSeams&) override {
+        seams.DispatchAlerts = [this](mainwindow::fMain&, const mainwindow::CallAlert& alert) {
+            played_.push_back(alert.wavePath);
+        };
+    }
+    std::vector<std::string> played_;
+};
+
+TEST_F(WaveFileTest, AWaveFileNamedWithAccentsIsKeptAsTextAndPlaysFromItsFile) {
+    Contact(kPetra);
+    Phonebook& w = Open();
+    const std::string file = DataFolders::DataPath() + "/WaveFiles/Zo\xC3\xAB ring.wav";  // as the folder holds it
+    chosenFile_ = file;
+    w.Command1_Click();
+    EXPECT_EQ(w.tWave->text(), QString::fromUtf8("Zo\xC3\xAB ring.wav"));
+    w.cUpdate_Click();
+    EXPECT_EQ(Stored(1, "WaveFile"), "Zo\xEB ring.wav");
+    // A name the contact cannot hold as its text would name no file.
+    chosenFile_ = DataFolders::DataPath() + "/WaveFiles/\xCE\xBA\xCE\xBF\xCF\x85\xCE\xB4\xCE\xBF\xCF\x8D\xCE\xBD\xCE\xB9.wav";
+    w.Command1_Click();
+    EXPECT_EQ(LastBox().text, "The name of a wave file can hold only Western European letters.");
+    EXPECT_EQ(w.tWave->text(), QString::fromUtf8("Zo\xC3\xAB ring.wav"));
+    // Petra calls: her wave file is the one in the folder.
+    int line = 1;
+    std::string number = "5551234567", name = "PETRA", time = "10:00am", inOut = "In";
+    main_->CallReceived(line, number, name, time, inOut);
+    EXPECT_EQ(played_, std::vector<std::string>{file});
 }
 
 TEST_F(PhonebookWindowTest, ReverseNamesSwapsAndSaveRefills) {

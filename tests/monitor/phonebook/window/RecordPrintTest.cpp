@@ -5,13 +5,16 @@
 
 #include "platform/Printer.h"
 #include "platform/testing/FakePrinters.h"
+#include "platform/testing/FileDialogTyping.h"
 #include "platform/testing/ScriptedFileDialogs.h"
 #include "tests/support/CupsTestServer.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest/QTest>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace phonebookwindow::testing {
 namespace {
@@ -105,6 +108,25 @@ TEST_F(RecordPrintTest, WithoutAPrinterTheContactGoesIntoAPdfFile) {
     // A cancelled file name prints nothing and says nothing.
     w.PrintRec();
     EXPECT_TRUE(boxes_.shown().empty());
+}
+
+TEST_F(RecordPrintTest, APdfFileNamedInTheDialogIsWrittenInAFolderOfAnyScript) {
+    platform::printing::SetPrinters(nullptr);
+    Phonebook& w = Open();
+    qvtest::TempDir dir;
+    // Latin, Greek and Cyrillic names of a user's downloads folder.
+    for (const char* folder : {"T\xC3\xA9l\xC3\xA9" "chargements", "\xCE\x9B\xCE\xAE\xCF\x88\xCE\xB5\xCE\xB9\xCF\x82",
+                               "\xD0\x97\xD0\xB0\xD0\xB3\xD1\x80\xD1\x83\xD0\xB7\xD0\xBA\xD0\xB8"}) {
+        SCOPED_TRACE(folder);
+        const std::string path = dir / (std::string(folder) + "/Petra \xC3\x98rsted.pdf");
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        platform::testing::FileDialogTyping user(path);
+        w.cPrint->click();
+        EXPECT_TRUE(user.answered());
+        EXPECT_TRUE(boxes_.shown().empty()) << LastBox().text;
+        ASSERT_TRUE(std::filesystem::exists(path));
+        ExpectSheet(path);
+    }
 }
 
 TEST_F(RecordPrintTest, APrinterThatRefusesTheJobIsReportedAndTheWindowGoesOn) {
