@@ -97,8 +97,8 @@ TEST_F(WizardWindow, OpensOnTheLinesPageWithItsLists) {
     QComboBox* ports = w().Unit()->Ports();
     ASSERT_EQ(ports->count(), 3);
     EXPECT_EQ(ports->itemText(0), QStringLiteral("<none>"));
-    EXPECT_EQ(ports->itemText(1), QStringLiteral("1"));
-    EXPECT_EQ(ports->itemText(2), QStringLiteral("3 - Busy"));
+    EXPECT_EQ(ports->itemText(1), QStringLiteral("1 - /dev/ttyS0"));
+    EXPECT_EQ(ports->itemText(2), QStringLiteral("3 - /dev/ttyS2 - Busy"));
     EXPECT_EQ(ports->placeholderText(), QStringLiteral("Com Port"));
     EXPECT_TRUE(w().Phonebook()->oPhonebook(0)->isChecked());
 }
@@ -119,7 +119,7 @@ TEST_F(WizardWindow, EveryPageGuardsItsAnswerAndBackIsFree) {
     Next();
     EXPECT_EQ(TakeBox(), "Hardware Options|You must select the serial port!");
     EXPECT_EQ(w().CurrentPage(), WizardPage::Unit);
-    ChoosePort("3 - Busy");
+    ChoosePort("3 - /dev/ttyS2 - Busy");
     Next();
     EXPECT_EQ(w().CurrentPage(), WizardPage::Phonebook);
     Next();
@@ -141,7 +141,7 @@ TEST_F(WizardWindow, FinishWritesASerialUnit) {
     ChooseLines("12");
     Next();
     ChooseModel(kWhozz48);
-    ChoosePort("3 - Busy");
+    ChoosePort("3 - /dev/ttyS2 - Busy");
     Next();
     // A phonebook change undone before Next does not count.
     w().Phonebook()->oPhonebook(1)->setChecked(true);

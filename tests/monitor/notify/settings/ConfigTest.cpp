@@ -74,8 +74,9 @@ TEST_F(ConfigFixture, FixtureFileLoadsIntoEveryPage) {
     EXPECT_EQ(c.m_sModelCode, "4");
     EXPECT_EQ(Text(c.tActiveLines), "4");
     EXPECT_TRUE(c.cDrolm_Attached->isChecked());
-    EXPECT_EQ(Entries(c.cboPorts), (std::vector<std::string>{"1", "2 - Busy", "3"}));
-    EXPECT_EQ(Text(c.cboPorts), "3");
+    EXPECT_EQ(Entries(c.cboPorts),
+              (std::vector<std::string>{"1 - /dev/ttyS0", "2 - /dev/ttyS1 - Busy", "3 - /dev/ttyS2"}));
+    EXPECT_EQ(Text(c.cboPorts), "3 - /dev/ttyS2");
     EXPECT_TRUE(c.cmdProperties->isVisibleTo(&c));
     EXPECT_FALSE(c.cDownload->isEnabled());
     EXPECT_TRUE(c.chkStrip9->isChecked());
@@ -289,7 +290,7 @@ TEST_F(ConfigFixture, PropertiesAsksTheAttachedUnit) {
 
 TEST_F(ConfigFixture, ApplyStoresThePortNumberAndReopensAChangedPort) {
     Config& c = Open();
-    c.cboPorts->setCurrentText("2 - Busy");
+    c.cboPorts->setCurrentText("2 - /dev/ttyS1 - Busy");
     c.OkButton_Click();
     EXPECT_EQ(Ini("Ports", "DrolmPort"), "2");
     EXPECT_THAT(driverLog_, ::testing::IsSupersetOf({std::string("endc"), std::string("CommPort 2")}));
@@ -396,6 +397,16 @@ TEST_F(ConfigFixture, PagerTypeAndPageOnlyChangeAtOnceAndStayAfterExit) {
 
 // ---- serial port list
 
+TEST_F(ConfigFixture, APortListFilledWhileShownShowsEachWholeEntry) {
+    Config& c = Open();
+    QApplication::processEvents();
+    ports_.Set(16, platform::PortState::NoPermission);
+    c.GetPorts(c.cboPorts, 3);
+    QApplication::processEvents();
+    ASSERT_EQ(Entries(c.cboPorts).back(), "16 - /dev/ttyS15 - No Permission");
+    EXPECT_THAT(platform::testing::LayoutFaults(c), IsEmpty());
+}
+
 TEST_F(ConfigFixture, PortListComesFromTheMachinesPseudoTerminals) {
     qvtest::TempDir folder;
     for (int n = 1; n <= 16; ++n)
@@ -408,8 +419,9 @@ TEST_F(ConfigFixture, PortListComesFromTheMachinesPseudoTerminals) {
     tablePorts_ = false;
     Config& c = Open();
     c.GetPorts(c.cboPorts, 16);
-    EXPECT_EQ(Entries(c.cboPorts), (std::vector<std::string>{"1", "2 - Busy", "16"}));
-    EXPECT_EQ(Text(c.cboPorts), "16");
+    EXPECT_EQ(Entries(c.cboPorts), (std::vector<std::string>{"1 - " + free.path(), "2 - " + held.path() + " - Busy",
+                                                             "16 - " + mine.path()}));
+    EXPECT_EQ(Text(c.cboPorts), "16 - " + mine.path());
     for (int n = 1; n <= 16; ++n) ::unsetenv(("QUORVANE_COM" + std::to_string(n)).c_str());
 }
 
