@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -246,6 +247,39 @@ TEST(WizardWindowStyle, OldSystemsGetFlatButtons) {
     EXPECT_TRUE(w.cmdPrevious()->isFlat());
     EXPECT_TRUE(w.cmdNext()->isFlat());
     EXPECT_TRUE(w.cmdCancel()->isFlat());
+}
+
+}  // namespace
+namespace {
+
+// The control the first Tab press from where the focus is reaches.
+QWidget* FirstTabStop() {
+    QWidget* from = QApplication::focusWidget();
+    if (!from) return nullptr;
+    for (QWidget* w = from->nextInFocusChain(); w != from; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) return w;
+    return nullptr;
+}
+
+TEST_F(WizardWindow, EachPageTakesTheFocusAtItsFirstControl) {
+    w().show();
+    QApplication::setActiveWindow(&w());
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w().Lines()->Lines());
+    ChooseLines("4");
+    // Next pressed from the keyboard keeps no focus of its own on the page that follows.
+    w().cmdNext()->setFocus();
+    QTest::keyClick(w().cmdNext(), Qt::Key_Space);
+    ASSERT_EQ(w().CurrentPage(), WizardPage::Unit);
+    EXPECT_EQ(QApplication::focusWidget(), w().Unit()->BoxTypes());
+    EXPECT_EQ(FirstTabStop(), w().Unit()->cBoxInstalled());
+    ChooseModel(kWhozz48);
+    ChoosePort("1 - /dev/ttyS0");
+    QTest::keyClick(w().cmdNext(), Qt::Key_Space);
+    ASSERT_EQ(w().CurrentPage(), WizardPage::Phonebook);
+    EXPECT_EQ(QApplication::focusWidget(), w().Phonebook()->oPhonebook(0));
+    QTest::keyClick(w().cmdPrevious(), Qt::Key_Space);
+    EXPECT_EQ(QApplication::focusWidget(), w().Unit()->BoxTypes());
 }
 
 }  // namespace

@@ -221,6 +221,26 @@ TEST_F(ConfigFixture, PagesOpenTheirHelpAndPassTheLayoutCheck) {
     platform::SetHelpOpener(nullptr);
 }
 
+// Where the first Tab press from the dialog's resting focus lands.
+QWidget* FirstTabStopFrom(QWidget* from) {
+    for (QWidget* w = from->nextInFocusChain(); w != from; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) return w;
+    return nullptr;
+}
+
+TEST_F(ConfigFixture, TabStartsAtThePagesFirstControl) {
+    Config& c = Open();
+    QApplication::processEvents();
+    ASSERT_EQ(c.focusWidget(), c.tFocus);
+    EXPECT_EQ(FirstTabStopFrom(c.tFocus), c.ComboDrolm);
+    QTest::keyClick(c.tFocus, Qt::Key_Tab);
+    EXPECT_EQ(c.focusWidget(), c.ComboDrolm);
+    c.SelectTab("LAN");
+    QApplication::processEvents();
+    ASSERT_EQ(c.focusWidget(), c.tFocus);
+    EXPECT_EQ(FirstTabStopFrom(c.tFocus), c.cServer);
+}
+
 TEST_F(ConfigFixture, OneDialogAtATimeAndEscapeClosesWithoutStoring) {
     Config& c = Open();
     EXPECT_EQ(Config::Open(*window_, {}), &c);
