@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QApplication>
@@ -35,6 +36,14 @@ void WalkToFinished(wizard::frmWizard& w, int lines, int model, int port) {
     w.Unit()->Ports()->setCurrentIndex(port);
     w.cmdNext()->click();
     w.cmdNext()->click();
+}
+
+// Every text a page shows, its labels' and its buttons'.
+QString PageText(const QWidget* page) {
+    QString text;
+    for (const QLabel* label : page->findChildren<QLabel*>()) text += label->text() + "\n";
+    for (const QAbstractButton* button : page->findChildren<QAbstractButton*>()) text += button->text() + "\n";
+    return text;
 }
 
 class WizardWindow : public ::testing::Test {
@@ -102,6 +111,11 @@ TEST_F(WizardWindow, OpensOnTheLinesPageWithItsLists) {
     EXPECT_EQ(ports->itemText(2), QStringLiteral("3 - /dev/ttyS2 - Busy"));
     EXPECT_EQ(ports->placeholderText(), QStringLiteral("Com Port"));
     EXPECT_TRUE(w().Phonebook()->oPhonebook(0)->isChecked());
+    // The other choice is the folder of vCard files, named as the phonebook options name it.
+    EXPECT_EQ(w().Phonebook()->oPhonebook(1)->text(), QStringLiteral("Use Contacts Folder (vCard Files)"));
+    const QString shown = PageText(w().Phonebook());
+    EXPECT_TRUE(shown.contains(QStringLiteral("vCard files in a folder"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Outlook"))) << shown.toStdString();
 }
 
 TEST_F(WizardWindow, EveryPageGuardsItsAnswerAndBackIsFree) {
