@@ -167,7 +167,9 @@ void AddNewContact(const Options& options, const std::string& number, const std:
     if (!state().index.Attached()) OutLookInit(options);
     contacts::ContactDraft draft;
     draft.fullName = utf8text::AnsiToUtf8(name);
-    draft.numbers.push_back({contacts::PhoneField::Business, utf8text::AnsiToUtf8(WithCountryCode(options, number))});
+    // Shown as the caller list and the contacts already on file show numbers.
+    const std::string shown = LIB::MaskTel(number, "In");
+    draft.numbers.push_back({contacts::PhoneField::Business, utf8text::AnsiToUtf8(WithCountryCode(options, shown))});
     const std::string folder = ContactsFolder(options);
     if (!platform::folders::FolderExists(folder)) {
         FolderGoneBox();

@@ -87,8 +87,9 @@ TEST_F(OutlookCodeTest, TheCountryCodeIsPrefixedWhenAsked) {
     options_.AddCountryCode = true;
     AddNewContact(options_, "5550001111", "J\xFCrgen", true);
     ASSERT_EQ(drafts_.size(), 2u);
-    EXPECT_EQ(drafts_[0].numbers.at(0).text, "5550001111");
-    EXPECT_EQ(drafts_[1].numbers.at(0).text, "+1 5550001111");
+    // A new card shows the caller's number in the display mask.
+    EXPECT_EQ(drafts_[0].numbers.at(0).text, "(555) 000-1111");
+    EXPECT_EQ(drafts_[1].numbers.at(0).text, "+1 (555) 000-1111");
     EXPECT_EQ(drafts_[1].numbers.at(0).field, contacts::PhoneField::Business);
     EXPECT_EQ(drafts_[1].fullName, "J\xC3\xBCrgen");
     EXPECT_THAT(newFolders_, ElementsAre(root_, root_));
