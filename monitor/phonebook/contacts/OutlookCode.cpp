@@ -8,6 +8,7 @@
 #include "platform/IniText.h"
 #include "platform/MessageBoxes.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -179,6 +180,15 @@ void AddNewContact(const Options& options, const std::string& number, const std:
     if (release) ReleaseOutlook();
 }
 
+std::string ShownFolderPath(const std::string& path) {
+    const char* set = std::getenv("HOME");
+    std::string home = set ? set : "";
+    while (home.size() > 1 && home.back() == '/') home.pop_back();
+    const bool inHome = home.size() > 1 && path.rfind(home, 0) == 0 &&
+                        (path.size() == home.size() || path[home.size()] == '/');
+    return utf8text::Utf8ToAnsi(inHome ? "~" + path.substr(home.size()) : path);
+}
+
 PickedFolder PickFolder(const Options& options) {
     PickedFolder picked;
     if (!state().services.ChooseFolder) return picked;
@@ -189,10 +199,7 @@ PickedFolder PickFolder(const Options& options) {
     }
     std::string path = *chosen;
     while (path.size() > 1 && path.back() == '/') path.pop_back();
-    const std::filesystem::path p(path);
-    const std::string parent = p.parent_path().filename().string();
-    picked.displayName = utf8text::Utf8ToAnsi(parent.empty() ? p.filename().string()
-                                                             : parent + "/" + p.filename().string());
+    picked.displayName = ShownFolderPath(path);
     if (!platform::folders::FolderExists(path) || !contacts::IsContactFolder(path)) {
         platform::ShowBox("The folder you chose is not a Contact folder.\r\n"
                           "\r\n"
