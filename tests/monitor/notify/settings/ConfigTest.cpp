@@ -569,6 +569,29 @@ TEST_F(ConfigFixture, FormatNumbersStoresTheTrimmedMaskOrKeepsIt) {
     EXPECT_EQ(window_->Settings->Mask, "@@@-@@@@");
 }
 
+TEST_F(ConfigFixture, TheFormatBoxWrapsItsPromptAtANormalWidth) {
+    desktopInputBox_ = true;
+    Config& c = Open();
+    int width = 0;
+    std::vector<std::string> faults{"not shown"};
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(box->windowTitle().toStdString(), "Define Telephone Number Formats");
+        width = box->width();
+        faults = platform::testing::LayoutFaults(*box);
+        auto* edit = box->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        edit->setText("@@@-@@@@");
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    c.cNumMask_Click();
+    EXPECT_LE(width, 560);
+    EXPECT_THAT(faults, IsEmpty());
+    EXPECT_EQ(window_->Settings->Mask, "@@@-@@@@");
+}
+
 TEST_F(ConfigFixture, DefaultColourChangesTheRunningColourButNotTheFileUntilApply) {
     Config& c = Open();
     c.cmdDefaultColor_Click();
