@@ -1,5 +1,6 @@
 #include "common/SerialPortEntries.h"
 
+#include "common/Utf8Text.h"
 #include "platform/PortMap.h"
 
 #include <cctype>
@@ -7,7 +8,8 @@
 namespace SerialPortEntries {
 
 std::optional<std::string> PortEntry(int port, platform::PortState state) {
-    const std::string shown = std::to_string(port) + " - " + platform::SerialDevicePath(port);
+    // The device's name is the file system's UTF-8; the entry is the system's text.
+    const std::string shown = std::to_string(port) + " - " + utf8text::Utf8ToAnsi(platform::SerialDevicePath(port));
     switch (state) {
     case platform::PortState::Free: return shown;
     case platform::PortState::Busy: return shown + " - Busy";

@@ -28,6 +28,13 @@ TEST(WizardPortList, EachStateHasItsEntryAndAbsentPortsAreLeftOut) {
                        "9 - /dev/ttyS8"}));
 }
 
+TEST(WizardPortList, AMappedDeviceIsNamedAsTheFileSystemNamesIt) {
+    ::setenv("QUORVANE_COM2", "/dev/serial/by-id/usb-Ger\xC3\xA4t", 1);
+    platform::testing::TableProbe probe({{2, PortState::Free}});
+    EXPECT_EQ(wizard::GetPorts(probe), (Entries{"<none>", "2 - /dev/serial/by-id/usb-Ger\xE4t"}));
+    ::unsetenv("QUORVANE_COM2");
+}
+
 TEST(WizardPortList, NoPortsLeavesOnlyNone) {
     platform::testing::TableProbe probe;
     EXPECT_EQ(wizard::GetPorts(probe), Entries{"<none>"});
