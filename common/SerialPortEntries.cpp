@@ -1,15 +1,19 @@
 #include "common/SerialPortEntries.h"
 
+#include "common/Utf8Text.h"
+#include "platform/PortMap.h"
+
 #include <cctype>
 
 namespace SerialPortEntries {
 
 std::optional<std::string> PortEntry(int port, platform::PortState state) {
-    const std::string number = std::to_string(port);
+    // The device's name is the file system's UTF-8; the entry is the system's text.
+    const std::string shown = std::to_string(port) + " - " + utf8text::Utf8ToAnsi(platform::SerialDevicePath(port));
     switch (state) {
-    case platform::PortState::Free: return number;
-    case platform::PortState::Busy: return number + " - Busy";
-    case platform::PortState::NoPermission: return number + " - No Permission";
+    case platform::PortState::Free: return shown;
+    case platform::PortState::Busy: return shown + " - Busy";
+    case platform::PortState::NoPermission: return shown + " - No Permission";
     case platform::PortState::Absent: break;
     }
     return std::nullopt;

@@ -1,8 +1,9 @@
 #pragma once
 // The entries of a serial port list, as the wizard and the settings dialog
-// show them: the port number, followed by " - Busy" for a port another
-// program holds and " - No Permission" for one this user may not open.
-// Only the leading number is ever stored.
+// show them: the port number and the device it stands for ("1 - /dev/ttyS0",
+// "3 - /dev/ttyUSB0"), followed by " - Busy" for a port another program
+// holds and " - No Permission" for one this user may not open. Only the
+// leading number is ever stored.
 #include "platform/PortProbe.h"
 
 #include <optional>

@@ -7,9 +7,9 @@
 
 namespace wizard {
 
-// "<none>", then for ports 1 to 9 that exist: "n", "n - Busy" or
-// "n - No Permission". The first character of an entry is what the
-// monitor reads back as its port.
+// "<none>", then for ports 1 to 9 that exist: "n - <device>", followed by
+// " - Busy" or " - No Permission" where so. The first character of an entry
+// is what the monitor reads back as its port.
 std::vector<std::string> GetPorts(platform::PortProbe& probe);
 
 }  // namespace wizard

@@ -17,13 +17,22 @@ namespace {
 using platform::PortState;
 using Entries = std::vector<std::string>;
 
+// Each entry names its port's device, as the port map gives it.
 TEST(WizardPortList, EachStateHasItsEntryAndAbsentPortsAreLeftOut) {
     platform::testing::TableProbe probe({{1, PortState::Free},
                                   {2, PortState::Busy},
                                   {4, PortState::NoPermission},
                                   {9, PortState::Free}});
     EXPECT_EQ(wizard::GetPorts(probe),
-              (Entries{"<none>", "1", "2 - Busy", "4 - No Permission", "9"}));
+              (Entries{"<none>", "1 - /dev/ttyS0", "2 - /dev/ttyS1 - Busy", "4 - /dev/ttyS3 - No Permission",
+                       "9 - /dev/ttyS8"}));
+}
+
+TEST(WizardPortList, AMappedDeviceIsNamedAsTheFileSystemNamesIt) {
+    ::setenv("QUORVANE_COM2", "/dev/serial/by-id/usb-Ger\xC3\xA4t", 1);
+    platform::testing::TableProbe probe({{2, PortState::Free}});
+    EXPECT_EQ(wizard::GetPorts(probe), (Entries{"<none>", "2 - /dev/serial/by-id/usb-Ger\xE4t"}));
+    ::unsetenv("QUORVANE_COM2");
 }
 
 TEST(WizardPortList, NoPortsLeavesOnlyNone) {
@@ -58,7 +67,7 @@ TEST_F(WizardPortDevices, PseudoTerminalsAreListedAndAnExclusiveHoldIsBusy) {
     Map(7, folder_ / "notaport");
 
     platform::DevicePortProbe probe;
-    EXPECT_EQ(wizard::GetPorts(probe), (Entries{"<none>", "2", "5 - Busy"}));
+    EXPECT_EQ(wizard::GetPorts(probe), (Entries{"<none>", "2 - " + free.path(), "5 - " + held.path() + " - Busy"}));
     // The probe left the free port as it found it: still free.
     EXPECT_EQ(probe.Probe(2), PortState::Free);
 }

@@ -77,7 +77,7 @@ std::vector<std::string> Keys(const wizard::FinishPlan& plan) {
 
 TEST(WizardFlow, FinishWritesTheKeysInOrder) {
     WizardAnswers a = Complete();
-    a.port = "3 - Busy";
+    a.port = "3 - /dev/ttyS2 - Busy";
     a.phonebook = wizard::kOutlookPhonebook;
     EXPECT_EQ(Keys(wizard::PlanFinish(a)),
               (std::vector<std::string>{"[Network] Drolm_Attached=1", "[Ports] DrolmHardware= 4",

@@ -50,7 +50,7 @@ TEST_F(WizardLayout, EveryPageShowsItsWholeTexts) {
         models->setCurrentIndex(i);
         EXPECT_THAT(LayoutFaults(window_), IsEmpty()) << models->itemText(i).toStdString();
     }
-    window_.Unit()->Ports()->setCurrentIndex(3);  // "9 - Busy"
+    window_.Unit()->Ports()->setCurrentIndex(3);  // "9 - /dev/ttyS8 - Busy"
     EXPECT_THAT(LayoutFaults(window_), IsEmpty()) << "unit page, busy port";
     models->setCurrentIndex(4);
     window_.cmdNext()->click();

@@ -8,8 +8,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -34,6 +36,14 @@ void WalkToFinished(wizard::frmWizard& w, int lines, int model, int port) {
     w.Unit()->Ports()->setCurrentIndex(port);
     w.cmdNext()->click();
     w.cmdNext()->click();
+}
+
+// Every text a page shows, its labels' and its buttons'.
+QString PageText(const QWidget* page) {
+    QString text;
+    for (const QLabel* label : page->findChildren<QLabel*>()) text += label->text() + "\n";
+    for (const QAbstractButton* button : page->findChildren<QAbstractButton*>()) text += button->text() + "\n";
+    return text;
 }
 
 class WizardWindow : public ::testing::Test {
@@ -97,10 +107,15 @@ TEST_F(WizardWindow, OpensOnTheLinesPageWithItsLists) {
     QComboBox* ports = w().Unit()->Ports();
     ASSERT_EQ(ports->count(), 3);
     EXPECT_EQ(ports->itemText(0), QStringLiteral("<none>"));
-    EXPECT_EQ(ports->itemText(1), QStringLiteral("1"));
-    EXPECT_EQ(ports->itemText(2), QStringLiteral("3 - Busy"));
+    EXPECT_EQ(ports->itemText(1), QStringLiteral("1 - /dev/ttyS0"));
+    EXPECT_EQ(ports->itemText(2), QStringLiteral("3 - /dev/ttyS2 - Busy"));
     EXPECT_EQ(ports->placeholderText(), QStringLiteral("Com Port"));
     EXPECT_TRUE(w().Phonebook()->oPhonebook(0)->isChecked());
+    // The other choice is the folder of vCard files, named as the phonebook options name it.
+    EXPECT_EQ(w().Phonebook()->oPhonebook(1)->text(), QStringLiteral("Use Contacts Folder (vCard Files)"));
+    const QString shown = PageText(w().Phonebook());
+    EXPECT_TRUE(shown.contains(QStringLiteral("vCard files in a folder"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Outlook"))) << shown.toStdString();
 }
 
 TEST_F(WizardWindow, EveryPageGuardsItsAnswerAndBackIsFree) {
@@ -119,7 +134,7 @@ TEST_F(WizardWindow, EveryPageGuardsItsAnswerAndBackIsFree) {
     Next();
     EXPECT_EQ(TakeBox(), "Hardware Options|You must select the serial port!");
     EXPECT_EQ(w().CurrentPage(), WizardPage::Unit);
-    ChoosePort("3 - Busy");
+    ChoosePort("3 - /dev/ttyS2 - Busy");
     Next();
     EXPECT_EQ(w().CurrentPage(), WizardPage::Phonebook);
     Next();
@@ -141,7 +156,7 @@ TEST_F(WizardWindow, FinishWritesASerialUnit) {
     ChooseLines("12");
     Next();
     ChooseModel(kWhozz48);
-    ChoosePort("3 - Busy");
+    ChoosePort("3 - /dev/ttyS2 - Busy");
     Next();
     // A phonebook change undone before Next does not count.
     w().Phonebook()->oPhonebook(1)->setChecked(true);
@@ -246,6 +261,39 @@ TEST(WizardWindowStyle, OldSystemsGetFlatButtons) {
     EXPECT_TRUE(w.cmdPrevious()->isFlat());
     EXPECT_TRUE(w.cmdNext()->isFlat());
     EXPECT_TRUE(w.cmdCancel()->isFlat());
+}
+
+}  // namespace
+namespace {
+
+// The control the first Tab press from where the focus is reaches.
+QWidget* FirstTabStop() {
+    QWidget* from = QApplication::focusWidget();
+    if (!from) return nullptr;
+    for (QWidget* w = from->nextInFocusChain(); w != from; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) return w;
+    return nullptr;
+}
+
+TEST_F(WizardWindow, EachPageTakesTheFocusAtItsFirstControl) {
+    w().show();
+    QApplication::setActiveWindow(&w());
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w().Lines()->Lines());
+    ChooseLines("4");
+    // Next pressed from the keyboard keeps no focus of its own on the page that follows.
+    w().cmdNext()->setFocus();
+    QTest::keyClick(w().cmdNext(), Qt::Key_Space);
+    ASSERT_EQ(w().CurrentPage(), WizardPage::Unit);
+    EXPECT_EQ(QApplication::focusWidget(), w().Unit()->BoxTypes());
+    EXPECT_EQ(FirstTabStop(), w().Unit()->cBoxInstalled());
+    ChooseModel(kWhozz48);
+    ChoosePort("1 - /dev/ttyS0");
+    QTest::keyClick(w().cmdNext(), Qt::Key_Space);
+    ASSERT_EQ(w().CurrentPage(), WizardPage::Phonebook);
+    EXPECT_EQ(QApplication::focusWidget(), w().Phonebook()->oPhonebook(0));
+    QTest::keyClick(w().cmdPrevious(), Qt::Key_Space);
+    EXPECT_EQ(QApplication::focusWidget(), w().Unit()->BoxTypes());
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ PhonebookPage::PhonebookPage(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     options_[0] = new QRadioButton(QStringLiteral("Quorvane Phonebook"), box);
-    options_[1] = new QRadioButton(QStringLiteral("MS Outlook (Not Express)"), box);
+    options_[1] = new QRadioButton(QStringLiteral("Use Contacts Folder (vCard Files)"), box);
     column->addWidget(options_[0]);
     column->addWidget(options_[1]);
     options_[0]->setChecked(true);
@@ -22,8 +22,9 @@ PhonebookPage::PhonebookPage(QWidget* parent) : QWidget(parent) {
 
     auto* note = new QLabel(
         QStringLiteral("Please select the phonebook you wish to use. Quorvane comes with a very "
-                       "good internal phonebook. If you have MS Outlook you can use Outlook "
-                       "contacts instead for your screen pops and name lookups."),
+                       "good internal phonebook. If you keep your contacts as vCard files in a "
+                       "folder, you can use that folder instead for your screen pops and name "
+                       "lookups."),
         this);
     note->setWordWrap(true);
     PlaceAt(note, 270, 1620, 4000, 1200);

@@ -31,7 +31,9 @@ UnitPage::UnitPage(const std::vector<std::string>& portEntries, QWidget* parent)
 
     ports_ = new QComboBox(this);
     FillChoices(ports_, portEntries, "Com Port");
-    PlaceAt(ports_, 3000, 2055, 1170);
+    // Under its prompt, as wide as the model list: each entry names its
+    // device as well as its number.
+    PlaceAt(ports_, 270, 2415, 3765);
 
     connect(boxTypes_, &QComboBox::currentIndexChanged, this, &UnitPage::ModelChosen);
 }

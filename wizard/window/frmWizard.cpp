@@ -1,5 +1,6 @@
 #include "wizard/window/frmWizard.h"
 
+#include "platform/FocusChain.h"
 #include "platform/InterfaceFont.h"
 #include "platform/MessageBoxes.h"
 #include "wizard/PortList.h"
@@ -109,6 +110,8 @@ void frmWizard::ShowPage(WizardPage page) {
         case WizardPage::Phonebook: pages_->setCurrentWidget(phonebook_); break;
         case WizardPage::Finished: pages_->setCurrentWidget(finished_); break;
     }
+    // Tab starts at the page's own controls, not at the buttons below it.
+    if (QWidget* first = platform::FirstTabStop(pages_->currentWidget())) first->setFocus(Qt::TabFocusReason);
 }
 
 void frmWizard::NextClick() {

@@ -14,6 +14,8 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QInputDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
@@ -66,6 +68,22 @@ bool ShowColorDialog(QWidget* owner, int /*flags*/, std::int32_t& colour) {
     if (dialog.exec() != QDialog::Accepted) return false;
     colour = FromQColor(dialog.selectedColor());
     return true;
+}
+
+std::optional<QString> AskText(QWidget* owner, const QString& title, const QString& prompt, const QString& answer) {
+    QInputDialog box(owner);
+    box.setWindowTitle(title);
+    QString text = prompt;
+    text.replace("\r\n", "\n").replace('\r', '\n');
+    box.setLabelText(text.trimmed());
+    box.setTextValue(answer);
+    if (auto* label = box.findChild<QLabel*>()) {
+        label->setWordWrap(true);
+        // About sixty characters a line, as a message box wraps its text.
+        label->setMinimumWidth(label->fontMetrics().averageCharWidth() * 60);
+    }
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    return box.textValue();
 }
 
 void ColourSliderBackground(QSlider* slider, std::int32_t colour) {

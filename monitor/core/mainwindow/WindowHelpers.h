@@ -4,10 +4,12 @@
 // count, the white backgrounds of framed controls, coloured slider
 // backgrounds and the row of flag icons.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 class QColor;
+class QString;
 class QSlider;
 class QWidget;
 
@@ -26,6 +28,11 @@ QColor ToQColor(std::int32_t rgb);
 // Its 16 custom colours start white and keep the user's choices for the
 // run. The desktop's dialog has no variants, so flags change nothing.
 bool ShowColorDialog(QWidget* owner, int flags, std::int32_t& colour);
+
+// The desktop's box that asks for one line of text, starting with answer;
+// nullopt when the user cancels. A long prompt wraps in a box of a normal
+// width instead of widening it; "\r" and "\r\n" in it are line breaks.
+std::optional<QString> AskText(QWidget* owner, const QString& title, const QString& prompt, const QString& answer);
 
 // A slider drawn on a background of its own colour (an RGB value or a
 // system colour), as the settings dialog's volume and speed sliders are.

@@ -120,6 +120,10 @@ fMain::~fMain() {
 void fMain::BuildStatusBar() {
     // The window's border resizes it; a grip would only take panel room.
     statusBar()->setSizeGripEnabled(false);
+    // Without the grip the last panel would end at the bar's very edge, its
+    // frame lost against the window's border: it keeps the room the first
+    // panel keeps on the left.
+    statusBar()->setContentsMargins(0, 0, 2, 0);
     auto* first = new QLabel("Initialize", this);
     first->setObjectName("Panel0");
     statusBar()->addWidget(first, 1);
@@ -172,7 +176,8 @@ void fMain::FitLinePanels() {
         bar->activate();
         if (panels_[0]->width() < panels_[0]->sizeHint().width()) return false;
         for (std::size_t i = 1; i < panels_.size(); ++i)
-            if (!panels_[i]->isHidden() && panels_[i]->geometry().right() >= statusBar()->width()) return false;
+            if (!panels_[i]->isHidden() && panels_[i]->geometry().right() > statusBar()->contentsRect().right())
+                return false;
         return true;
     };
     for (std::size_t shown = panels_.size() - 1; shown > 0 && !fits(); --shown) panels_[shown]->hide();

@@ -5,6 +5,7 @@
 
 #include "common/DataFolders.h"
 #include "common/LIB.h"
+#include "common/Utf8Text.h"
 #include "common/modDoEvents.h"
 #include "monitor/core/calls/CallLogCsv.h"
 #include "monitor/core/mainwindow/CallerListModel.h"
@@ -75,7 +76,8 @@ void fMain::LogExport() {
         calls::ExportCallLogCsv(CallLogPath, csv, error, [] { modDoEvents::DoEventsIfInput(); });
     if (result == calls::CsvExport::NoLog) return;
     if (result == calls::CsvExport::Written) {
-        platform::ShowBox(std::string("The caller logs have been saved as\r\n") + calls::kCallLogCsvName + "\r\n",
+        // The whole path: the data folder is nowhere a user would look by name.
+        platform::ShowBox("The caller logs have been saved as\r\n" + utf8text::Utf8ToAnsi(csv) + "\r\n",
                           platform::Buttons::OK, platform::Icon::Information, "Finished Exporting");
         return;
     }

@@ -113,6 +113,9 @@ void Config::BuildControls() {
     buttons->addWidget(OKbutton);
     buttons->addWidget(cmdExit);
     column->addLayout(buttons);
+    // The resting focus sits just before the pages in the Tab order, so the
+    // first Tab reaches the page shown, not the buttons below it.
+    setTabOrder(TabStrip1->tabBar(), tFocus);
 }
 
 void Config::AddPage(int tag, QWidget* page, const char* caption, const char* key) {

@@ -89,6 +89,8 @@ QWidget* Config::BuildMainPage() {
     cDrolm_Attached = Named(new QCheckBox("Verasco Hardware Attached To This PC's Com Port"), "cDrolm_Attached");
     g->addWidget(cDrolm_Attached, 2, 0, 1, 3);
     cboPorts = DropList("cboPorts");
+    // The entries name their devices; the list is filled again as ports come and go.
+    cboPorts->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     g->addWidget(cboPorts, 3, 0);
     lblPorts = Caption("Serial Com Port", cboPorts);
     g->addWidget(lblPorts, 3, 1, 1, 2);

@@ -5,6 +5,7 @@
 
 #include "common/LIB.h"
 #include "monitor/core/mainwindow/BalloonTips.h"
+#include "monitor/core/mainwindow/WindowHelpers.h"
 #include "monitor/core/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/notify/alerts/AlertParts.h"
@@ -20,7 +21,6 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QPointer>
 #include <QSlider>
 #include <QUrl>
@@ -161,13 +161,9 @@ void UseDesktopDialogs(ConfigSeams& seams) {
     if (!seams.InputBox)
         seams.InputBox = [](QWidget* owner, const std::string& prompt, const std::string& title,
                             const std::string& answer, QPoint) -> std::optional<std::string> {
-            QString text = FromAnsi(prompt);
-            text.replace("\r\n", "\n").replace('\r', '\n');
-            bool ok = false;
-            const QString typed =
-                QInputDialog::getText(owner, FromAnsi(title), text, QLineEdit::Normal, FromAnsi(answer), &ok);
-            if (!ok) return std::nullopt;
-            return ToAnsi(typed);
+            const std::optional<QString> typed = mainwindow::AskText(owner, FromAnsi(title), FromAnsi(prompt), FromAnsi(answer));
+            if (!typed) return std::nullopt;
+            return ToAnsi(*typed);
         };
     if (!seams.ChooseColour)
         seams.ChooseColour = [](QWidget* owner, std::int32_t start) -> std::optional<std::int32_t> {

@@ -16,13 +16,9 @@ std::vector<std::string> PortEntries(platform::PortProbe& probe, int heldPort) {
 }
 
 int PortEntryToSelect(const std::vector<std::string>& entries, int currentPort) {
-    const std::string wanted = std::to_string(currentPort);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::string& e = entries[i];
-        const auto first = e.find_first_not_of(' ');
-        const auto last = e.find_last_not_of(' ');
-        if (first != std::string::npos && e.substr(first, last - first + 1) == wanted) return static_cast<int>(i);
-    }
+    const std::optional<std::string> wanted = SerialPortEntries::PortEntry(currentPort, platform::PortState::Free);
+    for (std::size_t i = 0; wanted && i < entries.size(); ++i)
+        if (entries[i] == *wanted) return static_cast<int>(i);
     return -1;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The settings dialog's serial port list: ports 1 to 16 that exist, each
-// as its number, " - Busy" behind the number of a port another program
-// holds, " - No Permission" behind one this user may not open. The port
-// this program holds open itself is listed as free.
+// as its number and device (common/SerialPortEntries.h), " - Busy" behind
+// a port another program holds, " - No Permission" behind one this user
+// may not open. The port this program holds open itself is listed as free.
 #include "platform/PortProbe.h"
 
 #include <string>
@@ -15,9 +15,9 @@ inline constexpr int kHighestPort = 16;
 // heldPort: the port the running driver has open (0 for none).
 std::vector<std::string> PortEntries(platform::PortProbe& probe, int heldPort);
 
-// The entry to select: the first whose text without surrounding blanks is
-// the current port's number; -1 when none is (a busy port stays
-// unselected, as its entry carries more than the number).
+// The entry to select: the current port's entry as a free port; -1 when
+// there is none (a busy port stays unselected, as its entry says it is
+// not free).
 int PortEntryToSelect(const std::vector<std::string>& entries, int currentPort);
 
 }  // namespace settingsdialog

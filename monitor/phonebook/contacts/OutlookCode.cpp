@@ -8,6 +8,7 @@
 #include "platform/IniText.h"
 #include "platform/MessageBoxes.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -167,7 +168,9 @@ void AddNewContact(const Options& options, const std::string& number, const std:
     if (!state().index.Attached()) OutLookInit(options);
     contacts::ContactDraft draft;
     draft.fullName = utf8text::AnsiToUtf8(name);
-    draft.numbers.push_back({contacts::PhoneField::Business, utf8text::AnsiToUtf8(WithCountryCode(options, number))});
+    // Shown as the caller list and the contacts already on file show numbers.
+    const std::string shown = LIB::MaskTel(number, "In");
+    draft.numbers.push_back({contacts::PhoneField::Business, utf8text::AnsiToUtf8(WithCountryCode(options, shown))});
     const std::string folder = ContactsFolder(options);
     if (!platform::folders::FolderExists(folder)) {
         FolderGoneBox();
@@ -175,6 +178,15 @@ void AddNewContact(const Options& options, const std::string& number, const std:
         state().services.DisplayNew(draft, folder);
     }
     if (release) ReleaseOutlook();
+}
+
+std::string ShownFolderPath(const std::string& path) {
+    const char* set = std::getenv("HOME");
+    std::string home = set ? set : "";
+    while (home.size() > 1 && home.back() == '/') home.pop_back();
+    const bool inHome = home.size() > 1 && path.rfind(home, 0) == 0 &&
+                        (path.size() == home.size() || path[home.size()] == '/');
+    return utf8text::Utf8ToAnsi(inHome ? "~" + path.substr(home.size()) : path);
 }
 
 PickedFolder PickFolder(const Options& options) {
@@ -187,10 +199,7 @@ PickedFolder PickFolder(const Options& options) {
     }
     std::string path = *chosen;
     while (path.size() > 1 && path.back() == '/') path.pop_back();
-    const std::filesystem::path p(path);
-    const std::string parent = p.parent_path().filename().string();
-    picked.displayName = utf8text::Utf8ToAnsi(parent.empty() ? p.filename().string()
-                                                             : parent + "/" + p.filename().string());
+    picked.displayName = ShownFolderPath(path);
     if (!platform::folders::FolderExists(path) || !contacts::IsContactFolder(path)) {
         platform::ShowBox("The folder you chose is not a Contact folder.\r\n"
                           "\r\n"

@@ -57,8 +57,11 @@ std::string GetContact(const Options& options, const std::string& number, const 
 // shown for the user to complete.
 void AddNewContact(const Options& options, const std::string& number, const std::string& name, bool release);
 
+// A folder as its user knows it (Windows-1252): the home folder as "~".
+std::string ShownFolderPath(const std::string& path);
+
 struct PickedFolder {
-    std::string displayName;             // "parent/folder"; "" when cancelled
+    std::string displayName;             // the folder as shown; "" when cancelled
     std::optional<std::string> chosen;   // the folder to store, when it is a contact folder
 };
 PickedFolder PickFolder(const Options& options);

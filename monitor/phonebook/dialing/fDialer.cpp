@@ -154,6 +154,10 @@ void fDialer::cSwap_Click() {
 }
 
 void fDialer::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
     if (event->key() == Qt::Key_Delete && !EditingText && CurrentTab == 2) {
         DeleteEntry();
         return;

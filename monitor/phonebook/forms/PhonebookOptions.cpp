@@ -10,6 +10,7 @@
 #include "monitor/phonebook/contacts/OutlookCode.h"
 #include "monitor/phonebook/contacts/PhoneFields.h"
 #include "monitor/phonebook/contacts/window/ContactsSeams.h"
+#include "monitor/phonebook/forms/ElidedPathLabel.h"
 #include "monitor/phonebook/window/Phonebook.h"
 #include "platform/AnsiText.h"
 #include "platform/EventPump.h"
@@ -85,9 +86,8 @@ void PhonebookOptions::BuildControls() {
     cmdFolder = new QPushButton("Contacts &Folder", fpOutlookFields);
     cmdFolder->setObjectName("cmdFolder");
     cmdFolder->setAutoDefault(false);
-    lFolder = new QLabel("<Contacts>", fpOutlookFields);
+    lFolder = new ElidedPathLabel(fpOutlookFields);
     lFolder->setObjectName("lFolder");
-    lFolder->setTextFormat(Qt::PlainText);
     fields->addWidget(cmdFolder, row, 0);
     fields->addWidget(lFolder, row++, 1, 1, 2);
     chkUseSubFldr = Check(fpOutlookFields, "chkUseSubFldr", "Search Sub Folders");
@@ -134,7 +134,8 @@ void PhonebookOptions::Form_Load() {
         ChoosePhonebook();
     }
     cPopPhonebook->setChecked(s.PopContact);
-    lFolder->setText(platform::FromAnsi(s.Read(keys::OutlookFolder)));
+    lFolder->SetPath(platform::FromAnsi(
+        OutlookCode::ShownFolderPath(OutlookCode::ContactsFolder(contactswindow::OptionsOf(main_)))));
     chkPopThisLineOnly->setChecked(s.PopOnlyOneLine);
     tLine->setText(QString::number(s.PopLine));
     chkCcode->setText("Prefix Country Code (+" + QString::number(main_.CountryCode) + ") To Number When Searching");
@@ -176,7 +177,7 @@ void PhonebookOptions::cmdFolder_Click() {
         main_.Settings->WriteUser(keys::EntryID, *picked.chosen);
         main_.Settings->WriteUser(keys::StoreID, "");
     }
-    lFolder->setText(platform::FromAnsi(picked.displayName));
+    lFolder->SetPath(platform::FromAnsi(picked.displayName));
     lFolder->repaint();
 }
 
@@ -206,7 +207,7 @@ void PhonebookOptions::cSave_Click() {
     else s.WriteIni("PhoneBook", "MonitoredLine", line);
 
     if (outlook) {
-        s.WriteUser(keys::OutlookFolder, platform::ToAnsi(lFolder->text()));
+        s.WriteUser(keys::OutlookFolder, platform::ToAnsi(lFolder->Path()));
         std::vector<std::string> properties;
         for (const QCheckBox* box : cTelFields)
             if (box->isChecked()) properties.push_back(box->property("tag").toString().toStdString());

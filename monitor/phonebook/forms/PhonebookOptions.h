@@ -21,6 +21,8 @@ class fMain;
 
 namespace phonebookforms {
 
+class ElidedPathLabel;
+
 class PhonebookOptions final : public QDialog {
     Q_OBJECT
 public:
@@ -41,7 +43,7 @@ public:
     QLineEdit* tLine = nullptr;
     std::array<QCheckBox*, 15> cTelFields{};
     QPushButton* cmdFolder = nullptr;
-    QLabel* lFolder = nullptr;
+    ElidedPathLabel* lFolder = nullptr;
     QCheckBox *chkUseSubFldr = nullptr, *chkCcode = nullptr, *cCreateNewContact = nullptr, *cAddNewFromDL = nullptr;
     QPushButton *cCancel = nullptr, *cSave = nullptr;
 

@@ -2,6 +2,7 @@
 
 #include "common/LIB.h"
 #include "monitor/core/mainwindow/ReportsLauncher.h"
+#include "monitor/core/mainwindow/WindowHelpers.h"
 #include "monitor/core/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/phonebook/DBmodule.h"
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
-#include <QInputDialog>
 
 namespace phonebookwindow {
 namespace {
@@ -75,11 +75,10 @@ PhonebookSeams DefaultPhonebookSeams() {
     PhonebookSeams seams;
     seams.InputBox = [](QWidget* owner, const std::string& prompt,
                         const std::string& title) -> std::optional<std::string> {
-        bool ok = false;
-        const QString text = QInputDialog::getText(owner, platform::FromAnsi(title), platform::FromAnsi(prompt),
-                                                   QLineEdit::Normal, QString(), &ok);
-        if (!ok) return std::nullopt;
-        return platform::ToAnsi(text);
+        const std::optional<QString> typed =
+            mainwindow::AskText(owner, platform::FromAnsi(title), platform::FromAnsi(prompt), QString());
+        if (!typed) return std::nullopt;
+        return platform::ToAnsi(*typed);
     };
     seams.OpenFileDialog = [](QWidget* owner, const std::string& title, const std::string& folder,
                               const std::string& filter) -> std::optional<std::string> {

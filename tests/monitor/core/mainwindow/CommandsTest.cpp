@@ -208,7 +208,9 @@ TEST_F(CommandsTest, ExportWritesTheGoldenCsvIntoTheDataFolder) {
               qvtest::DataFile("calls/export/CallLogs.csv"));
     ASSERT_EQ(boxes_.shown().size(), 1u);
     EXPECT_EQ(boxes_.shown()[0].title, "Finished Exporting");
-    EXPECT_EQ(boxes_.shown()[0].text, "The caller logs have been saved as\r\nCallLogs.csv\r\n");
+    // The box names the file where it was written.
+    EXPECT_EQ(boxes_.shown()[0].text,
+              "The caller logs have been saved as\r\n" + DataFolders::DataPath() + "/CallLogs.csv\r\n");
     EXPECT_EQ(boxes_.shown()[0].icon, platform::Icon::Information);
     std::remove((DataFolders::DataPath() + "/CallLogs.csv").c_str());
 }

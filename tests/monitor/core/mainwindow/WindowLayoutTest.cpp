@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QStatusBar>
 #include <QTest>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -105,6 +106,26 @@ TEST_F(MonitorWindowLayout, TheLcdNameShrinksToBeReadWhole) {
     EXPECT_THAT(LayoutFaults(w), IsEmpty());
     EXPECT_GE(w.pLCD->lLCDname->x(), 0);
     EXPECT_LE(w.pLCD->lLCDname->geometry().right(), w.pLCD->width());
+}
+
+// The line panels at the default width end where the first panel starts:
+// as far in from the bar's right edge as it is from the left one, so the
+// last one's frame shows whole.
+TEST_F(MonitorWindowLayout, TheLastLinePanelShowsItsWholeFrameAtTheDefaultWidth) {
+    fMain& w = Load("Quorvane-serial4.ini");
+    for (int lines : {4, 8, 15}) {
+        w.ResizeLinePanels(lines);
+        w.resize(834, 560);
+        QApplication::processEvents();
+        const QStatusBar* bar = w.statusBar();
+        const QLabel* first = bar->findChild<QLabel*>("Panel0");
+        ASSERT_NE(first, nullptr);
+        int right = 0;
+        for (const QLabel* panel : bar->findChildren<QLabel*>())
+            if (panel->isVisible() && panel->objectName().startsWith("Panel")) right = std::max(right, panel->geometry().right());
+        EXPECT_LE(right, bar->width() - 1 - first->x()) << lines << " lines";
+        EXPECT_THAT(LayoutFaults(w), IsEmpty()) << lines << " lines";
+    }
 }
 
 TEST_F(MonitorWindowLayout, SplashAndAbout) {

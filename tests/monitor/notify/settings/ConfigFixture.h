@@ -116,7 +116,7 @@ protected:
 
         ConfigSeams s;
         s.LocalIP = [] { return std::string("127.0.0.1"); };
-        s.InputBox = [this](QWidget*, const std::string& prompt, const std::string& title, const std::string& def,
+        if (!desktopInputBox_) s.InputBox = [this](QWidget*, const std::string& prompt, const std::string& title, const std::string& def,
                             QPoint) -> std::optional<std::string> {
             questions_.push_back(title + "|" + def + "|" + prompt.substr(0, 20));
             if (answers_.empty()) return std::nullopt;
@@ -136,6 +136,7 @@ protected:
             return true;
         };
         s.Ports = tablePorts_ ? &ports_ : nullptr;
+        if (desktopInputBox_) UseDesktopDialogs(s);
         dialog_ = Config::Open(*window_, s);
         return *dialog_;
     }
@@ -146,6 +147,7 @@ protected:
     RecordingDriver* ethernet_ = nullptr;
     platform::testing::TableProbe ports_;
     bool tablePorts_ = true;  // false: the machine's devices
+    bool desktopInputBox_ = false;  // true: the desktop's box asks
     QPointer<Config> dialog_;
     std::deque<std::optional<std::string>> answers_;
     std::vector<std::string> questions_;

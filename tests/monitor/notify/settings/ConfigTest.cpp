@@ -76,8 +76,9 @@ TEST_F(ConfigFixture, FixtureFileLoadsIntoEveryPage) {
     EXPECT_EQ(c.m_sModelCode, "4");
     EXPECT_EQ(Text(c.tActiveLines), "4");
     EXPECT_TRUE(c.cDrolm_Attached->isChecked());
-    EXPECT_EQ(Entries(c.cboPorts), (std::vector<std::string>{"1", "2 - Busy", "3"}));
-    EXPECT_EQ(Text(c.cboPorts), "3");
+    EXPECT_EQ(Entries(c.cboPorts),
+              (std::vector<std::string>{"1 - /dev/ttyS0", "2 - /dev/ttyS1 - Busy", "3 - /dev/ttyS2"}));
+    EXPECT_EQ(Text(c.cboPorts), "3 - /dev/ttyS2");
     EXPECT_TRUE(c.cmdProperties->isVisibleTo(&c));
     EXPECT_FALSE(c.cDownload->isEnabled());
     EXPECT_TRUE(c.chkStrip9->isChecked());
@@ -222,6 +223,26 @@ TEST_F(ConfigFixture, PagesOpenTheirHelpAndPassTheLayoutCheck) {
     platform::SetHelpOpener(nullptr);
 }
 
+// Where the first Tab press from the dialog's resting focus lands.
+QWidget* FirstTabStopFrom(QWidget* from) {
+    for (QWidget* w = from->nextInFocusChain(); w != from; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) return w;
+    return nullptr;
+}
+
+TEST_F(ConfigFixture, TabStartsAtThePagesFirstControl) {
+    Config& c = Open();
+    QApplication::processEvents();
+    ASSERT_EQ(c.focusWidget(), c.tFocus);
+    EXPECT_EQ(FirstTabStopFrom(c.tFocus), c.ComboDrolm);
+    QTest::keyClick(c.tFocus, Qt::Key_Tab);
+    EXPECT_EQ(c.focusWidget(), c.ComboDrolm);
+    c.SelectTab("LAN");
+    QApplication::processEvents();
+    ASSERT_EQ(c.focusWidget(), c.tFocus);
+    EXPECT_EQ(FirstTabStopFrom(c.tFocus), c.cServer);
+}
+
 TEST_F(ConfigFixture, OneDialogAtATimeAndEscapeClosesWithoutStoring) {
     Config& c = Open();
     EXPECT_EQ(Config::Open(*window_, {}), &c);
@@ -291,7 +312,7 @@ TEST_F(ConfigFixture, PropertiesAsksTheAttachedUnit) {
 
 TEST_F(ConfigFixture, ApplyStoresThePortNumberAndReopensAChangedPort) {
     Config& c = Open();
-    c.cboPorts->setCurrentText("2 - Busy");
+    c.cboPorts->setCurrentText("2 - /dev/ttyS1 - Busy");
     c.OkButton_Click();
     EXPECT_EQ(Ini("Ports", "DrolmPort"), "2");
     EXPECT_THAT(driverLog_, ::testing::IsSupersetOf({std::string("endc"), std::string("CommPort 2")}));
@@ -398,6 +419,16 @@ TEST_F(ConfigFixture, PagerTypeAndPageOnlyChangeAtOnceAndStayAfterExit) {
 
 // ---- serial port list
 
+TEST_F(ConfigFixture, APortListFilledWhileShownShowsEachWholeEntry) {
+    Config& c = Open();
+    QApplication::processEvents();
+    ports_.Set(16, platform::PortState::NoPermission);
+    c.GetPorts(c.cboPorts, 3);
+    QApplication::processEvents();
+    ASSERT_EQ(Entries(c.cboPorts).back(), "16 - /dev/ttyS15 - No Permission");
+    EXPECT_THAT(platform::testing::LayoutFaults(c), IsEmpty());
+}
+
 TEST_F(ConfigFixture, PortListComesFromTheMachinesPseudoTerminals) {
     qvtest::TempDir folder;
     for (int n = 1; n <= 16; ++n)
@@ -410,8 +441,9 @@ TEST_F(ConfigFixture, PortListComesFromTheMachinesPseudoTerminals) {
     tablePorts_ = false;
     Config& c = Open();
     c.GetPorts(c.cboPorts, 16);
-    EXPECT_EQ(Entries(c.cboPorts), (std::vector<std::string>{"1", "2 - Busy", "16"}));
-    EXPECT_EQ(Text(c.cboPorts), "16");
+    EXPECT_EQ(Entries(c.cboPorts), (std::vector<std::string>{"1 - " + free.path(), "2 - " + held.path() + " - Busy",
+                                                             "16 - " + mine.path()}));
+    EXPECT_EQ(Text(c.cboPorts), "16 - " + mine.path());
     for (int n = 1; n <= 16; ++n) ::unsetenv(("QUORVANE_COM" + std::to_string(n)).c_str());
 }
 
@@ -536,6 +568,29 @@ TEST_F(ConfigFixture, FormatNumbersStoresTheTrimmedMaskOrKeepsIt) {
     EXPECT_EQ(window_->Settings->Mask, "@@@-@@@@");
     EXPECT_EQ(window_->Settings->Read(settings::keys::Mask), "@@@-@@@@");
     c.cNumMask_Click();
+    EXPECT_EQ(window_->Settings->Mask, "@@@-@@@@");
+}
+
+TEST_F(ConfigFixture, TheFormatBoxWrapsItsPromptAtANormalWidth) {
+    desktopInputBox_ = true;
+    Config& c = Open();
+    int width = 0;
+    std::vector<std::string> faults{"not shown"};
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(box->windowTitle().toStdString(), "Define Telephone Number Formats");
+        width = box->width();
+        faults = platform::testing::LayoutFaults(*box);
+        auto* edit = box->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        edit->setText("@@@-@@@@");
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    c.cNumMask_Click();
+    EXPECT_LE(width, 560);
+    EXPECT_THAT(faults, IsEmpty());
     EXPECT_EQ(window_->Settings->Mask, "@@@-@@@@");
 }
 

@@ -48,9 +48,10 @@ TEST(SerialPortList, BusyPortsAreMarkedAndTheOwnPortIsFree) {
                                          {16, PortState::Free},
                                          {17, PortState::Free}});
     const std::vector<std::string> entries = PortEntries(probe, 3);
-    EXPECT_THAT(entries, ::testing::ElementsAre("1", "2 - Busy", "3", "5 - No Permission", "16"));
+    EXPECT_THAT(entries, ::testing::ElementsAre("1 - /dev/ttyS0", "2 - /dev/ttyS1 - Busy", "3 - /dev/ttyS2",
+                                                "5 - /dev/ttyS4 - No Permission", "16 - /dev/ttyS15"));
     EXPECT_EQ(PortEntryToSelect(entries, 3), 2);
-    // A busy port's entry is more than its number: nothing is selected.
+    // A busy port's entry says it is not free: nothing is selected.
     EXPECT_EQ(PortEntryToSelect(entries, 2), -1);
     EXPECT_EQ(PortEntryToSelect(entries, 4), -1);
 }

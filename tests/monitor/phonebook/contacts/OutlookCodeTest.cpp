@@ -8,6 +8,7 @@
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 
+#include <cstdlib>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -87,8 +88,9 @@ TEST_F(OutlookCodeTest, TheCountryCodeIsPrefixedWhenAsked) {
     options_.AddCountryCode = true;
     AddNewContact(options_, "5550001111", "J\xFCrgen", true);
     ASSERT_EQ(drafts_.size(), 2u);
-    EXPECT_EQ(drafts_[0].numbers.at(0).text, "5550001111");
-    EXPECT_EQ(drafts_[1].numbers.at(0).text, "+1 5550001111");
+    // A new card shows the caller's number in the display mask.
+    EXPECT_EQ(drafts_[0].numbers.at(0).text, "(555) 000-1111");
+    EXPECT_EQ(drafts_[1].numbers.at(0).text, "+1 (555) 000-1111");
     EXPECT_EQ(drafts_[1].numbers.at(0).field, contacts::PhoneField::Business);
     EXPECT_EQ(drafts_[1].fullName, "J\xC3\xBCrgen");
     EXPECT_THAT(newFolders_, ElementsAre(root_, root_));
@@ -150,16 +152,30 @@ TEST_F(OutlookCodeTest, AMovedFolderIsToldOnceUntilTheOptionsAreSaved) {
     EXPECT_EQ(boxes_.shown().size(), 2u);
 }
 
+TEST(ShownFolderPath, TheHomeFolderIsATilde) {
+    const std::string home = std::getenv("HOME");
+    const struct {
+        std::string path, shown;
+    } cases[] = {
+        {home + "/.local/share/contacts", "~/.local/share/contacts"},
+        {home, "~"},
+        {home + "x/contacts", home + "x/contacts"},
+        {"/srv/office/contacts", "/srv/office/contacts"},
+        {home + "/Kontakte/J\xC3\xBCrgen", "~/Kontakte/J\xFCrgen"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShownFolderPath(c.path), c.shown) << c.path;
+}
+
 TEST_F(OutlookCodeTest, OnlyAContactFolderCanBeChosen) {
     chosen_ = root_ + "/Mail";
     PickedFolder picked = PickFolder(options_);
-    EXPECT_EQ(picked.displayName, "office/Mail");
+    EXPECT_EQ(picked.displayName, root_ + "/Mail");
     EXPECT_FALSE(picked.chosen);
     ASSERT_EQ(boxes_.shown().size(), 1u);
     EXPECT_THAT(boxes_.shown()[0].text, HasSubstr("The folder you chose is not a Contact folder."));
     chosen_ = root_ + "/Family/";
     picked = PickFolder(options_);
-    EXPECT_EQ(picked.displayName, "office/Family");
+    EXPECT_EQ(picked.displayName, root_ + "/Family");
     EXPECT_EQ(picked.chosen, root_ + "/Family");
     chosen_.reset();
     picked = PickFolder(options_);

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -18,6 +19,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace dialing::testing {
 namespace {
@@ -213,6 +215,25 @@ TEST_F(SpeedDialerTest, DeleteEmptiesTheEntryUnlessTheFocusIsInABox) {
     w.TabStrip1->setCurrentIndex(0);
     QTest::keyClick(&w, Qt::Key_Delete);
     EXPECT_EQ(Node(2), "Front desk");
+}
+
+TEST_F(SpeedDialerTest, EscClosesTheWindowWhereverTheFocusIs) {
+    Golden();
+    const std::vector<std::function<QWidget*(fDialer&)>> focused{
+        [](fDialer& w) { return static_cast<QWidget*>(w.lDial[1]); },
+        [this](fDialer& w) { Select(w, 1); return static_cast<QWidget*>(w.TreeView1); },
+        [this](fDialer& w) { Select(w, 1); return static_cast<QWidget*>(w.tSpeedName); },
+    };
+    for (std::size_t i = 0; i < focused.size(); ++i) {
+        QPointer<fDialer> w = &Open();
+        w->activateWindow();
+        QWidget* control = focused[i](*w);
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.isNull()) << i;
+        CloseDialer();
+    }
 }
 
 TEST_F(SpeedDialerTest, ASavedEntryThatCannotBeWrittenSaysSo) {

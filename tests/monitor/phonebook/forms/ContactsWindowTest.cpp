@@ -75,7 +75,8 @@ TEST_F(ContactsWindowTest, ANewCallerGetsACardThatIsWrittenOnlyWhenSaved) {
     ContactCard* card = OnlyCard();
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->windowTitle().toStdString(), "Doe John - Contact");
-    EXPECT_EQ(card->tNumber[0]->text().toStdString(), "5559876543");
+    // The caller's number in the display mask, as the cards on file show theirs.
+    EXPECT_EQ(card->tNumber[0]->text().toStdString(), "(555) 987-6543");
     EXPECT_EQ(card->cKind[0]->currentText().toStdString(), "Business Phone");
     EXPECT_THAT(platform::testing::LayoutFaults(*card), IsEmpty());
     EXPECT_THAT(NewFiles(), IsEmpty());
@@ -86,7 +87,7 @@ TEST_F(ContactsWindowTest, ANewCallerGetsACardThatIsWrittenOnlyWhenSaved) {
     ASSERT_EQ(NewFiles().size(), 1u);
     const std::string text = qvtest::ReadFile(NewFiles()[0]);
     EXPECT_THAT(text, HasSubstr("FN:John Doe\r\n"));
-    EXPECT_THAT(text, HasSubstr("TEL;TYPE=WORK,VOICE:5559876543\r\n"));
+    EXPECT_THAT(text, HasSubstr("TEL;TYPE=WORK,VOICE:(555) 987-6543\r\n"));
     EXPECT_THAT(text, HasSubstr("TEL;TYPE=CELL:555 000 1212\r\n"));
     EXPECT_THAT(text, HasSubstr("NOTE:Asked about\\, the price\r\n"));
     // The next call from the number finds the new contact.
@@ -174,7 +175,7 @@ TEST_F(ContactsWindowTest, TheCallerListLookupShowsTheContactOrOffersANewOne) {
     main_->ShowPhonebookRecord(1);
     ASSERT_NE(OnlyCard(), nullptr);
     EXPECT_EQ(OnlyCard()->tFullName->text().toStdString(), "New Person");
-    EXPECT_EQ(OnlyCard()->tNumber[0]->text().toStdString(), "5554443333");
+    EXPECT_EQ(OnlyCard()->tNumber[0]->text().toStdString(), "(555) 444-3333");
     // The notes command with contacts chosen looks the caller up the same way.
     ASSERT_TRUE(main_->PrepareListPopup(0));
     main_->Menu.at("&Memo")->trigger();

@@ -4,8 +4,10 @@
 #include "FormsFixture.h"
 
 #include "monitor/phonebook/contacts/OutlookCode.h"
+#include "monitor/phonebook/forms/ElidedPathLabel.h"
 #include "monitor/phonebook/forms/PhonebookOptions.h"
 #include "platform/Folders.h"
+#include "platform/testing/LayoutCheck.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -15,6 +17,9 @@
 #include <QRadioButton>
 
 #include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace phonebookforms::testing {
 namespace {
@@ -55,7 +60,9 @@ TEST_F(PhonebookOptionsTest, ChoosingContactsTicksTheDefaultFieldsAndEnablesThei
     EXPECT_TRUE(d.fpOutlookFields->isEnabled());
     EXPECT_TRUE(d.cTelFields[13]->isEnabled());
     EXPECT_THAT(Ticked(), ::testing::ElementsAre("Business Phone", "Business 2", "Home Phone", "Mobile Phone"));
-    EXPECT_EQ(d.lFolder->text().toStdString(), "<Contacts>");
+    // The default folder, as its user knows it.
+    EXPECT_EQ(d.lFolder->text().toStdString(), "~/.local/share/contacts");
+    EXPECT_EQ(d.lFolder->toolTip().toStdString(), "~/.local/share/contacts");
     EXPECT_EQ(d.chkCcode->text().toStdString(), "Prefix Country Code (+" + std::to_string(main_->CountryCode) +
                                                    ") To Number When Searching");
     EXPECT_THAT(platform::testing::LayoutFaults(d), IsEmpty());
@@ -81,7 +88,7 @@ TEST_F(PhonebookOptionsTest, SavingContactsWritesTheTickedFieldsInBoxOrder) {
     EXPECT_TRUE(main_->Settings->NewContact);
     EXPECT_EQ(main_->Settings->PopLine, 3);
     EXPECT_EQ(platform::userstore::Read(DataFolders::kApplicationTitle, "Outlook", "Folder").value_or(""),
-              "<Contacts>");
+              "~/.local/share/contacts");
 }
 
 TEST_F(PhonebookOptionsTest, AnEmptyLineBoxRemovesTheKeyAndThePhonebookLeavesTheFileAlone) {
@@ -138,17 +145,39 @@ TEST_F(PhonebookOptionsTest, TheMenuSwitchesBetweenThePhonebookAndTheContacts) {
     EXPECT_TRUE(main_->MyDb.IsOpen());
 }
 
+TEST_F(PhonebookOptionsTest, ALongFolderIsShortenedInTheMiddleWithTheWholePathAsTip) {
+    const std::string deep = std::string(std::getenv("HOME")) + "/Documents/Office of the Quorvane Verasco Branch" +
+                             "/Shared address books of the front desk/contacts";
+    std::filesystem::create_directories(deep);
+    UseContacts();
+    PhonebookOptions& d = Dialog();
+    chosenFolder_ = deep;
+    d.cmdFolder->click();
+    const std::string whole = "~/Documents/Office of the Quorvane Verasco Branch/Shared address books of the front "
+                              "desk/contacts";
+    EXPECT_EQ(main_->Settings->EntryID, deep);
+    EXPECT_EQ(d.lFolder->toolTip().toStdString(), whole);
+    const QString shown = d.lFolder->text();
+    EXPECT_TRUE(shown.startsWith("~/Doc")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("contacts")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_THAT(platform::testing::LayoutFaults(d), IsEmpty());
+    // What is kept for the folder is the whole of it.
+    d.cSave->click();
+    EXPECT_EQ(platform::userstore::Read(DataFolders::kApplicationTitle, "Outlook", "Folder").value_or(""), whole);
+}
+
 TEST_F(PhonebookOptionsTest, TheFolderButtonKeepsOnlyAContactFolder) {
     UseContacts();
     PhonebookOptions& d = Dialog();
     chosenFolder_ = contactsFolder_ + "/Mail";
     d.cmdFolder->click();
-    EXPECT_EQ(d.lFolder->text().toStdString(), "office/Mail");
+    EXPECT_EQ(d.lFolder->toolTip().toStdString(), contactsFolder_ + "/Mail");
     EXPECT_EQ(main_->Settings->EntryID, contactsFolder_);
     EXPECT_EQ(LastBox().text.substr(0, 45), "The folder you chose is not a Contact folder.");
     chosenFolder_ = contactsFolder_ + "/Family";
     d.cmdFolder->click();
-    EXPECT_EQ(d.lFolder->text().toStdString(), "office/Family");
+    EXPECT_EQ(d.lFolder->toolTip().toStdString(), contactsFolder_ + "/Family");
     EXPECT_EQ(main_->Settings->EntryID, contactsFolder_ + "/Family");
     EXPECT_EQ(platform::userstore::Read(DataFolders::kApplicationTitle, "OutLook", "EntryID").value_or(""),
               contactsFolder_ + "/Family");
