@@ -394,6 +394,43 @@ TEST_F(ConfigFixture, PagerTypeAndPageOnlyChangeAtOnceAndStayAfterExit) {
     EXPECT_EQ(Ini("Pager", "Type"), "1");
 }
 
+// The after-hours choice, 10:00pm to 6:00am, for all three alerts: each
+// call of the table is spoken, paged and mailed alike, or none of them.
+TEST_F(ConfigFixture, SpeechPagesAndMailFollowOneScheduleAcrossMidnight) {
+    qvtest::WriteFile(ini_, qvtest::DataFile("notify/settings/Quorvane-midnight.ini"));
+    realMail_ = true;
+    Config& c = Open();
+    for (auto* pair : {&c.lSpeechStart, &c.lPageStart, &c.lMailStart}) {
+        (*pair)[0]->setCurrentIndex(44);  // 10:00pm
+        (*pair)[1]->setCurrentIndex(12);  // 6:00am
+    }
+    c.OkButton_Click();
+    const std::string stored = platform::profile::ReadString(ini_, "Email", "Password", "", 500);
+    platform::profile::WriteString(ini_, "Email", "Password", "<protected>");
+    EXPECT_EQ(qvtest::ReadFile(ini_), qvtest::DataFile("notify/settings/Quorvane-midnight-applied.ini"));
+    platform::profile::WriteString(ini_, "Email", "Password", stored);
+
+    mail::MailParts* mail = mail::MailPartsOf(*window_);
+    ASSERT_NE(mail, nullptr);
+    struct Case {
+        int hour, minute;
+        bool alerted;
+    };
+    const Case cases[] = {{23, 29, true}, {22, 0, true}, {0, 0, true},   {5, 59, true},
+                          {6, 0, true},   {6, 1, false}, {12, 0, false}, {21, 59, false}};
+    for (const Case& t : cases) {
+        clock_.Set(2024, 12, 15, t.hour, t.minute, 0);
+        engine_.spoken.clear();
+        mail->lOutBox.Clear();
+        window_->TimerPagingNow->stop();
+        parts_->Finalize(Call("1", "(555) 123-4567", "John Smith"));
+        const std::string at = std::to_string(t.hour) + ":" + std::to_string(t.minute);
+        EXPECT_EQ(!engine_.spoken.empty(), t.alerted) << "spoken at " << at;
+        EXPECT_EQ(window_->TimerPagingNow->isActive(), t.alerted) << "paged at " << at;
+        EXPECT_EQ(mail->lOutBox.Items().size(), t.alerted ? 1u : 0u) << "mailed at " << at;
+    }
+}
+
 // ---- serial port list
 
 TEST_F(ConfigFixture, PortListComesFromTheMachinesPseudoTerminals) {
