@@ -315,8 +315,6 @@ private:
     bool applying_ = false;
     bool viewingMemory_ = false;
     bool loaded_ = false;
-    // The running line count as the dialog started with it.
-    int runningLines_ = 0;
     // The stored password as read: kept when the box was not changed and
     // the stored value could not be opened.
     std::string storedPassword_;

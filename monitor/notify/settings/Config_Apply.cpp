@@ -67,6 +67,7 @@ void EnableMenu(mainwindow::fMain& w, const char* caption, bool on) {
 }
 
 constexpr const char* kMonitoring = " Monitoring Calls";
+constexpr const char* kDisabled = " Monitoring Disabled...";
 
 }  // namespace
 
@@ -156,7 +157,10 @@ bool Config::ApplyPort() {
 
 bool Config::ApplyLineCount() {
     const int typed = std::stoi(Trimmed(tActiveLines->text()));
-    if (typed == runningLines_) return false;
+    // The running count, not the one the dialog opened with: a count
+    // changed and changed back in one opening is a change again, and its
+    // port stays closed until the restart.
+    if (typed == window_.ActiveLines) return false;
     if (mainwindow::UnitDriver* serial = window_.CallID.get()) serial->stopc();
     if (window_.Timer1) window_.Timer1->stop();
     window_.SetLineCount(typed);
@@ -252,9 +256,8 @@ void Config::ApplyLanStart(bool portError, bool linesChanged) {
     const bool serialPc = !window_.IsEthernet;
     if (s.NetServer != 0 || s.NetClient) {
         if (serialPc) window_.StartNet();
-    } else {
-        if (serialPc) window_.SendGoodbye();
-        if (!portError && !linesChanged) window_.SetPanelText(1, kMonitoring);
+    } else if (serialPc) {
+        window_.SendGoodbye();
     }
     std::string status = kMonitoring;
     // A changed line count stops monitoring until the restart.
@@ -262,6 +265,9 @@ void Config::ApplyLanStart(bool portError, bool linesChanged) {
     else if (portError) status = " Com Port Not Selected";
     else if (s.NetServer != 0) status = " Network Server";
     else if (s.NetClient) status = " Network Client";
+    // A port closed by an earlier Apply (or one that would not open)
+    // captures no call: the status must not say it monitors.
+    else if (serialPc && !(window_.CallID && window_.CallID->PortOpen())) status = kDisabled;
     modMain::SetStatusText(status);
     window_.SetPanelText(1, status);
 }

@@ -106,7 +106,6 @@ void Config::ConnectHandlers() {
 void Config::Form_Load() {
     m_bLoading = true;
     settings::AppSettings& s = *window_.Settings;
-    runningLines_ = window_.ActiveLines;
     m_oGradient.Angle(315);
     m_oGradient.Color1(0xFFFFFF);
     m_oGradient.Color2(window_.WndColor);

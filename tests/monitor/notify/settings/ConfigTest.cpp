@@ -4,6 +4,7 @@
 #include "tests/monitor/notify/settings/ConfigFixture.h"
 
 #include "common/DataFolders.h"
+#include "monitor/core/logs/StatusText.h"
 #include "monitor/notify/popup/frmMessenger.h"
 #include "platform/ProfileFile.h"
 #include "monitor/notify/mail/StoredPassword.h"
@@ -338,6 +339,31 @@ TEST_F(ConfigFixture, AChangedLineCountStopsMonitoringAndAsksForARestart) {
     EXPECT_EQ(window_->PanelCount(), 7);
     EXPECT_THAT(Titles(boxes_), ::testing::HasSubstr("Line Monitoring Stopped;"));
     EXPECT_EQ(Ini("Ports", "ActiveLines"), "20");
+}
+
+TEST_F(ConfigFixture, ALineCountChangedBackInOneOpeningStillStopsMonitoringAndSaysSo) {
+    Config& c = Open();
+    c.cServer->click();  // no LAN role: the status speaks of monitoring alone
+    c.tActiveLines->setText("6");
+    c.OkButton_Click();
+    ASSERT_EQ(window_->PanelCount(), 7);
+    boxes_.Clear();
+    c.tActiveLines->setText("4");
+    c.OkButton_Click();
+    EXPECT_EQ(Ini("Ports", "ActiveLines"), "4");
+    EXPECT_EQ(window_->ActiveLines, 4);
+    EXPECT_EQ(window_->PanelCount(), 5);
+    EXPECT_THAT(Titles(boxes_), ::testing::HasSubstr("Line Monitoring Stopped;"));
+    EXPECT_EQ(window_->PanelText(1), " Line Monitoring Stopped");
+    // The port stays closed until the restart, so no call is captured, and
+    // a later Apply of another page does not claim otherwise.
+    ASSERT_FALSE(serial_->PortOpen());
+    boxes_.Clear();
+    c.tSubject->setText("After");
+    c.OkButton_Click();
+    EXPECT_THAT(boxes_.shown(), IsEmpty());
+    EXPECT_NE(window_->PanelText(1), " Monitoring Calls");
+    EXPECT_NE(modMain::GetStatusText(), " Monitoring Calls");
 }
 
 TEST_F(ConfigFixture, RochelleRunsAtMostSixLinesWhileTheFileKeepsTheTypedCount) {
