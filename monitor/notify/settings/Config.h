@@ -289,7 +289,7 @@ private:
     void ApplyBlocking(bool kindChanged);
     void ApplyModelCommands();
     void ApplyLanRole();
-    void ApplyLanStart(bool portError, bool linesChanged);
+    void ApplyLanStart(bool portError, bool linesChanged, bool hadLanRole);
     void ApplyPagerAndMail();
     void ApplySpeech();
     void ApplySchedules();

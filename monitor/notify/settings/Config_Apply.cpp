@@ -97,8 +97,9 @@ void Config::OkButton_Click() {
     const bool linesChanged = ApplyLineCount();
     ApplyBlocking(kindChanged);
     ApplyModelCommands();
+    const bool hadLanRole = window_.Settings->NetServer != 0 || window_.Settings->NetClient;
     ApplyLanRole();
-    ApplyLanStart(portError, linesChanged);
+    ApplyLanStart(portError, linesChanged, hadLanRole);
     ApplyPagerAndMail();
     ApplySpeech();
     ApplySchedules();
@@ -251,12 +252,14 @@ void Config::ApplyLanRole() {
     if (s.FilterLine == 0) chkFilterLine->setChecked(false);
 }
 
-void Config::ApplyLanStart(bool portError, bool linesChanged) {
+void Config::ApplyLanStart(bool portError, bool linesChanged, bool hadLanRole) {
     const settings::AppSettings& s = *window_.Settings;
     const bool serialPc = !window_.IsEthernet;
     if (s.NetServer != 0 || s.NetClient) {
         if (serialPc) window_.StartNet();
-    } else if (serialPc) {
+    } else if (serialPc && hadLanRole) {
+        // Only a role given up has peers to take leave of; a PC that had
+        // none has no LAN socket to send with.
         window_.SendGoodbye();
     }
     std::string status = kMonitoring;

@@ -386,6 +386,17 @@ TEST_F(ConfigFixture, NoServerBoxLeavesTheLanAndMonitors) {
     EXPECT_EQ(Ini("Network", "NetServer"), "0");
 }
 
+TEST_F(ConfigFixture, APcWithoutALanRoleSaysNoGoodbye) {
+    Set("Network", "NetServer", "0");
+    Config& c = Open();
+    c.OkButton_Click();
+    c.OkButton_Click();
+    EXPECT_THAT(lan_, IsEmpty());
+    EXPECT_EQ(window_->PanelText(1), " Monitoring Calls");
+    EXPECT_EQ(Ini("Network", "NetServer"), "0");
+    EXPECT_EQ(Ini("Network", "NetClient"), "0");
+}
+
 TEST_F(ConfigFixture, TheSwitchesReachTheRunningDriver) {
     Config& c = Open();
     c.cLogBlocked->setChecked(false);
