@@ -181,7 +181,9 @@ void Config::ContinueLoading() {
     oStackSide[window_.StackSide == 0 ? 0 : 1]->setChecked(true);
     fpMessangerPops->setChecked(s.ReadFlag(keys::PopMessenger));
     fpMessangerPops_Click();
-    if (fpAutoClose->isEnabled()) fpAutoClose->setChecked(s.ReadFlag(keys::EnableAutoCloseSettings));
+    // A frame's caption box starts ticked; a disabled one must show, and
+    // Apply store, the cleared state the box stands for.
+    fpAutoClose->setChecked(fpAutoClose->isEnabled() && s.ReadFlag(keys::EnableAutoCloseSettings));
     fpAutoClose_Click();
     if (s.Read(keys::AutoClosePopUp) == 1) {
         oAutoClose[0]->setChecked(true);

@@ -150,6 +150,17 @@ TEST_F(ConfigFixture, FirstStartWithoutKeysShowsTheDefaults) {
     EXPECT_FALSE(c.fpPagertype[1]->isChecked());
 }
 
+TEST_F(ConfigFixture, AutoClosingWithoutMessengerPopupsIsShownAndStoredOff) {
+    Set("Options", "PopMessenger", "0");
+    platform::profile::WriteString(ini_, "Options", "EnableAutoCloseSettings", std::nullopt);
+    Config& c = Open();
+    EXPECT_FALSE(c.fpAutoClose->isEnabled());
+    EXPECT_FALSE(c.fpAutoClose->isChecked());
+    c.OkButton_Click();
+    EXPECT_EQ(Ini("Options", "EnableAutoCloseSettings"), "0");
+    EXPECT_EQ(Ini("Options", "PopMessenger"), "0");
+}
+
 TEST_F(ConfigFixture, MailLinesBeyondTheLineCountAreLeftOut) {
     Set("Ports", "ActiveLines", "2");
     Config& c = Open();
