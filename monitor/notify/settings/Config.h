@@ -315,6 +315,9 @@ private:
     bool applying_ = false;
     bool viewingMemory_ = false;
     bool loaded_ = false;
+    // The Blocking page took the stored toggles and switch: only then does
+    // Apply build and store them from its boxes.
+    bool blockingLoaded_ = false;
     // The stored password as read: kept when the box was not changed and
     // the stored value could not be opened.
     std::string storedPassword_;

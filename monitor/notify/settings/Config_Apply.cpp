@@ -123,7 +123,7 @@ void Config::ApplyUnit(bool& kindChanged) {
         window_.HardwareName = SelectedModelText();
         if (changed) window_.ColumnResize();
     }
-    if (RulesOf(window_.DrolmHardware).blocking)
+    if (RulesOf(window_.DrolmHardware).blocking && blockingLoaded_)
         m_sToggles = BuildToggles({cBlockPassCalls[0]->isChecked(), cSuppressRing->isChecked()});
     if (ModelSelected() && m_bEthernetSelected != window_.IsEthernet) {
         window_.IsEthernet = m_bEthernetSelected;
@@ -169,9 +169,9 @@ bool Config::ApplyLineCount() {
 }
 
 void Config::ApplyBlocking(bool kindChanged) {
-    window_.SetIgnoreBlockedCalls(cLogBlocked->isChecked());
+    if (blockingLoaded_) window_.SetIgnoreBlockedCalls(cLogBlocked->isChecked());
     auto reinit = [this](mainwindow::UnitDriver& driver) {
-        driver.IgnoreBlocked(cLogBlocked->isChecked());
+        driver.IgnoreBlocked(window_.Settings->IgnoreBlockedCalls);
         driver.Hardware(window_.DrolmHardware);
         driver.ExtraInit(m_sToggles);
         driver.InitBox();
@@ -328,14 +328,14 @@ void Config::WriteKeys() {
 
     put("Ports", "DrolmHardware", std::to_string(window_.DrolmHardware));
     put("Ports", "HardwareName", window_.HardwareName);
-    if (RulesOf(window_.DrolmHardware).blocking) put("Ports", "DrolmToggles", m_sToggles);
+    if (RulesOf(window_.DrolmHardware).blocking && blockingLoaded_) put("Ports", "DrolmToggles", m_sToggles);
     put("Ports", "ActiveLines", Trimmed(tActiveLines->text()));
     // Only the port's number is stored, never the " - Busy" of its entry.
     if (!window_.IsEthernet) put("Ports", "DrolmPort", std::to_string(std::atoi(Trimmed(cboPorts->currentText()).c_str())));
     put("Ports", "DownLoad", Flag(cDownload));
     put("Ports", "EraseMemory", Flag(cEraseMem));
     put("Ports", "WhiteList", Flag(cBlockPassCalls[1]));
-    put("Ports", "IgnoreBlocked", Flag(cLogBlocked));
+    if (blockingLoaded_) put("Ports", "IgnoreBlocked", Flag(cLogBlocked));
     put("Network", "Drolm_Attached", Flag(cDrolm_Attached));
     put("Network", "NetServer", std::to_string(s.NetServer));
     put("Network", "NetClient", Flag(s.NetClient));

@@ -62,6 +62,7 @@ void Config::LoadBlockingPage() {
         const int index = TabStrip1->addTab(frcontainer[8], "Blocking");
         TabStrip1->tabBar()->setTabData(index, 8);
     }
+    blockingLoaded_ = true;
     m_sToggles = window_.Settings->Read(keys::DrolmToggles);
     const ToggleBoxes boxes = ReadToggles(m_sToggles);
     cSuppressRing->setEnabled(true);

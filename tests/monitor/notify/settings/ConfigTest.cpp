@@ -178,6 +178,41 @@ TEST_F(ConfigFixture, ModelSevenSelectsNoEntryAndSaysSo) {
     EXPECT_TRUE(c.HasTab("Blocking"));
 }
 
+// Model 7, which no entry names: the pages show the stored settings, and an
+// untouched Apply gives the unit and the file back what they held.
+TEST_F(ConfigFixture, ModelSevenUntouchedKeepsItsTogglesAndTheUnitsBlocking) {
+    qvtest::WriteFile(ini_, qvtest::DataFile("notify/settings/Quorvane-model7.ini"));
+    Config& c = Open();
+    ASSERT_EQ(c.ComboDrolm->currentIndex(), -1);
+    EXPECT_TRUE(c.HasTab("Blocking"));
+    EXPECT_TRUE(c.cSuppressRing->isChecked());
+    EXPECT_TRUE(c.cBlockPassCalls[0]->isChecked());
+    EXPECT_TRUE(c.cLogBlocked->isChecked());
+    EXPECT_TRUE(c.cDownload->isChecked());
+    EXPECT_TRUE(c.cEraseMem->isChecked());
+    c.OkButton_Click();
+    EXPECT_EQ(Titles(boxes_), "Quorvane Verasco;Quorvane Preferences;");
+    const std::string stored = platform::profile::ReadString(ini_, "Email", "Password", "", 500);
+    platform::profile::WriteString(ini_, "Email", "Password", "<protected>");
+    EXPECT_EQ(qvtest::ReadFile(ini_), qvtest::DataFile("notify/settings/Quorvane-model7-applied.ini"));
+    EXPECT_THAT(driverLog_, ElementsAre("IgnoreBlocked 1", "IgnoreBlocked 1", "Hardware 7", "ExtraInit Buk",
+                                        "InitBox", "DebugHardware 0"));
+    EXPECT_TRUE(window_->Settings->IgnoreBlockedCalls);
+}
+
+// A model without the Blocking page loads none of its boxes: Apply leaves
+// the stored switch and toggles as they were.
+TEST_F(ConfigFixture, AModelWithoutBlockingKeepsTheStoredBlockingKeys) {
+    Set("Ports", "DrolmHardware", "3");
+    Set("Ports", "HardwareName", "Whozz Calling 2 Deluxe (Serial)");
+    Config& c = Open();
+    ASSERT_FALSE(c.HasTab("Blocking"));
+    c.OkButton_Click();
+    EXPECT_EQ(Ini("Ports", "IgnoreBlocked"), "1");
+    EXPECT_EQ(Ini("Ports", "DrolmToggles"), "Buk");
+    EXPECT_TRUE(window_->Settings->IgnoreBlockedCalls);
+}
+
 TEST_F(ConfigFixture, EthernetUnitRunningMakesThisPcAClient) {
     Set("Ports", "HardwareName", "Whozz Calling 4/8 Deluxe (Ethernet)");
     Config& c = Open();
