@@ -30,8 +30,10 @@ public:
 
     std::vector<SpeechVoice> Voices() override { return voices; }
     void Speak(const SpeechRequest& request) override { spoken.push_back(request); }
+    std::string DefaultVoice() override { return defaultVoice; }
 
     std::vector<SpeechVoice> voices;
+    std::string defaultVoice;
     std::vector<SpeechRequest> spoken;
 };
 

@@ -318,6 +318,8 @@ private:
     // The Blocking page took the stored toggles and switch: only then does
     // Apply build and store them from its boxes.
     bool blockingLoaded_ = false;
+    // The user picked a voice: only then do Apply and the file change it.
+    bool voiceChosen_ = false;
     // The stored password as read: kept when the box was not changed and
     // the stored value could not be opened.
     std::string storedPassword_;

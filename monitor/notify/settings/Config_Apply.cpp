@@ -296,7 +296,7 @@ void Config::ApplyPagerAndMail() {
 
 void Config::ApplySpeech() {
     if (notify::clsSpeech* speech = Speech()) {
-        if (cboVoices->currentIndex() >= 0) {
+        if (voiceChosen_ && cboVoices->currentIndex() >= 0) {
             speech->VoiceName(ToAnsi(cboVoices->currentText()));
             speech->SapiVersion(std::to_string(cboVoices->currentData().toInt()));
             speech->FindVoiceIndex();
@@ -364,9 +364,10 @@ void Config::WriteKeys() {
     put("Options", "SpeechRepeat", ToAnsi(tRepeat->text()));
     put("Options", "SpeechSpeed", std::to_string(SliderSpeed->value()));
     put("Options", "SpeechVolume", std::to_string(SliderVolume->value()));
-    notify::clsSpeech* speech = Speech();
-    put("Options", "SpeechSapiVersion", speech ? speech->SapiVersion() : "0");
-    put("Options", "SpeechVoiceName", speech ? speech->VoiceName() : "");
+    if (notify::clsSpeech* speech = Speech(); speech && voiceChosen_) {
+        put("Options", "SpeechSapiVersion", speech->SapiVersion());
+        put("Options", "SpeechVoiceName", speech->VoiceName());
+    }
     put("Options", "LineStatusGridFont", ToAnsi(cmbGridFont->currentText()));
     const settings::AlertSchedule& a = s.Schedule;
     put("Schedule", "SpeechStart", std::to_string(a.SpeechStartSlot));

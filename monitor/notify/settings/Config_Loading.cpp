@@ -91,6 +91,7 @@ void Config::ConnectHandlers() {
     connect(fpAutoClose, &QGroupBox::toggled, this, [this] { fpAutoClose_Click(); });
     connect(cPageOnly, &QCheckBox::clicked, this, [this] { cPageOnly_Click(); });
     connect(tHist, &QLineEdit::textEdited, this, [this] { m_bHistoryChanged = true; });
+    connect(cboVoices, &QComboBox::activated, this, [this] { voiceChosen_ = true; });
 
     connect(cGetBlocked, &QPushButton::clicked, this, [this] { cGetBlocked_Click(); });
     connect(cClearBlocked, &QPushButton::clicked, this, [this] { cClearBlocked_Click(); });
@@ -256,8 +257,10 @@ void Config::LoadVoices() {
     cboVoices->clear();
     if (!speech) return;
     speech->FillVoiceList(cboVoices);
-    const int current = cboVoices->findText(FromAnsi(speech->VoiceName()));
-    if (current >= 0) cboVoices->setCurrentIndex(current);
+    // The voice calls are spoken with, which is the engine's default while
+    // none is stored; the list's first voice would only look chosen.
+    cboVoices->setCurrentIndex(cboVoices->findText(FromAnsi(speech->VoiceInUse())));
+    voiceChosen_ = false;
     SliderSpeed->setValue(speech->Speed());
     SliderVolume->setValue(speech->Volume());
 }

@@ -691,6 +691,31 @@ TEST_F(ConfigFixture, SpeechTestSpeaksWithTheChosenVoiceAndPutsTheAppliedOneBack
     EXPECT_EQ(speech->VoiceName(), applied);
 }
 
+// No voice stored: calls are spoken with the engine's default voice, so
+// that is the voice shown and kept; the list's first voice is not stored
+// for the user.
+TEST_F(ConfigFixture, WithoutAStoredVoiceTheDefaultVoiceIsShownAndKept) {
+    engine_.voices = {{"Afrikaans", "Afrikaans - af"}, {"English (America)", "English (America) - en-us"}};
+    engine_.defaultVoice = "English (America)";
+    Config& c = Open();
+    EXPECT_EQ(Text(c.cboVoices), "English (America)");
+    c.OkButton_Click();
+    EXPECT_EQ(Ini("Options", "SpeechVoiceName"), "<none>");
+    window_->Settings->Speech = true;
+    parts_->Finalize(Call("1", "(555) 123-4567", "John Smith"));
+    ASSERT_FALSE(engine_.spoken.empty());
+    EXPECT_NE(engine_.spoken.back().voice, "Afrikaans");
+
+    // The user's own choice is applied and stored.
+    c.cboVoices->setCurrentIndex(0);
+    emit c.cboVoices->activated(0);
+    c.OkButton_Click();
+    EXPECT_EQ(Ini("Options", "SpeechVoiceName"), "Afrikaans");
+    EXPECT_EQ(Ini("Options", "SpeechSapiVersion"), "5");
+    parts_->Finalize(Call("1", "(555) 123-4567", "John Smith"));
+    EXPECT_EQ(engine_.spoken.back().voice, "Afrikaans");
+}
+
 TEST_F(ConfigFixture, DemosShowTheBalloonAndThePopup) {
     Config& c = Open();
     c.cmdDemo_Click(1);
