@@ -159,12 +159,28 @@ void UseDesktopDialogs(ConfigSeams& seams) {
         seams.LocalIP = platform::LocalIPv4Address;
     if (!seams.InputBox)
         seams.InputBox = [](QWidget* owner, const std::string& prompt, const std::string& title,
-                            const std::string& answer, QPoint) -> std::optional<std::string> {
+                            const std::string& answer, QPoint at) -> std::optional<std::string> {
             QString text = FromAnsi(prompt);
             text.replace("\r\n", "\n").replace('\r', '\n');
-            bool ok = false;
-            const QString typed =
-                QInputDialog::getText(owner, FromAnsi(title), text, QLineEdit::Normal, FromAnsi(answer), &ok);
+            // Owned by the dialog, which may be closed while the question
+            // waits: the guard tells whether the box is still there.
+            QPointer<QInputDialog> box = new QInputDialog(owner);
+            box->setWindowTitle(FromAnsi(title));
+            box->setLabelText(text);
+            box->setTextValue(FromAnsi(answer));
+            // A question with a place of its own has its frame's corner
+            // there; only the others are centred on their owner. Before it
+            // is first shown a window has no frame yet and is placed by its
+            // inside, so it is moved by the frame its owner has, which the
+            // window manager gives it as well.
+            if (!at.isNull()) {
+                const QPoint frame = owner ? owner->geometry().topLeft() - owner->frameGeometry().topLeft() : QPoint();
+                box->move(at + frame);
+            }
+            const bool ok = box->exec() == QDialog::Accepted;
+            if (!box) return std::nullopt;
+            const QString typed = box->textValue();
+            delete box;
             if (!ok) return std::nullopt;
             return ToAnsi(typed);
         };

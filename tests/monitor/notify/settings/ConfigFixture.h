@@ -127,7 +127,7 @@ protected:
 
         ConfigSeams s;
         s.LocalIP = [] { return std::string("127.0.0.1"); };
-        s.InputBox = [this](QWidget*, const std::string& prompt, const std::string& title, const std::string& def,
+        if (!desktopQuestions_) s.InputBox = [this](QWidget*, const std::string& prompt, const std::string& title, const std::string& def,
                             QPoint) -> std::optional<std::string> {
             questions_.push_back(title + "|" + def + "|" + prompt.substr(0, 20));
             if (answers_.empty()) return std::nullopt;
@@ -142,6 +142,7 @@ protected:
             return true;
         };
         s.Ports = tablePorts_ ? &ports_ : nullptr;
+        if (desktopQuestions_) UseDesktopDialogs(s);
         dialog_ = Config::Open(*window_, s);
         return *dialog_;
     }
@@ -153,6 +154,7 @@ protected:
     platform::testing::TableProbe ports_;
     bool tablePorts_ = true;  // false: the machine's devices
     bool realMail_ = false;   // true: calls are queued in the window's outbox
+    bool desktopQuestions_ = false;  // true: the desktop's own input box
     QPointer<Config> dialog_;
     std::deque<std::optional<std::string>> answers_;
     std::vector<std::string> questions_;
