@@ -17,8 +17,10 @@ public:
 
     void PlayFile(const std::string& path) override { files.push_back(path); }
     void PlayMade(std::function<std::optional<PcmSound>()> make) override;
+    bool OutputPresent() override { return outputPresent; }
 
     std::vector<std::string> files;
+    bool outputPresent = true;
     int madeSounds = 0;
 };
 

@@ -122,7 +122,7 @@ notify::clsSpeech* Config::Speech() {
 void Config::cmdTestSpeech_Click() {
     notify::AlertParts* alerts = notify::AlertPartsOf(window_);
     notify::clsSpeech* speech = Speech();
-    if (!window_.Settings->SoundCardPresent || !alerts || !speech) return;
+    if (!alerts || !speech || !alerts->SoundOutputReady()) return;
     const std::string name = speech->VoiceName();
     const std::string kind = speech->SapiVersion();
     const int rate = speech->Speed();

@@ -716,6 +716,22 @@ TEST_F(ConfigFixture, WithoutAStoredVoiceTheDefaultVoiceIsShownAndKept) {
     EXPECT_EQ(engine_.spoken.back().voice, "Afrikaans");
 }
 
+TEST_F(ConfigFixture, SpeechTestWithoutSoundOutputSaysSoAndSpeaksOnceThereIsOne) {
+    Config& c = Open();
+    window_->Settings->SoundCardPresent = false;
+    sound_.outputPresent = false;
+    c.cmdTestSpeech_Click();
+    EXPECT_TRUE(engine_.spoken.empty());
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown()[0].title, "No Sound Output");
+    // A sound server that started since is found at the next try.
+    sound_.outputPresent = true;
+    c.cmdTestSpeech_Click();
+    ASSERT_EQ(engine_.spoken.size(), 1u);
+    EXPECT_EQ(engine_.spoken[0].text, "This is a test. 1 2 3. ");
+    EXPECT_EQ(boxes_.shown().size(), 1u);
+}
+
 TEST_F(ConfigFixture, DemosShowTheBalloonAndThePopup) {
     Config& c = Open();
     c.cmdDemo_Click(1);
