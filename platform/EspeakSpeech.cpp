@@ -67,6 +67,12 @@ public:
     void Speak(const SpeechRequest& request) override {
         soundPlayer().PlayMade([request] { return SynthesizeSpeech(request); });
     }
+
+    std::string DefaultVoice() override {
+        for (const SpeechVoice& voice : Voices())
+            if (voice.name == kDefaultVoice) return voice.name;
+        return {};
+    }
 };
 
 SpeechEngine* installed = nullptr;

@@ -6,6 +6,8 @@
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
+#include <dirent.h>
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -13,6 +15,38 @@
 
 namespace platform {
 namespace {
+
+// The sample form every probe and short sound can use.
+pa_sample_spec ProbeSpec() {
+    pa_sample_spec spec{};
+    spec.format = PA_SAMPLE_S16LE;
+    spec.rate = 22050;
+    spec.channels = 1;
+    return spec;
+}
+
+bool SoundServerAnswers() {
+    const pa_sample_spec spec = ProbeSpec();
+    int error = 0;
+    pa_simple* stream = pa_simple_new(nullptr, "Quorvane Verasco", PA_STREAM_PLAYBACK, nullptr, "Sound output check",
+                                      &spec, nullptr, nullptr, &error);
+    if (stream == nullptr) return false;
+    pa_simple_free(stream);
+    return true;
+}
+
+// ALSA names each playback device /dev/snd/pcmC<card>D<device>p.
+bool AlsaPlaybackPresent() {
+    DIR* dir = ::opendir("/dev/snd");
+    if (dir == nullptr) return false;
+    bool found = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.rfind("pcmC", 0) == 0 && name.back() == 'p') found = true;
+    }
+    ::closedir(dir);
+    return found;
+}
 
 class PulseSoundPlayer final : public SoundPlayer {
 public:
@@ -39,6 +73,11 @@ public:
         }
         wake_.notify_one();
     }
+
+    // Sound reaches the desktop through its server, which needs no device
+    // node of its own here (a PulseAudio or PipeWire session, a network
+    // sink); ALSA's devices count when no server answers.
+    bool OutputPresent() override { return SoundServerAnswers() || AlsaPlaybackPresent(); }
 
 private:
     void Run() {

@@ -39,6 +39,9 @@ public:
     // runs away from the caller's thread, so a slow synthesis never holds
     // up the window.
     virtual void PlayMade(std::function<std::optional<PcmSound>()> make) = 0;
+    // True when a sound played now is heard: the desktop's sound server
+    // answers, or, without one, the system has a playback device.
+    virtual bool OutputPresent() = 0;
 };
 
 // The player in use: the desktop's sound server unless a test installed

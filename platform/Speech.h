@@ -29,6 +29,9 @@ public:
     virtual std::vector<SpeechVoice> Voices() = 0;
     // Queues the text and returns at once.
     virtual void Speak(const SpeechRequest& request) = 0;
+    // The name of the voice a request without one is spoken with; "" when
+    // the engine does not say.
+    virtual std::string DefaultVoice() { return {}; }
 };
 
 // The engine in use: espeak-ng unless a test installed another.

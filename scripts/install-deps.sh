@@ -14,6 +14,7 @@ packages=(
   desktop-file-utils
   iproute2 util-linux
   libespeak-ng-dev espeak-ng-data libpulse-dev
+  openbox pulseaudio
 )
 
 missing=()

@@ -17,8 +17,10 @@ public:
 
     void PlayFile(const std::string& path) override { files.push_back(path); }
     void PlayMade(std::function<std::optional<PcmSound>()> make) override;
+    bool OutputPresent() override { return outputPresent; }
 
     std::vector<std::string> files;
+    bool outputPresent = true;
     int madeSounds = 0;
 };
 
@@ -30,8 +32,10 @@ public:
 
     std::vector<SpeechVoice> Voices() override { return voices; }
     void Speak(const SpeechRequest& request) override { spoken.push_back(request); }
+    std::string DefaultVoice() override { return defaultVoice; }
 
     std::vector<SpeechVoice> voices;
+    std::string defaultVoice;
     std::vector<SpeechRequest> spoken;
 };
 

@@ -70,20 +70,35 @@ bool ShowColorDialog(QWidget* owner, int /*flags*/, std::int32_t& colour) {
     return true;
 }
 
-std::optional<QString> AskText(QWidget* owner, const QString& title, const QString& prompt, const QString& answer) {
-    QInputDialog box(owner);
-    box.setWindowTitle(title);
+std::optional<QString> AskText(QWidget* owner, const QString& title, const QString& prompt, const QString& answer,
+                               QPoint at) {
+    // Owned by its owner, which may be closed while the question waits: the
+    // guard tells whether the box is still there.
+    QPointer<QInputDialog> box = new QInputDialog(owner);
+    box->setWindowTitle(title);
     QString text = prompt;
     text.replace("\r\n", "\n").replace('\r', '\n');
-    box.setLabelText(text.trimmed());
-    box.setTextValue(answer);
-    if (auto* label = box.findChild<QLabel*>()) {
+    box->setLabelText(text.trimmed());
+    box->setTextValue(answer);
+    if (auto* label = box->findChild<QLabel*>()) {
         label->setWordWrap(true);
         // About sixty characters a line, as a message box wraps its text.
         label->setMinimumWidth(label->fontMetrics().averageCharWidth() * 60);
     }
-    if (box.exec() != QDialog::Accepted) return std::nullopt;
-    return box.textValue();
+    // A question with a place of its own has its frame's corner there; only
+    // the others are centred on their owner. Before it is first shown a
+    // window has no frame yet and is placed by its inside, so it is moved by
+    // the frame its owner has, which the window manager gives it as well.
+    if (!at.isNull()) {
+        const QPoint frame = owner ? owner->geometry().topLeft() - owner->frameGeometry().topLeft() : QPoint();
+        box->move(at + frame);
+    }
+    const bool ok = box->exec() == QDialog::Accepted;
+    if (!box) return std::nullopt;
+    const QString typed = box->textValue();
+    delete box;
+    if (!ok) return std::nullopt;
+    return typed;
 }
 
 void ColourSliderBackground(QSlider* slider, std::int32_t colour) {

@@ -31,8 +31,11 @@ bool ShowColorDialog(QWidget* owner, int flags, std::int32_t& colour);
 
 // The desktop's box that asks for one line of text, starting with answer;
 // nullopt when the user cancels. A long prompt wraps in a box of a normal
-// width instead of widening it; "\r" and "\r\n" in it are line breaks.
-std::optional<QString> AskText(QWidget* owner, const QString& title, const QString& prompt, const QString& answer);
+// width instead of widening it; "\r" and "\r\n" in it are line breaks. A
+// box given a place (at, not null) has its frame's corner there; the others
+// are centred on their owner.
+std::optional<QString> AskText(QWidget* owner, const QString& title, const QString& prompt, const QString& answer,
+                               QPoint at = QPoint());
 
 // A slider drawn on a background of its own colour (an RGB value or a
 // system colour), as the settings dialog's volume and speed sliders are.

@@ -6,6 +6,13 @@ namespace settings {
 
 int ValidSlot(int slot) { return slot < 0 || slot > 47 ? 0 : slot; }
 
+bool InSchedule(const std::string& start, const std::string& end, int startSlot, int endSlot,
+                const std::string& now) {
+    if (startSlot == endSlot) return true;
+    if (start <= end) return start <= now && now <= end;
+    return now >= start || now <= end;
+}
+
 std::string SlotText(int slot) {
     slot = ValidSlot(slot);
     char text[16];

@@ -7,7 +7,6 @@
 #include "platform/UserStore.h"
 
 #include <algorithm>
-#include <dirent.h>
 #include <utility>
 
 namespace settings {
@@ -107,8 +106,6 @@ void AppSettings::LoadSettings(bool isEthernet) {
     IgnoreBlockedCalls = ReadFlag(keys::IgnoreBlocked);
     DialPrefix = ReadAtLoad(keys::DialPrefix);
 
-    SoundCardPresent = WaveOutputPresent();
-
     Speech = ReadFlag(keys::Speech);
     SpeechRepeat = Read(keys::SpeechRepeat);
 
@@ -198,19 +195,6 @@ bool AppSettings::DeleteIniKey(const std::string& section, const std::string& ke
 
 bool AppSettings::WriteUser(const UserKey& key, const std::string& value) const {
     return platform::userstore::Write(appTitle_, key.section, key.key, value);
-}
-
-bool WaveOutputPresent() {
-    // ALSA names each playback device /dev/snd/pcmC<card>D<device>p.
-    DIR* dir = ::opendir("/dev/snd");
-    if (dir == nullptr) return false;
-    bool found = false;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name.rfind("pcmC", 0) == 0 && name.back() == 'p') found = true;
-    }
-    ::closedir(dir);
-    return found;
 }
 
 }  // namespace settings

@@ -71,6 +71,8 @@ public:
     bool UseWhiteList = false;
     bool IgnoreBlockedCalls = false;
     std::string DialPrefix;
+    // Sound is heard on this PC; the alerts ask the sound player when the
+    // window loads and again when speech is asked for.
     bool SoundCardPresent = false;
 
     bool Speech = false;
@@ -132,8 +134,5 @@ private:
     std::string iniPath_;
     std::string appTitle_;
 };
-
-// True when the system has at least one wave output device.
-bool WaveOutputPresent();
 
 }  // namespace settings

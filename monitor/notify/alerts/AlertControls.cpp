@@ -40,7 +40,7 @@ void AlertParts::ToggleAlert(const std::string& key) {
 
 void AlertParts::ToggleSpeech() {
     settings::AppSettings& s = *window_.Settings;
-    if (!s.SoundCardPresent) return;
+    if (!SoundOutputReady()) return;
     s.Speech = !s.Speech;
     SetButton("Speech", s.Speech ? "SpeechOn" : "Speech");
     s.WriteIni("Options", "Speech", s.Speech ? "1" : "0");

@@ -7,6 +7,7 @@
 #include "monitor/notify/popup/frmMessenger.h"
 #include "platform/AnsiText.h"
 #include "platform/MessageBoxes.h"
+#include "platform/Sound.h"
 
 #include <QAction>
 #include <QPointer>
@@ -91,7 +92,8 @@ devices::SerialLink& AlertParts::Modem() {
 
 void AlertParts::CreateSpeech() {
     speech_ = std::make_unique<clsSpeech>();
-    const settings::AppSettings& s = *window_.Settings;
+    settings::AppSettings& s = *window_.Settings;
+    s.SoundCardPresent = platform::soundPlayer().OutputPresent();
     speech_->SapiVersion(std::to_string(s.Read(keys::SpeechSapiVersion)));
     speech_->Volume(s.Read(keys::SpeechVolume));
     speech_->Speed(s.Read(keys::SpeechSpeed));
@@ -103,6 +105,17 @@ void AlertParts::CreateSpeech() {
 }
 
 void AlertParts::ReleaseSpeech() { speech_.reset(); }
+
+bool AlertParts::SoundOutputReady() {
+    settings::AppSettings& s = *window_.Settings;
+    if (!s.SoundCardPresent) s.SoundCardPresent = platform::soundPlayer().OutputPresent();
+    if (!s.SoundCardPresent)
+        platform::ShowBox("No sound output was found on this PC, so nothing can be spoken or played.\r\n\r\n"
+                          "Start the desktop's sound server (PulseAudio or PipeWire) or connect a sound device, "
+                          "then try again.",
+                          platform::Buttons::OK, platform::Icon::Exclamation, "No Sound Output");
+    return s.SoundCardPresent;
+}
 
 void AlertParts::SpeakTest(const std::string& text) {
     if (speech_) speech_->Speak(text);

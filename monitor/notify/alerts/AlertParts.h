@@ -84,6 +84,10 @@ public:
     void CloseAllPopups();
     // What the settings dialog's tests show and say.
     void SpeakTest(const std::string& text = "This is a test. 1 2 3. ");
+    // Whether sound is heard now: asks the sound player again while none
+    // was found (a sound server may start after the program), and tells
+    // the user when there is still none.
+    bool SoundOutputReady();
     frmMessenger* ShowDemoPopup();
 
     // ---- state of the pages

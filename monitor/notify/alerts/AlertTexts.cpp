@@ -32,13 +32,6 @@ std::string HourMinuteText(const platform::LocalDateTime& now) {
     return text;
 }
 
-bool InSchedule(const std::string& start, const std::string& end, int startSlot, int endSlot,
-                const std::string& now) {
-    if (startSlot == endSlot) return true;
-    if (start <= end) return start <= now && now <= end;
-    return now >= start || now <= end;
-}
-
 bool HasDigits(const std::string& number) { return LIB::IsAllDigits(number); }
 
 std::string SpokenText(const std::string& name, const std::string& number, const std::string& line, int repeat) {

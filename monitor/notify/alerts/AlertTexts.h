@@ -2,6 +2,7 @@
 // The rules and texts of a call's alerts: whether a schedule is in force,
 // what is spoken, what a numeric pager is dialed and what an alpha pager
 // is sent. Plain functions, so each rule is tested without a window.
+#include "monitor/core/settings/AlertSchedule.h"
 #include "platform/Clock.h"
 
 #include <string>
@@ -11,10 +12,8 @@ namespace notify {
 // "hh:mm" of the time.
 std::string HourMinuteText(const platform::LocalDateTime& now);
 
-// A schedule of "hh:mm" texts and their slots is in force at now ("hh:mm"):
-// equal slots always; a start later than the end spans midnight.
-bool InSchedule(const std::string& start, const std::string& end, int startSlot, int endSlot,
-                const std::string& now);
+// The schedule rule every alert shares (speech, paging and mail).
+using settings::InSchedule;
 
 // The caller's number holds digits (a shown number such as "(555) 123-4567"
 // does; "Private" does not).

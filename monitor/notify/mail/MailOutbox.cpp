@@ -63,10 +63,8 @@ std::string MailOutbox::ItemDateText(int year, int month, int day, int hour, int
 
 bool MailOutbox::InSchedule() const {
     const settings::AlertSchedule& s = settings_.Schedule;
-    if (s.MailStartSlot == s.MailEndSlot) return true;
     const platform::LocalDateTime now = platform::clock().Now();
-    const std::string text = HhMm(now.hour, now.minute);
-    return !(s.MailStart > text || s.MailEnd < text);
+    return settings::InSchedule(s.MailStart, s.MailEnd, s.MailStartSlot, s.MailEndSlot, HhMm(now.hour, now.minute));
 }
 
 void MailOutbox::MailThis(const std::string& line, const std::string& number, const std::string& name) {

@@ -289,7 +289,7 @@ private:
     void ApplyBlocking(bool kindChanged);
     void ApplyModelCommands();
     void ApplyLanRole();
-    void ApplyLanStart(bool portError, bool linesChanged);
+    void ApplyLanStart(bool portError, bool linesChanged, bool hadLanRole);
     void ApplyPagerAndMail();
     void ApplySpeech();
     void ApplySchedules();
@@ -315,8 +315,11 @@ private:
     bool applying_ = false;
     bool viewingMemory_ = false;
     bool loaded_ = false;
-    // The running line count as the dialog started with it.
-    int runningLines_ = 0;
+    // The Blocking page took the stored toggles and switch: only then does
+    // Apply build and store them from its boxes.
+    bool blockingLoaded_ = false;
+    // The user picked a voice: only then do Apply and the file change it.
+    bool voiceChosen_ = false;
     // The stored password as read: kept when the box was not changed and
     // the stored value could not be opened.
     std::string storedPassword_;

@@ -67,6 +67,7 @@ void EnableMenu(mainwindow::fMain& w, const char* caption, bool on) {
 }
 
 constexpr const char* kMonitoring = " Monitoring Calls";
+constexpr const char* kDisabled = " Monitoring Disabled...";
 
 }  // namespace
 
@@ -96,8 +97,9 @@ void Config::OkButton_Click() {
     const bool linesChanged = ApplyLineCount();
     ApplyBlocking(kindChanged);
     ApplyModelCommands();
+    const bool hadLanRole = window_.Settings->NetServer != 0 || window_.Settings->NetClient;
     ApplyLanRole();
-    ApplyLanStart(portError, linesChanged);
+    ApplyLanStart(portError, linesChanged, hadLanRole);
     ApplyPagerAndMail();
     ApplySpeech();
     ApplySchedules();
@@ -121,7 +123,7 @@ void Config::ApplyUnit(bool& kindChanged) {
         window_.HardwareName = SelectedModelText();
         if (changed) window_.ColumnResize();
     }
-    if (RulesOf(window_.DrolmHardware).blocking)
+    if (RulesOf(window_.DrolmHardware).blocking && blockingLoaded_)
         m_sToggles = BuildToggles({cBlockPassCalls[0]->isChecked(), cSuppressRing->isChecked()});
     if (ModelSelected() && m_bEthernetSelected != window_.IsEthernet) {
         window_.IsEthernet = m_bEthernetSelected;
@@ -156,7 +158,10 @@ bool Config::ApplyPort() {
 
 bool Config::ApplyLineCount() {
     const int typed = std::stoi(Trimmed(tActiveLines->text()));
-    if (typed == runningLines_) return false;
+    // The running count, not the one the dialog opened with: a count
+    // changed and changed back in one opening is a change again, and its
+    // port stays closed until the restart.
+    if (typed == window_.ActiveLines) return false;
     if (mainwindow::UnitDriver* serial = window_.CallID.get()) serial->stopc();
     if (window_.Timer1) window_.Timer1->stop();
     window_.SetLineCount(typed);
@@ -164,9 +169,9 @@ bool Config::ApplyLineCount() {
 }
 
 void Config::ApplyBlocking(bool kindChanged) {
-    window_.SetIgnoreBlockedCalls(cLogBlocked->isChecked());
+    if (blockingLoaded_) window_.SetIgnoreBlockedCalls(cLogBlocked->isChecked());
     auto reinit = [this](mainwindow::UnitDriver& driver) {
-        driver.IgnoreBlocked(cLogBlocked->isChecked());
+        driver.IgnoreBlocked(window_.Settings->IgnoreBlockedCalls);
         driver.Hardware(window_.DrolmHardware);
         driver.ExtraInit(m_sToggles);
         driver.InitBox();
@@ -247,14 +252,15 @@ void Config::ApplyLanRole() {
     if (s.FilterLine == 0) chkFilterLine->setChecked(false);
 }
 
-void Config::ApplyLanStart(bool portError, bool linesChanged) {
+void Config::ApplyLanStart(bool portError, bool linesChanged, bool hadLanRole) {
     const settings::AppSettings& s = *window_.Settings;
     const bool serialPc = !window_.IsEthernet;
     if (s.NetServer != 0 || s.NetClient) {
         if (serialPc) window_.StartNet();
-    } else {
-        if (serialPc) window_.SendGoodbye();
-        if (!portError && !linesChanged) window_.SetPanelText(1, kMonitoring);
+    } else if (serialPc && hadLanRole) {
+        // Only a role given up has peers to take leave of; a PC that had
+        // none has no LAN socket to send with.
+        window_.SendGoodbye();
     }
     std::string status = kMonitoring;
     // A changed line count stops monitoring until the restart.
@@ -262,6 +268,9 @@ void Config::ApplyLanStart(bool portError, bool linesChanged) {
     else if (portError) status = " Com Port Not Selected";
     else if (s.NetServer != 0) status = " Network Server";
     else if (s.NetClient) status = " Network Client";
+    // A port closed by an earlier Apply (or one that would not open)
+    // captures no call: the status must not say it monitors.
+    else if (serialPc && !(window_.CallID && window_.CallID->PortOpen())) status = kDisabled;
     modMain::SetStatusText(status);
     window_.SetPanelText(1, status);
 }
@@ -287,7 +296,7 @@ void Config::ApplyPagerAndMail() {
 
 void Config::ApplySpeech() {
     if (notify::clsSpeech* speech = Speech()) {
-        if (cboVoices->currentIndex() >= 0) {
+        if (voiceChosen_ && cboVoices->currentIndex() >= 0) {
             speech->VoiceName(ToAnsi(cboVoices->currentText()));
             speech->SapiVersion(std::to_string(cboVoices->currentData().toInt()));
             speech->FindVoiceIndex();
@@ -319,14 +328,14 @@ void Config::WriteKeys() {
 
     put("Ports", "DrolmHardware", std::to_string(window_.DrolmHardware));
     put("Ports", "HardwareName", window_.HardwareName);
-    if (RulesOf(window_.DrolmHardware).blocking) put("Ports", "DrolmToggles", m_sToggles);
+    if (RulesOf(window_.DrolmHardware).blocking && blockingLoaded_) put("Ports", "DrolmToggles", m_sToggles);
     put("Ports", "ActiveLines", Trimmed(tActiveLines->text()));
     // Only the port's number is stored, never the " - Busy" of its entry.
     if (!window_.IsEthernet) put("Ports", "DrolmPort", std::to_string(std::atoi(Trimmed(cboPorts->currentText()).c_str())));
     put("Ports", "DownLoad", Flag(cDownload));
     put("Ports", "EraseMemory", Flag(cEraseMem));
     put("Ports", "WhiteList", Flag(cBlockPassCalls[1]));
-    put("Ports", "IgnoreBlocked", Flag(cLogBlocked));
+    if (blockingLoaded_) put("Ports", "IgnoreBlocked", Flag(cLogBlocked));
     put("Network", "Drolm_Attached", Flag(cDrolm_Attached));
     put("Network", "NetServer", std::to_string(s.NetServer));
     put("Network", "NetClient", Flag(s.NetClient));
@@ -355,9 +364,10 @@ void Config::WriteKeys() {
     put("Options", "SpeechRepeat", ToAnsi(tRepeat->text()));
     put("Options", "SpeechSpeed", std::to_string(SliderSpeed->value()));
     put("Options", "SpeechVolume", std::to_string(SliderVolume->value()));
-    notify::clsSpeech* speech = Speech();
-    put("Options", "SpeechSapiVersion", speech ? speech->SapiVersion() : "0");
-    put("Options", "SpeechVoiceName", speech ? speech->VoiceName() : "");
+    if (notify::clsSpeech* speech = Speech(); speech && voiceChosen_) {
+        put("Options", "SpeechSapiVersion", speech->SapiVersion());
+        put("Options", "SpeechVoiceName", speech->VoiceName());
+    }
     put("Options", "LineStatusGridFont", ToAnsi(cmbGridFont->currentText()));
     const settings::AlertSchedule& a = s.Schedule;
     put("Schedule", "SpeechStart", std::to_string(a.SpeechStartSlot));

@@ -62,6 +62,7 @@ void Config::LoadBlockingPage() {
         const int index = TabStrip1->addTab(frcontainer[8], "Blocking");
         TabStrip1->tabBar()->setTabData(index, 8);
     }
+    blockingLoaded_ = true;
     m_sToggles = window_.Settings->Read(keys::DrolmToggles);
     const ToggleBoxes boxes = ReadToggles(m_sToggles);
     cSuppressRing->setEnabled(true);
@@ -208,7 +209,8 @@ void Config::cmdBlockRange_Click(int index) {
         "555-123-9999.\r\n\r\nEnter the low and high numbers without parenthesis and separate them with a "
         "comma.\r\n\r\nA sample entry will look like 8880000000,8889999999\r\n\r\nThis will be saved in Block.txt "
         "in the Data and Logs folder";
-    const QPoint at = pos() + QPoint(width() / 4, height() / 3);
+    const QRect frame = frameGeometry();
+    const QPoint at = frame.topLeft() + QPoint(frame.width() / 4, frame.height() / 3);
     const std::optional<std::string> answer = seams_.InputBox(this, prompt, "Add Number Range To Block List", "", at);
     if (!answer || answer->empty()) return;
     const std::optional<std::string> line = BlockRangeLine(*answer);

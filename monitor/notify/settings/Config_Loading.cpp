@@ -91,6 +91,7 @@ void Config::ConnectHandlers() {
     connect(fpAutoClose, &QGroupBox::toggled, this, [this] { fpAutoClose_Click(); });
     connect(cPageOnly, &QCheckBox::clicked, this, [this] { cPageOnly_Click(); });
     connect(tHist, &QLineEdit::textEdited, this, [this] { m_bHistoryChanged = true; });
+    connect(cboVoices, &QComboBox::activated, this, [this] { voiceChosen_ = true; });
 
     connect(cGetBlocked, &QPushButton::clicked, this, [this] { cGetBlocked_Click(); });
     connect(cClearBlocked, &QPushButton::clicked, this, [this] { cClearBlocked_Click(); });
@@ -106,7 +107,6 @@ void Config::ConnectHandlers() {
 void Config::Form_Load() {
     m_bLoading = true;
     settings::AppSettings& s = *window_.Settings;
-    runningLines_ = window_.ActiveLines;
     m_oGradient.Angle(315);
     m_oGradient.Color1(0xFFFFFF);
     m_oGradient.Color2(window_.WndColor);
@@ -182,7 +182,9 @@ void Config::ContinueLoading() {
     oStackSide[window_.StackSide == 0 ? 0 : 1]->setChecked(true);
     fpMessangerPops->setChecked(s.ReadFlag(keys::PopMessenger));
     fpMessangerPops_Click();
-    if (fpAutoClose->isEnabled()) fpAutoClose->setChecked(s.ReadFlag(keys::EnableAutoCloseSettings));
+    // A frame's caption box starts ticked; a disabled one must show, and
+    // Apply store, the cleared state the box stands for.
+    fpAutoClose->setChecked(fpAutoClose->isEnabled() && s.ReadFlag(keys::EnableAutoCloseSettings));
     fpAutoClose_Click();
     if (s.Read(keys::AutoClosePopUp) == 1) {
         oAutoClose[0]->setChecked(true);
@@ -255,8 +257,10 @@ void Config::LoadVoices() {
     cboVoices->clear();
     if (!speech) return;
     speech->FillVoiceList(cboVoices);
-    const int current = cboVoices->findText(FromAnsi(speech->VoiceName()));
-    if (current >= 0) cboVoices->setCurrentIndex(current);
+    // The voice calls are spoken with, which is the engine's default while
+    // none is stored; the list's first voice would only look chosen.
+    cboVoices->setCurrentIndex(cboVoices->findText(FromAnsi(speech->VoiceInUse())));
+    voiceChosen_ = false;
     SliderSpeed->setValue(speech->Speed());
     SliderVolume->setValue(speech->Volume());
 }

@@ -123,7 +123,7 @@ notify::clsSpeech* Config::Speech() {
 void Config::cmdTestSpeech_Click() {
     notify::AlertParts* alerts = notify::AlertPartsOf(window_);
     notify::clsSpeech* speech = Speech();
-    if (!window_.Settings->SoundCardPresent || !alerts || !speech) return;
+    if (!alerts || !speech || !alerts->SoundOutputReady()) return;
     const std::string name = speech->VoiceName();
     const std::string kind = speech->SapiVersion();
     const int rate = speech->Speed();
@@ -160,8 +160,9 @@ void UseDesktopDialogs(ConfigSeams& seams) {
         seams.LocalIP = platform::LocalIPv4Address;
     if (!seams.InputBox)
         seams.InputBox = [](QWidget* owner, const std::string& prompt, const std::string& title,
-                            const std::string& answer, QPoint) -> std::optional<std::string> {
-            const std::optional<QString> typed = mainwindow::AskText(owner, FromAnsi(title), FromAnsi(prompt), FromAnsi(answer));
+                            const std::string& answer, QPoint at) -> std::optional<std::string> {
+            const std::optional<QString> typed =
+                mainwindow::AskText(owner, FromAnsi(title), FromAnsi(prompt), FromAnsi(answer), at);
             if (!typed) return std::nullopt;
             return ToAnsi(*typed);
         };

@@ -101,15 +101,18 @@ void Config::DrolmOptions() {
 }
 
 void Config::EnableTabOptions() {
-    if (!ModelSelected()) return;
     const settings::AppSettings& s = *window_.Settings;
-    m_bEthernetSelected = IsEthernetEntry(SelectedModelText());
+    // No entry selected (model 7, which no entry names, or a model the list
+    // lacks): the pages still show the running unit's settings, so an
+    // untouched Apply gives back what is stored instead of blank boxes.
+    const bool selected = ModelSelected();
+    m_bEthernetSelected = selected ? IsEthernetEntry(SelectedModelText()) : RunningEthernet();
     cDrolm_Attached->setEnabled(!m_bEthernetSelected);
     fpServer->setEnabled(!m_bEthernetSelected);
     if (m_bEthernetSelected) cDrolm_Attached->setChecked(false);
     cmdProperties->setEnabled(m_bEthernetSelected || (cDrolm_Attached->isChecked() && cDrolm_Attached->isEnabled()));
     fpClient->setEnabled(m_bClientMode);
-    const int code = SelectedModelCode();
+    const int code = selected ? SelectedModelCode() : window_.DrolmHardware;
     m_sModelCode = std::to_string(code);
     Label3->setEnabled(m_bEthernetSelected);
     if (m_bEthernetSelected) {
@@ -125,9 +128,11 @@ void Config::EnableTabOptions() {
         LoadBlockingPage();
     } else {
         RemoveTab("Blocking");
+        EnableMenu(window_, "Add To &Block List", false);
+    }
+    if (!rules.blocking || rules.downloadAndErase) {
         cDownload->setChecked(s.ReadFlag(keys::DownLoad));
         cEraseMem->setChecked(s.ReadFlag(keys::EraseMemory));
-        EnableMenu(window_, "Add To &Block List", false);
     }
     if (rules.downloadAndErase) {
         cDownload->setEnabled(true);

@@ -59,6 +59,19 @@ void clsSpeech::FillVoiceList(QComboBox* combo) const {
     if (combo->count() > 0) combo->setCurrentIndex(0);
 }
 
+std::string clsSpeech::InstalledVoice() const {
+    // A one-letter name stands for the default voice; a voice that is not
+    // installed leaves the default voice speaking. The older engine's modes
+    // speak with the default voice too.
+    if (sapiVersion_ == "4" || voiceName_.size() <= 1) return {};
+    return HasVoice(platform::speechEngine().Voices(), voiceName_) ? voiceName_ : std::string();
+}
+
+std::string clsSpeech::VoiceInUse() const {
+    const std::string chosen = InstalledVoice();
+    return chosen.empty() ? platform::speechEngine().DefaultVoice() : chosen;
+}
+
 void clsSpeech::Speak(const std::string& text) {
     if (sapiVersion_ == "0") {
         if (voicesPresent_) sapiVersion_ = "5";
@@ -74,10 +87,7 @@ void clsSpeech::Speak(const std::string& text) {
     request.text = text;
     request.volume = volume_;
     if (sapiVersion_ == "5") {
-        // A one-letter name stands for the default voice; a voice that is
-        // not installed leaves the default voice speaking.
-        if (voiceName_.size() > 1 && HasVoice(platform::speechEngine().Voices(), voiceName_))
-            request.voice = voiceName_;
+        request.voice = InstalledVoice();
         request.wordsPerMinute = WordsPerMinute(speed_);
     } else if (sapiVersion_ == "4") {
         request.wordsPerMinute = 150 + 10 * speed_;

@@ -38,6 +38,9 @@ public:
     std::int32_t VoiceIndex() const { return voiceIndex_; }
     void VoiceIndex(std::int32_t value) { voiceIndex_ = value; }
     const std::string& VoiceName() const { return voiceName_; }
+    // The voice a request is spoken with: the chosen one when the engine
+    // has it, else the engine's default ("" when it names none).
+    std::string VoiceInUse() const;
     void VoiceName(const std::string& value) { voiceName_ = value; }
     std::int32_t Volume() const { return volume_; }
     void Volume(std::int32_t value);  // 0 .. 100, else 50
@@ -47,6 +50,9 @@ public:
     static int WordsPerMinute(std::int32_t rate);
 
 private:
+    // The chosen voice when it is installed, else "" (the default voice).
+    std::string InstalledVoice() const;
+
     std::string sapiVersion_ = "0";
     std::string voiceName_;
     std::int32_t voiceIndex_ = 0;

@@ -2,6 +2,7 @@
 // the main window's seams.
 #include "AlertsFixture.h"
 #include "PtyPeer.h"
+#include "SoundServer.h"
 #include "TapPeer.h"
 
 #include "monitor/core/mainwindow/LcdView.h"
@@ -235,8 +236,13 @@ TEST_F(AlertDispatchTest, SwitchesStoreTheirSettings) {
     Set("Pager", "PageMe", "0");
     Load();
     window_->Settings->SoundCardPresent = false;
+    sound_.outputPresent = false;
     window_->Toolbar_ButtonClick("Speech");
-    EXPECT_EQ(Ini("Options", "Speech"), "0") << "no sound device: the switch stays";
+    EXPECT_EQ(Ini("Options", "Speech"), "0") << "no sound output: the switch stays";
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown()[0].title, "No Sound Output");
+    boxes_.Clear();
+    sound_.outputPresent = true;
     window_->Settings->SoundCardPresent = true;
     window_->Toolbar_ButtonClick("Speech");
     EXPECT_EQ(Ini("Options", "Speech"), "1");
@@ -260,6 +266,34 @@ TEST_F(AlertDispatchTest, SwitchesStoreTheirSettings) {
     window_->Toolbar_ButtonClick("Pager");
     EXPECT_EQ(Ini("Pager", "PageMe"), "1");
     EXPECT_EQ(boxes_.shown().back().text, "You must select a pager type in Preferences! ");
+}
+
+// Sound goes through the desktop's sound server, which needs no ALSA
+// device node: with a server running the Speech button switches speech on;
+// with neither, the button says so and changes nothing.
+TEST_F(AlertDispatchTest, TheSpeechButtonAsksTheSoundServer) {
+    Set("Options", "Speech", "0");
+    testing::SoundServer none(testing::SoundServer::Kind::Missing);
+    platform::SetSoundPlayer(nullptr);  // the desktop's own player
+    {
+        testing::SoundServer server(testing::SoundServer::Kind::Running);
+        ASSERT_TRUE(server.Ready()) << "pulseaudio is installed";
+        Load();
+        window_->Settings->SoundCardPresent = false;
+        parts_->CreateSpeech();
+        EXPECT_TRUE(window_->Settings->SoundCardPresent) << "found when the window loads";
+        window_->Settings->SoundCardPresent = false;
+        window_->Toolbar_ButtonClick("Speech");
+        EXPECT_EQ(Ini("Options", "Speech"), "1") << "found when speech is asked for";
+        EXPECT_EQ(ButtonImage("Speech"), "SpeechOn");
+        EXPECT_TRUE(boxes_.shown().empty());
+    }
+    if (testing::AlsaPlaybackHere()) GTEST_SKIP() << "this PC plays through ALSA without a server";
+    window_->Settings->SoundCardPresent = false;
+    window_->Toolbar_ButtonClick("Speech");
+    EXPECT_EQ(Ini("Options", "Speech"), "1");
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown()[0].title, "No Sound Output");
 }
 
 TEST_F(AlertDispatchTest, NoSpeechEngineWithSpeechOnIsToldAtLoad) {

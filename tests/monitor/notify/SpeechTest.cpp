@@ -118,6 +118,15 @@ TEST(EspeakSpeech, WritesAWaveFileThatGrowsWithTheText) {
     EXPECT_FALSE(platform::SynthesizeSpeech({"x", "No Such Voice", 175, 100}).has_value());
 }
 
+TEST(EspeakSpeech, NamesTheDefaultVoiceAmongItsVoices) {
+    const std::string name = platform::speechEngine().DefaultVoice();
+    ASSERT_FALSE(name.empty());
+    bool listed = false;
+    for (const platform::SpeechVoice& v : platform::speechEngine().Voices()) listed = listed || v.name == name;
+    EXPECT_TRUE(listed) << name;
+    EXPECT_TRUE(platform::SynthesizeSpeech({"x", name, 175, 100}).has_value());
+}
+
 TEST(WaveFile, DamagedAndForeignFilesPlayNothing) {
     EXPECT_FALSE(platform::ParseWave("").has_value());
     EXPECT_FALSE(platform::ParseWave("RIFF\x10\0\0\0WAVEjunk").has_value());

@@ -10,16 +10,20 @@
 #include "monitor/core/mainwindow/LineStatusGrid.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/core/startup/RunPaths.h"
+#include "monitor/notify/settings/Config.h"
 #include "monitor/program/LanWindow.h"
 #include "platform/LocalAddress.h"
 #include "platform/PortMap.h"
 #include "platform/UserStore.h"
+#include "platform/testing/TableProbe.h"
 #include "tests/monitor/core/mainwindow/FakeUnitDriver.h"
 #include "tests/monitor/core/mainwindow/PipelineFixture.h"
 #include "tests/monitor/devices/lan/FakeLan.h"
 #include "tests/support/MonitorSandbox.h"
 #include "tools/demo/DemoPhonebook.h"
 
+#include <QCheckBox>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -260,6 +264,36 @@ TEST_F(LanWindowTest, AServerForwardsItsUnitsCallsAnswersClientsAndSaysGoodbye) 
     w.Form_Unload();
     ASSERT_EQ(bus_.Of("GOODBYEX").size(), 1u);
     EXPECT_EQ(bus_.Of("GOODBYEX")[0].bytes, "/*GOODBYEX 192.168.1.1*/");
+}
+
+// A PC in neither LAN role has no peers to take leave of: the settings
+// dialog's Apply sends no goodbye and logs no failed send; a server that
+// gives its role up says goodbye once.
+TEST_F(LanWindowTest, SettingsApplySaysGoodbyeOnlyWhenALanRoleIsGivenUp) {
+    fMain& w = Load(kServerIP);
+    platform::testing::TableProbe ports;
+    ports.Set(3, platform::PortState::Free);
+    settingsdialog::ConfigSeams seams;
+    seams.Ports = &ports;
+    QPointer<settingsdialog::Config> c = settingsdialog::Config::Open(w, seams);
+    ASSERT_TRUE(c);
+    c->OkButton_Click();
+    c->OkButton_Click();
+    FakeLan::Pump();
+    EXPECT_TRUE(bus_.Of("GOODBYEX").empty());
+    EXPECT_FALSE(qvtest::FileHolds(DataFolders::DataPath() + "/ErrorLog.txt", "could not send"));
+
+    c->cServer->click();
+    c->OkButton_Click();
+    FakeLan::Pump();
+    EXPECT_EQ(bus_.Of("SERVERXX").size(), 1u);
+    c->cServer->click();
+    c->OkButton_Click();
+    FakeLan::Pump();
+    ASSERT_EQ(bus_.Of("GOODBYEX").size(), 1u);
+    EXPECT_EQ(bus_.Of("GOODBYEX")[0].bytes, "/*GOODBYEX 192.168.1.1*/");
+    EXPECT_FALSE(qvtest::FileHolds(DataFolders::DataPath() + "/ErrorLog.txt", "could not send"));
+    delete c.data();
 }
 
 TEST_F(LanWindowTest, OnlyTheServerOrThePhonebooksOwnerSendsPhonebookNotices) {

@@ -2,7 +2,10 @@
 // The main window with the real alerts, recording unit drivers and LAN
 // start, the settings fixture file and the settings dialog opened on it
 // with scripted questions and a table of serial ports.
+#include "monitor/notify/mail/MailParts.h"
+#include "monitor/notify/mail/MailSeams.h"
 #include "monitor/notify/settings/Config.h"
+#include "platform/testing/ScriptedStreamSocket.h"
 #include "platform/testing/TableProbe.h"
 #include "tests/monitor/notify/AlertsFixture.h"
 
@@ -89,12 +92,20 @@ protected:
     void TearDown() override {
         if (dialog_) delete dialog_.data();
         AlertsFixture::TearDown();
+        mail::SetSocketFactory(nullptr);
     }
 
     // The window on the fixture file as it is now, and the dialog on it.
     Config& Open() {
         mainwindow::fMainSeams seams;
-        notify::InstallAlertSeams(seams);
+        notify::AlertServices services;
+        if (realMail_) {
+            // The window's own outbox behind a server that never answers.
+            mail::SetSocketFactory([] { return std::make_unique<platform::testing::ScriptedStreamSocket>(); });
+            mail::InstallMailSeams(seams);
+            services.MailThis = mail::MailThis;
+        }
+        notify::InstallAlertSeams(seams, std::move(services));
         seams.CreateSerialDriver = [this](devices::DriverEvents&) {
             auto d = std::make_unique<RecordingDriver>(false, &driverLog_);
             serial_ = d.get();
@@ -147,6 +158,7 @@ protected:
     RecordingDriver* ethernet_ = nullptr;
     platform::testing::TableProbe ports_;
     bool tablePorts_ = true;  // false: the machine's devices
+    bool realMail_ = false;   // true: calls are queued in the window's outbox
     bool desktopInputBox_ = false;  // true: the desktop's box asks
     QPointer<Config> dialog_;
     std::deque<std::optional<std::string>> answers_;

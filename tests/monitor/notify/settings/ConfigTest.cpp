@@ -4,6 +4,7 @@
 #include "tests/monitor/notify/settings/ConfigFixture.h"
 
 #include "common/DataFolders.h"
+#include "monitor/core/logs/StatusText.h"
 #include "monitor/notify/popup/frmMessenger.h"
 #include "platform/ProfileFile.h"
 #include "monitor/notify/mail/StoredPassword.h"
@@ -152,6 +153,17 @@ TEST_F(ConfigFixture, FirstStartWithoutKeysShowsTheDefaults) {
     EXPECT_FALSE(c.fpPagertype[1]->isChecked());
 }
 
+TEST_F(ConfigFixture, AutoClosingWithoutMessengerPopupsIsShownAndStoredOff) {
+    Set("Options", "PopMessenger", "0");
+    platform::profile::WriteString(ini_, "Options", "EnableAutoCloseSettings", std::nullopt);
+    Config& c = Open();
+    EXPECT_FALSE(c.fpAutoClose->isEnabled());
+    EXPECT_FALSE(c.fpAutoClose->isChecked());
+    c.OkButton_Click();
+    EXPECT_EQ(Ini("Options", "EnableAutoCloseSettings"), "0");
+    EXPECT_EQ(Ini("Options", "PopMessenger"), "0");
+}
+
 TEST_F(ConfigFixture, MailLinesBeyondTheLineCountAreLeftOut) {
     Set("Ports", "ActiveLines", "2");
     Config& c = Open();
@@ -167,6 +179,41 @@ TEST_F(ConfigFixture, ModelSevenSelectsNoEntryAndSaysSo) {
     EXPECT_THAT(Titles(boxes_), ::testing::HasSubstr("Quorvane Verasco;"));
     EXPECT_EQ(boxes_.shown().front().text, "You must select a hardware model from the droplist");
     EXPECT_TRUE(c.HasTab("Blocking"));
+}
+
+// Model 7, which no entry names: the pages show the stored settings, and an
+// untouched Apply gives the unit and the file back what they held.
+TEST_F(ConfigFixture, ModelSevenUntouchedKeepsItsTogglesAndTheUnitsBlocking) {
+    qvtest::WriteFile(ini_, qvtest::DataFile("notify/settings/Quorvane-model7.ini"));
+    Config& c = Open();
+    ASSERT_EQ(c.ComboDrolm->currentIndex(), -1);
+    EXPECT_TRUE(c.HasTab("Blocking"));
+    EXPECT_TRUE(c.cSuppressRing->isChecked());
+    EXPECT_TRUE(c.cBlockPassCalls[0]->isChecked());
+    EXPECT_TRUE(c.cLogBlocked->isChecked());
+    EXPECT_TRUE(c.cDownload->isChecked());
+    EXPECT_TRUE(c.cEraseMem->isChecked());
+    c.OkButton_Click();
+    EXPECT_EQ(Titles(boxes_), "Quorvane Verasco;Quorvane Preferences;");
+    const std::string stored = platform::profile::ReadString(ini_, "Email", "Password", "", 500);
+    platform::profile::WriteString(ini_, "Email", "Password", "<protected>");
+    EXPECT_EQ(qvtest::ReadFile(ini_), qvtest::DataFile("notify/settings/Quorvane-model7-applied.ini"));
+    EXPECT_THAT(driverLog_, ElementsAre("IgnoreBlocked 1", "IgnoreBlocked 1", "Hardware 7", "ExtraInit Buk",
+                                        "InitBox", "DebugHardware 0"));
+    EXPECT_TRUE(window_->Settings->IgnoreBlockedCalls);
+}
+
+// A model without the Blocking page loads none of its boxes: Apply leaves
+// the stored switch and toggles as they were.
+TEST_F(ConfigFixture, AModelWithoutBlockingKeepsTheStoredBlockingKeys) {
+    Set("Ports", "DrolmHardware", "3");
+    Set("Ports", "HardwareName", "Whozz Calling 2 Deluxe (Serial)");
+    Config& c = Open();
+    ASSERT_FALSE(c.HasTab("Blocking"));
+    c.OkButton_Click();
+    EXPECT_EQ(Ini("Ports", "IgnoreBlocked"), "1");
+    EXPECT_EQ(Ini("Ports", "DrolmToggles"), "Buk");
+    EXPECT_TRUE(window_->Settings->IgnoreBlockedCalls);
 }
 
 TEST_F(ConfigFixture, EthernetUnitRunningMakesThisPcAClient) {
@@ -363,6 +410,31 @@ TEST_F(ConfigFixture, AChangedLineCountStopsMonitoringAndAsksForARestart) {
     EXPECT_EQ(Ini("Ports", "ActiveLines"), "20");
 }
 
+TEST_F(ConfigFixture, ALineCountChangedBackInOneOpeningStillStopsMonitoringAndSaysSo) {
+    Config& c = Open();
+    c.cServer->click();  // no LAN role: the status speaks of monitoring alone
+    c.tActiveLines->setText("6");
+    c.OkButton_Click();
+    ASSERT_EQ(window_->PanelCount(), 7);
+    boxes_.Clear();
+    c.tActiveLines->setText("4");
+    c.OkButton_Click();
+    EXPECT_EQ(Ini("Ports", "ActiveLines"), "4");
+    EXPECT_EQ(window_->ActiveLines, 4);
+    EXPECT_EQ(window_->PanelCount(), 5);
+    EXPECT_THAT(Titles(boxes_), ::testing::HasSubstr("Line Monitoring Stopped;"));
+    EXPECT_EQ(window_->PanelText(1), " Line Monitoring Stopped");
+    // The port stays closed until the restart, so no call is captured, and
+    // a later Apply of another page does not claim otherwise.
+    ASSERT_FALSE(serial_->PortOpen());
+    boxes_.Clear();
+    c.tSubject->setText("After");
+    c.OkButton_Click();
+    EXPECT_THAT(boxes_.shown(), IsEmpty());
+    EXPECT_NE(window_->PanelText(1), " Monitoring Calls");
+    EXPECT_NE(modMain::GetStatusText(), " Monitoring Calls");
+}
+
 TEST_F(ConfigFixture, RochelleRunsAtMostSixLinesWhileTheFileKeepsTheTypedCount) {
     Config& c = Open();
     c.ComboDrolm->setCurrentIndex(c.ComboDrolm->findText("Rochelle All Models"));
@@ -381,6 +453,17 @@ TEST_F(ConfigFixture, NoServerBoxLeavesTheLanAndMonitors) {
     EXPECT_THAT(lan_, ElementsAre("Goodbye"));
     EXPECT_EQ(window_->PanelText(1), " Monitoring Calls");
     EXPECT_EQ(Ini("Network", "NetServer"), "0");
+}
+
+TEST_F(ConfigFixture, APcWithoutALanRoleSaysNoGoodbye) {
+    Set("Network", "NetServer", "0");
+    Config& c = Open();
+    c.OkButton_Click();
+    c.OkButton_Click();
+    EXPECT_THAT(lan_, IsEmpty());
+    EXPECT_EQ(window_->PanelText(1), " Monitoring Calls");
+    EXPECT_EQ(Ini("Network", "NetServer"), "0");
+    EXPECT_EQ(Ini("Network", "NetClient"), "0");
 }
 
 TEST_F(ConfigFixture, TheSwitchesReachTheRunningDriver) {
@@ -415,6 +498,43 @@ TEST_F(ConfigFixture, PagerTypeAndPageOnlyChangeAtOnceAndStayAfterExit) {
     EXPECT_TRUE(window_->Settings->PageOnlyIf);
     c.cmdExit_Click();
     EXPECT_EQ(Ini("Pager", "Type"), "1");
+}
+
+// The after-hours choice, 10:00pm to 6:00am, for all three alerts: each
+// call of the table is spoken, paged and mailed alike, or none of them.
+TEST_F(ConfigFixture, SpeechPagesAndMailFollowOneScheduleAcrossMidnight) {
+    qvtest::WriteFile(ini_, qvtest::DataFile("notify/settings/Quorvane-midnight.ini"));
+    realMail_ = true;
+    Config& c = Open();
+    for (auto* pair : {&c.lSpeechStart, &c.lPageStart, &c.lMailStart}) {
+        (*pair)[0]->setCurrentIndex(44);  // 10:00pm
+        (*pair)[1]->setCurrentIndex(12);  // 6:00am
+    }
+    c.OkButton_Click();
+    const std::string stored = platform::profile::ReadString(ini_, "Email", "Password", "", 500);
+    platform::profile::WriteString(ini_, "Email", "Password", "<protected>");
+    EXPECT_EQ(qvtest::ReadFile(ini_), qvtest::DataFile("notify/settings/Quorvane-midnight-applied.ini"));
+    platform::profile::WriteString(ini_, "Email", "Password", stored);
+
+    mail::MailParts* mail = mail::MailPartsOf(*window_);
+    ASSERT_NE(mail, nullptr);
+    struct Case {
+        int hour, minute;
+        bool alerted;
+    };
+    const Case cases[] = {{23, 29, true}, {22, 0, true}, {0, 0, true},   {5, 59, true},
+                          {6, 0, true},   {6, 1, false}, {12, 0, false}, {21, 59, false}};
+    for (const Case& t : cases) {
+        clock_.Set(2024, 12, 15, t.hour, t.minute, 0);
+        engine_.spoken.clear();
+        mail->lOutBox.Clear();
+        window_->TimerPagingNow->stop();
+        parts_->Finalize(Call("1", "(555) 123-4567", "John Smith"));
+        const std::string at = std::to_string(t.hour) + ":" + std::to_string(t.minute);
+        EXPECT_EQ(!engine_.spoken.empty(), t.alerted) << "spoken at " << at;
+        EXPECT_EQ(window_->TimerPagingNow->isActive(), t.alerted) << "paged at " << at;
+        EXPECT_EQ(mail->lOutBox.Items().size(), t.alerted ? 1u : 0u) << "mailed at " << at;
+    }
 }
 
 // ---- serial port list
@@ -626,6 +746,47 @@ TEST_F(ConfigFixture, SpeechTestSpeaksWithTheChosenVoiceAndPutsTheAppliedOneBack
     ASSERT_FALSE(engine_.spoken.back().voice.empty());
     EXPECT_THAT(platform::ToAnsi(c.cboVoices->itemText(other)), ::testing::StartsWith(engine_.spoken.back().voice));
     EXPECT_EQ(speech->VoiceName(), applied);
+}
+
+// No voice stored: calls are spoken with the engine's default voice, so
+// that is the voice shown and kept; the list's first voice is not stored
+// for the user.
+TEST_F(ConfigFixture, WithoutAStoredVoiceTheDefaultVoiceIsShownAndKept) {
+    engine_.voices = {{"Afrikaans", "Afrikaans - af"}, {"English (America)", "English (America) - en-us"}};
+    engine_.defaultVoice = "English (America)";
+    Config& c = Open();
+    EXPECT_EQ(Text(c.cboVoices), "English (America)");
+    c.OkButton_Click();
+    EXPECT_EQ(Ini("Options", "SpeechVoiceName"), "<none>");
+    window_->Settings->Speech = true;
+    parts_->Finalize(Call("1", "(555) 123-4567", "John Smith"));
+    ASSERT_FALSE(engine_.spoken.empty());
+    EXPECT_NE(engine_.spoken.back().voice, "Afrikaans");
+
+    // The user's own choice is applied and stored.
+    c.cboVoices->setCurrentIndex(0);
+    emit c.cboVoices->activated(0);
+    c.OkButton_Click();
+    EXPECT_EQ(Ini("Options", "SpeechVoiceName"), "Afrikaans");
+    EXPECT_EQ(Ini("Options", "SpeechSapiVersion"), "5");
+    parts_->Finalize(Call("1", "(555) 123-4567", "John Smith"));
+    EXPECT_EQ(engine_.spoken.back().voice, "Afrikaans");
+}
+
+TEST_F(ConfigFixture, SpeechTestWithoutSoundOutputSaysSoAndSpeaksOnceThereIsOne) {
+    Config& c = Open();
+    window_->Settings->SoundCardPresent = false;
+    sound_.outputPresent = false;
+    c.cmdTestSpeech_Click();
+    EXPECT_TRUE(engine_.spoken.empty());
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown()[0].title, "No Sound Output");
+    // A sound server that started since is found at the next try.
+    sound_.outputPresent = true;
+    c.cmdTestSpeech_Click();
+    ASSERT_EQ(engine_.spoken.size(), 1u);
+    EXPECT_EQ(engine_.spoken[0].text, "This is a test. 1 2 3. ");
+    EXPECT_EQ(boxes_.shown().size(), 1u);
 }
 
 TEST_F(ConfigFixture, DemosShowTheBalloonAndThePopup) {
