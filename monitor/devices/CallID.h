@@ -80,18 +80,18 @@ private:
     // query that the initialisation sent.
     static constexpr int kModelReplyMs = 2000;
     // The unit announces 30 seconds for an erase; one that has not said
-    // "OK" after twice that never will, and the watch for its "OK" would
-    // otherwise cut every later record that happens to hold those letters.
+    // "OK" after twice that never will.
     static constexpr std::int64_t kEraseTimeoutMs = 60000;
 
     bool OpenPort();
     void HandleChar(char c);
     void CaptureBlockListChar(char c);
     void FinishBlockList();
-    void WatchErase();
+    bool TakeEraseReply();
     void GiveUpErase();
     void CollectDownload(const std::string& record);
     void EndDownloadIfQuiet();
+    std::int64_t DownloadQuietLeftMs() const;
     void EndDownload();
     void FinishDownload();
     void Route(const std::string& record);
@@ -128,6 +128,8 @@ private:
     bool erasing_ = false;
     std::int64_t erasingSince_ = 0;
     std::string downloadBuffer_;
+    std::int64_t lastStoredTick_ = 0;  // the download's start or its last stored call
+    std::int64_t lastCharTick_ = 0;
     // Ends a download the unit never answers: the receive path only looks
     // for the unit's silence after a character arrived.
     std::unique_ptr<QTimer> downloadQuiet_;

@@ -363,13 +363,18 @@ TEST_F(CallIDELTest, EraseHandshake) {
     EXPECT_FALSE(driver->Erasing());
 }
 
-TEST_F(CallIDELTest, AnEraseNeverConfirmedIsGivenUpAndCallsComeThroughAgain) {
+// The unit goes on reporting calls while it erases; one that never
+// confirms must not cost them.
+TEST_F(CallIDELTest, AnEraseNeverConfirmedIsGivenUpAndCallsComeThroughMeanwhile) {
     Start();
     unit->confirmsErase = false;
     driver->ClearMem();
     clock.WaitPumping(10);
     Hear(Packet("01 R 0000 G A0 01/15 10:30 PM"));
-    EXPECT_TRUE(events.log.empty());
+    Hear(Packet("01 I S 0000 G A1 01/15 10:30 PM 5551234567 COOK JOHN"));
+    EXPECT_EQ(events.log, (Lines{"Ring 1 0", "State 1 1", "Received 1 5551234567|COOK JOHN|10:30pm|In"}));
+    EXPECT_TRUE(driver->Erasing());
+    events.log.clear();
     clock.Advance(60000);
     Hear(Packet("02 R 0000 G A0 01/15 10:31 PM"));
     EXPECT_FALSE(driver->Erasing());

@@ -66,12 +66,12 @@ history::StoredCallLookup Lookup(fMain& window) {
     return lookup;
 }
 
-history::StoredCallOptions Options(fMain& window, bool viewOnly) {
+history::StoredCallOptions Options(fMain& window, bool viewOnly, const std::optional<history::CallMoment>& cutOff) {
     history::StoredCallOptions options;
     options.model = window.DrolmHardware;
     options.is2802 = window.Driver() && window.Driver()->Is2802();
     options.viewOnly = viewOnly;
-    if (!viewOnly) options.cutOff = CutOff(window.CallLogPath);
+    if (!viewOnly) options.cutOff = cutOff;
     options.abandonedOutDial = window.AbandonedOutDial;
     const settings::AppSettings& s = *window.Settings;
     options.numbers = {s.Filter, s.DialPrefix, s.IniPath(), window.LocaleCountry, window.LocalAreaCode};
@@ -107,6 +107,10 @@ bool StoredCallDownload::DownloadStoredCalls(bool viewOnly) {
     mainwindow::UnitDriver* driver = window_.Driver();
     if ((!ethernetUnit && !serialUnit) || driver == nullptr) return false;
     DownloadViewOnly = viewOnly;
+    // The unit reports live calls while it downloads and the log gains
+    // them: the last call logged before the download is where its stored
+    // calls start.
+    if (!viewOnly) cutOffAtRequest_ = CutOff(window_.CallLogPath);
     window_.SetPanelText(1, "Downloading Calls From Hardware");
     window_.statusBar()->repaint();
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -124,12 +128,16 @@ void StoredCallDownload::CallLogs(std::string& logArray) {
         return;
     }
     DownloadViewOnly = false;
+    cutOffAtRequest_.reset();
     LogHistory(window_);
 }
 
 void StoredCallDownload::ProcessStoredCalls(std::string& logArray) {
     const bool viewOnly = DownloadViewOnly;
-    const history::StoredCallOptions options = Options(window_, viewOnly);
+    std::optional<history::CallMoment> cutOff;
+    if (!viewOnly) cutOff = cutOffAtRequest_ ? *cutOffAtRequest_ : CutOff(window_.CallLogPath);
+    cutOffAtRequest_.reset();
+    const history::StoredCallOptions options = Options(window_, viewOnly, cutOff);
     if (viewOnly) {
         window_.Calls->Clear();
         window_.Marker = 1;
