@@ -191,18 +191,23 @@ void CallID::Route(const std::string& record) {
     }
 }
 
-// The long error form, with the record after the date; it goes to the
-// error log too, as every error of the drivers does. Abort and Ignore drop
-// the record.
+// The long error form; the record, when there is one, after the date.
+std::string CallID::ErrorReport(const std::string& number, const std::string& description,
+                                const std::string& procedure, const std::string& record) const {
+    return "Error: " + number + "\r\nDescription: " + description +
+           "\r\nModule Name: CallID\r\nProcedure Name: " + procedure + "\r\nLine: 0\r\n"
+           "Date: " + ErrorDateTime(platform::clock().Now()) + "\r\n" + (record.empty() ? "" : record + "\r\n") +
+           "\r\nPress Ctrl-C to copy this error to the clipboard and\r\n"
+           "press Ctrl-V to paste error into email for support.";
+}
+
+// The long error form with the record; it goes to the error log too, as
+// every error of the drivers does. Abort and Ignore drop the record.
 bool CallID::RetryAfterRoutingError(const std::exception& error, const std::string& record) {
     const auto* known = dynamic_cast<const RuntimeError*>(&error);
     const std::string number = known ? std::to_string(known->number()) : "0";
     const std::string description = known ? known->description() : std::string(error.what());
-    const std::string report = "Error: " + number + "\r\nDescription: " + description +
-                               "\r\nModule Name: CallID\r\nProcedure Name: Proc_InStr.\r\nLine: 0\r\n"
-                               "Date: " + ErrorDateTime(platform::clock().Now()) + "\r\n" + record +
-                               "\r\n\r\nPress Ctrl-C to copy this error to the clipboard and\r\n"
-                               "press Ctrl-V to paste error into email for support.";
+    const std::string report = ErrorReport(number, description, "Proc_InStr.", record);
     host_->WriteErrorLog(report + "\r\n" + std::string(35, '-'));
     const platform::Answer answer =
         platform::ShowBox(report, platform::Buttons::AbortRetryIgnore, platform::Icon::Critical, "Error");

@@ -215,6 +215,26 @@ TEST_F(CallIDTest, DownloadFromAUnitThatNeverAnswersEnds) {
     EXPECT_EQ(devtest::Joined(events.log), "Ring 1 0\nState 1 1\n");
 }
 
+// A unit unplugged: said once in the status bar and the error log, then
+// its port is tried again until the unit is back.
+TEST_F(CallIDTest, AUnitThatGoesAwayIsReportedOnceAndItsPortTriedUntilItIsBack) {
+    driver->SetHardware(model::kTci);
+    driver->CommPort(1);
+    port->openResults = {devices::SerialOpenError::InvalidPort};
+    port->Lose("Input/output error");
+    EXPECT_FALSE(driver->PortOpen());
+    EXPECT_EQ(host.status.back(), devices::CallID::kUnitLost);
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_NE(host.errors[0].find("Description: Caller ID unit lost: Input/output error\r\nModule Name: CallID\r\n"
+                                  "Procedure Name: CommCtl_OnComm.\r\n"),
+              std::string::npos)
+        << host.errors[0];
+    EXPECT_TRUE(boxes.shown().empty());
+    ASSERT_TRUE(WaitRealUntil([&] { return driver->PortOpen(); }, 6000));
+    EXPECT_EQ(host.status.back(), " Monitoring Calls");
+    EXPECT_EQ(host.errors.size(), 1u);
+}
+
 TEST_F(CallIDTest, DownloadByModel) {
     driver->SetHardware(model::kYesIdentifier);
     driver->Download();
