@@ -34,12 +34,14 @@ namespace {
 // after; a shorter one takes every stored call.
 constexpr off_t kOneLine = 103;
 
-std::optional<history::CallMoment> CutOff(const std::string& path) {
+// The last logged call and the log's lines of its minute; none for a log
+// without calls.
+std::optional<history::LastDateResult> CutOff(const std::string& path) {
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || st.st_size <= kOneLine) return std::nullopt;
     for (;;) {
-        const history::LastDateResult last = history::LastDate(path, platform::clock().Now());
-        if (last.moment) return last.moment;
+        history::LastDateResult last = history::LastDate(path, platform::clock().Now());
+        if (last.moment) return last;
         const std::string text = "Error " + std::to_string(last.error) + ": " + std::strerror(last.error) +
                                  "\r\nin Form fMain procedure LastDate.\r\nThe error occured at line: 0\r\n" +
                                  modMain::NowText();
@@ -66,12 +68,15 @@ history::StoredCallLookup Lookup(fMain& window) {
     return lookup;
 }
 
-history::StoredCallOptions Options(fMain& window, bool viewOnly, const std::optional<history::CallMoment>& cutOff) {
+history::StoredCallOptions Options(fMain& window, bool viewOnly, const std::optional<history::LastDateResult>& cutOff) {
     history::StoredCallOptions options;
     options.model = window.DrolmHardware;
     options.is2802 = window.Driver() && window.Driver()->Is2802();
     options.viewOnly = viewOnly;
-    if (!viewOnly) options.cutOff = cutOff;
+    if (!viewOnly && cutOff) {
+        options.cutOff = cutOff->moment;
+        options.loggedAtCutOff = cutOff->linesOfMoment;
+    }
     options.abandonedOutDial = window.AbandonedOutDial;
     const settings::AppSettings& s = *window.Settings;
     options.numbers = {s.Filter, s.DialPrefix, s.IniPath(), window.LocaleCountry, window.LocalAreaCode};
@@ -134,7 +139,7 @@ void StoredCallDownload::CallLogs(std::string& logArray) {
 
 void StoredCallDownload::ProcessStoredCalls(std::string& logArray) {
     const bool viewOnly = DownloadViewOnly;
-    std::optional<history::CallMoment> cutOff;
+    std::optional<history::LastDateResult> cutOff;
     if (!viewOnly) cutOff = cutOffAtRequest_ ? *cutOffAtRequest_ : CutOff(window_.CallLogPath);
     cutOffAtRequest_.reset();
     const history::StoredCallOptions options = Options(window_, viewOnly, cutOff);

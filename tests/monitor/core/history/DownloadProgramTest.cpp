@@ -14,6 +14,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -229,6 +231,78 @@ TEST_F(DownloadProgram, ACallWhileAnEthernetUnitErasesIsLogged) {
     ASSERT_NE(received.find("^^Id-Y^^Id-Y"), std::string::npos) << received;
     EXPECT_EQ(received.find("^^Id-@"), std::string::npos) << received;
     ExpectTheNewCallsAndTheLiveOneLogged("Cook John");
+}
+
+// The monitor killed while it writes a download's calls (two calls a
+// minute), just after the first call of a minute, then started again
+// against the same unit: every stored call is in the log once, and only
+// then is the unit erased.
+TEST_F(DownloadProgram, ADownloadKilledWhileItWritesLosesNoCallWhenStartedAgain) {
+    const QDate before = QDate::currentDate().addDays(-2);
+    const std::string day = before.toString("MM/dd").toStdString();
+    qvtest::WriteFile(callLog_, before.addDays(-1).toString("MM/dd/yyyy").toStdString() + " 08:00am" +
+                                    LogTail("(555) 987-0002", "Last Logged", "2", "In", "00:30", "Yes", "1"));
+    constexpr int kCalls = 400;
+    std::string script;
+    char number[16];
+    for (int i = 0; i < kCalls; ++i) {
+        std::snprintf(number, sizeof number, "555%07d", i);
+        const int minute = i / 2;
+        char when[16];
+        std::snprintf(when, sizeof when, "%02d:%02d", minute / 60, minute % 60);
+        script += "stored " + std::to_string(1 + i % 2) + " " + day + " " + when + " in 10 1 " + number + " CALLER\n";
+    }
+    qvtest::WriteFile(dir_ / "unit.txt", script);
+    WriteSettings("HardwareName=Whozz Calling 2\r\nDrolmPort=1\r\n", "[Network]\r\nDrolm_Attached=1\r\n");
+    devtest::SimulatedUnit unit(dir_.path(), 3, dir_ / "unit.txt", 1, {"--erase-ms", "200"});
+    ASSERT_FALSE(unit.path().empty());
+    QProcessEnvironment env = sandbox_.Environment();
+    env.insert("QUORVANE_COM1", QString::fromStdString(unit.path()));
+    const auto start = [&](QProcess& monitor) {
+        monitor.setProcessEnvironment(env);
+        monitor.setProcessChannelMode(QProcess::ForwardedChannels);
+        monitor.start(QString::fromStdString(sandbox_.Program()), {});
+        return monitor.waitForStarted(5000);
+    };
+    const auto logLines = [&] { return qvtest::CrLfLines(qvtest::ReadFile(callLog_)); };
+
+    QProcess first;
+    ASSERT_TRUE(start(first));
+    for (int i = 0; i < 3000 && logLines().size() < 20; ++i) QThread::msleep(10);
+    // Stopped now and then until the log ends just after a minute's first
+    // call, then killed there.
+    bool killed = false;
+    for (int i = 0; i < 2000 && !killed && first.state() == QProcess::Running; ++i) {
+        ::kill(static_cast<pid_t>(first.processId()), SIGSTOP);
+        const std::string text = qvtest::ReadFile(callLog_);
+        const std::size_t calls = qvtest::CrLfLines(text).size() - 1;
+        if (text.ends_with("\r\n") && calls % 2 == 1 && calls < kCalls) {
+            ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
+            killed = true;
+        } else {
+            ::kill(static_cast<pid_t>(first.processId()), SIGCONT);
+            QThread::usleep(300);
+        }
+    }
+    first.waitForFinished(10000);
+    ASSERT_TRUE(killed) << logLines().size() << " lines";
+    ASSERT_EQ(unit.ReceivedText().find("YY"), std::string::npos);
+
+    QProcess again;
+    ASSERT_TRUE(start(again));
+    for (int i = 0; i < 600 && unit.ReceivedText().find("YY@") == std::string::npos; ++i) QThread::msleep(100);
+    QThread::msleep(300);
+    again.terminate();
+    if (!again.waitForFinished(10000)) again.kill();
+    again.waitForFinished();
+
+    EXPECT_NE(unit.ReceivedText().find("YY@"), std::string::npos);
+    const std::vector<std::string> lines = logLines();
+    ASSERT_EQ(lines.size(), 1u + kCalls);
+    for (int i = 0; i < kCalls; ++i) {
+        std::snprintf(number, sizeof number, "(555) %03d-%04d", i / 10000, i % 10000);
+        EXPECT_NE(lines[1 + static_cast<std::size_t>(i)].find(number), std::string::npos) << lines[1 + i];
+    }
 }
 
 }  // namespace
