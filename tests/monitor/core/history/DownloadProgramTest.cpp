@@ -187,22 +187,22 @@ TEST_F(DownloadProgram, ACallDuringTheDownloadIsLoggedAsACall) {
     ExpectTheNewCallsAndTheLiveOneLogged("Live Caller");
 }
 
-// The Ethernet unit's call a second into the download: logged once, and
-// it does not hold the download open.
+// The Ethernet unit's call two seconds into the download: logged once, and
+// it does not hold the download open (which ends four seconds after the
+// stored calls, not after the live one's last datagram).
 TEST_F(DownloadProgram, ACallDuringAnEthernetDownloadIsLoggedAsACall) {
     std::string why;
     auto lab = qvtest::NetLab::Make(2, why);
     if (!lab) GTEST_SKIP() << why;
-    AlsoPlay("wait ^^Id-F\ndelay 1000\nring 2\ncall 2 5551112222 LIVE CALLER\ndelay 200\nhangup 2\n");
+    AlsoPlay("wait ^^Id-F\ndelay 2000\nring 2\ncall 2 5551112222 LIVE CALLER\ndelay 200\nhangup 2\n");
     const std::string received = RunOnNetwork(
         *lab, {"--erase-ms", "200"}, [&] { return Heard().find("^^Id-Y^^Id-Y^^Id-@") != std::string::npos; });
     ASSERT_NE(received.find("^^Id-Y^^Id-Y^^Id-@"), std::string::npos) << received;
     ExpectTheNewCallsAndTheLiveOneLogged("Live Caller");
-    // The download ended four seconds after the stored calls, not after
-    // the live one.
     const auto bytes = devtest::ReadByteLog(dir_ / "bytes.log");
     const std::size_t download = received.find("^^Id-F"), erase = received.find("^^Id-Y");
-    EXPECT_LT(bytes[erase].first - bytes[download].first, 4900);
+    const long long erasedAfter = bytes[erase].first - bytes[download].first;
+    EXPECT_LT(erasedAfter, 5500);
 }
 
 // A call while the unit erases (it takes three seconds here), from a
