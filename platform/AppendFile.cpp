@@ -9,28 +9,47 @@
 
 #include <cerrno>
 #include <csignal>
+#include <functional>
 
 namespace platform {
 namespace {
 
 constexpr int kLockWaitMs = 3000;
+// A rewrite of a large shared log holds the lock for seconds (420 MB: 7 s),
+// and an entry written without the lock meanwhile would go into the file
+// the rewrite is about to replace. After the usual wait the writer says
+// that it waits and goes on waiting up to this; only a lock held longer
+// (a peer that died holding it) is written past.
+constexpr int kRewriteWaitMs = 60000;
 constexpr int kLockRetryMs = 5;
+
+std::function<void(bool waiting)>& LongWaitNotice() {
+    static std::function<void(bool)> notice;
+    return notice;
+}
 
 // Waits for the whole-file write lock without blocking forever: a PC that
 // died holding a lock on a share must not freeze the program. The lock
 // belongs to this open file, not to the process, so closing some other
 // handle of the file (the call-log window's) never drops it.
-void LockWholeFile(int fd) {
+bool LockWholeFile(int fd, int ms) {
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
-    const auto deadline = clock().TickMs() + kLockWaitMs;
+    const auto deadline = clock().TickMs() + ms;
     for (;;) {
-        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return;
-        if (errno != EACCES && errno != EAGAIN && errno != EINTR) return;
-        if (clock().TickMs() >= deadline) return;
+        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return true;
+        if (errno != EACCES && errno != EAGAIN && errno != EINTR) return false;
+        if (clock().TickMs() >= deadline) return false;
         clock().Sleep(kLockRetryMs);
     }
+}
+
+void LockWholeFile(int fd) {
+    if (LockWholeFile(fd, kLockWaitMs)) return;
+    if (LongWaitNotice()) LongWaitNotice()(true);
+    LockWholeFile(fd, kRewriteWaitMs - kLockWaitMs);
+    if (LongWaitNotice()) LongWaitNotice()(false);
 }
 
 // Writes everything; on failure, how many bytes went out before it.
@@ -118,6 +137,8 @@ int AppendWhole(const std::string& path, const std::string& bytes) {
     if (::close(fd) != 0 && err == 0) err = errno;
     return err;
 }
+
+void SetLongLockWaitNotice(std::function<void(bool waiting)> notice) { LongWaitNotice() = std::move(notice); }
 
 void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 

@@ -6,6 +6,7 @@
 // so no reader ever meets half a line followed by the next one. A symbolic
 // link at the path is refused (a group-writable folder must not let one
 // user aim another user's appends at a file of theirs).
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -15,9 +16,16 @@ namespace platform {
 // when missing with the bits of its folder (platform/FileModes.h). The
 // whole file is locked (a POSIX record lock, which network file systems
 // pass on to the other PCs) around the write, so two writers never mix
-// their entries; a lock that cannot be had within a few seconds (a peer
-// hanging with it) does not stop the entry.
+// their entries and none writes into a file a rewrite is replacing: a lock
+// held past a few seconds is waited for (the long-wait notice says so) up
+// to a minute; only a lock held longer (a peer hanging with it) does not
+// stop the entry.
 int AppendWhole(const std::string& path, const std::string& bytes);
+
+// Told true when a writer starts waiting past the usual few seconds for a
+// lock (a rewrite of a large shared log), false when it stops; a program
+// shows that it waits. Empty: nobody is told.
+void SetLongLockWaitNotice(std::function<void(bool waiting)> notice);
 
 // Holds the appenders' lock of an existing file while the whole file is
 // rewritten (read, changed, written to a temporary file and renamed over

@@ -15,17 +15,22 @@ CallID::CallID(int lineCount, std::unique_ptr<SerialLink> link)
       records_(lines_),
       events_(&NoDriverEvents()),
       host_(&DefaultDriverHost()),
-      downloadQuiet_(std::make_unique<QTimer>()) {
+      downloadQuiet_(std::make_unique<QTimer>()),
+      reopenLost_(std::make_unique<QTimer>()) {
     records_.serial = true;
     downloadQuiet_->setSingleShot(true);
     downloadQuiet_->setInterval(kDownloadQuietMs);
     QObject::connect(downloadQuiet_.get(), &QTimer::timeout, [this] { EndDownloadIfQuiet(); });
     records_.stopPort = [this] { stopc(); };
     link_->SetReceiveHandler([this] { CommCtl_OnComm(); });
+    reopenLost_->setInterval(kReopenLostMs);
+    QObject::connect(reopenLost_.get(), &QTimer::timeout, [this] { TryReopenLostPort(); });
+    link_->SetLostHandler([this](const std::string& why) { OnPortLost(why); });
 }
 
 CallID::~CallID() {
     link_->SetReceiveHandler(nullptr);
+    link_->SetLostHandler(nullptr);
     endc();
 }
 
@@ -56,6 +61,7 @@ std::string CallID::FixBadID(const std::string& PhoneLine, const std::string& st
 }
 
 void CallID::CommPort(int port) {
+    reopenLost_->stop();
     if (link_->IsOpen()) link_->Close();
     port_ = port;
     OpenPort();
@@ -66,10 +72,39 @@ void CallID::startc() {
 }
 
 void CallID::stopc() {
+    reopenLost_->stop();
     if (link_->IsOpen()) link_->Close();
 }
 
-void CallID::endc() { link_->Close(); }
+void CallID::endc() {
+    reopenLost_->stop();
+    link_->Close();
+}
+
+// The unit went away under the open port (unplugged): said in the status
+// bar and the error log, once; no box, since the unit may stay away for
+// hours. The port is tried again every few seconds, and the settings'
+// Apply opens it as ever.
+void CallID::OnPortLost(const std::string& why) {
+    host_->WriteErrorLog(ErrorReport("0", "Caller ID unit lost: " + why, "CommCtl_OnComm.", "") + "\r\n" +
+                         std::string(35, '-'));
+    erasing_ = false;
+    lineBuffer_.clear();
+    // What the unit sent before it went is processed; the closed port
+    // keeps the unit's memory from being erased.
+    if (downloading_) EndDownload();
+    host_->ShowStatus(kUnitLost);
+    host_->ResetMousePointer();
+    reopenLost_->start();
+}
+
+void CallID::TryReopenLostPort() {
+    std::string description;
+    if (link_->Open(port_, description) != SerialOpenError::None) return;
+    reopenLost_->stop();
+    InitBox();
+    host_->ShowStatus(" Monitoring Calls");
+}
 
 bool CallID::OpenPort() {
     for (;;) {

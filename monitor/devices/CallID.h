@@ -70,6 +70,9 @@ public:
     // logged and asked about: Retry routes the record again.
     void Proc_InStr(std::string& record);
 
+    // The first panel while the unit is away from its port.
+    static constexpr const char* kUnitLost = " Comm Port Lost: Check The Caller ID Unit";
+
     const LineStateMachine& lines() const { return lines_; }
     LineStateMachine& lines() { return lines_; }
 
@@ -80,21 +83,27 @@ private:
     // query that the initialisation sent.
     static constexpr int kModelReplyMs = 2000;
     // The unit announces 30 seconds for an erase; one that has not said
-    // "OK" after twice that never will, and the watch for its "OK" would
-    // otherwise cut every later record that happens to hold those letters.
+    // "OK" after twice that never will.
     static constexpr std::int64_t kEraseTimeoutMs = 60000;
+    // How often the port of a unit that went away is tried again.
+    static constexpr int kReopenLostMs = 2000;
 
     bool OpenPort();
+    void OnPortLost(const std::string& why);
+    void TryReopenLostPort();
     void HandleChar(char c);
     void CaptureBlockListChar(char c);
     void FinishBlockList();
-    void WatchErase();
+    bool TakeEraseReply();
     void GiveUpErase();
     void CollectDownload(const std::string& record);
     void EndDownloadIfQuiet();
+    std::int64_t DownloadQuietLeftMs() const;
     void EndDownload();
     void FinishDownload();
     void Route(const std::string& record);
+    std::string ErrorReport(const std::string& number, const std::string& description, const std::string& procedure,
+                            const std::string& record) const;
     bool RetryAfterRoutingError(const std::exception& error, const std::string& record);
     void TakeProperties(const std::string& reply);
     void SmartInit(const std::string& toggles);
@@ -128,9 +137,13 @@ private:
     bool erasing_ = false;
     std::int64_t erasingSince_ = 0;
     std::string downloadBuffer_;
+    std::int64_t lastStoredTick_ = 0;  // the download's start or its last stored call
+    std::int64_t lastCharTick_ = 0;
     // Ends a download the unit never answers: the receive path only looks
     // for the unit's silence after a character arrived.
     std::unique_ptr<QTimer> downloadQuiet_;
+    // Looks for a unit that went away to come back on its port.
+    std::unique_ptr<QTimer> reopenLost_;
 };
 
 }  // namespace devices

@@ -138,7 +138,8 @@ void CallID::Download() {
         break;
     }
     // A unit that never answers still ends its download.
-    if (downloading_) downloadQuiet_->start();
+    lastStoredTick_ = platform::clock().TickMs();
+    if (downloading_) downloadQuiet_->start(kDownloadQuietMs);
     platform::PumpPendingMessages();
 }
 

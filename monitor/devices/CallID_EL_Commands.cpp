@@ -90,7 +90,7 @@ void CallID_EL::Download() {
 
 void CallID_EL::CollectDownload(const std::string& record) {
     if (record != "DOWNLOAD_DONE") {
-        if (record.find('/') != std::string::npos) downloadBuffer_ += record + "\r\n";
+        downloadBuffer_ += record + "\r\n";
         return;
     }
     downloading_ = false;

@@ -5,6 +5,7 @@
 
 #include "monitor/devices/PropertiesBox.h"
 #include "monitor/devices/RecordFields.h"
+#include "monitor/devices/StoredRecordForm.h"
 #include "monitor/devices/UnitPacket.h"
 #include "monitor/devices/WhozzRecord.h"
 #include "monitor/devices/lan/NetMessage.h"
@@ -124,7 +125,9 @@ void CallID_EL::Route(const std::string& record, const std::string& datagram, co
         return;
     }
     if (erasing_ && WatchErase(record)) return;
-    if (downloading_) {
+    // The unit reports live calls while it sends its stored ones; only the
+    // stored ones belong to the download and hold it open.
+    if (downloading_ && IsStoredCallRecord(hardware_, record)) {
         lastDownloadTick_ = platform::clock().TickMs();
         CollectDownload(record);
         return;
@@ -175,8 +178,9 @@ void CallID_EL::PhonebookNotice(const std::string& record, const std::string& se
     if (phonebookNotices_) phonebookNotices_(record);
 }
 
-// True when the record was the unit's part of the erase handshake (or any
-// record while it erases, which the unit does not report as a call).
+// True when the record was the unit's part of the erase handshake. The
+// unit goes on reporting calls while it erases, and a unit that never
+// confirms must not cost them.
 bool CallID_EL::WatchErase(const std::string& record) {
     if (platform::clock().TickMs() - erasingSince_ >= kEraseTimeoutMs) {
         erasing_ = false;
@@ -184,15 +188,17 @@ bool CallID_EL::WatchErase(const std::string& record) {
         host_->ShowStatus("Monitoring Calls");
         return false;
     }
-    if (Contains(record, "Erase?")) {
+    const std::string_view reply = TrimBlanks(record);
+    if (reply == "Erase?") {
         Send("^^Id-Y");
         host_->ShowStatus("Erasing Memory - Please Wait 30 seconds");
-    } else if (Contains(record, "OK")) {
-        erasing_ = false;
-        Send("^^Id-@");
-        host_->ResetMousePointer();
-        host_->ShowStatus("Monitoring Calls");
+        return true;
     }
+    if (reply != "OK") return false;
+    erasing_ = false;
+    Send("^^Id-@");
+    host_->ResetMousePointer();
+    host_->ShowStatus("Monitoring Calls");
     return true;
 }
 

@@ -4,7 +4,9 @@
 
 #include "common/RuntimeError.h"
 #include "monitor/devices/PropertiesBox.h"
+#include "monitor/devices/RecordFields.h"
 #include "monitor/devices/RochelleRecord.h"
+#include "monitor/devices/StoredRecordForm.h"
 #include "monitor/devices/TciRecord.h"
 #include "monitor/devices/UnitModel.h"
 #include "monitor/devices/UnitTime.h"
@@ -15,6 +17,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
 
 namespace devices {
@@ -39,9 +42,10 @@ void CallID::CommCtl_OnComm() {
         char c = 0;
         while (link_->ReadChar(c)) HandleChar(c);
         if (!downloading_) return;
-        // A download ends when the unit has been quiet for 700 ms; the
-        // sleep handles no events, characters wait in the port meanwhile.
-        platform::clock().Sleep(kDownloadQuietMs);
+        // A download ends when the unit has sent no stored call for 700 ms;
+        // the sleep handles no events, characters wait in the port meanwhile.
+        const std::int64_t left = DownloadQuietLeftMs();
+        if (left > 0) platform::clock().Sleep(static_cast<int>(left));
         if (!link_->HasInput()) {
             EndDownload();
             return;
@@ -49,8 +53,18 @@ void CallID::CommCtl_OnComm() {
     }
 }
 
+// The live calls the unit reports meanwhile are no part of its download and
+// do not hold it open; a record still arriving does, until its end shows
+// which it is.
+std::int64_t CallID::DownloadQuietLeftMs() const {
+    std::int64_t since = lastStoredTick_;
+    if (!lineBuffer_.empty()) since = std::max(since, lastCharTick_);
+    return since + kDownloadQuietMs - platform::clock().TickMs();
+}
+
 // The timer's end check: characters that came meanwhile are read first and
-// the receive path then looks for the silence itself.
+// the receive path then looks for the silence itself. The timer fires only
+// when no character at all came for the quiet time, so no stored call did.
 void CallID::EndDownloadIfQuiet() {
     if (!downloading_) return;
     if (link_->HasInput())
@@ -65,7 +79,10 @@ void CallID::EndDownload() {
 }
 
 void CallID::HandleChar(char c) {
-    if (downloading_) downloadQuiet_->start();
+    if (downloading_) {
+        lastCharTick_ = platform::clock().TickMs();
+        downloadQuiet_->start(kDownloadQuietMs);
+    }
     if (gettingBlocks_) {
         if (platform::clock().TickMs() - gettingBlocksSince_ < kBlockListTimeoutMs) {
             CaptureBlockListChar(c);
@@ -79,26 +96,33 @@ void CallID::HandleChar(char c) {
         return;
     case '\r':
         if (debugHardware_ && !lineBuffer_.empty()) host_->WriteDeviceLog(lineBuffer_, false);
+        if (erasing_ && TakeEraseReply()) return;
         Proc_InStr(lineBuffer_);
         return;
     default:
         if (lineBuffer_.size() >= kLongestRecord) lineBuffer_.clear();
         lineBuffer_ += c;
-        if (erasing_) WatchErase();
+        if (erasing_) host_->ShowStatus("Erasing Memory - Please Wait 30 seconds");
     }
 }
 
-// Called after each character; a word can only newly appear at the end.
-void CallID::WatchErase() {
-    if (lineBuffer_.ends_with("Erase?")) lineBuffer_.clear();
-    host_->ShowStatus("Erasing Memory - Please Wait 30 seconds");
-    if (!lineBuffer_.ends_with("OK")) return;
+// The unit's replies to the erase are records of their own; a call record
+// that holds the same letters ("COOK JOHN") is a call, and the unit goes
+// on reporting calls while it erases.
+bool CallID::TakeEraseReply() {
+    const std::string_view reply = TrimBlanks(lineBuffer_);
+    if (reply == "Erase" || reply == "Erase?") {
+        lineBuffer_.clear();
+        return true;
+    }
+    if (reply != "OK") return false;
     erasing_ = false;
     lineBuffer_.clear();
     Write("@");
     host_->ResetMousePointer();
     platform::clock().Sleep(1000);
     host_->ShowStatus("Monitoring Calls");
+    return true;
 }
 
 void CallID::GiveUpErase() {
@@ -135,7 +159,7 @@ void CallID::Proc_InStr(std::string& text) {
 }
 
 void CallID::Route(const std::string& record) {
-    if (downloading_) {
+    if (downloading_ && (record == "DOWNLOAD DONE" || IsStoredCallRecord(hardware_, record))) {
         CollectDownload(record);
         return;
     }
@@ -167,18 +191,23 @@ void CallID::Route(const std::string& record) {
     }
 }
 
-// The long error form, with the record after the date; it goes to the
-// error log too, as every error of the drivers does. Abort and Ignore drop
-// the record.
+// The long error form; the record, when there is one, after the date.
+std::string CallID::ErrorReport(const std::string& number, const std::string& description,
+                                const std::string& procedure, const std::string& record) const {
+    return "Error: " + number + "\r\nDescription: " + description +
+           "\r\nModule Name: CallID\r\nProcedure Name: " + procedure + "\r\nLine: 0\r\n"
+           "Date: " + ErrorDateTime(platform::clock().Now()) + "\r\n" + (record.empty() ? "" : record + "\r\n") +
+           "\r\nPress Ctrl-C to copy this error to the clipboard and\r\n"
+           "press Ctrl-V to paste error into email for support.";
+}
+
+// The long error form with the record; it goes to the error log too, as
+// every error of the drivers does. Abort and Ignore drop the record.
 bool CallID::RetryAfterRoutingError(const std::exception& error, const std::string& record) {
     const auto* known = dynamic_cast<const RuntimeError*>(&error);
     const std::string number = known ? std::to_string(known->number()) : "0";
     const std::string description = known ? known->description() : std::string(error.what());
-    const std::string report = "Error: " + number + "\r\nDescription: " + description +
-                               "\r\nModule Name: CallID\r\nProcedure Name: Proc_InStr.\r\nLine: 0\r\n"
-                               "Date: " + ErrorDateTime(platform::clock().Now()) + "\r\n" + record +
-                               "\r\n\r\nPress Ctrl-C to copy this error to the clipboard and\r\n"
-                               "press Ctrl-V to paste error into email for support.";
+    const std::string report = ErrorReport(number, description, "Proc_InStr.", record);
     host_->WriteErrorLog(report + "\r\n" + std::string(35, '-'));
     const platform::Answer answer =
         platform::ShowBox(report, platform::Buttons::AbortRetryIgnore, platform::Icon::Critical, "Error");
@@ -202,11 +231,8 @@ void CallID::CollectDownload(const std::string& record) {
         FinishDownload();
         return;
     }
-    const bool comma = hardware_ == model::kRochelle || hardware_ == model::kYesIdentifier;
-    const bool slash = hardware_ == model::kWhozzCalling2 || hardware_ == model::kWhozzCalling48Memory;
-    if ((comma && record.find(',') != std::string::npos) ||
-        (slash && record.find('/') != std::string::npos))
-        downloadBuffer_ += record + "\r\n";
+    downloadBuffer_ += record + "\r\n";
+    lastStoredTick_ = platform::clock().TickMs();
 }
 
 void CallID::FinishDownload() {

@@ -8,6 +8,22 @@ namespace devices {
 
 QtSerialLink::QtSerialLink() {
     QObject::connect(&port_, &QSerialPort::readyRead, [this] { NotifyReceived(); });
+    // A device that went away keeps the port readable for ever (each read
+    // fails at once): the port is closed, after the signal has returned.
+    QObject::connect(
+        &port_, &QSerialPort::errorOccurred, &port_,
+        [this](QSerialPort::SerialPortError error) {
+            if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError) CloseLostPort();
+        },
+        Qt::QueuedConnection);
+}
+
+void QtSerialLink::CloseLostPort() {
+    if (!port_.isOpen()) return;
+    const std::string why = port_.errorString().toStdString();
+    port_.clearError();
+    port_.close();
+    NotifyLost(why);
 }
 
 QtSerialLink::~QtSerialLink() { Close(); }

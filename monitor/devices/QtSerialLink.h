@@ -24,6 +24,7 @@ public:
 
 private:
     void Apply();
+    void CloseLostPort();
 
     QSerialPort port_;
     SerialSettings settings_;

@@ -5,6 +5,7 @@
 #include "monitor/devices/LineStateMachine.h"
 
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,8 @@ struct RecordContext {
     }
     // The serial driver closes its port when a line number is too high.
     std::function<void()> stopPort;
+    // The too-high line numbers the Ethernet driver showed its box for.
+    std::set<std::string> linesTooHighShown;
     // A driver that reports a parser's run-time error in a form of its own;
     // unset, the parser's report goes to the error log and an "Error" box.
     std::function<void(long long number, const std::string& description, const std::string& record)>

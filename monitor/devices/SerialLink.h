@@ -46,14 +46,21 @@ public:
     virtual void SetDataTerminalReady(bool /*on*/) {}
 
     void SetReceiveHandler(std::function<void()> handler) { onReceive_ = std::move(handler); }
+    // Told once when the device goes away under the open port (unplugged,
+    // a pseudo-terminal's other end closed); the port is closed by then.
+    void SetLostHandler(std::function<void(const std::string& why)> handler) { onLost_ = std::move(handler); }
 
 protected:
     void NotifyReceived() const {
         if (onReceive_) onReceive_();
     }
+    void NotifyLost(const std::string& why) const {
+        if (onLost_) onLost_(why);
+    }
 
 private:
     std::function<void()> onReceive_;
+    std::function<void(const std::string& why)> onLost_;
 };
 
 // The real port: QSerialPort on platform::SerialDevicePath(n).

@@ -101,13 +101,14 @@ void ParseWhozz(RecordContext& context, const std::string& record) {
     }
     if (lineField == "Ignore") return;
     if (lineField == "Stopped") {
-        // The Ethernet driver stops nothing: a box saying so would be false,
-        // and would come again with every datagram of a unit beyond the
-        // configured lines.
+        // The Ethernet driver keeps its socket, but no call of the line is
+        // processed; the box says so once a run for each line, as a unit
+        // beyond the configured lines sends every call's datagrams (taken
+        // before the box shows: more arrive while it is open).
         if (!context.serial) {
             context.host->WriteErrorLog("Error 9: Line Number Too High in Class CallID_EL.Proc_Whozz.\r\n" +
                                         record + "\r\n" + std::string(35, '-'));
-            return;
+            if (!context.linesTooHighShown.insert(std::string(TrimBlanks(f[0]))).second) return;
         }
         platform::ShowBox(LineTooHighText(), platform::Buttons::OK, platform::Icon::Critical,
                           "Processing Calls Stopped");

@@ -177,8 +177,9 @@ void EthernetSimulator::Play(const CallEvent& event) {
 void EthernetSimulator::Pump(int timeoutMs) {
     const long long until = NowMs() + timeoutMs;
     for (;;) {
-        const long long left = until - NowMs();
-        if (left < 0 || StopRequested()) return;
+        FinishErasesWhenDue();
+        const long long left = std::min(until - NowMs(), NextEraseInMs());
+        if (until - NowMs() < 0 || StopRequested()) return;
         pollfd p{socket_, POLLIN, 0};
         if (::poll(&p, 1, static_cast<int>(left)) <= 0) continue;
         char buffer[2048];
@@ -227,11 +228,10 @@ void EthernetSimulator::OnCommand(EthernetUnit& unit, const std::string& command
     } else if (command == "-Y") {
         if (++unit.erasePhase == 1) {
             Say(unit, "Erase?");
-        } else {
-            Pump(options_.eraseMs);
-            unit.memory.Erase();
-            unit.erasePhase = 0;
-            Say(unit, "OK");
+        } else if (unit.eraseDoneAt < 0) {
+            // The unit goes on reporting calls (the script plays on) while
+            // it erases.
+            unit.eraseDoneAt = NowMs() + options_.eraseMs;
         }
     } else if (command.size() == 2 && command[0] == '-' && std::isalpha(static_cast<unsigned char>(command[1]))) {
         const char letter = command[1];
@@ -242,6 +242,23 @@ void EthernetSimulator::OnCommand(EthernetUnit& unit, const std::string& command
     }
     // The clock ("-Z" mmddhhnn CR), a block ("-W" line CR) and the erase's
     // confirmation ("-@") are taken without an answer.
+}
+
+void EthernetSimulator::FinishErasesWhenDue() {
+    for (EthernetUnit& unit : units_) {
+        if (unit.eraseDoneAt < 0 || NowMs() < unit.eraseDoneAt) continue;
+        unit.eraseDoneAt = -1;
+        unit.memory.Erase();
+        unit.erasePhase = 0;
+        Say(unit, "OK");
+    }
+}
+
+long long EthernetSimulator::NextEraseInMs() const {
+    long long next = 1LL << 40;
+    for (const EthernetUnit& unit : units_)
+        if (unit.eraseDoneAt >= 0) next = std::min(next, std::max(0LL, unit.eraseDoneAt - NowMs()));
+    return next;
 }
 
 int EthernetSimulator::Run() { return RunUnit(*this, options_.script, options_.exitAfterScript); }

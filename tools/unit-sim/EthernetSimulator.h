@@ -23,6 +23,7 @@ struct EthernetUnit {
     CallMemory memory{0};
     std::vector<std::string> blockList;
     int erasePhase = 0;
+    long long eraseDoneAt = -1;  // when a running erase says "OK"
     std::map<int, LineState> lines;
 };
 
@@ -52,6 +53,8 @@ private:
     void Say(EthernetUnit& unit, const std::string& record);
     void OnDatagram(const std::string& bytes);
     void OnCommand(EthernetUnit& unit, const std::string& command);
+    void FinishErasesWhenDue();
+    long long NextEraseInMs() const;
     std::string ConfigReply(const EthernetUnit& unit) const;
     long long NowMs() const;
 

@@ -1,6 +1,7 @@
 #include "tools/unit-sim/UnitSimulator.h"
 #include "tools/support/RawPty.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -60,13 +61,15 @@ void UnitSimulator::Send(const std::string& bytes) {
 void UnitSimulator::Pump(int timeoutMs) {
     const long long until = NowMs() + timeoutMs;
     for (;;) {
-        const long long left = until - NowMs();
+        FinishEraseWhenDue();
+        long long left = until - NowMs();
         if (left < 0 || StopRequested()) return;
+        if (eraseDoneAt_ >= 0) left = std::min(left, eraseDoneAt_ - NowMs());
         pollfd p{master_, POLLIN, 0};
         const int ready = ::poll(&p, 1, static_cast<int>(left));
         if (ready <= 0) {
-            // POLLHUP while nobody holds the pty's other side: wait a little.
-            if (ready == 0) return;
+            // The poll may have ended for a due erase, not for the timeout.
+            if (ready == 0 && NowMs() >= until) return;
             continue;
         }
         if (p.revents & POLLIN) {
@@ -159,10 +162,10 @@ void UnitSimulator::OnWhozzByte(char c) {
     case 'Y':
         if (++erasePhase_ == 1) {
             SendRecord("Erase?");
-        } else {
-            Pump(options_.eraseMs);
-            memory_.Erase();
-            SendRecord("OK");
+        } else if (eraseDoneAt_ < 0) {
+            // The unit goes on reporting calls (the script plays on) while
+            // it erases.
+            eraseDoneAt_ = NowMs() + options_.eraseMs;
             erasePhase_ = 3;
         }
         return;
@@ -171,6 +174,13 @@ void UnitSimulator::OnWhozzByte(char c) {
     default:
         if (std::isalpha(static_cast<unsigned char>(c))) SetToggle(c);
     }
+}
+
+void UnitSimulator::FinishEraseWhenDue() {
+    if (eraseDoneAt_ < 0 || NowMs() < eraseDoneAt_) return;
+    eraseDoneAt_ = -1;
+    memory_.Erase();
+    SendRecord("OK");
 }
 
 bool UnitSimulator::StoreCall(const StoredCall& call) {

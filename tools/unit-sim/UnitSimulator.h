@@ -64,6 +64,7 @@ private:
     void OnCommaCommand(const std::string& command);
     void OnWhozzByte(char c);
     void SetToggle(char letter);
+    void FinishEraseWhenDue();
     long long NowMs() const;
 
     Options options_;
@@ -74,6 +75,7 @@ private:
     std::string command_;    // command being received
     bool downloadArmed_ = false;
     int erasePhase_ = 0;
+    long long eraseDoneAt_ = -1;  // when a running erase says "OK"
     CallMemory memory_;
     std::vector<std::string> blockList_;
     std::map<int, LineState> lines_;

@@ -39,10 +39,11 @@ LastDateResult LastDate(const std::string& path, const platform::LocalDateTime& 
     std::int64_t offset = 0;
     for (int n = 0; n < kLinesLookedAt && lines.Next(line, offset); ++n) {
         if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
-        if (auto moment = LineMoment(line)) {
-            result.moment = moment;
-            break;
-        }
+        const auto moment = LineMoment(line);
+        if (!moment) continue;
+        if (result.moment && moment->Minutes() != result.moment->Minutes()) break;
+        result.moment = moment;
+        result.linesOfMoment.emplace_back(line);
     }
     if (lines.error() != 0 && !result.moment) result.error = lines.error();
     ::close(fd);

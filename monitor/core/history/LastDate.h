@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace history {
 
@@ -13,6 +14,9 @@ struct LastDateResult {
     // The last logged call; nullopt when the log could not be read.
     std::optional<CallMoment> moment;
     int error = 0;  // errno of the failed read
+    // The log's lines of that minute (without their line ends), last first:
+    // a download cut short may have written only some of them.
+    std::vector<std::string> linesOfMoment;
 };
 
 // The last line of the log that reads as a call (a date "mm/dd/yyyy" in

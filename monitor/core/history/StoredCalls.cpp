@@ -98,6 +98,30 @@ std::optional<StoredCallEntry> Entry(const StoredCall& call, const StoredCallOpt
     return entry;
 }
 
+// Two log lines of one call: the same date, time, number, line and
+// direction. The rest may differ when the call was logged as it came (the
+// rings a Rochelle unit does not keep, the name the phonebook gave since).
+bool SameCall(std::string_view a, std::string_view b) {
+    const auto part = [](std::string_view text, std::size_t at, std::size_t length) {
+        return at < text.size() ? text.substr(at, length) : std::string_view();
+    };
+    return part(a, 0, 37) == part(b, 0, 37) && part(a, 79, 3) == part(b, 79, 3) && part(a, 83, 3) == part(b, 83, 3);
+}
+
+// Whether the call is among the log's lines of its minute; asked without
+// counting the call or making a contact of it.
+bool Logged(const StoredCall& call, const StoredCallOptions& options, const StoredCallLookup& lookup) {
+    StoredCallOptions asking = options;
+    asking.viewOnly = true;
+    StoredCallLookup quiet = lookup;
+    quiet.addNewContacts = false;
+    const auto entry = Entry(call, asking, quiet);
+    if (!entry) return true;
+    const std::string text = entry->logLine.Text();
+    return std::any_of(options.loggedAtCutOff.begin(), options.loggedAtCutOff.end(),
+                       [&](const std::string& line) { return SameCall(line, text); });
+}
+
 }  // namespace
 
 std::vector<StoredCallEntry> TakeStoredCalls(const std::string& logArray, const StoredCallOptions& options,
@@ -114,7 +138,15 @@ std::vector<StoredCallEntry> TakeStoredCalls(const std::string& logArray, const 
         const auto call = ParseStoredCall(options.model, record, options.today, options.numbers.localeCountry);
         if (!call) continue;
         if (cutting) {
-            if (call->moment.Minutes() - options.cutOff->Minutes() <= 0) continue;
+            const std::int64_t later = call->moment.Minutes() - options.cutOff->Minutes();
+            if (later < 0) continue;
+            // The last logged minute may hold only some of its calls (a
+            // download cut short while it wrote them): the others are new.
+            if (later == 0) {
+                if (!call->number.empty() && !Logged(*call, options, lookup))
+                    if (auto entry = Entry(*call, options, lookup)) entries.push_back(std::move(*entry));
+                continue;
+            }
             cutting = false;
         }
         if (call->number.empty()) continue;

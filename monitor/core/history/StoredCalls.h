@@ -22,6 +22,10 @@ struct StoredCallOptions {
     bool viewOnly = false;  // only listed: no cut-off, no phonebook counters
     // The last logged call; records up to its minute are in the log already.
     std::optional<CallMoment> cutOff;
+    // The log's lines of the cut-off's minute: a record of that minute is
+    // in the log only when one of them is its call (date, time, number,
+    // line and direction), not merely of its minute.
+    std::vector<std::string> loggedAtCutOff;
     int abandonedOutDial = 0;  // 7 or 10: shorter outgoing numbers are dropped
     calls::NumberFilterSettings numbers;
     platform::LocalDateTime today;

@@ -18,6 +18,7 @@
 #include "monitor/core/startup/RunPaths.h"
 #include "monitor/phonebook/PhonebookRecord.h"
 #include "platform/AnsiText.h"
+#include "platform/AppendFile.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
@@ -111,9 +112,21 @@ fMain::fMain(std::string iniPath, fMainSeams seams, std::string commandLine)
     connect(ColumnTimer, &QTimer::timeout, this, &fMain::ColumnResize);
     // The window sees its keys before its controls, whichever has the focus.
     qApp->installEventFilter(this);
+    // A call's line waits for a rewrite of a large shared call log: the
+    // window, which handles nothing meanwhile, says why.
+    platform::SetLongLockWaitNotice([this, shown = std::string()](bool waiting) mutable {
+        if (waiting) {
+            shown = PanelText(1);
+            SetPanelText(1, kWaitingForLog);
+        } else if (PanelText(1) == kWaitingForLog) {
+            SetPanelText(1, shown);
+        }
+        statusBar()->repaint();
+    });
 }
 
 fMain::~fMain() {
+    platform::SetLongLockWaitNotice(nullptr);
     if (CurrentWindow() == this) CurrentWindow() = nullptr;
 }
 

@@ -301,6 +301,8 @@ public:
     void RunAfterDrawing();
 
     // ---- status bar
+    // The first panel while a call waits for a rewrite of the call log.
+    static constexpr const char* kWaitingForLog = " Waiting For The Call Log...";
     void SetPanelText(int panel, const std::string& text);  // 1-based
     std::string PanelText(int panel) const;
     int PanelCount() const;

@@ -5,6 +5,7 @@
 #include "monitor/devices/CallID_EL.h"
 #include "monitor/devices/UnitModel.h"
 #include "monitor/devices/UnitPacket.h"
+#include "monitor/devices/WhozzRecord.h"
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "tests/monitor/devices/DeviceTestSupport.h"
@@ -201,14 +202,22 @@ TEST_F(CallIDELTest, NumbersAsEthernetUnitsReportThem) {
                      "Complete 4 5550001111|Outgoing Call|10:32pm|Out|0|0|   |", "State 4 0"}));
 }
 
+// Each record is logged; the box comes once a run for each line.
 TEST_F(CallIDELTest, LinesBeyondTheConfiguredCountAreLoggedAndDropped) {
     Start();
     Hear(Packet("05 I S 0000 G A1 01/15 10:30 PM 5551234567 CALLER NAME"));
     EXPECT_TRUE(events.log.empty());
-    EXPECT_TRUE(boxes.shown().empty());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].title, "Processing Calls Stopped");
+    EXPECT_EQ(boxes.shown()[0].text, devices::LineTooHighText());
     ASSERT_EQ(host.errors.size(), 1u);
     EXPECT_EQ(host.errors[0], "Error 9: Line Number Too High in Class CallID_EL.Proc_Whozz.\r\n05 I S 0000 G A1 "
                               "01/15 10:30 PM 5551234567 CALLER NAME\r\n" + std::string(35, '-'));
+    Hear(Packet("05 R 0000 G A0 01/15 10:31 PM"));
+    Hear(Packet("06 R 0000 G A0 01/15 10:31 PM"));
+    Hear(Packet("05 R 0000 G A0 01/15 10:32 PM"));
+    EXPECT_EQ(host.errors.size(), 4u);
+    EXPECT_EQ(boxes.shown().size(), 2u);
     // Chained units number from 801: line 1 of this PC.
     Hear(Packet("801 R 0000 G A0 01/15 10:30 PM"));
     EXPECT_EQ(events.log, (Lines{"Ring 1 0", "State 1 1"}));
@@ -383,13 +392,18 @@ TEST_F(CallIDELTest, EraseHandshake) {
     EXPECT_FALSE(driver->Erasing());
 }
 
-TEST_F(CallIDELTest, AnEraseNeverConfirmedIsGivenUpAndCallsComeThroughAgain) {
+// The unit goes on reporting calls while it erases; one that never
+// confirms must not cost them.
+TEST_F(CallIDELTest, AnEraseNeverConfirmedIsGivenUpAndCallsComeThroughMeanwhile) {
     Start();
     unit->confirmsErase = false;
     driver->ClearMem();
     clock.WaitPumping(10);
     Hear(Packet("01 R 0000 G A0 01/15 10:30 PM"));
-    EXPECT_TRUE(events.log.empty());
+    Hear(Packet("01 I S 0000 G A1 01/15 10:30 PM 5551234567 COOK JOHN"));
+    EXPECT_EQ(events.log, (Lines{"Ring 1 0", "State 1 1", "Received 1 5551234567|COOK JOHN|10:30pm|In"}));
+    EXPECT_TRUE(driver->Erasing());
+    events.log.clear();
     clock.Advance(60000);
     Hear(Packet("02 R 0000 G A0 01/15 10:31 PM"));
     EXPECT_FALSE(driver->Erasing());

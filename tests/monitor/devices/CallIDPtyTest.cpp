@@ -184,8 +184,8 @@ TEST(PtyCallID, RochelleInitialisationAndModelReply) {
 TEST(PtyCallID, DownloadEraseBlockAndBlockList) {
     qvtest::TempDir dir;
     Simulator sim(dir, model::kWhozzCalling48Memory,
-                  "store 01 I E 0125 G A3 01/14 10:32 PM 5551234567 BOB\n"
-                  "store 02 I E 0005 G A1 01/14 11:00 AM 5559876543\n"
+                  "store 001 01 01/14 22:32 I E 0125 G A3 5551234567 BOB\n"
+                  "store 002 02 01/14 11:00 I E 0005 G A1 5559876543\n"
                   "block 5550001111\n",
                   {"--erase-ms", "200"});
     Rig rig;
@@ -196,8 +196,8 @@ TEST(PtyCallID, DownloadEraseBlockAndBlockList) {
     rig.driver.Download();
     ASSERT_TRUE(PumpUntil([&] { return !rig.events.callLogs.empty(); }));
     EXPECT_EQ(rig.events.callLogs[0],
-              "01 I E 0125 G A3 01/14 10:32 PM 5551234567 BOB\r\n"
-              "02 I E 0005 G A1 01/14 11:00 AM 5559876543\r\n");
+              "001 01 01/14 22:32 I E 0125 G A3 5551234567 BOB\r\n"
+              "002 02 01/14 11:00 I E 0005 G A1 5559876543\r\n");
 
     rig.driver.ClearMem();
     ASSERT_TRUE(PumpUntil([&] { return !rig.host.status.empty() && rig.host.status.back() == "Monitoring Calls"; }));

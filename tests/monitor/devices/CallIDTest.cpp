@@ -133,12 +133,12 @@ TEST_F(CallIDTest, DownloadCollectsRecordsUntilTheUnitIsQuiet) {
     driver->Download();
     EXPECT_EQ(port->written, "@F\r\n");
     EXPECT_EQ(port->writeTicks[1] - port->writeTicks[0], 400);
-    port->Receive("$01 I E 0125 G A3 01/14 10:32 PM 5551234567 BOB\r\nNO SLASH\r\n"
-                  "02 I E 0005 G A1 01/14 11:00 AM 5559876543\r\n");
+    port->Receive("$001 01 01/14 22:32 I E 0125 G A3 5551234567                  BOB\r\nNO SLASH\r\n"
+                  "002 02 01/14 11:00 I E 0005 G A1 5559876543\r\n");
     ASSERT_EQ(events.callLogs.size(), 1u);
     EXPECT_EQ(events.callLogs[0],
-              "01 I E 0125 G A3 01/14 10:32 PM 5551234567 BOB\r\n"
-              "02 I E 0005 G A1 01/14 11:00 AM 5559876543\r\n");
+              "001 01 01/14 22:32 I E 0125 G A3 5551234567                  BOB\r\n"
+              "002 02 01/14 11:00 I E 0005 G A1 5559876543\r\n");
     EXPECT_EQ(host.status.back(), " Monitoring Calls");
     EXPECT_TRUE(events.log.empty());  // records of the download are no calls
     // Afterwards records are calls again.
@@ -146,18 +146,45 @@ TEST_F(CallIDTest, DownloadCollectsRecordsUntilTheUnitIsQuiet) {
     EXPECT_EQ(events.log.size(), 2u);
 }
 
+// The unit goes on reporting the calls on its lines while it sends its
+// memory: each kind of record goes where it belongs, whatever the order.
+TEST_F(CallIDTest, LiveCallsDuringADownloadAreCallsAndTheStoredOnesAreCollected) {
+    struct Case {
+        int model;
+        std::string stored, live, received;
+    } cases[] = {
+        {model::kWhozzCalling2, "001 01 01/14 22:32 I E 0125 G A3 5551234567", "02 I S 0000 G A1 01/15 10:30 PM 5559876543 LIVE CALLER",
+         "Received 2 5559876543|LIVE CALLER|10:30pm|In"},
+        {model::kRochelle, "001,01142232,5551234567,BOB,0,125,1", "1,5559876543,LIVE CALLER,2",
+         "Received 2 5559876543|LIVE CALLER|"},
+        {model::kYesIdentifier, "001,01142232,5551234567,BOB,3,125,1", "1,5559876543,LIVE CALLER,2",
+         "Received 2 5559876543|LIVE CALLER|"},
+    };
+    for (const Case& c : cases) {
+        events.callLogs.clear();
+        events.log.clear();
+        driver->SetHardware(c.model);
+        driver->Download();
+        port->Receive(c.stored + "\r\n" + c.live + "\r\n" + c.stored + "\r\n");
+        ASSERT_EQ(events.callLogs.size(), 1u) << c.model;
+        EXPECT_EQ(events.callLogs[0], c.stored + "\r\n" + c.stored + "\r\n") << c.model;
+        EXPECT_NE(devtest::Joined(events.log).find(c.received), std::string::npos)
+            << c.model << "\n" << devtest::Joined(events.log);
+    }
+}
+
 TEST_F(CallIDTest, DownloadOfNothingGivesAnEmptyText) {
     driver->SetHardware(model::kRochelle);
     driver->Download();
     EXPECT_EQ(port->written, "AT_L2\r");
-    port->Receive("1,2\r\n");  // fewer than 16 characters collected
+    port->Receive("1,2\r\n");  // nothing stored collected
     ASSERT_EQ(events.callLogs.size(), 1u);
     EXPECT_EQ(events.callLogs[0], "");
     EXPECT_EQ(port->written, "AT_L2\rATQ1\r");
     // The next download starts from an empty buffer.
     driver->Download();
-    port->Receive("1,5551234567,BOB SMITH,1\r\n");
-    EXPECT_EQ(events.callLogs[1], "1,5551234567,BOB SMITH,1\r\n");
+    port->Receive("001,01142232,5551234567,BOB SMITH,0,125,1\r\n");
+    EXPECT_EQ(events.callLogs[1], "001,01142232,5551234567,BOB SMITH,0,125,1\r\n");
 }
 
 // The driver's own timer runs on the real clock, which the fake one does
@@ -186,6 +213,26 @@ TEST_F(CallIDTest, DownloadFromAUnitThatNeverAnswersEnds) {
     // Records are calls again.
     port->Receive("01 R 0000 G A0 01/15 10:30 PM\r");
     EXPECT_EQ(devtest::Joined(events.log), "Ring 1 0\nState 1 1\n");
+}
+
+// A unit unplugged: said once in the status bar and the error log, then
+// its port is tried again until the unit is back.
+TEST_F(CallIDTest, AUnitThatGoesAwayIsReportedOnceAndItsPortTriedUntilItIsBack) {
+    driver->SetHardware(model::kTci);
+    driver->CommPort(1);
+    port->openResults = {devices::SerialOpenError::InvalidPort};
+    port->Lose("Input/output error");
+    EXPECT_FALSE(driver->PortOpen());
+    EXPECT_EQ(host.status.back(), devices::CallID::kUnitLost);
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_NE(host.errors[0].find("Description: Caller ID unit lost: Input/output error\r\nModule Name: CallID\r\n"
+                                  "Procedure Name: CommCtl_OnComm.\r\n"),
+              std::string::npos)
+        << host.errors[0];
+    EXPECT_TRUE(boxes.shown().empty());
+    ASSERT_TRUE(WaitRealUntil([&] { return driver->PortOpen(); }, 6000));
+    EXPECT_EQ(host.status.back(), " Monitoring Calls");
+    EXPECT_EQ(host.errors.size(), 1u);
 }
 
 TEST_F(CallIDTest, DownloadByModel) {
@@ -226,6 +273,20 @@ TEST_F(CallIDTest, EraseHandshake) {
     port->open = false;
     driver->ClearMem();
     EXPECT_EQ(port->written, "YY@AT_L3\rATL3,1\r");
+}
+
+// The unit's "OK" is a record of its own: a caller whose name holds the
+// letters is a call, and the erase goes on until the unit's reply.
+TEST_F(CallIDTest, ACallDuringTheEraseIsACallAndOnlyTheUnitsReplyConfirms) {
+    driver->SetHardware(model::kWhozzCalling2);
+    driver->ClearMem();
+    port->Receive("Erase?\r\n");
+    port->Receive("01 I S 0000 G A1 01/15 10:30 PM 5551234567 COOK JOHN\r\n");
+    EXPECT_EQ(devtest::Joined(events.log), "Ring 1 0\nState 1 1\nReceived 1 5551234567|COOK JOHN|10:30pm|In\n");
+    EXPECT_EQ(port->written, "YY");
+    port->Receive("OK\r\n");
+    EXPECT_EQ(port->written, "YY@");
+    EXPECT_EQ(host.status.back(), "Monitoring Calls");
 }
 
 TEST_F(CallIDTest, EraseTheUnitNeverConfirmsIsGivenUp) {

@@ -66,6 +66,11 @@ public:
     void Receive(const std::string& bytes);
     // Characters arrive; the receive event runs when events are pumped.
     void ReceiveLater(const std::string& bytes);
+    // The device goes away under the open port.
+    void Lose(const std::string& why) {
+        open = false;
+        NotifyLost(why);
+    }
 
     bool open = true;
     int openedPort = 0;

@@ -14,6 +14,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 
 namespace {
@@ -97,6 +98,57 @@ TEST(EthernetProgram, UnitsFoundConfiguredHeardAndFilteredOverUdp) {
     EXPECT_TRUE(qvtest::FileHolds(data + "/ErrorLog.txt", "Duplicate Record <U>"));
     EXPECT_TRUE(qvtest::FileHolds(data + "/LogRawData.txt", "[" + lab->Address(1) + "] <U>0A1B2C<S>00204A0A1B2C$01 R "));
     EXPECT_TRUE(qvtest::FileHolds(data + "/LogDownload.txt", "Initializing with ^^Id-S [Sub SmartInit]"));
+}
+
+// A unit that reports lines beyond the configured count, many datagrams of
+// them: each record is logged as an error, and the "Processing Calls
+// Stopped" box comes once for each line.
+TEST(EthernetProgram, ALineAboveTheLineCountShowsItsBoxOnceForEachLine) {
+    std::string why;
+    auto lab = qvtest::NetLab::Make(2, why);
+    if (!lab) GTEST_SKIP() << why;
+    qvtest::TempDir dir;
+    const qvtest::MonitorSandbox monitorHost(dir);
+    const std::string data = monitorHost.Data();
+    qvtest::WriteFile(data + "/Quorvane.ini",
+                      "[Ports]\r\nDrolmHardware=3\r\nHardwareName=Whozz Calling 2 Ethernet\r\nActiveLines=2\r\n");
+    std::string script = "wait ^^Id-T\ndelay 800\n";
+    for (int i = 0; i < 10; ++i) script += "ring 5\nring 6\n";
+    script += "delay 300\nring 1\n";
+    qvtest::WriteFile(dir / "calls.txt", script);
+    QProcess& units = lab->Start(1, qvtest::BinFolder() + "/unit-sim",
+                                 {"--ethernet", "--model", "3", "--lines", "2", "--to",
+                                  QString::fromStdString(lab->Address(0)), "--script",
+                                  QString::fromStdString(dir / "calls.txt")});
+    ASSERT_TRUE(units.waitForReadyRead(5000)) << units.readAllStandardError().toStdString();
+    QProcess& monitor =
+        lab->Start(0, monitorHost.Program(), {}, monitorHost.Environment(), QProcess::ForwardedChannels);
+    ASSERT_TRUE(monitor.waitForStarted(5000));
+    const std::string errorLog = data + "/ErrorLog.txt";
+    const auto tooHigh = [&] {
+        const std::string text = std::filesystem::exists(errorLog) ? qvtest::ReadFile(errorLog) : "";
+        std::size_t count = 0;
+        for (std::size_t at = text.find("Line Number Too High"); at != std::string::npos;
+             at = text.find("Line Number Too High", at + 1))
+            ++count;
+        return count;
+    };
+    for (int i = 0; i < 300 && tooHigh() < 20; ++i) QThread::msleep(100);
+    QThread::msleep(500);
+    monitor.terminate();
+    monitor.waitForFinished(5000);
+    units.terminate();
+    units.waitForFinished(5000);
+
+    EXPECT_EQ(tooHigh(), 20u);
+    // One line a box, its title first.
+    const std::string boxLog = dir.path() + "/boxes.log";
+    const std::string shown = "\n" + (std::filesystem::exists(boxLog) ? qvtest::ReadFile(boxLog) : "");
+    std::size_t boxes = 0;
+    for (std::size_t at = shown.find("\nProcessing Calls Stopped\t"); at != std::string::npos;
+         at = shown.find("\nProcessing Calls Stopped\t", at + 1))
+        ++boxes;
+    EXPECT_EQ(boxes, 2u) << shown;
 }
 
 }  // namespace

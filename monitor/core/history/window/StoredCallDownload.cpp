@@ -34,12 +34,14 @@ namespace {
 // after; a shorter one takes every stored call.
 constexpr off_t kOneLine = 103;
 
-std::optional<history::CallMoment> CutOff(const std::string& path) {
+// The last logged call and the log's lines of its minute; none for a log
+// without calls.
+std::optional<history::LastDateResult> CutOff(const std::string& path) {
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || st.st_size <= kOneLine) return std::nullopt;
     for (;;) {
-        const history::LastDateResult last = history::LastDate(path, platform::clock().Now());
-        if (last.moment) return last.moment;
+        history::LastDateResult last = history::LastDate(path, platform::clock().Now());
+        if (last.moment) return last;
         const std::string text = "Error " + std::to_string(last.error) + ": " + std::strerror(last.error) +
                                  "\r\nin Form fMain procedure LastDate.\r\nThe error occured at line: 0\r\n" +
                                  modMain::NowText();
@@ -66,12 +68,15 @@ history::StoredCallLookup Lookup(fMain& window) {
     return lookup;
 }
 
-history::StoredCallOptions Options(fMain& window, bool viewOnly) {
+history::StoredCallOptions Options(fMain& window, bool viewOnly, const std::optional<history::LastDateResult>& cutOff) {
     history::StoredCallOptions options;
     options.model = window.DrolmHardware;
     options.is2802 = window.Driver() && window.Driver()->Is2802();
     options.viewOnly = viewOnly;
-    if (!viewOnly) options.cutOff = CutOff(window.CallLogPath);
+    if (!viewOnly && cutOff) {
+        options.cutOff = cutOff->moment;
+        options.loggedAtCutOff = cutOff->linesOfMoment;
+    }
     options.abandonedOutDial = window.AbandonedOutDial;
     const settings::AppSettings& s = *window.Settings;
     options.numbers = {s.Filter, s.DialPrefix, s.IniPath(), window.LocaleCountry, window.LocalAreaCode};
@@ -107,6 +112,10 @@ bool StoredCallDownload::DownloadStoredCalls(bool viewOnly) {
     mainwindow::UnitDriver* driver = window_.Driver();
     if ((!ethernetUnit && !serialUnit) || driver == nullptr) return false;
     DownloadViewOnly = viewOnly;
+    // The unit reports live calls while it downloads and the log gains
+    // them: the last call logged before the download is where its stored
+    // calls start.
+    if (!viewOnly) cutOffAtRequest_ = CutOff(window_.CallLogPath);
     window_.SetPanelText(1, "Downloading Calls From Hardware");
     window_.statusBar()->repaint();
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -124,12 +133,16 @@ void StoredCallDownload::CallLogs(std::string& logArray) {
         return;
     }
     DownloadViewOnly = false;
+    cutOffAtRequest_.reset();
     LogHistory(window_);
 }
 
 void StoredCallDownload::ProcessStoredCalls(std::string& logArray) {
     const bool viewOnly = DownloadViewOnly;
-    const history::StoredCallOptions options = Options(window_, viewOnly);
+    std::optional<history::LastDateResult> cutOff;
+    if (!viewOnly) cutOff = cutOffAtRequest_ ? *cutOffAtRequest_ : CutOff(window_.CallLogPath);
+    cutOffAtRequest_.reset();
+    const history::StoredCallOptions options = Options(window_, viewOnly, cutOff);
     if (viewOnly) {
         window_.Calls->Clear();
         window_.Marker = 1;

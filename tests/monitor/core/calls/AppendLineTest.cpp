@@ -1,15 +1,18 @@
 // Appending to logs that other processes and PCs append to as well.
 #include "monitor/core/calls/AppendLine.h"
+#include "platform/AppendFile.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fcntl.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -53,15 +56,25 @@ bool Finished(pid_t pid) {
     return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-TEST(AppendLine, WaitsWhileAnotherWriterHoldsTheLog) {
-    qvtest::TempDir dir;
-    const std::string path = dir / "CallLogs.txt";
-    const int holder = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    ASSERT_GE(holder, 0);
+// Another writer's whole-file lock, held until the descriptor is closed;
+// -1 when it cannot be had.
+int HoldLock(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
-    ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &lock), 0);
+    if (fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+TEST(AppendLine, WaitsWhileAnotherWriterHoldsTheLog) {
+    qvtest::TempDir dir;
+    const std::string path = dir / "CallLogs.txt";
+    const int holder = HoldLock(path);
+    ASSERT_GE(holder, 0);
 
     const pid_t child = InChild([&] {
         ::close(holder);  // the child's copy would keep our lock alive
@@ -72,6 +85,25 @@ TEST(AppendLine, WaitsWhileAnotherWriterHoldsTheLog) {
     ::close(holder);
     EXPECT_TRUE(Finished(child));
     EXPECT_EQ(qvtest::ReadFile(path), "from the other PC\r\n");
+}
+
+// A lock held past the usual wait (a rewrite of a large shared log) is
+// waited for, and said to be: nothing goes into the file meanwhile.
+TEST(AppendLine, ALockHeldPastTheUsualWaitIsWaitedForAndSaidToBe) {
+    qvtest::TempDir dir;
+    const std::string path = dir / "CallLogs.txt";
+    const int holder = HoldLock(path);
+    ASSERT_GE(holder, 0);
+    std::vector<bool> notices;
+    platform::SetLongLockWaitNotice([&](bool waiting) { notices.push_back(waiting); });
+    std::thread writer([&] { EXPECT_TRUE(calls::AppendLine(path, "after the rewrite").written); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    EXPECT_EQ(qvtest::ReadFile(path), "") << "wrote while the log was locked";
+    ::close(holder);
+    writer.join();
+    platform::SetLongLockWaitNotice(nullptr);
+    EXPECT_EQ(notices, (std::vector<bool>{true, false}));
+    EXPECT_EQ(qvtest::ReadFile(path), "after the rewrite\r\n");
 }
 
 TEST(AppendLine, TwoProcessesAppendingAtOnceNeverInterleave) {

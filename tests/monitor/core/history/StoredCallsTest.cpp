@@ -7,6 +7,7 @@
 #include "monitor/core/history/LastDate.h"
 #include "monitor/core/history/StoredCalls.h"
 #include "monitor/phonebook/PhonebookRecord.h"
+#include "tests/support/MonitorSandbox.h"
 #include "tests/support/TestEnv.h"
 #include "tools/demo/DemoPhonebook.h"
 
@@ -36,7 +37,9 @@ protected:
     // A download processed as the window does it: the cut-off from the
     // log, each call appended; the log's bytes afterwards.
     std::string Download(StoredCallOptions options, const std::string& records) {
-        options.cutOff = history::LastDate(log_, options.today).moment;
+        const history::LastDateResult last = history::LastDate(log_, options.today);
+        options.cutOff = last.moment;
+        options.loggedAtCutOff = last.linesOfMoment;
         for (const auto& entry : history::TakeStoredCalls(records, options, lookup_))
             EXPECT_TRUE(calls::AppendCallLogLine(log_, entry.logLine, false).written);
         return qvtest::ReadFile(log_);
@@ -105,7 +108,7 @@ TEST_F(StoredCalls, TheYearOfARecord) {
     EXPECT_EQ(comma->time, "11:05pm");
 }
 
-// The log's last call is 03/14/2026 09:05pm: a record of that minute is in
+// The log's last call is 03/14/2026 09:05pm: the record of that call is in
 // the log already, the next minute's is new, and once one record is new
 // every record after it is taken, even an older one.
 TEST_F(StoredCalls, TheCutOffEndsAtTheFirstNewerRecord) {
@@ -113,11 +116,13 @@ TEST_F(StoredCalls, TheCutOffEndsAtTheFirstNewerRecord) {
                                 " 1   In    00:10 Yes   1 \r\n");
     const std::string records =
         "001 01 03/14 20:00 I E 0010 G A1 5551230001\r\n"
-        "002 01 03/14 21:05 I E 0010 G A1 5551230002\r\n"
+        "002 01 03/14 21:05 I E 0010 G A1 5551239999      LAST LOGGED\r\n"
         "003 01 03/14 21:06 I E 0010 G A1 5551230003\r\n"
         "004 01 03/14 19:00 I E 0010 G A1 5551230004\r\n";
     StoredCallOptions options = Options(3, At(2026, 3, 15));
-    options.cutOff = history::LastDate(log_, options.today).moment;
+    const history::LastDateResult last = history::LastDate(log_, options.today);
+    options.cutOff = last.moment;
+    options.loggedAtCutOff = last.linesOfMoment;
     std::vector<std::string> numbers;
     for (const auto& e : history::TakeStoredCalls(records, options, lookup_)) numbers.push_back(e.logLine.number);
     EXPECT_EQ(numbers, (std::vector<std::string>{"     (555) 123-0003", "     (555) 123-0004"}));
@@ -127,11 +132,29 @@ TEST_F(StoredCalls, TheCutOffEndsAtTheFirstNewerRecord) {
     EXPECT_EQ(history::TakeStoredCalls(records, options, lookup_).size(), 4u);
 }
 
+// A download cut short (the program killed while it wrote) logged the
+// first of two calls of one minute: the next download writes the second,
+// and only it.
+TEST_F(StoredCalls, ACallOfTheLastLoggedMinuteIsTakenUnlessItsLineIsLogged) {
+    const std::string first = "001 01 03/14 21:05 I E 0010 G A1 5551230001\r\n";
+    const std::string second = "002 02 03/14 21:05 I E 0020 G A2 5551230002\r\n";
+    const std::string newer = "003 01 03/14 21:06 I E 0010 G A1 5551230003\r\n";
+    const std::string cutShort = Download(Options(3, At(2026, 3, 15)), first);
+    const std::string whole = Download(Options(3, At(2026, 3, 15)), first + second + newer);
+    const std::vector<std::string> lines = qvtest::CrLfLines(whole);
+    ASSERT_EQ(lines.size(), 3u) << whole;
+    EXPECT_EQ(lines[0], cutShort);
+    EXPECT_NE(lines[1].find("(555) 123-0002"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("(555) 123-0003"), std::string::npos) << lines[2];
+    // Downloaded again: nothing new.
+    EXPECT_EQ(Download(Options(3, At(2026, 3, 15)), first + second + newer), whole);
+}
+
 TEST_F(StoredCalls, ADownloadWithNothingNewWritesNothing) {
     qvtest::WriteFile(log_, qvtest::DataFile("history/calllog-before.txt"));
     const std::string records =
         "001 01 06/13 09:15 I E 0045 G A2 5551230021\r\n"
-        "002 02 06/14 08:00 O E 0120 G A0 5550001111\r\n";
+        "002 02 06/14 08:00 I E 0030 G A1 5559870002      LAST LOGGED\r\n";
     EXPECT_EQ(Download(Options(3, At(2026, 6, 15)), records), qvtest::DataFile("history/calllog-before.txt"));
 }
 
