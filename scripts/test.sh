@@ -36,6 +36,7 @@ x_tests=(
   ReportWindowScreens
   PopupScreens
   SettingsScreens
+  TrayRestoreOnX
 )
 screens="^($(IFS='|'; echo "${x_tests[*]}"))"
 exclude=()

@@ -352,10 +352,13 @@ void fMain::ScreenOptions() {
 
 bool fMain::Form_QueryUnload(bool fromCloseBox) {
     if (!ForceExit && fromCloseBox && Settings->Read(keys::ClickX) == 0) {
+        // Straight into the tray: a minimise asked of the window manager
+        // and a withdraw at once race on X, and the iconify the manager
+        // carries out late takes the window away again as it comes back.
         // Without a notification area the window stays on the task bar:
         // hidden, nothing could bring it back.
-        setWindowState(windowState() | Qt::WindowMinimized);
         if (CanHideInTray()) hide();
+        else setWindowState(windowState() | Qt::WindowMinimized);
         return true;
     }
     AppExiting = true;
