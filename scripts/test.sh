@@ -37,6 +37,7 @@ x_tests=(
   PopupScreens
   SettingsScreens
   TrayRestoreOnX
+  WindowLifeOnX
 )
 screens="^($(IFS='|'; echo "${x_tests[*]}"))"
 exclude=()

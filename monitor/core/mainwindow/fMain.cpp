@@ -230,11 +230,13 @@ void fMain::Form_Load() {
 
     modDoEvents::DoEventsIfInput();
     LoadDone = true;
-    show();
-    // Only now has the list its real width to share among the columns.
-    ColumnResize();
-    AdjustForScrollBars();
-    if (!isMinimized()) ListView1->isVisible() ? ListView1->setFocus() : centralWidget()->setFocus();
+    // Minimised, the window lives in the tray: shown there, it would be
+    // mapped small and unlaid before the window manager iconified it. The
+    // tray icon, added last, brings it back at its size.
+    if (!startInTray_) {
+        show();
+        SettleFirstShow();
+    }
     ReadDialingLocation();
 
     CreateDriver();
@@ -251,7 +253,7 @@ void fMain::Form_Load() {
         CallLogPath = folder.empty() ? "" : folder + "/calllogs.txt";
         modMain::SetCallLogPath(CallLogPath);
     }
-    WinVersion::ForceForeground(this);
+    if (!startInTray_) WinVersion::ForceForeground(this);
 
     // A unit that did not answer keeps its message in view.
     if (IsEthernet && CallID_EL && modMain::GetStatusText() == kNoEthernetUnit) SetPanelText(1, kNoEthernetUnit);
@@ -263,6 +265,14 @@ void fMain::Form_Load() {
     Call(seams_.CreateSpeech);
     Call(seams_.CreateMailClient);
     Tray->AddTrayIcon(windowIcon(), kTitle, mTrayMenu);
+}
+
+void fMain::SettleFirstShow() {
+    shownOnce_ = true;
+    // Only now has the list its real width to share among the columns.
+    ColumnResize();
+    AdjustForScrollBars();
+    if (!isMinimized()) ListView1->isVisible() ? ListView1->setFocus() : centralWidget()->setFocus();
 }
 
 void fMain::ReadDialingLocation() {
@@ -312,7 +322,8 @@ void fMain::ScreenOptions() {
     }
     Menu["Save Size And &Position On Exit"]->setChecked(saveSize);
     setGeometry(ToPixels(place.left), ToPixels(place.top), ToPixels(place.width), ToPixels(place.height));
-    if (state == "1") setWindowState(Qt::WindowMinimized);
+    startInTray_ = state == "1" && BalloonTips::TrayAvailable();
+    if (state == "1" && !startInTray_) setWindowState(Qt::WindowMinimized);
     else if (state == "2") setWindowState(Qt::WindowMaximized);
 
     grid1->SetFontSize(Settings->Read(keys::LineStatusGridFont));

@@ -19,6 +19,7 @@ void fMain::RestoreFromTray() {
     else showNormal();
     // A window shown again at its old size gets no resize to settle this.
     if (MainWindowState == "FromTray") MainWindowState = maximised ? "Maximized" : "Normal";
+    if (!shownOnce_) SettleFirstShow();
     WinVersion::ForceForeground(this);
     setWindowTitle("Quorvane Verasco");
 }

@@ -1,6 +1,6 @@
 // The main window's life on a desktop with a window manager, a tray host
 // and a compositor (scripts/x-desktop.sh): hidden by its close box and
-// brought back from the tray. What counts is what the
+// brought back from the tray, started minimised. What counts is what the
 // X server holds (map state, WM_STATE, the active window), not Qt's view.
 #include "MainWindowFixture.h"
 
@@ -90,6 +90,28 @@ INSTANTIATE_TEST_SUITE_P(, TrayRestoreOnX,
                                            Restore{"CloseBoxThenMenuOpen", false, true},
                                            Restore{"MinimiseThenIconClick", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowLifeOnX, AMinimisedStartStaysInTheTrayAndComesBackLaidOutAtItsSize) {
+    Set("Options", "SaveSize", "-1");
+    Set("Options", "Top", "1500");
+    Set("Options", "Left", "1500");
+    Set("Options", "Width", "12510");
+    Set("Options", "Height", "8400");
+    platform::userstore::Write(DataFolders::kApplicationTitle, "Screen", "WindowState", "1");
+    fMain& w = Load();
+    EXPECT_TRUE(qvtest::HoldsFor([&] { return !x.Viewable(w); }, 1500)) << "a minimised start shows the window";
+    const QPoint icon = TrayIcon();
+    ASSERT_FALSE(icon.isNull());
+    XServerView::Click(icon);
+    ExpectBackToStay(w, 1);
+    qvtest::WaitFor([&] { return w.ListView1->geometry() == w.centralWidget()->rect(); }, 1000);
+    EXPECT_EQ(w.ListView1->geometry(), w.centralWidget()->rect());
+    EXPECT_GT(w.centralWidget()->width(), 600);
+    EXPECT_TRUE(ColumnsFillTheList()) << TotalColumnWidth() << " of " << w.ListView1->viewport()->width();
+    w.ShowView(ScreenView::Lcd);
+    EXPECT_EQ(w.pLCD->geometry(), w.centralWidget()->rect());
+    EXPECT_EQ(x.Geometry(w).size(), w.size());
+}
 
 }  // namespace
 }  // namespace mainwindow
