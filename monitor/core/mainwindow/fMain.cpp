@@ -405,13 +405,15 @@ void fMain::Form_Unload() {
     if (seams_.ReleaseOutlook) seams_.ReleaseOutlook();
     if (Settings->NetServer != 0) Call(seams_.SayGoodbye);
     RunAfterDrawing();
+    // The compaction hides the window: what is stored is the state the
+    // user left it in.
+    const bool minimised = isMinimized() || isHidden();
+    const bool maximised = !minimised && isMaximized();
+    const QRect g = geometry();
     CompactPhonebookAtExit();
     MyDb.Close();
 
-    const bool minimised = isMinimized() || isHidden();
-    const bool maximised = !minimised && isMaximized();
     if (!minimised && !maximised) {
-        const QRect g = geometry();
         Settings->WriteIni("Options", "Top", std::to_string(ToTwips(g.top())));
         Settings->WriteIni("Options", "Left", std::to_string(ToTwips(g.left())));
         Settings->WriteIni("Options", "Height", std::to_string(ToTwips(g.height())));
