@@ -97,6 +97,25 @@ TEST_F(DialingTest, TheLcdHandsetDialsTheCallShown) {
     EXPECT_THAT(BoxTitles(), ElementsAre("Dialing Acme, Inc. 5551234567|Pick up phone after modem dials."));
 }
 
+// The list shows "Private" where a unit sends "PRIVATE": the handset never
+// takes the modem off hook for a number without digits, whatever its case.
+TEST_F(DialingTest, NoNumberWithoutDigitsIsDialed) {
+    Load();
+    mainwindow::LcdView& lcd = *main_->pLCD;
+    for (const char* shown : {"Private", "private", "PRIVATE", "Unknown", "Out of Area", "-"}) {
+        lcd.SetTexts("Private Caller", shown, "10:00 AM", "Line 1");
+        lcd.iHandset->click();
+        EXPECT_EQ(modem_, nullptr) << shown;
+    }
+    // Asked all the same, the dialer sends nothing either.
+    TheDialer().DialInProgress = true;
+    TheDialer().DialThis(main_.get(), "Private", "Private Caller", false);
+    TheDialer().DialThis(main_.get(), "( ) -", "Private Caller", true);
+    EXPECT_EQ(modem_, nullptr);
+    EXPECT_TRUE(boxes_.shown().empty());
+    EXPECT_FALSE(TheDialer().DialInProgress);
+}
+
 TEST_F(DialingTest, RefusesWhileAPageHoldsTheModem) {
     paging_ = true;
     Load();
