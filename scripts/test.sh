@@ -38,6 +38,7 @@ x_tests=(
   SettingsScreens
   TrayRestoreOnX
   WindowLifeOnX
+  PopupFadeOnX
 )
 screens="^($(IFS='|'; echo "${x_tests[*]}"))"
 exclude=()
