@@ -39,6 +39,7 @@ x_tests=(
   TrayRestoreOnX
   WindowLifeOnX
   PopupFadeOnX
+  NotesWindowOnX
 )
 screens="^($(IFS='|'; echo "${x_tests[*]}"))"
 exclude=()
