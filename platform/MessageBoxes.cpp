@@ -128,7 +128,8 @@ public:
             std::fprintf(stderr, "%s: %s\n", box.title.c_str(), box.text.c_str());
             return DefaultAnswer(box);
         }
-        QMessageBox dialog(QtIcon(box.icon), FromAnsi(box.title), FromAnsi(box.text));
+        QMessageBox dialog(QtIcon(box.icon), FromAnsi(box.title), FromAnsi(box.text), QMessageBox::NoButton,
+                           box.owner);
         KeepTitleWhole(dialog);
         const auto answers = AnswersOf(box.buttons);
         std::vector<QPushButton*> buttons;
@@ -173,6 +174,11 @@ void SetMessageBoxes(MessageBoxService* replacement) { installed = replacement; 
 Answer ShowBox(const std::string& text, Buttons buttons, Icon icon, const std::string& title,
                int defaultButton) {
     return messageBoxes().Show(BoxRequest{title, text, buttons, icon, defaultButton});
+}
+
+Answer ShowOwnedBox(QWidget* owner, const std::string& text, Buttons buttons, Icon icon, const std::string& title,
+                    int defaultButton) {
+    return messageBoxes().Show(BoxRequest{title, text, buttons, icon, defaultButton, owner});
 }
 
 std::string ButtonsName(Buttons buttons) {

@@ -40,6 +40,7 @@ x_tests=(
   WindowLifeOnX
   PopupFadeOnX
   NotesWindowOnX
+  DialBoxOnX
 )
 screens="^($(IFS='|'; echo "${x_tests[*]}"))"
 exclude=()

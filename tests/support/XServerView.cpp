@@ -130,6 +130,11 @@ double XServerView::Opacity(const QWidget& window) const {
     return items.empty() ? -1 : static_cast<double>(items[0] & 0xffffffffUL) / 0xffffffffUL;
 }
 
+unsigned long XServerView::TransientFor(const QWidget& window) const {
+    Window owner = 0;
+    return XGetTransientForHint(D(display_), Id(window), &owner) ? owner : 0;
+}
+
 QRect XServerView::Geometry(const QWidget& window) const {
     Display* display = D(display_);
     XWindowAttributes a{};

@@ -41,6 +41,9 @@ public:
     unsigned long ActiveWindow() const;
     // _NET_WM_WINDOW_OPACITY as a fraction; -1 when the window has none.
     double Opacity(const QWidget& window) const;
+    // The window the window manager keeps the window above (WM_TRANSIENT_FOR);
+    // 0 when none is named.
+    unsigned long TransientFor(const QWidget& window) const;
     // The window's place and size on the screen as the server has it.
     QRect Geometry(const QWidget& window) const;
     // The tray icon's docked window: its centre on the screen, or a null

@@ -90,7 +90,8 @@ void Dialer::DialThis(QWidget* owner, const std::string& number, const std::stri
         return;
     }
     platform::PumpPendingMessages();
-    platform::ShowBox("Pick up phone after modem dials.", platform::Buttons::OK, platform::Icon::Information, title);
+    platform::ShowOwnedBox(owner, "Pick up phone after modem dials.", platform::Buttons::OK,
+                           platform::Icon::Information, title);
     modDoEvents::DoEventsIfInput();
     HangUp();
     dialing_ = false;

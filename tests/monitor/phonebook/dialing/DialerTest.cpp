@@ -41,6 +41,7 @@ TEST_F(DialingTest, DialsThroughTheModemThenHangsUp) {
     EXPECT_EQ(boxes_.shown()[0].title, "Dialing Petra Lindqvo 5551234567");
     EXPECT_EQ(boxes_.shown()[0].text, "Pick up phone after modem dials.");
     EXPECT_EQ(boxes_.shown()[0].icon, platform::Icon::Information);
+    EXPECT_EQ(boxes_.shown()[0].owner, main_.get());
     EXPECT_FALSE(TheDialer().DialInProgress);
 }
 
