@@ -8,7 +8,8 @@
 #   - the machine store's folder (the folder of $QUORVANE_MACHINE_STORE,
 #     else /etc/quorvane), which only root writes.
 # Files already in the data folder (an earlier install's) get the group and
-# its read and write bits too. Links are never followed.
+# its read and write bits too. Links are never followed. The desktop's page
+# opener (xdg-utils), through which help opens, is installed when missing.
 # Usage: scripts/install-data-folder.sh GROUP
 set -euo pipefail
 if [ $# -ne 1 ] || [ -z "$1" ]; then
@@ -40,3 +41,9 @@ find -P "$data" -mindepth 1 -type d -exec chmod 2775 {} +
 find -P "$data" -type f -exec chmod ug+rw,o-w {} +
 echo "data folder:   $data (root:$group, 2775)"
 echo "machine store: $store"
+
+# Help pages open in the desktop's browser through xdg-open.
+if ! command -v xdg-open >/dev/null 2>&1; then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends xdg-utils >/dev/null ||
+    echo "$0: xdg-utils could not be installed: help pages will not open" >&2
+fi
