@@ -1,9 +1,13 @@
 #include "tests/support/XServerView.h"
 
+#include "tests/support/TestEnv.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QScreen>
 #include <QThread>
 
 #include <cstdlib>
@@ -155,6 +159,13 @@ QPoint XServerView::TrayIconCentre() const {
     Window child = 0;
     XTranslateCoordinates(display, icon, DefaultRootWindow(display), a.width / 2, a.height / 2, &x, &y, &child);
     return QPoint(x, y);
+}
+
+bool XServerView::SaveScreen(const std::string& name) {
+    const QString folder = QString::fromStdString(BinFolder()) + "/../desktop-screens";
+    QDir().mkpath(folder);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen && screen->grabWindow(0).save(folder + "/" + QString::fromStdString(name) + ".png");
 }
 
 void XServerView::Click(const QPoint& at) {

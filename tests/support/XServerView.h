@@ -50,6 +50,10 @@ public:
     // point when the tray host holds none.
     QPoint TrayIconCentre() const;
 
+    // The whole screen as a picture, for a person to look at:
+    // <build>/desktop-screens/<name>.png. True when it was written.
+    static bool SaveScreen(const std::string& name);
+
     // Clicks with the first button at a point of the screen, as a user does.
     static void Click(const QPoint& at);
     // Asks the window manager to close the window (its close box).

@@ -28,6 +28,8 @@ TEST(PopupFadeOnX, EveryStepOfTheFadeReachesTheServerAsItIsTaken) {
         ++ticks;
         const double server = x.Opacity(*popup), wanted = popup->windowOpacity();
         seen.insert(std::lround(server * 255));
+        // Half way in, as the compositor draws it.
+        if (ticks == 45) qvtest::XServerView::SaveScreen("popup-fading-in");
         // A step is 2.55 of 255 fading in, 5.1 fading out.
         if (std::abs(server - wanted) > 0.021) {
             ++behind;

@@ -108,6 +108,7 @@ TEST_F(WindowLifeOnX, AMinimisedStartStaysInTheTrayAndComesBackLaidOutAtItsSize)
     EXPECT_EQ(w.ListView1->geometry(), w.centralWidget()->rect());
     EXPECT_GT(w.centralWidget()->width(), 600);
     EXPECT_TRUE(ColumnsFillTheList()) << TotalColumnWidth() << " of " << w.ListView1->viewport()->width();
+    EXPECT_TRUE(XServerView::SaveScreen("back-from-a-minimised-start"));
     w.ShowView(ScreenView::Lcd);
     EXPECT_EQ(w.pLCD->geometry(), w.centralWidget()->rect());
     EXPECT_EQ(x.Geometry(w).size(), w.size());

@@ -39,6 +39,7 @@ TEST_F(DialBoxOnX, TheBoxIsOwnedByTheDialingWindowAndOpensOverIt) {
     unsigned long owner = 0;
     QRect box;
     std::string title;
+    bool pictured = false;
     QTimer poll;
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -47,12 +48,14 @@ TEST_F(DialBoxOnX, TheBoxIsOwnedByTheDialingWindowAndOpensOverIt) {
         owner = x.TransientFor(*shown);
         box = x.Geometry(*shown);
         title = shown->windowTitle().toStdString();
+        pictured = qvtest::XServerView::SaveScreen("dial-box-over-the-window");
         shown->accept();
     });
     poll.start();
     DialFromMainWindow("(555) 123-4567", "Petra Lindqvo");
     poll.stop();
     EXPECT_EQ(title, "Dialing Petra Lindqvo 5551234567");
+    EXPECT_TRUE(pictured);
     EXPECT_EQ(owner, main.winId()) << "the box is kept above another window";
     const QPoint centre = x.Geometry(main).center();
     EXPECT_LT((box.center() - centre).manhattanLength(), 60)

@@ -42,6 +42,8 @@ TEST_F(NotesWindowOnX, TheMemoOfTheCallerListTakesTheFocus) {
     QProcess::execute("xdotool", {"type", "--delay", "20", " and cake"});
     EXPECT_TRUE(qvtest::WaitFor([&] { return form->tMemo->toPlainText() == "Likes tea and cake"; }, 3000))
         << form->tMemo->toPlainText().toStdString();
+    qvtest::HoldsFor([] { return true; }, 200);  // the typing drawn
+    EXPECT_TRUE(qvtest::XServerView::SaveScreen("notes-over-the-caller-list"));
 }
 
 }  // namespace
