@@ -1,7 +1,7 @@
 #pragma once
 // The program's help: local HTML pages opened through the desktop (see
-// platform/Help.h). Nothing here reports a failure: a missing page shows
-// nothing and the caller goes on.
+// platform/Help.h). A missing page shows nothing, a page the desktop cannot
+// open is named in a box (platform/Help.h); the caller goes on.
 #include <optional>
 
 namespace modHelp {

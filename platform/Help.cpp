@@ -1,6 +1,8 @@
 #include "platform/Help.h"
 
+#include "platform/AnsiText.h"
 #include "platform/Folders.h"
+#include "platform/MessageBoxes.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -17,8 +19,14 @@ std::string HelpFolder() { return folders::ProgramFolder() + "/help/"; }
 
 bool Open(const std::string& path) {
     if (!folders::FileExists(path)) return false;
-    if (installedOpener()) return installedOpener()(path);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(path.c_str())));
+    const QString page = QString::fromLocal8Bit(path.c_str());
+    const bool opened =
+        installedOpener() ? installedOpener()(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    // A desktop without a program to open pages (xdg-utils) says nothing
+    // itself: the user learns which page did not open.
+    if (!opened)
+        ShowBox("The help page could not be opened:\r\n" + ToAnsi(page), Buttons::OK, Icon::Exclamation, "Help");
+    return opened;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Help pages: local HTML pages beside the program, opened through the
-// desktop. A missing page shows nothing.
+// desktop. A missing page shows nothing; a page the desktop cannot open
+// (no program to open pages) is named in a box.
 #include <functional>
 #include <string>
 

@@ -129,7 +129,8 @@ public:
             std::fprintf(stderr, "%s: %s\n", box.title.c_str(), box.text.c_str());
             return DefaultAnswer(box);
         }
-        QMessageBox dialog(QtIcon(box.icon), FromAnsi(box.title), FromAnsi(box.text));
+        QMessageBox dialog(QtIcon(box.icon), FromAnsi(box.title), FromAnsi(box.text), QMessageBox::NoButton,
+                           box.owner);
         KeepTitleWhole(dialog);
         const auto answers = AnswersOf(box.buttons);
         std::vector<QPushButton*> buttons;
@@ -182,6 +183,13 @@ void SetMessageBoxes(MessageBoxService* replacement) { installed = replacement; 
 Answer ShowBox(const std::string& text, Buttons buttons, Icon icon, const std::string& title,
                int defaultButton) {
     return messageBoxes().Show(BoxRequest{title, text, buttons, icon, defaultButton});
+}
+
+Answer ShowOwnedBox(QWidget* owner, const std::string& text, Buttons buttons, Icon icon, const std::string& title,
+                    int defaultButton) {
+    BoxRequest box{title, text, buttons, icon, defaultButton};
+    box.owner = owner;
+    return messageBoxes().Show(box);
 }
 
 std::string ButtonsName(Buttons buttons) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace platform {
 
 enum class Buttons { OK, OKCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
@@ -22,6 +24,9 @@ struct BoxRequest {
     // A Help button beside the others that opens this help context and
     // leaves the box up; none when -1.
     int helpContext = -1;
+    // The window the box belongs to: it stays above it and opens over it.
+    // None: the program's own, centred on the screen.
+    QWidget* owner = nullptr;
 };
 
 class MessageBoxService {
@@ -50,6 +55,10 @@ std::unique_ptr<MessageBoxService> MakeWindowBoxes();
 // Shorthand for the common call.
 Answer ShowBox(const std::string& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
                const std::string& title = "", int defaultButton = 0);
+
+// The same, owned by a window.
+Answer ShowOwnedBox(QWidget* owner, const std::string& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
+                    const std::string& title = "", int defaultButton = 0);
 
 // Names as they appear in the box log ("OK", "Retry", "AbortRetryIgnore"...).
 std::string ButtonsName(Buttons buttons);

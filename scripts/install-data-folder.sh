@@ -12,7 +12,8 @@
 #     member of GROUP can open the password and nobody else can. An
 #     existing key is kept (passwords protected with it stay readable).
 # Files already in the data folder (an earlier install's) get the group and
-# its read and write bits too. Links are never followed.
+# its read and write bits too. Links are never followed. The desktop's page
+# opener (xdg-utils), through which help opens, is installed when missing.
 # Usage: scripts/install-data-folder.sh GROUP
 set -euo pipefail
 if [ $# -ne 1 ] || [ -z "$1" ]; then
@@ -55,3 +56,9 @@ chown root:"$group" "$key"
 chmod 0640 "$key"
 echo "data folder:   $data (root:$group, 2775)"
 echo "machine store: $store (mail key root:$group, 0640)"
+
+# Help pages open in the desktop's browser through xdg-open.
+if ! command -v xdg-open >/dev/null 2>&1; then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends xdg-utils >/dev/null ||
+    echo "$0: xdg-utils could not be installed: help pages will not open" >&2
+fi

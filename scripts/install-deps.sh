@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils fonts-liberation2 libx11-dev libxext-dev
+  openbox trayer xcompmgr xdotool wmctrl xdg-utils
   libcups2-dev cups-daemon cups-client poppler-utils
   libssl-dev openssl python3-aiosmtpd dovecot-core dovecot-pop3d dnsmasq-base
   desktop-file-utils

@@ -22,17 +22,33 @@ if [ -x "$top/scripts/fuzz.sh" ]; then
   "$top/scripts/fuzz.sh" "$build-fuzz" || status=$?
 fi
 
-# The screenshot tests draw on a real X server (Xvfb), so the pictures they
-# leave in the build folder show what a desktop shows; the caller list's
-# test on X reads back from the server what the window put there, so the
-# screen is a true-colour one, large enough for the whole window.
-screens='^(MainWindowScreens|CallerListOnX|PreviewForm\.Screenshot|ReportWindowOnX11|ReportWindowScreens|PopupScreens|SettingsScreens)'
+# The X tests draw on a real X server (Xvfb), so the pictures they leave
+# in the build folder show what a desktop shows; the caller list's test on
+# X reads back from the server what the window put there, so the screen is
+# a true-colour one, large enough for the whole window. They run on a
+# desktop like a user's (window manager, tray host, compositor), where a
+# window's life (hide, restore, focus, fades) shows what offscreen cannot.
+x_tests=(
+  MainWindowScreens
+  CallerListOnX
+  'PreviewForm\.Screenshot'
+  ReportWindowOnX11
+  ReportWindowScreens
+  PopupScreens
+  SettingsScreens
+  TrayRestoreOnX
+  WindowLifeOnX
+  PopupFadeOnX
+  NotesWindowOnX
+  DialBoxOnX
+)
+screens="^($(IFS='|'; echo "${x_tests[*]}"))"
 exclude=()
 if command -v xvfb-run >/dev/null 2>&1; then
   # libxkbcommon reads a counted string with strndup, which the strict
   # string check of AddressSanitizer takes for an overflow.
   (cd "$build" && ASAN_OPTIONS="${ASAN_OPTIONS/:strict_string_checks=1/}" QT_QPA_PLATFORM=xcb \
-     xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -R "$screens") || status=$?
+     "$top/scripts/x-desktop.sh" ctest --output-on-failure -R "$screens") || status=$?
   exclude=(-E "$screens")
 fi
 

@@ -1,6 +1,7 @@
 #include "common/modHelp.h"
 #include "platform/Folders.h"
 #include "platform/Help.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,22 @@ TEST_F(HelpPages, ContextNumbersOpenTheirPages) {
 TEST_F(HelpPages, MissingPagesShowNothing) {
     EXPECT_EQ(modHelp::ShowHelpContext(-424242), 0);
     EXPECT_TRUE(opened.empty());
+}
+
+// With no program to open pages (no xdg-utils) the desktop says nothing:
+// the user learns which page did not open.
+TEST_F(HelpPages, APageTheDesktopCannotOpenIsNamedInABox) {
+    platform::testing::ScriptedMessageBoxes boxes;
+    const int context = 800000 + static_cast<int>(::getpid() % 90000);
+    Make(platform::HelpPagePath(context));
+    platform::SetHelpOpener([](const std::string&) { return false; });
+    EXPECT_EQ(modHelp::ShowHelpContext(context), 0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].title, "Help");
+    EXPECT_NE(boxes.shown()[0].text.find(platform::HelpPagePath(context)), std::string::npos) << boxes.shown()[0].text;
+    // A page that is not there stays silent, as ever.
+    EXPECT_EQ(modHelp::ShowHelpContext(-424242), 0);
+    EXPECT_EQ(boxes.shown().size(), 1u);
 }
 
 TEST(HelpPaths, ZeroIsAContextNotTheContents) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <QPoint>
+
 class QColor;
 class QString;
 class QSlider;

@@ -248,11 +248,13 @@ void fMain::Form_Load() {
 
     modDoEvents::DoEventsIfInput();
     LoadDone = true;
-    show();
-    // Only now has the list its real width to share among the columns.
-    ColumnResize();
-    AdjustForScrollBars();
-    if (!isMinimized()) ListView1->isVisible() ? ListView1->setFocus() : centralWidget()->setFocus();
+    // Minimised, the window lives in the tray: shown there, it would be
+    // mapped small and unlaid before the window manager iconified it. The
+    // tray icon, added last, brings it back at its size.
+    if (!startInTray_) {
+        show();
+        SettleFirstShow();
+    }
     ReadDialingLocation();
 
     CreateDriver();
@@ -269,7 +271,7 @@ void fMain::Form_Load() {
         CallLogPath = folder.empty() ? "" : folder + "/calllogs.txt";
         modMain::SetCallLogPath(CallLogPath);
     }
-    WinVersion::ForceForeground(this);
+    if (!startInTray_) WinVersion::ForceForeground(this);
 
     // A unit that did not answer keeps its message in view.
     if (IsEthernet && CallID_EL && modMain::GetStatusText() == kNoEthernetUnit) SetPanelText(1, kNoEthernetUnit);
@@ -281,6 +283,14 @@ void fMain::Form_Load() {
     Call(seams_.CreateSpeech);
     Call(seams_.CreateMailClient);
     Tray->AddTrayIcon(windowIcon(), kTitle, mTrayMenu);
+}
+
+void fMain::SettleFirstShow() {
+    shownOnce_ = true;
+    // Only now has the list its real width to share among the columns.
+    ColumnResize();
+    AdjustForScrollBars();
+    if (!isMinimized()) ListView1->isVisible() ? ListView1->setFocus() : centralWidget()->setFocus();
 }
 
 void fMain::ReadDialingLocation() {
@@ -330,7 +340,8 @@ void fMain::ScreenOptions() {
     }
     Menu["Save Size And &Position On Exit"]->setChecked(saveSize);
     setGeometry(ToPixels(place.left), ToPixels(place.top), ToPixels(place.width), ToPixels(place.height));
-    if (state == "1") setWindowState(Qt::WindowMinimized);
+    startInTray_ = state == "1" && BalloonTips::TrayAvailable();
+    if (state == "1" && !startInTray_) setWindowState(Qt::WindowMinimized);
     else if (state == "2") setWindowState(Qt::WindowMaximized);
 
     grid1->SetFontSize(Settings->Read(keys::LineStatusGridFont));
@@ -370,10 +381,13 @@ void fMain::ScreenOptions() {
 
 bool fMain::Form_QueryUnload(bool fromCloseBox) {
     if (!ForceExit && fromCloseBox && Settings->Read(keys::ClickX) == 0) {
+        // Straight into the tray: a minimise asked of the window manager
+        // and a withdraw at once race on X, and the iconify the manager
+        // carries out late takes the window away again as it comes back.
         // Without a notification area the window stays on the task bar:
         // hidden, nothing could bring it back.
-        setWindowState(windowState() | Qt::WindowMinimized);
         if (CanHideInTray()) hide();
+        else setWindowState(windowState() | Qt::WindowMinimized);
         return true;
     }
     AppExiting = true;
@@ -409,13 +423,15 @@ void fMain::Form_Unload() {
     if (seams_.ReleaseOutlook) seams_.ReleaseOutlook();
     if (Settings->NetServer != 0) Call(seams_.SayGoodbye);
     RunAfterDrawing();
+    // The compaction hides the window: what is stored is the state the
+    // user left it in.
+    const bool minimised = isMinimized() || isHidden();
+    const bool maximised = !minimised && isMaximized();
+    const QRect g = geometry();
     CompactPhonebookAtExit();
     MyDb.Close();
 
-    const bool minimised = isMinimized() || isHidden();
-    const bool maximised = !minimised && isMaximized();
     if (!minimised && !maximised) {
-        const QRect g = geometry();
         Settings->WriteIni("Options", "Top", std::to_string(ToTwips(g.top())));
         Settings->WriteIni("Options", "Left", std::to_string(ToTwips(g.left())));
         Settings->WriteIni("Options", "Height", std::to_string(ToTwips(g.height())));

@@ -417,6 +417,9 @@ private:
     void BuildStatusBar();
     void ScreenOptions();
     void PlaceViews();
+    // What the window's first time on screen lays out: the columns share
+    // the list's real width, and the list takes the focus.
+    void SettleFirstShow();
     void ApplyView(ScreenView view);
     void ShowLcdRow(int row);
     void CreateDriver();
@@ -470,6 +473,8 @@ private:
     std::vector<QLabel*> panels_;
     std::vector<std::function<void()>> afterDrawing_;
     bool firstResize_ = true;
+    bool shownOnce_ = false;
+    bool startInTray_ = false;  // the user left it minimised: it starts in the tray
     bool unloaded_ = false;
     bool phonebookFromServer_ = false;  // the LAN server named this client's phonebook
 };

@@ -157,7 +157,7 @@ void fMain::ShowContactOrOffer(const std::string& digits, const std::string& nam
 void fMain::iHandset_Click() {
     if (!CanDial()) return;
     const std::string number = pLCD->NumberText();
-    if (number == "UNKNOWN" || number == "PRIVATE" || pLCD->NameText() == "No Calls") return;
+    if (IsWithheld(number) || LIB::DigitsOnly(number).empty() || pLCD->NameText() == "No Calls") return;
     if (seams_.DialThis) seams_.DialThis(*this, number, pLCD->NameText());
 }
 

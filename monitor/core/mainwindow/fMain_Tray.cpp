@@ -19,6 +19,7 @@ void fMain::RestoreFromTray() {
     else showNormal();
     // A window shown again at its old size gets no resize to settle this.
     if (MainWindowState == "FromTray") MainWindowState = maximised ? "Maximized" : "Normal";
+    if (!shownOnce_) SettleFirstShow();
     WinVersion::ForceForeground(this);
     setWindowTitle("Quorvane Verasco");
 }
@@ -37,8 +38,11 @@ void fMain::mTrayClosePopups_Click() {
 void fMain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     // Minimised, the window lives on in the tray, when there is one.
+    // A restore from the tray may come before the hide is carried out: a
+    // window no longer minimised then stays.
     if (event->type() == QEvent::WindowStateChange && LoadDone && isMinimized() && CanHideInTray())
-        QMetaObject::invokeMethod(this, "hide", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { if (isMinimized() && CanHideInTray()) hide(); }, Qt::QueuedConnection);
 }
 
 }  // namespace mainwindow

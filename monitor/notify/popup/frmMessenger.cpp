@@ -21,12 +21,22 @@
 #include <algorithm>
 #include <exception>
 
+#include <xcb/xcb.h>
+
 namespace notify {
 
 using mainwindow::ToPixels;
 using mainwindow::ToTwips;
 
 namespace {
+
+// Qt hands a window's requests (its opacity among them) to the X server
+// only once X input arrives: a fade would reach the compositor in bursts.
+void FlushToServer() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        xcb_flush(x11->connection());
+}
 
 constexpr int kWidthTwips = 3204;
 constexpr int kHeightTwips = 1700;
@@ -178,6 +188,7 @@ void frmMessenger::SetFadeLevel(int level) {
     const int alpha = MessengerFade::Alpha(level);
     if (alpha < 0) return;
     setWindowOpacity(alpha / 255.0);
+    FlushToServer();
 }
 
 void frmMessenger::SetTopMost(bool onTop) {

@@ -1,6 +1,7 @@
 #include "monitor/phonebook/dialing/Dialer.h"
 
 #include "common/DataFolders.h"
+#include "common/LIB.h"
 #include "common/modDoEvents.h"
 #include "monitor/core/calls/TextFit.h"
 #include "monitor/core/mainwindow/fMain.h"
@@ -55,6 +56,12 @@ std::string Dialer::AskFormat(QWidget* owner, const std::string& digits) const {
 
 void Dialer::DialThis(QWidget* owner, const std::string& number, const std::string& name, bool dialAsGiven) {
     if (dialing_) return;
+    // A number without digits ("Private") would take the modem off hook
+    // with nothing to dial.
+    if (LIB::DigitsOnly(number).empty()) {
+        DialInProgress = false;
+        return;
+    }
     const std::string who = calls::TrimBlanks(name);
     if (PagingInProgress()) {
         FailedDial("Dialing " + who + " " + number, "The modem is sending a page. Dial again when the page is done.",
@@ -83,7 +90,8 @@ void Dialer::DialThis(QWidget* owner, const std::string& number, const std::stri
         return;
     }
     platform::PumpPendingMessages();
-    platform::ShowBox("Pick up phone after modem dials.", platform::Buttons::OK, platform::Icon::Information, title);
+    platform::ShowOwnedBox(owner, "Pick up phone after modem dials.", platform::Buttons::OK,
+                           platform::Icon::Information, title);
     modDoEvents::DoEventsIfInput();
     HangUp();
     dialing_ = false;

@@ -1,6 +1,7 @@
 #include "monitor/phonebook/forms/MemoForm.h"
 
 #include "common/LIB.h"
+#include "common/WinVersion.h"
 #include "monitor/core/mainwindow/WindowHelpers.h"
 #include "monitor/core/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"
@@ -195,7 +196,10 @@ void ShowNotes(mainwindow::fMain& main, const std::string& name, const std::stri
     auto* form = new MemoForm(main);
     form->memoPhone = LIB::RemoveChars(number, "-", " ", "(", ")");
     form->Form_Load();
-    form->show();
+    // A tool window is not given the focus by the window manager itself:
+    // what the user types next is for the notes, not the caller list.
+    WinVersion::ForceForeground(form);
+    form->tMemo->setFocus();
     form->Form_Activate();
 }
 

@@ -131,6 +131,8 @@ protected:
     // the list shows.
     void ExpectScreenAsFreshlyDrawn() {
         fMain& w = LoadList();
+        // A window manager maps the window in its own time.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         const auto expectFresh = [&](const std::string& step) {
             // The scroll bar sees in one pass of the event loop whether it
             // looks different, and is drawn in the next.

@@ -15,11 +15,13 @@
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "tests/support/TestEnv.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace mainwindow {
 namespace {
@@ -264,6 +266,37 @@ TEST_P(fMainCompactAtExit, CompactsOnlyALargeFileItKeeps) {
     EXPECT_FALSE(w.MyDb.IsOpen());
     EXPECT_EQ(RecordsIn(local_), c.compacted ? c.records - 1 : c.records);
     if (c.compacted) { EXPECT_TRUE(w.isHidden()); }
+}
+
+// The compaction hides the window first; what the exit stores is still
+// the state the user left it in.
+TEST_F(fMainCompactAtExit, TheExitKeepsTheWindowStateTheUserLeft) {
+    struct Left {
+        const char* name;
+        std::function<void(fMain&)> leave;
+        const char* state;
+        bool geometry;
+    };
+    const Left cases[] = {
+        {"normal", [](fMain&) {}, "0", true},
+        {"maximised", [](fMain& w) { w.showMaximized(); }, "2", false},
+        {"in the tray", [](fMain& w) { w.hide(); }, "1", false},
+    };
+    for (const Left& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QString::fromStdString(local_));
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(*folder_ / "3000.dat"), QString::fromStdString(local_)));
+        qvtest::WriteFile(ini_, qvtest::DataFile("mainwindow/Quorvane-pipeline4.ini"));
+        fMain& w = Load();
+        c.leave(w);
+        QApplication::processEvents();
+        w.Form_Unload();
+        EXPECT_EQ(RecordsIn(local_), 2999);
+        EXPECT_EQ(platform::userstore::ReadOr(DataFolders::kApplicationTitle, "Screen", "WindowState", ""), c.state);
+        const std::string width = platform::profile::ReadString(ini_, "Options", "Width", "<none>", 100);
+        EXPECT_EQ(width != "<none>", c.geometry) << width;
+        if (c.geometry) EXPECT_EQ(width, std::to_string(ToTwips(w.width())));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, fMainCompactAtExit,

@@ -41,6 +41,7 @@ TEST_F(DialingTest, DialsThroughTheModemThenHangsUp) {
     EXPECT_EQ(boxes_.shown()[0].title, "Dialing Petra Lindqvo 5551234567");
     EXPECT_EQ(boxes_.shown()[0].text, "Pick up phone after modem dials.");
     EXPECT_EQ(boxes_.shown()[0].icon, platform::Icon::Information);
+    EXPECT_EQ(boxes_.shown()[0].owner, main_.get());
     EXPECT_FALSE(TheDialer().DialInProgress);
 }
 
@@ -95,6 +96,25 @@ TEST_F(DialingTest, TheLcdHandsetDialsTheCallShown) {
     ASSERT_NE(modem_, nullptr);
     EXPECT_EQ(modem_->written, "ATDT915551234567\r+++ATH0\r");
     EXPECT_THAT(BoxTitles(), ElementsAre("Dialing Acme, Inc. 5551234567|Pick up phone after modem dials."));
+}
+
+// The list shows "Private" where a unit sends "PRIVATE": the handset never
+// takes the modem off hook for a number without digits, whatever its case.
+TEST_F(DialingTest, NoNumberWithoutDigitsIsDialed) {
+    Load();
+    mainwindow::LcdView& lcd = *main_->pLCD;
+    for (const char* shown : {"Private", "private", "PRIVATE", "Unknown", "Out of Area", "-"}) {
+        lcd.SetTexts("Private Caller", shown, "10:00 AM", "Line 1");
+        lcd.iHandset->click();
+        EXPECT_EQ(modem_, nullptr) << shown;
+    }
+    // Asked all the same, the dialer sends nothing either.
+    TheDialer().DialInProgress = true;
+    TheDialer().DialThis(main_.get(), "Private", "Private Caller", false);
+    TheDialer().DialThis(main_.get(), "( ) -", "Private Caller", true);
+    EXPECT_EQ(modem_, nullptr);
+    EXPECT_TRUE(boxes_.shown().empty());
+    EXPECT_FALSE(TheDialer().DialInProgress);
 }
 
 TEST_F(DialingTest, RefusesWhileAPageHoldsTheModem) {

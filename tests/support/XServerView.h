@@ -1,0 +1,74 @@
+#pragma once
+// What the X server holds of a window, read over a connection of the
+// test's own, so nothing a toolkit keeps to itself counts: whether the
+// window is mapped, its WM_STATE, the active window, its opacity. For the
+// tests of a window's life on a desktop with a window manager
+// (scripts/x-desktop.sh).
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+#define QV_REQUIRE_X_DESKTOP()                                    \
+    do {                                                          \
+        std::string whyNot_;                                      \
+        if (!qvtest::XDesktopReady(&whyNot_)) {                   \
+            if (qvtest::XDesktopRequired()) FAIL() << whyNot_;    \
+            GTEST_SKIP() << whyNot_;                              \
+        }                                                         \
+    } while (0)
+
+namespace qvtest {
+
+// Whether the test runs on X with a window manager and a tray host; why
+// not when it does not. Under scripts/x-desktop.sh (QV_X_DESKTOP=1) one
+// is required, elsewhere the test skips.
+bool XDesktopReady(std::string* whyNot);
+bool XDesktopRequired();
+
+class XServerView {
+public:
+    XServerView();
+    ~XServerView();
+    XServerView(const XServerView&) = delete;
+    XServerView& operator=(const XServerView&) = delete;
+
+    enum class WmState { Absent = -1, Withdrawn = 0, Normal = 1, Iconic = 3 };
+
+    bool Viewable(const QWidget& window) const;
+    WmState State(const QWidget& window) const;
+    // The window the window manager names active (_NET_ACTIVE_WINDOW).
+    unsigned long ActiveWindow() const;
+    // _NET_WM_WINDOW_OPACITY as a fraction; -1 when the window has none.
+    double Opacity(const QWidget& window) const;
+    // The window the window manager keeps the window above (WM_TRANSIENT_FOR);
+    // 0 when none is named.
+    unsigned long TransientFor(const QWidget& window) const;
+    // The window's place and size on the screen as the server has it.
+    QRect Geometry(const QWidget& window) const;
+    // The tray icon's docked window: its centre on the screen, or a null
+    // point when the tray host holds none.
+    QPoint TrayIconCentre() const;
+
+    // The whole screen as a picture, for a person to look at:
+    // <build>/desktop-screens/<name>.png. True when it was written.
+    static bool SaveScreen(const std::string& name);
+
+    // Clicks with the first button at a point of the screen, as a user does.
+    static void Click(const QPoint& at);
+    // Asks the window manager to close the window (its close box).
+    static void CloseBox(const QWidget& window);
+    // Asks the window manager to iconify the window (its minimise button).
+    static void Minimise(const QWidget& window);
+
+private:
+    friend bool XDesktopReady(std::string* whyNot);
+    void* display_;
+};
+
+// Processes events until done() holds or ms pass; true when it held.
+bool WaitFor(const std::function<bool()>& done, int ms);
+// Processes events for ms, false as soon as held() stops holding.
+bool HoldsFor(const std::function<bool()>& held, int ms);
+
+}  // namespace qvtest
