@@ -1,5 +1,7 @@
 // The report program: one copy at a time, one window.
 #include "icons/IconSet.h"
+#include "platform/AppendFile.h"
+#include "platform/ExitSignals.h"
 #include "platform/InterfaceFont.h"
 #include "platform/SingleInstance.h"
 #include "reports/generator/ProgramEnd.h"
@@ -14,6 +16,10 @@ int main(int argc, char** argv) {
     // A second copy leaves at once, before it looks at its arguments.
     platform::SingleInstance instance("Reports");
     if (!instance.Acquired()) return 0;
+    // A print file or chart that reaches the file-size limit fails its
+    // write, which the report tells, instead of ending the program with
+    // its files half-written.
+    platform::IgnoreFileSizeSignal();
 
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(true);
@@ -23,10 +29,17 @@ int main(int argc, char** argv) {
     std::string commandLine;
     for (int i = 1; i < argc; ++i) commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
 
+    // SIGTERM and SIGINT end every event loop, a preview's too: the report
+    // then runs to its end, deleting its chart, and the print files go below.
+    bool ending = false;
+    const platform::ExitSignals exitSignals([&ending] {
+        ending = true;
+        QCoreApplication::exit(0);
+    });
     fReport window;
     ProgramEnd::Install(window);
     window.Form_Load(commandLine);
-    const int result = window.isVisible() ? app.exec() : 0;
+    const int result = window.isVisible() && !ending ? app.exec() : 0;
     TempPrintFiles::DeleteAll();
     return ProgramEnd::ExitCode(result);
 }
