@@ -1,16 +1,36 @@
 // The report program: one copy at a time, one window.
+#include "common/RuntimeError.h"
 #include "icons/IconSet.h"
 #include "platform/AppendFile.h"
 #include "platform/ExitSignals.h"
 #include "platform/InterfaceFont.h"
 #include "platform/SingleInstance.h"
 #include "reports/generator/ProgramEnd.h"
+#include "reports/generator/StartArgument.h"
+#include "reports/generator/chart/ChartFile.h"
 #include "reports/generator/report/fReport.h"
 #include "reports/printengine/TempPrintFiles.h"
 
 #include <QApplication>
 
 #include <string>
+
+namespace {
+
+// One copy runs per user: what is left of this user's earlier runs, ended
+// by a kill, is no one's any more.
+void RemoveLeftOvers(const std::string& commandLine) {
+    TempPrintFiles::RemoveLeftOver(TempPrintFiles::kReportPrefix);
+    ReportState paths;
+    try {
+        ParseStartArgument(commandLine, paths, nullptr);
+    } catch (const RuntimeError&) {
+        return;  // the window's start tells of the argument
+    }
+    ChartFile::RemoveLeftOver(paths.DataPath);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // A second copy leaves at once, before it looks at its arguments.
@@ -28,6 +48,7 @@ int main(int argc, char** argv) {
     // The monitor passes one argument; several are joined as one line.
     std::string commandLine;
     for (int i = 1; i < argc; ++i) commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
+    RemoveLeftOvers(commandLine);
 
     // SIGTERM and SIGINT end every event loop, a preview's too: the report
     // then runs to its end, deleting its chart, and the print files go below.

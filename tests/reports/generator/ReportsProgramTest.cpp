@@ -143,4 +143,33 @@ TEST_F(ReportsRun, SigtermDuringThePreviewEndsTheProgramAndDeletesItsPrintFile) 
     EXPECT_EQ(Boxes(), "");
 }
 
+// What earlier runs of this user left, ended by a kill, goes at the next
+// start: print files in the temporary folder, the chart and its
+// part-written copies in the data folder. Others' files, links and other
+// names stay.
+TEST_F(ReportsRun, AStartRemovesWhatEarlierRunsOfThisUserLeft) {
+    const std::vector<std::string> ours = {temp_ + "/VPRa1B2c3", data_ + "/Chart.bmp", data_ + "/Chart.bmp.x9Y8z7"};
+    std::vector<std::string> kept = {temp_ + "/VPRa1B2c3d", temp_ + "/QVJa1B2c3", data_ + "/Chart.bmp.old",
+                                     data_ + "/Chart.png"};
+    for (const std::string& path : ours) qvtest::WriteFile(path, "left");
+    for (const std::string& path : kept) qvtest::WriteFile(path, "kept");
+    std::filesystem::create_symlink(data_ + "/Chart.png", temp_ + "/VPRlinked");
+    kept.push_back(temp_ + "/VPRlinked");
+    if (::geteuid() == 0) {
+        for (const std::string& path : {temp_ + "/VPRq7W6e5", data_ + "/Chart.bmp.Q7w6E5"}) {
+            qvtest::WriteFile(path, "another user's");
+            ASSERT_EQ(::chown(path.c_str(), 47103, 47100), 0);
+            kept.push_back(path);
+        }
+    }
+    Start({"h=Quorvane"});
+    EXPECT_TRUE(WaitFor([&] {
+        return std::none_of(ours.begin(), ours.end(), [](const std::string& p) { return std::filesystem::exists(p); });
+    }));
+    EXPECT_TRUE(Terminate());
+    for (const std::string& path : ours) EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    for (const std::string& path : kept)
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path))) << path;
+}
+
 }  // namespace
