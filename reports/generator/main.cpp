@@ -2,7 +2,6 @@
 #include "common/RuntimeError.h"
 #include "icons/IconSet.h"
 #include "platform/AppendFile.h"
-#include "platform/ExitSignals.h"
 #include "platform/InterfaceFont.h"
 #include "platform/SingleInstance.h"
 #include "reports/generator/ProgramEnd.h"
@@ -50,17 +49,11 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
     RemoveLeftOvers(commandLine);
 
-    // SIGTERM and SIGINT end every event loop, a preview's too: the report
-    // then runs to its end, deleting its chart, and the print files go below.
-    bool ending = false;
-    const platform::ExitSignals exitSignals([&ending] {
-        ending = true;
-        QCoreApplication::exit(0);
-    });
+    const auto exitSignals = ProgramEnd::CatchExitSignals();
     fReport window;
     ProgramEnd::Install(window);
     window.Form_Load(commandLine);
-    const int result = window.isVisible() && !ending ? app.exec() : 0;
+    const int result = window.isVisible() && !ProgramEnd::Ending() ? app.exec() : 0;
     TempPrintFiles::DeleteAll();
     return ProgramEnd::ExitCode(result);
 }
