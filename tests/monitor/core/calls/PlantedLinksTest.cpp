@@ -17,6 +17,7 @@
 #include "tests/monitor/core/calls/SampleCall.h"
 #include "tests/support/PlantedFiles.h"
 #include "tests/support/TestEnv.h"
+#include "wizard/WizardSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,10 @@ std::vector<PlantedName> Names() {
         {"Quorvane.ini",
          [](const std::string& folder) {
              platform::profile::WriteString(folder + "/Quorvane.ini", "Options", "Speech", "1");
+         }},
+        {"quorvane.ini",
+         [](const std::string& folder) {
+             wizard::WriteWizardSettings(folder + "/quorvane.ini", {{"Ports", "ActiveLines", "4"}});
          }},
         {"Quorvane Verasco.ini",
          [](const std::string&) { platform::userstore::Write(kTitle, "Reports", "LastTab", "2"); }, true},
