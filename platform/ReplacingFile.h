@@ -44,4 +44,12 @@ private:
     std::string error_;
 };
 
+// A run ended by a kill leaves its temporary files behind. These remove
+// them at the next start: regular files of this user in folder named prefix
+// and six letters or digits (the names mkstemp makes). Links, files of other
+// users (whose runs may be under way) and names of any other shape stay.
+void RemoveLeftTemporaries(const std::string& folder, const std::string& prefix);
+// The temporary files of ReplacingFile(target).
+void RemoveLeftReplacements(const std::string& target);
+
 }  // namespace platform

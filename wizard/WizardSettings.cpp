@@ -2,6 +2,7 @@
 
 #include "common/DataFolders.h"
 #include "platform/Folders.h"
+#include "platform/IniText.h"
 #include "platform/ProfileFile.h"
 
 #include <filesystem>
@@ -28,8 +29,10 @@ public:
             std::filesystem::remove(path_, ignored);
             return;
         }
-        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-        out << *bytes_;
+        // Written anew beside it and renamed, as every settings write is:
+        // never cut short in place by a full disk or a file-size limit, and
+        // never through a link another user planted in the shared folder.
+        platform::ReplaceFileAtomically(path_, *bytes_);
     }
 
 private:

@@ -1,6 +1,7 @@
 // The first-run set-up wizard. The monitor starts it on an empty data
 // folder and waits for it to end; the settings file is all it leaves.
 #include "icons/IconSet.h"
+#include "platform/AppendFile.h"
 #include "platform/InterfaceFont.h"
 #include "platform/SingleInstance.h"
 #include "platform/DevicePortProbe.h"
@@ -11,6 +12,9 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // A settings file that reaches the file-size limit fails its write,
+    // which the wizard tells, instead of ending it half-written.
+    platform::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     platform::UseInterfaceFont();
     QApplication::setWindowIcon(icons::ApplicationIcon(icons::Program::Wizard));

@@ -22,20 +22,32 @@ void SyncFolderOf(const std::string& path) {
     ::close(fd);
 }
 
+// Every call writes its counters into the phonebook. In a folder shared by
+// a group, a file neither ours nor of the folder's group is one another
+// user put there (a hard link to a private file of theirs): not ours to write.
+bool KeptForUs(const struct stat& file, const std::string& path) {
+    if (file.st_uid == ::geteuid()) return true;
+    struct stat folder {};
+    return ::stat(platform::files::FolderOf(path).c_str(), &folder) == 0 && file.st_gid == folder.st_gid;
+}
+
 }  // namespace
 
 DbFile DbFile::Open(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    // A link is never followed: one planted in the shared folder would aim
+    // the counters at a file outside it.
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     bool readOnly = false;
     if (fd < 0 && (errno == EACCES || errno == EROFS)) {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         readOnly = true;
     }
+    if (fd < 0 && errno == ELOOP) throw DbError(DbErrorCode::BadFileFormat, path + ": a link, not a database file");
     if (fd < 0) throw ErrorFromErrno(errno, path);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !KeptForUs(st, path)) {
         ::close(fd);
-        throw DbError(DbErrorCode::BadFileFormat, path + ": not a database file");
+        throw DbError(DbErrorCode::BadFileFormat, path + ": not a database file of this program's users");
     }
     return DbFile(fd, path, readOnly);
 }

@@ -1,7 +1,12 @@
 #pragma once
 // How the report program ends when a report cannot go on at all (its
 // print file is gone): the report window closes and the program leaves
-// with a non-zero exit code, so whoever started it can tell.
+// with a non-zero exit code, so whoever started it can tell. And how it
+// ends on SIGTERM or SIGINT: without its files left behind.
+#include "platform/ExitSignals.h"
+
+#include <memory>
+
 class QWidget;
 
 namespace ProgramEnd {
@@ -12,5 +17,12 @@ inline constexpr int kPrintFileLost = 1;
 void Install(QWidget& window);
 // The program's exit code: the ending's, else what the event loop gave.
 int ExitCode(int loopResult);
+
+// SIGTERM and SIGINT end every event loop, a preview's too: the report then
+// runs to its end, deleting its chart, and the program ends as after its
+// window closed, deleting its print files. Caught while the object lives.
+std::unique_ptr<platform::ExitSignals> CatchExitSignals();
+// A signal asked the program to end: no event loop is to start.
+bool Ending();
 
 }  // namespace ProgramEnd

@@ -1,8 +1,12 @@
 // The report program: one copy at a time, one window.
+#include "common/RuntimeError.h"
 #include "icons/IconSet.h"
+#include "platform/AppendFile.h"
 #include "platform/InterfaceFont.h"
 #include "platform/SingleInstance.h"
 #include "reports/generator/ProgramEnd.h"
+#include "reports/generator/StartArgument.h"
+#include "reports/generator/chart/ChartFile.h"
 #include "reports/generator/report/fReport.h"
 #include "reports/printengine/TempPrintFiles.h"
 
@@ -10,10 +14,31 @@
 
 #include <string>
 
+namespace {
+
+// One copy runs per user: what is left of this user's earlier runs, ended
+// by a kill, is no one's any more.
+void RemoveLeftOvers(const std::string& commandLine) {
+    TempPrintFiles::RemoveLeftOver(TempPrintFiles::kReportPrefix);
+    ReportState paths;
+    try {
+        ParseStartArgument(commandLine, paths, nullptr);
+    } catch (const RuntimeError&) {
+        return;  // the window's start tells of the argument
+    }
+    ChartFile::RemoveLeftOver(paths.DataPath);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     // A second copy leaves at once, before it looks at its arguments.
     platform::SingleInstance instance("Reports");
     if (!instance.Acquired()) return 0;
+    // A print file or chart that reaches the file-size limit fails its
+    // write, which the report tells, instead of ending the program with
+    // its files half-written.
+    platform::IgnoreFileSizeSignal();
 
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(true);
@@ -22,11 +47,13 @@ int main(int argc, char** argv) {
     // The monitor passes one argument; several are joined as one line.
     std::string commandLine;
     for (int i = 1; i < argc; ++i) commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
+    RemoveLeftOvers(commandLine);
 
+    const auto exitSignals = ProgramEnd::CatchExitSignals();
     fReport window;
     ProgramEnd::Install(window);
     window.Form_Load(commandLine);
-    const int result = window.isVisible() ? app.exec() : 0;
+    const int result = window.isVisible() && !ProgramEnd::Ending() ? app.exec() : 0;
     TempPrintFiles::DeleteAll();
     return ProgramEnd::ExitCode(result);
 }

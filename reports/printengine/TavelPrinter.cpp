@@ -184,7 +184,7 @@ void TavelPrinter::GetPageSize(float& heightTwips, float& widthTwips) {
 std::string TavelPrinter::GetTempFile(const std::string& prefix) { return TempPrintFiles::Create(prefix); }
 
 void TavelPrinter::CreatPrintFile() {
-    printFile_ = GetTempFile("VPR");
+    printFile_ = GetTempFile(TempPrintFiles::kReportPrefix);
     if (printFile_.empty() || !file_.Open(printFile_, RecordFile::Mode::ReadWrite))
         throw RuntimeError(75, "TavelPrinter",
                            "Cannot create a print file in the temporary folder");

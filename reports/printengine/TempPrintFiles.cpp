@@ -1,6 +1,7 @@
 #include "reports/printengine/TempPrintFiles.h"
 
 #include "platform/Folders.h"
+#include "platform/ReplacingFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,12 +21,14 @@ std::set<std::string>& Listed() {
 
 void DeleteAllAtExit() { DeleteAll(); }
 
+std::string NamePrefix(const std::string& prefix) { return prefix.substr(0, 3); }
+
 }  // namespace
 
 std::string Create(const std::string& prefix) {
     static const bool registered = (std::atexit(DeleteAllAtExit), true);
     (void)registered;
-    std::string name = platform::folders::TempFolder() + "/" + prefix.substr(0, 3) + "XXXXXX";
+    std::string name = platform::folders::TempFolder() + "/" + NamePrefix(prefix) + "XXXXXX";
     std::vector<char> buffer(name.begin(), name.end());
     buffer.push_back('\0');
     const int fd = ::mkstemp(buffer.data());
@@ -46,6 +49,10 @@ void Delete(const std::string& path) {
 void DeleteAll() {
     for (const std::string& path : Listed()) std::remove(path.c_str());
     Listed().clear();
+}
+
+void RemoveLeftOver(const std::string& prefix) {
+    platform::RemoveLeftTemporaries(platform::folders::TempFolder(), NamePrefix(prefix));
 }
 
 }  // namespace TempPrintFiles

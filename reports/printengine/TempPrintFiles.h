@@ -7,6 +7,9 @@
 
 namespace TempPrintFiles {
 
+// The prefix of a report's print file.
+inline constexpr const char* kReportPrefix = "VPR";
+
 // Creates a new empty file, mode 0600, in the temporary folder, its name
 // beginning with the first three characters of prefix; "" on failure.
 std::string Create(const std::string& prefix);
@@ -14,5 +17,8 @@ std::string Create(const std::string& prefix);
 void Delete(const std::string& path);
 // Deletes every file still listed (also run at exit).
 void DeleteAll();
+// Deletes the files with that prefix that an earlier run of this user,
+// ended by a kill, left in the temporary folder.
+void RemoveLeftOver(const std::string& prefix);
 
 }  // namespace TempPrintFiles

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,6 +48,27 @@ TEST_F(WizardSettingsFile, AFailedWriteIsReportedAndLeavesNoFile) {
     qvtest::WriteFile(blocker, "");
     EXPECT_FALSE(wizard::WriteWizardSettings(blocker + "/quorvane.ini", kWrites));
     EXPECT_EQ(qvtest::ReadFile(blocker), "");
+}
+
+// A settings file past the file-size limit (an old one, grown by other
+// tools): the wizard's write fails and the file is as it was, not cut back
+// to the limit by the putting back of what it held.
+TEST_F(WizardSettingsFile, AWriteFailedByTheFileSizeLimitLeavesTheFileWhole) {
+    const std::string ini = DataFolder() + "/quorvane.ini";
+    std::string text = "[Options]\r\n";
+    for (int i = 0; text.size() < 8192; ++i) text += "Key" + std::to_string(i) + "=kept by an older tool\r\n";
+    qvtest::WriteFile(ini, text);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);  // as the wizard does
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(wizard::WriteWizardSettings(ini, kWrites) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write did not fail";
+    EXPECT_EQ(qvtest::ReadFile(ini), text);
 }
 
 }  // namespace

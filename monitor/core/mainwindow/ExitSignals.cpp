@@ -3,58 +3,15 @@
 #include "monitor/core/mainwindow/fMain.h"
 
 #include <QCoreApplication>
-#include <QSocketNotifier>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace mainwindow {
-namespace {
 
-// The handler may only write to a descriptor; the event loop reads it.
-int g_wake[2] = {-1, -1};
-
-void OnSignal(int number) {
-    const int saved = errno;
-    const char byte = static_cast<char>(number);
-    [[maybe_unused]] const ssize_t written = ::write(g_wake[0], &byte, 1);
-    // The next one is not caught: a stuck unload can still be ended.
-    std::signal(number, SIG_DFL);
-    errno = saved;
-}
-
-void Catch(int number, struct sigaction& previous) {
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(number, &action, &previous);
-}
-
-}  // namespace
-
-ExitSignals::ExitSignals(QObject* parent) : QObject(parent) {
-    if (g_wake[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_wake) != 0) return;
-    notifier_ = new QSocketNotifier(g_wake[1], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &ExitSignals::Arrived);
-    Catch(SIGTERM, previousTerm_);
-    Catch(SIGINT, previousInt_);
-}
-
-ExitSignals::~ExitSignals() {
-    if (!notifier_) return;
-    sigaction(SIGTERM, &previousTerm_, nullptr);
-    sigaction(SIGINT, &previousInt_, nullptr);
-}
-
-void ExitSignals::Arrived() {
-    char bytes[16];
-    while (::read(g_wake[1], bytes, sizeof bytes) > 0) {
-    }
-    if (fMain* window = fMain::Current()) window->mTrayExit_Click();
-    else QCoreApplication::quit();
-}
+ExitSignals::ExitSignals(QObject* parent)
+    : platform::ExitSignals(
+          [] {
+              if (fMain* window = fMain::Current()) window->mTrayExit_Click();
+              else QCoreApplication::quit();
+          },
+          parent) {}
 
 }  // namespace mainwindow

@@ -4,30 +4,15 @@
 // saved, phonebook compacted, unit memory erased when set, port closed).
 // Without a main window yet the event loop just ends. A second signal, while
 // the unload still runs, ends the process at once.
-#include <QObject>
-
-#include <csignal>
-
-class QSocketNotifier;
+#include "platform/ExitSignals.h"
 
 namespace mainwindow {
 
-class ExitSignals final : public QObject {
-    Q_OBJECT
+class ExitSignals final : public platform::ExitSignals {
 public:
     // Catches the signals from here on; the destructor puts back what was
     // there before.
     explicit ExitSignals(QObject* parent = nullptr);
-    ~ExitSignals() override;
-    ExitSignals(const ExitSignals&) = delete;
-    ExitSignals& operator=(const ExitSignals&) = delete;
-
-private:
-    void Arrived();
-
-    QSocketNotifier* notifier_ = nullptr;
-    struct sigaction previousTerm_ {};
-    struct sigaction previousInt_ {};
 };
 
 }  // namespace mainwindow

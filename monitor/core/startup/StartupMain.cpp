@@ -7,6 +7,7 @@
 #include "monitor/core/startup/X11Windows.h"
 #include "platform/AppendFile.h"
 #include "platform/Folders.h"
+#include "platform/ReplacingFile.h"
 #include "platform/SingleInstance.h"
 
 #include <QWidget>
@@ -53,6 +54,9 @@ StartupOutcome Main(const StartupHooks& hooks) {
         return {StartupResult::End, 1};
     FixPaths(dataFolder);
     if (AllUsersValue() == 0) WriteStartupLog("Caller Logs: " + CallLogPath());
+    // One copy runs per user: a rewrite of the log that a kill cut short
+    // left its temporary file, which no one will finish now.
+    platform::RemoveLeftReplacements(CallLogPath());
     CreateCallLogWhenMissing(CallLogPath());
     hooks.ShowSplash();
     return {StartupResult::Run, 0};

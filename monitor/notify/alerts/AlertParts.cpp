@@ -6,6 +6,8 @@
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/notify/popup/frmMessenger.h"
 #include "platform/AnsiText.h"
+#include "platform/AppendFile.h"
+#include "platform/Folders.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Sound.h"
 
@@ -14,7 +16,6 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include <fstream>
 #include <map>
 
 namespace notify {
@@ -74,8 +75,9 @@ void AlertParts::ShowStatus(const std::string& text) {
 }
 
 void AlertParts::AppendPagerLog(const std::string& text) const {
-    std::ofstream log(modMain::LogFolder() + "/pager.log", std::ios::binary | std::ios::app);
-    log << text;
+    // The shared data folder: a link planted under this name is refused and
+    // a new file takes the folder's bits, as for every other log.
+    platform::AppendWhole(platform::folders::ResolveCaseBlind(modMain::LogFolder(), "pager.log"), text);
 }
 
 std::unique_ptr<devices::SerialLink> AlertParts::NewModemLink() const {

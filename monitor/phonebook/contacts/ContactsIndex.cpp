@@ -12,7 +12,9 @@
 #include <sys/vfs.h>
 #include <time.h>
 #include <unistd.h>
+#include <set>
 #include <unordered_set>
+#include <utility>
 
 namespace contacts {
 namespace {
@@ -28,8 +30,9 @@ struct Entries {
     std::vector<std::string> files, folders;  // names, sorted
 };
 
-// The folder's entries, hidden ones left out; files and folders as the
-// path (links followed) says.
+// The folder's entries, hidden ones left out. A link to a file counts as
+// the file; a link to a folder is left out, as a link back up the tree
+// ("ln -s . x") would make the tree endless.
 Entries ListFolder(const std::string& folder) {
     Entries out;
     DIR* dir = ::opendir(folder.c_str());
@@ -37,9 +40,12 @@ Entries ListFolder(const std::string& folder) {
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (name.empty() || name[0] == '.') continue;
+        const std::string path = folder + "/" + name;
         struct stat st {};
-        if (::stat((folder + "/" + name).c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) out.folders.push_back(name);
+        if (::lstat(path.c_str(), &st) != 0) continue;
+        const bool link = S_ISLNK(st.st_mode);
+        if (link && ::stat(path.c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode) && !link) out.folders.push_back(name);
         else if (S_ISREG(st.st_mode)) out.files.push_back(name);
     }
     ::closedir(dir);
@@ -158,13 +164,37 @@ void ContactsIndex::Release() {
     folderList_.clear();
 }
 
-void ContactsIndex::BuildFolderCollection(const std::string& folder, std::vector<std::string>& list) {
+namespace {
+
+// An address book nests a few levels; a deeper tree is no address book, and
+// the bound keeps a lookup's walk short whatever the folder holds.
+constexpr int kMaxFolderDepth = 16;
+
+using FolderIds = std::set<std::pair<dev_t, ino_t>>;
+
+// Each folder once, by device and inode: a folder mounted again inside
+// itself is not walked twice.
+bool FirstVisit(const std::string& folder, FolderIds& seen) {
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && seen.emplace(st.st_dev, st.st_ino).second;
+}
+
+void CollectFolders(const std::string& folder, int depth, FolderIds& seen, std::vector<std::string>& list) {
+    if (!FirstVisit(folder, seen)) return;
     const Entries entries = ListFolder(folder);
     if (std::any_of(entries.files.begin(), entries.files.end(), EndsWithVcf)) list.push_back(folder);
+    if (depth >= kMaxFolderDepth) return;
     for (const std::string& sub : entries.folders) {
         const std::string path = folder + "/" + sub;
-        if (IsContactFolder(path)) BuildFolderCollection(path, list);
+        if (IsContactFolder(path)) CollectFolders(path, depth + 1, seen, list);
     }
+}
+
+}  // namespace
+
+void ContactsIndex::BuildFolderCollection(const std::string& folder, std::vector<std::string>& list) {
+    FolderIds seen;
+    CollectFolders(folder, 0, seen, list);
 }
 
 void ContactsIndex::Rebuild() {

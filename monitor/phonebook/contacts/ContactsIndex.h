@@ -76,7 +76,9 @@ public:
     bool Attach(const std::string& root, bool subFolders);
     // Adds the folder when it holds a vCard, then each contact sub-folder
     // (sorted by name, letter case ignored) the same way: depth first,
-    // parents before their children.
+    // parents before their children. Links to folders are not followed,
+    // each folder is visited once and the depth is bounded, so a folder
+    // that links back to itself costs no more than one without the link.
     static void BuildFolderCollection(const std::string& folder, std::vector<std::string>& list);
     // Forgets the folder list; the parsed files (and the watches on their
     // folders) are kept, so attaching the same folder again costs what a

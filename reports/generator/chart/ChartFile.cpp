@@ -10,6 +10,8 @@
 #include <QFile>
 
 #include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ChartFile {
 
@@ -47,6 +49,16 @@ std::string Place(TavelPrinter& engine, PictureBox& box, const std::string& data
 
 void Delete(const std::string& path) {
     if (!path.empty()) std::remove(path.c_str());
+}
+
+void RemoveLeftOver(const std::string& dataPath) {
+    if (dataPath.empty()) return;
+    const std::string path = platform::folders::ResolveCaseBlind(dataPath, "Chart.bmp");
+    platform::RemoveLeftReplacements(path);
+    struct stat st {};
+    // Every run deletes its chart once the preview closes: one of ours that
+    // is still there is an earlier run's.
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) Delete(path);
 }
 
 }  // namespace ChartFile

@@ -24,4 +24,9 @@ std::string Place(TavelPrinter& engine, PictureBox& box, const std::string& data
 // Deletes the chart file; a failure is ignored.
 void Delete(const std::string& path);
 
+// What an earlier run of this user, ended by a kill, left in the data
+// folder: its chart and the chart's part-written temporary files. Another
+// user's chart stays (that user's report may be showing it).
+void RemoveLeftOver(const std::string& dataPath);
+
 }  // namespace ChartFile

@@ -4,12 +4,15 @@
 #include "PtyPeer.h"
 #include "SoundServer.h"
 #include "TapPeer.h"
+#include "tests/support/PlantedFiles.h"
 
 #include "monitor/core/mainwindow/LcdView.h"
 #include "monitor/notify/paging/AlphaPager.h"
 
 #include <QAction>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 namespace notify {
 namespace {
@@ -227,6 +230,33 @@ TEST_F(AlertDispatchTest, AlphaPageGoesToATapTerminalAndTheLogTellsEachStep) {
     EXPECT_EQ(log.rfind(std::string(52, '-') + "\r\n Dec 15, 2024  9:12 AM Line 2\r\n", 0), 0u) << log;
     EXPECT_NE(log.find("Sending Page 1 of 1"), std::string::npos) << log;
     EXPECT_NE(log.find("Page Accepted"), std::string::npos) << log;
+}
+
+// Another user of the group-shared data folder planted a link named like
+// the pager log to a file of theirs: the page note never reaches that file,
+// and the log the monitor makes is one the whole group can append to.
+TEST_F(AlertDispatchTest, ThePagerLogRefusesAPlantedLinkAndIsSharedWithTheGroup) {
+    if (const std::string why = qvtest::SecondUserSkipReason(); !why.empty()) GTEST_SKIP() << why;
+    const std::string data = modMain::LogFolder();
+    ASSERT_TRUE(qvtest::ShareWithOfficeGroup(data));
+    qvtest::TempDir outside;
+    const std::string victim = outside / "private-notes.txt";
+    qvtest::WriteFile(victim, "mine\n");
+    const std::string pagerLog = data + "/pager.log";
+    ASSERT_TRUE(qvtest::PlantLinkAs(qvtest::kOtherUser, victim, pagerLog));
+    Load();
+    window_->Settings->ModemInstalled = true;
+    const mode_t umask = ::umask(022);
+    parts_->PagerTest();
+    EXPECT_EQ(qvtest::ReadFile(victim), "mine\n");
+    ASSERT_EQ(::unlink(pagerLog.c_str()), 0);
+    parts_->PagerTest();
+    ::umask(umask);
+    struct stat st {};
+    ASSERT_EQ(::lstat(pagerLog.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_NE(qvtest::ReadFile(pagerLog).find(" Pager Test\r\n"), std::string::npos);
 }
 
 TEST_F(AlertDispatchTest, SwitchesStoreTheirSettings) {

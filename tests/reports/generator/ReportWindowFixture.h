@@ -40,12 +40,14 @@ public:
             if (onShown) onShown();
             firstPage = preview->pageDrawn();
             pages = preview->pageCount();
-            preview->reject();
+            if (closes) preview->reject();
         });
         timer_.start();
     }
     // Runs while the preview shows, before it closes.
     std::function<void()> onShown;
+    // False: the preview is left for something else to close.
+    bool closes = true;
     int shown = 0;
     int firstPage = 0;
     int pages = 0;

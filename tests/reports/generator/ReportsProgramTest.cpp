@@ -9,6 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 bool HeldByAnother() {
@@ -43,6 +49,129 @@ TEST(ReportsProgram, SecondCopyEndsAtOnceWithoutABox) {
     first.kill();
     first.waitForFinished(10000);
     EXPECT_TRUE(qvtest::ReadFile(boxLog).empty());
+}
+
+// The real program in caller-history mode, which prints and previews a
+// report at once, in a temporary folder and data folder of its own, with a
+// call log of many calls of the number.
+class ReportsRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(temp_);
+        std::filesystem::create_directories(data_);
+        std::string log;
+        const std::string call =
+            "(555) 123-4567 Petra Lindqvo                            1   In     1:05 Yes   2 \r\n";
+        for (int day = 1; day <= 28; ++day)
+            for (int hour = 1; hour <= 11; ++hour)
+                for (const char* minute : {"05", "20", "35", "50"})
+                    log += "02/" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "/2024 " +
+                           (hour < 10 ? "0" : "") + std::to_string(hour) + ":" + minute + "am     " + call;
+        qvtest::WriteFile(data_ + "/CallLogs.txt", log);
+        platform::userstore::Write(kOwnEdition, "Reports", "Path", data_);
+        platform::userstore::Write(kOwnEdition, "Reports", "Logs", data_ + "/CallLogs.txt");
+    }
+    void Start(const QStringList& arguments, std::function<void()> inChild = nullptr) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("TMPDIR", QString::fromStdString(temp_));
+        env.insert("QUORVANE_MSGBOX_LOG", QString::fromStdString(boxLog_));
+        reports_.setProcessEnvironment(env);
+        reports_.setProcessChannelMode(QProcess::ForwardedChannels);
+        if (inChild) reports_.setChildProcessModifier(inChild);
+        reports_.start(QString::fromStdString(qvtest::BinFolder() + "/Reports"), arguments);
+        ASSERT_TRUE(reports_.waitForStarted(10000));
+    }
+    // The files in the temporary folder whose names begin with prefix.
+    std::vector<std::string> PrintFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(temp_))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+    bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
+        for (int waited = 0; waited < ms && !done(); waited += 50) {
+            if (reports_.state() == QProcess::NotRunning) return done();
+            QThread::msleep(50);
+        }
+        return done();
+    }
+    // Ends the program with SIGTERM; false when it did not end within 10 s.
+    bool Terminate() {
+        if (reports_.state() == QProcess::NotRunning) return true;
+        reports_.terminate();
+        if (reports_.waitForFinished(10000)) return true;
+        reports_.kill();
+        reports_.waitForFinished();
+        return false;
+    }
+    std::string Boxes() const { return std::filesystem::exists(boxLog_) ? qvtest::ReadFile(boxLog_) : ""; }
+
+    qvtest::TempDir dir_;
+    const std::string temp_ = dir_ / "tmp";
+    const std::string data_ = dir_ / "data";
+    const std::string boxLog_ = dir_ / "boxes.log";
+    QProcess reports_;
+};
+
+// The print file grows past the file-size limit: the write fails and is
+// told, the program goes on until it is ended, and neither the print file
+// nor a part of one stays behind.
+TEST_F(ReportsRun, AFileSizeLimitFailsTheReportWithABoxAndLeavesNoFile) {
+    Start({"5551234567"}, [] {
+        const rlimit limit{64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    EXPECT_TRUE(WaitFor([this] { return !Boxes().empty(); })) << "no box told of the failed write";
+    const bool ended = Terminate();
+    EXPECT_NE(reports_.exitStatus(), QProcess::CrashExit) << "ended by signal, exit code " << reports_.exitCode();
+    EXPECT_TRUE(ended);
+    EXPECT_NE(Boxes().find("\tCritical\t"), std::string::npos) << Boxes();
+    EXPECT_TRUE(PrintFiles().empty()) << PrintFiles().front();
+}
+
+// SIGTERM while the preview shows: the preview closes, the report ends and
+// the program with it, its print file deleted.
+TEST_F(ReportsRun, SigtermDuringThePreviewEndsTheProgramAndDeletesItsPrintFile) {
+    Start({"5551234567"});
+    ASSERT_TRUE(WaitFor([this] {
+        const auto files = PrintFiles();
+        return !files.empty() && std::filesystem::file_size(temp_ + "/" + files.front()) > 100000;
+    })) << "no print file";
+    QThread::msleep(1500);  // the preview is up
+    EXPECT_TRUE(Terminate()) << "SIGTERM did not end the program within 10 s";
+    EXPECT_EQ(reports_.exitStatus(), QProcess::NormalExit);
+    EXPECT_TRUE(PrintFiles().empty()) << PrintFiles().front();
+    EXPECT_EQ(Boxes(), "");
+}
+
+// What earlier runs of this user left, ended by a kill, goes at the next
+// start: print files in the temporary folder, the chart and its
+// part-written copies in the data folder. Others' files, links and other
+// names stay.
+TEST_F(ReportsRun, AStartRemovesWhatEarlierRunsOfThisUserLeft) {
+    const std::vector<std::string> ours = {temp_ + "/VPRa1B2c3", data_ + "/Chart.bmp", data_ + "/Chart.bmp.x9Y8z7"};
+    std::vector<std::string> kept = {temp_ + "/VPRa1B2c3d", temp_ + "/QVJa1B2c3", data_ + "/Chart.bmp.old",
+                                     data_ + "/Chart.png"};
+    for (const std::string& path : ours) qvtest::WriteFile(path, "left");
+    for (const std::string& path : kept) qvtest::WriteFile(path, "kept");
+    std::filesystem::create_symlink(data_ + "/Chart.png", temp_ + "/VPRlinked");
+    kept.push_back(temp_ + "/VPRlinked");
+    if (::geteuid() == 0) {
+        for (const std::string& path : {temp_ + "/VPRq7W6e5", data_ + "/Chart.bmp.Q7w6E5"}) {
+            qvtest::WriteFile(path, "another user's");
+            ASSERT_EQ(::chown(path.c_str(), 47103, 47100), 0);
+            kept.push_back(path);
+        }
+    }
+    Start({"h=Quorvane"});
+    EXPECT_TRUE(WaitFor([&] {
+        return std::none_of(ours.begin(), ours.end(), [](const std::string& p) { return std::filesystem::exists(p); });
+    }));
+    EXPECT_TRUE(Terminate());
+    for (const std::string& path : ours) EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    for (const std::string& path : kept)
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path))) << path;
 }
 
 }  // namespace

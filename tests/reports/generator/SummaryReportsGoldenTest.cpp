@@ -13,13 +13,16 @@
 #include "tests/reports/generator/ReportWindowFixture.h"
 
 #include "platform/ProfileFile.h"
+#include "reports/generator/ProgramEnd.h"
 #include "reports/printengine/SubLib.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QProcess>
 #include <QRadioButton>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -176,6 +179,45 @@ END {
     for (i = 1; i <= 3; i++) printf "Line %d %d %d %d %d\n", i, lin[i], lout[i], lall[i], lsec[i]
 }
 )awk";
+
+// SIGTERM while a report's preview shows its chart: the preview's loop
+// ends, the report runs to its end and its chart file goes, as when the
+// user closes the preview; the program then starts no loop again.
+TEST_F(ReportsOverTheFixtures, SigtermDuringAChartsPreviewEndsItAndDeletesTheChart) {
+    const auto caught = ProgramEnd::CatchExitSignals();
+    bool chartShown = false;
+    closer.closes = false;
+    closer.onShown = [&] {
+        if (chartShown) return;
+        chartShown = std::filesystem::exists(dir / "Chart.bmp");
+        std::raise(SIGTERM);
+        // Should the signal end nothing, the preview still closes.
+        QTimer::singleShot(10000, [] {
+            if (auto* preview = qobject_cast<PreviewForm*>(QApplication::activeModalWidget())) preview->reject();
+        });
+    };
+    const Case& daily = kCases[0];
+    ASSERT_TRUE(daily.chart);
+    Lines(daily.lines);
+    Open();
+    SelectTab(daily.tab);
+    SetPeriod("03/01/2024", "03/09/2024");
+    daily.choose(Panel());
+    for (int i = 0; i < 8; ++i) boxes.Queue(platform::Answer::Ignore);
+    QElapsedTimer took;
+    took.start();
+    window->Run->cmdPrintQuery_Click();
+    EXPECT_GE(closer.shown, 1);
+    EXPECT_TRUE(chartShown);
+    EXPECT_LT(took.elapsed(), 8000) << "the preview waited for its close";
+    EXPECT_TRUE(ProgramEnd::Ending());
+    EXPECT_FALSE(std::filesystem::exists(dir / "Chart.bmp"));
+    // Once told to end, every loop that starts returns at once, as the
+    // program wants; this process goes on with other tests, and an
+    // application loop run once lets loops run again.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
 
 TEST_F(ReportsOverTheFixtures, StatisticsTablesAgreeWithAnIndependentRecount) {
     // The walker never takes a last line without its line break; the

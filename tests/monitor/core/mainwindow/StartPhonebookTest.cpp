@@ -13,6 +13,7 @@
 #include "platform/UserStore.h"
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
+#include "tests/support/PlantedFiles.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
@@ -22,6 +23,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace mainwindow {
 namespace {
@@ -209,6 +212,48 @@ TEST_F(fMainPhonebook, DamagedFileNoEndsTheProgramAndKeepsTheFile) {
     EXPECT_FALSE(w.MyDb.IsOpen());
     EXPECT_EQ(qvtest::ReadFile(local_), "not a phonebook at all");
 }
+
+// Another user of the group-shared data folder put a phonebook there that
+// is not the group's: a link to a private phonebook of theirs, or a file
+// of their own group (a hard link to it). It is taken as a damaged file, so
+// the calls' counters never land in it; the user's own files and files of
+// the folder's group are the shared phonebook.
+enum class Planted { LinkToPrivateFile, FileOfAnotherGroup };
+
+class fMainPlantedPhonebook : public fMainPhonebook, public ::testing::WithParamInterface<Planted> {};
+
+TEST_P(fMainPlantedPhonebook, IsTakenAsDamagedAndNeverWritten) {
+    if (const std::string why = qvtest::SecondUserSkipReason(); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_TRUE(qvtest::ShareWithOfficeGroup(data_));
+    qvtest::TempDir outside;
+    const std::string victim = GetParam() == Planted::LinkToPrivateFile ? outside / "contacts.dat" : local_;
+    WritePhonebook(victim, 3);
+    constexpr gid_t kPrivateGroup = 47199;
+    ASSERT_EQ(::chown(victim.c_str(), qvtest::kOtherUser, kPrivateGroup), 0);
+    ASSERT_EQ(::chmod(victim.c_str(), 0600), 0);
+    if (GetParam() == Planted::LinkToPrivateFile) ASSERT_TRUE(qvtest::PlantLinkAs(qvtest::kOtherUser, victim, local_));
+    const std::string before = qvtest::ReadFile(victim);
+    boxes_.Queue(platform::Answer::Yes);
+    fMain& w = Load();
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown()[0].text, kDamagedText);
+    ASSERT_TRUE(w.MyDb.IsOpen());
+    EXPECT_EQ(w.MyDb.RecordCount(), 0);
+    w.MyDb.AddNew();
+    w.MyDb.SetField("NumCalls", "1");
+    // The planted name, link or file, is kept as the backup, untouched.
+    EXPECT_EQ(qvtest::ReadFile(GetParam() == Planted::LinkToPrivateFile ? victim : data_ + "/contacts.bak"), before);
+    struct stat st {};
+    ASSERT_EQ(::lstat(local_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, ::geteuid()) << "the new phonebook is the user's own";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, fMainPlantedPhonebook,
+                         ::testing::Values(Planted::LinkToPrivateFile, Planted::FileOfAnotherGroup),
+                         [](const auto& info) {
+                             return info.param == Planted::LinkToPrivateFile ? "LinkToPrivateFile"
+                                                                             : "FileOfAnotherGroup";
+                         });
 
 TEST_F(fMainPhonebook, UncreatableFileShowsBothBoxesAndTheLoadGoesOn) {
     // A folder where the file should be: it can be neither made nor opened.

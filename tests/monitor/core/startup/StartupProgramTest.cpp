@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <regex>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -130,6 +131,36 @@ TEST(MonitorStartup, AFolderWithDataStartsWithoutTheWizard) {
     EXPECT_TRUE(fs::is_directory(box.data + "/WaveFiles"));
     EXPECT_EQ(fs::file_size(box.data + "/CallLogs.txt"), 0u);
     EXPECT_FALSE(fs::exists(box.boxes));
+}
+
+// A rewrite of the call log cut short by a kill left its temporary file:
+// the next start removes it, and only it. Another user's (that user's
+// monitor may be rewriting now), a link, and names of another shape stay.
+TEST(MonitorStartup, TheCallLogsLeftRewriteOfThisUserIsRemovedAndNothingElse) {
+    Sandbox box;
+    box.MakeDataFolder();
+    qvtest::WriteFile(box.data + "/contacts.dat", "x");
+    qvtest::WriteFile(box.data + "/CallLogs.txt", "");
+    const std::string ours = box.data + "/CallLogs.txt.a1B2c3";
+    qvtest::WriteFile(ours, "half a rewrite");
+    std::vector<std::string> kept = {box.data + "/CallLogs.txt.kept", box.data + "/CallLogs.txt.a1B2c3d",
+                                     box.data + "/Notes.txt.a1B2c3"};
+    for (const std::string& path : kept) qvtest::WriteFile(path, "not a left rewrite");
+    qvtest::TempDir outside;
+    const std::string target = outside / "target";
+    qvtest::WriteFile(target, "elsewhere");
+    fs::create_symlink(target, box.data + "/CallLogs.txt.Zz9Yy8");
+    kept.push_back(box.data + "/CallLogs.txt.Zz9Yy8");
+    if (::geteuid() == 0) {
+        const std::string theirs = box.data + "/CallLogs.txt.Qq7Ww6";
+        qvtest::WriteFile(theirs, "another user's rewrite under way");
+        ASSERT_EQ(::chown(theirs.c_str(), 47103, 47100), 0);
+        kept.push_back(theirs);
+    }
+    EXPECT_EQ(box.Run(), 0);
+    EXPECT_FALSE(fs::exists(ours));
+    for (const std::string& path : kept) EXPECT_TRUE(fs::exists(fs::symlink_status(path))) << path;
+    EXPECT_EQ(qvtest::ReadFile(target), "elsewhere");
 }
 
 TEST(MonitorStartup, AFirstRunStartsTheWizardAndWaitsForIt) {

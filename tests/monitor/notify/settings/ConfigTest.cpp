@@ -12,6 +12,7 @@
 #include "platform/Help.h"
 #include "platform/testing/FileDialogTyping.h"
 #include "platform/testing/LayoutCheck.h"
+#include "tests/support/PlantedFiles.h"
 #include "tests/support/PseudoTerminal.h"
 
 #include <QAction>
@@ -645,6 +646,21 @@ TEST_F(ConfigFixture, AddNumbersAppendsDigitRangesAndRefusesAnythingElse) {
     EXPECT_EQ(qvtest::ReadFile(DataFolders::DataPath() + "/block.txt"), "8880000000,8889999999\r\n5551234567\r\n");
     EXPECT_EQ(boxes_.shown().size(), 2u);
     EXPECT_THAT(questions_, Contains(::testing::StartsWith("Add Number Range To Block List||Use only")));
+}
+
+// The data folder is shared by a group: a link another user planted as the
+// block file is refused with the box, and the file it names stays as it was.
+TEST_F(ConfigFixture, ARangeIsNeverAddedThroughALinkPlantedAsTheBlockFile) {
+    if (const std::string why = qvtest::SecondUserSkipReason(); !why.empty()) GTEST_SKIP() << why;
+    qvtest::TempDir outside;
+    const std::string theirs = outside / "private.txt";
+    qvtest::WriteFile(theirs, "the other user's own\n");
+    ASSERT_TRUE(qvtest::PlantLinkAs(qvtest::kOtherUser, theirs, DataFolders::DataPath() + "/block.txt"));
+    Config& c = Open();
+    answers_ = {std::string("5551234567")};
+    c.cmdBlockRange_Click(0);
+    EXPECT_EQ(qvtest::ReadFile(theirs), "the other user's own\n");
+    EXPECT_THAT(Titles(boxes_), ::testing::HasSubstr("Add Number Range To Block List"));
 }
 
 TEST_F(ConfigFixture, EditOpensTheBlockFileOrSaysThereIsNone) {

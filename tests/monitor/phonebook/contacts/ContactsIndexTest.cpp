@@ -10,6 +10,9 @@
 
 #include <filesystem>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace contacts {
 namespace {
 
@@ -60,6 +63,48 @@ TEST_F(ContactsIndexTest, SubFoldersAreSearchedParentsFirstAndOnlyContactFolders
     EXPECT_EQ(NameOf("5556660001", kAll), "");
     EXPECT_FALSE(index_.Attach(root_ + "/missing", false));
     EXPECT_FALSE(index_.Attached());
+}
+
+// Links to folders in a contacts folder searched with its sub-folders are
+// not walked: the folders and cards are those of the tree without the
+// links, every card once, and the walk ends at once. Each case runs in a
+// child process under an alarm, so a walk without end fails the case
+// instead of holding the test.
+struct FolderLinks {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // name in the folder -> target
+};
+
+TEST_F(ContactsIndexTest, LinksToFoldersAreNotWalkedAndEachCardIsIndexedOnce) {
+    qvtest::TempDir other;
+    const std::string elsewhere = CopyFixture(other, "office") + "/Family";
+    const std::vector<FolderLinks> cases = {
+        {"a link back to the folder", {{"x", "."}}},
+        {"two links back to the folder", {{"x", "."}, {"y", "."}}},
+        {"a link up from a sub-folder", {{"Family/up", ".."}}},
+        {"a link to a folder of cards elsewhere", {{"elsewhere", elsewhere}}},
+    };
+    for (const FolderLinks& c : cases) {
+        SCOPED_TRACE(c.what);
+        qvtest::TempDir copy;
+        const std::string root = CopyFixture(copy, "office");
+        ContactsIndex plain;
+        ASSERT_TRUE(plain.Attach(root, true));
+        for (const auto& [name, target] : c.links) std::filesystem::create_directory_symlink(target, root + "/" + name);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::alarm(10);
+            ContactsIndex linked;
+            const bool same = linked.Attach(root, true) && linked.FolderList() == plain.FolderList() &&
+                              linked.ContactCount() == plain.ContactCount() &&
+                              NameOf("5556660001", kAll, &linked) == "Grandma Rose";
+            ::_exit(same ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status)) << "the walk did not end within 10 s";
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << "other folders or cards than without the links";
+    }
 }
 
 TEST_F(ContactsIndexTest, OnlyTheFieldsAskedForAreSearchedAndNamesakesStayApart) {

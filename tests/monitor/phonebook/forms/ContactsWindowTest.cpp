@@ -2,6 +2,7 @@
 // offered and written only when saved, a contact edited in its card, and
 // the caller list's lookup with contacts chosen.
 #include "FormsFixture.h"
+#include "tests/support/PlantedFiles.h"
 
 #include "monitor/core/mainwindow/CallerListModel.h"
 
@@ -11,6 +12,8 @@
 #include <QPushButton>
 
 #include <gmock/gmock.h>
+
+#include <filesystem>
 
 namespace phonebookforms::testing {
 namespace {
@@ -153,6 +156,27 @@ TEST_F(ContactsWindowTest, AnEditedCardWrittenWithLineFeedsKeepsThem) {
     EXPECT_TRUE(card->Save());
     EXPECT_EQ(qvtest::ReadFile(file), "BEGIN:VCARD\nVERSION:3.0\nFN:Lena Field\nN:Field;Lena;;;\n"
                                       "TEL;TYPE=work:5553301234\nADR:;;;Oslo;;;\nEND:VCARD\n");
+}
+
+// A card file another user made a link to a file of theirs: the card is
+// shown from it, but its save is refused with a box, never writing through
+// the link.
+TEST_F(ContactsWindowTest, ASaveThroughALinkAnotherUserPlantedIsRefusedAndItsTargetLeftAlone) {
+    if (const std::string why = qvtest::SecondUserSkipReason(); !why.empty()) GTEST_SKIP() << why;
+    qvtest::TempDir outside;
+    const std::string card = contactsFolder_ + "/several.vcf", theirs = outside / "several.vcf";
+    const std::string before = qvtest::ReadFile(card);
+    qvtest::WriteFile(theirs, before);
+    ASSERT_TRUE(qvtest::PlantLinkAs(qvtest::kOtherUser, theirs, card));
+    Load();
+    Call(1, "5553307777");
+    ContactCard* shown = OnlyCard();
+    ASSERT_NE(shown, nullptr);
+    shown->tCity->setText("Boston");
+    EXPECT_FALSE(shown->Save());
+    EXPECT_THAT(LastBox().text, HasSubstr("could not be saved"));
+    EXPECT_EQ(qvtest::ReadFile(theirs), before);
+    EXPECT_TRUE(std::filesystem::is_symlink(card));
 }
 
 TEST_F(ContactsWindowTest, TheCallerListLookupShowsTheContactOrOffersANewOne) {
