@@ -3,6 +3,7 @@
 // search, the properties, the toggles and the clock at start, then calls as
 // datagrams (every one sent twice, as units do) into the caller list and
 // the call log, with the second unit filtered out by the command line.
+#include "monitor/devices/ErrorLogGate.h"
 #include "tests/monitor/core/mainwindow/CallLogColumns.h"
 #include "tests/support/MonitorSandbox.h"
 #include "tests/support/NetLab.h"
@@ -101,8 +102,9 @@ TEST(EthernetProgram, UnitsFoundConfiguredHeardAndFilteredOverUdp) {
 }
 
 // A unit that reports lines beyond the configured count, many datagrams of
-// them: each record is logged as an error, and the "Processing Calls
-// Stopped" box comes once for each line.
+// them: each record is refused, the error log takes the first few lines of
+// that unit's minute and counts the rest, and the "Processing Calls Stopped"
+// box comes once for each line.
 TEST(EthernetProgram, ALineAboveTheLineCountShowsItsBoxOnceForEachLine) {
     std::string why;
     auto lab = qvtest::NetLab::Make(2, why);
@@ -124,31 +126,28 @@ TEST(EthernetProgram, ALineAboveTheLineCountShowsItsBoxOnceForEachLine) {
     QProcess& monitor =
         lab->Start(0, monitorHost.Program(), {}, monitorHost.Environment(), QProcess::ForwardedChannels);
     ASSERT_TRUE(monitor.waitForStarted(5000));
-    const std::string errorLog = data + "/ErrorLog.txt";
-    const auto tooHigh = [&] {
-        const std::string text = std::filesystem::exists(errorLog) ? qvtest::ReadFile(errorLog) : "";
-        std::size_t count = 0;
-        for (std::size_t at = text.find("Line Number Too High"); at != std::string::npos;
-             at = text.find("Line Number Too High", at + 1))
-            ++count;
-        return count;
+    const auto count = [](const std::string& path, const std::string& what) {
+        const std::string text = "\n" + (std::filesystem::exists(path) ? qvtest::ReadFile(path) : "");
+        std::size_t found = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++found;
+        return found;
     };
-    for (int i = 0; i < 300 && tooHigh() < 20; ++i) QThread::msleep(100);
-    QThread::msleep(500);
+    const std::string errorLog = data + "/ErrorLog.txt";
+    const std::string boxLog = dir.path() + "/boxes.log";
+    const std::string counted = "are counted, not written";
+    // One line a box, its title first.
+    const std::string stopped = "\nProcessing Calls Stopped\t";
+    for (int i = 0; i < 300 && (count(errorLog, counted) == 0 || count(boxLog, stopped) < 2); ++i)
+        QThread::msleep(100);
+    QThread::msleep(1000);
     monitor.terminate();
     monitor.waitForFinished(5000);
     units.terminate();
     units.waitForFinished(5000);
 
-    EXPECT_EQ(tooHigh(), 20u);
-    // One line a box, its title first.
-    const std::string boxLog = dir.path() + "/boxes.log";
-    const std::string shown = "\n" + (std::filesystem::exists(boxLog) ? qvtest::ReadFile(boxLog) : "");
-    std::size_t boxes = 0;
-    for (std::size_t at = shown.find("\nProcessing Calls Stopped\t"); at != std::string::npos;
-         at = shown.find("\nProcessing Calls Stopped\t", at + 1))
-        ++boxes;
-    EXPECT_EQ(boxes, 2u) << shown;
+    EXPECT_EQ(count(errorLog, "Line Number Too High"), static_cast<std::size_t>(devices::ErrorLogGate::kLinesPerMinute));
+    EXPECT_EQ(count(errorLog, counted), 1u);
+    EXPECT_EQ(count(boxLog, stopped), 2u) << qvtest::ReadFile(boxLog);
 }
 
 }  // namespace
