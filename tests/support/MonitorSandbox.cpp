@@ -41,6 +41,15 @@ QProcessEnvironment MonitorSandbox::Environment() const {
     return env;
 }
 
+bool MonitorSandbox::StartOnPort(QProcess& monitor, const std::string& device) const {
+    QProcessEnvironment env = Environment();
+    env.insert("QUORVANE_COM1", QString::fromStdString(device));
+    monitor.setProcessEnvironment(env);
+    monitor.setProcessChannelMode(QProcess::ForwardedChannels);
+    monitor.start(QString::fromStdString(program_), {});
+    return monitor.waitForStarted(5000);
+}
+
 std::string SimulatorReceived(const std::string& log) {
     std::string text;
     std::istringstream in(fs::exists(log) ? ReadFile(log) : "");

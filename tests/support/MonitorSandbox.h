@@ -6,6 +6,7 @@
 // logged to "rows.log"). Also what the unit simulator logged.
 #include "tests/support/TestEnv.h"
 
+#include <QProcess>
 #include <QProcessEnvironment>
 
 #include <string>
@@ -23,6 +24,10 @@ public:
     // Exactly the environment the monitor gets: no display, no broadcast
     // address; the sanitizers' options of this process kept.
     QProcessEnvironment Environment() const;
+    // Starts the monitor in monitor with that environment, its first serial
+    // port at the device given and its output on this process's; true once
+    // it runs.
+    bool StartOnPort(QProcess& monitor, const std::string& device) const;
 
 private:
     std::string root_, data_, program_;

@@ -56,13 +56,8 @@ TEST(SerialUnitLost, TheMonitorSaysSoRestsAndResumesWhenTheUnitIsBack) {
                                                          QStringList{"--link", QString::fromStdString(link)});
     ASSERT_FALSE(unit->path().empty());
 
-    QProcessEnvironment env = sandbox.Environment();
-    env.insert("QUORVANE_COM1", QString::fromStdString(link));
     QProcess monitor;
-    monitor.setProcessEnvironment(env);
-    monitor.setProcessChannelMode(QProcess::ForwardedChannels);
-    monitor.start(QString::fromStdString(sandbox.Program()), {});
-    ASSERT_TRUE(monitor.waitForStarted(5000));
+    ASSERT_TRUE(sandbox.StartOnPort(monitor, link));
     // Initialised: the clock command has gone out.
     ASSERT_TRUE(WaitFor([&] { return unit->ReceivedText().find('Z') != std::string::npos; }, 30000));
     QThread::msleep(500);

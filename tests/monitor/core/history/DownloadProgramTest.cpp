@@ -61,13 +61,8 @@ protected:
         WriteSettings("HardwareName=Whozz Calling 2\r\nDrolmPort=1\r\n", "[Network]\r\nDrolm_Attached=1\r\n");
         devtest::SimulatedUnit unit(dir_.path(), 3, dir_ / "unit.txt", 1, unitArgs);
         if (unit.path().empty()) return {};
-        QProcessEnvironment env = sandbox_.Environment();
-        env.insert("QUORVANE_COM1", QString::fromStdString(unit.path()));
         QProcess monitor;
-        monitor.setProcessEnvironment(env);
-        monitor.setProcessChannelMode(QProcess::ForwardedChannels);
-        monitor.start(QString::fromStdString(sandbox_.Program()), {});
-        if (!monitor.waitForStarted(5000)) return {};
+        if (!sandbox_.StartOnPort(monitor, unit.path())) return {};
         for (int i = 0; i < 300 && unit.ReceivedText().find(text) == std::string::npos; ++i) QThread::msleep(100);
         QThread::msleep(500);
         monitor.terminate();
@@ -256,14 +251,7 @@ TEST_F(DownloadProgram, ADownloadKilledWhileItWritesLosesNoCallWhenStartedAgain)
     WriteSettings("HardwareName=Whozz Calling 2\r\nDrolmPort=1\r\n", "[Network]\r\nDrolm_Attached=1\r\n");
     devtest::SimulatedUnit unit(dir_.path(), 3, dir_ / "unit.txt", 1, {"--erase-ms", "200"});
     ASSERT_FALSE(unit.path().empty());
-    QProcessEnvironment env = sandbox_.Environment();
-    env.insert("QUORVANE_COM1", QString::fromStdString(unit.path()));
-    const auto start = [&](QProcess& monitor) {
-        monitor.setProcessEnvironment(env);
-        monitor.setProcessChannelMode(QProcess::ForwardedChannels);
-        monitor.start(QString::fromStdString(sandbox_.Program()), {});
-        return monitor.waitForStarted(5000);
-    };
+    const auto start = [&](QProcess& monitor) { return sandbox_.StartOnPort(monitor, unit.path()); };
     const auto logLines = [&] { return qvtest::CrLfLines(qvtest::ReadFile(callLog_)); };
 
     QProcess first;

@@ -31,13 +31,8 @@ TEST(CallLogRewriteProgram, ACallEndingDuringALongRewriteOfTheLogIsLogged) {
                                          "delay 1500\nhangup 1\n");
     devtest::SimulatedUnit unit(dir.path(), 4, dir / "calls.txt", 1);
     ASSERT_FALSE(unit.path().empty());
-    QProcessEnvironment env = sandbox.Environment();
-    env.insert("QUORVANE_COM1", QString::fromStdString(unit.path()));
     QProcess monitor;
-    monitor.setProcessEnvironment(env);
-    monitor.setProcessChannelMode(QProcess::ForwardedChannels);
-    monitor.start(QString::fromStdString(sandbox.Program()), {});
-    ASSERT_TRUE(monitor.waitForStarted(5000));
+    ASSERT_TRUE(sandbox.StartOnPort(monitor, unit.path()));
     for (int i = 0; i < 300 && sandbox.Rows().find("During Rewrite") == std::string::npos; ++i) QThread::msleep(50);
     ASSERT_NE(sandbox.Rows().find("During Rewrite"), std::string::npos);
 

@@ -33,13 +33,9 @@ TEST(ContactsProgram, LinksBackToTheContactsFolderHoldNeitherTheCallNorTheExit) 
     devtest::SimulatedUnit unit(dir.path(), 4, qvtest::SourceFolder() + "/tests/data/devices/unit-calls/whozz48.sim", 1);
     ASSERT_FALSE(unit.path().empty());
 
-    QProcessEnvironment env = sandbox.Environment();
-    env.insert("QUORVANE_COM1", QString::fromStdString(unit.path()));
     QProcess monitor;
-    monitor.setProcessEnvironment(env);
-    monitor.setProcessChannelMode(QProcess::ForwardedChannels);
-    monitor.start(QString::fromStdString(sandbox.Program()), {});
-    ASSERT_TRUE(monitor.waitForStarted(5000));
+
+    ASSERT_TRUE(sandbox.StartOnPort(monitor, unit.path()));
     const std::string callLog = sandbox.Data() + "/CallLogs.txt";
     for (int i = 0; i < 200 && !qvtest::FileHolds(callLog, "Petra Lindqvo"); ++i) QThread::msleep(100);
     const std::string rows = sandbox.Rows();
