@@ -8,6 +8,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@ ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {
         return;
     }
     temp_ = name;
+    HoldTemporary(fd_);
     // A replaced file keeps its mode; a new one in a shared folder stays
     // writable by the others who share it, as every file made there does.
     struct stat old {};
@@ -96,18 +98,34 @@ bool MkstempName(const std::string& name, const std::string& prefix) {
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
+// Removes the name when it is still the regular file of this user that was
+// looked at and no running program holds it.
+void RemoveIfLeft(int folder, const std::string& name) {
+    struct stat named {};
+    if (::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
+        named.st_uid != ::geteuid())
+        return;
+    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat opened {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev &&
+        opened.st_ino == named.st_ino)
+        ::unlinkat(folder, name.c_str(), 0);
+    ::close(fd);
+}
+
 }  // namespace
+
+void HoldTemporary(int fd) {
+    if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);
+}
 
 void RemoveLeftTemporaries(const std::string& folder, const std::string& prefix) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        if (!MkstempName(name, prefix)) continue;
-        struct stat st {};
-        if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-            st.st_uid == ::geteuid())
-            ::unlinkat(::dirfd(dir), name.c_str(), 0);
+        if (MkstempName(name, prefix)) RemoveIfLeft(::dirfd(dir), name);
     }
     ::closedir(dir);
 }

@@ -44,10 +44,16 @@ private:
     std::string error_;
 };
 
+// A temporary file is held (an exclusive flock on fd, released when fd is
+// closed) for as long as its program uses it, so that no other run takes it
+// for a leftover.
+void HoldTemporary(int fd);
 // A run ended by a kill leaves its temporary files behind. These remove
 // them at the next start: regular files of this user in folder named prefix
-// and six letters or digits (the names mkstemp makes). Links, files of other
-// users (whose runs may be under way) and names of any other shape stay.
+// and six letters or digits (the names mkstemp makes) that no running
+// program holds. Links, files of other users, files held by a run under way
+// (another copy, a test, a tool using the same engine) and names of any
+// other shape stay.
 void RemoveLeftTemporaries(const std::string& folder, const std::string& prefix);
 // The temporary files of ReplacingFile(target).
 void RemoveLeftReplacements(const std::string& target);

@@ -5,7 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <set>
+#include <fcntl.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -14,9 +15,17 @@ namespace TempPrintFiles {
 
 namespace {
 
-std::set<std::string>& Listed() {
-    static std::set<std::string> files;
+// Each listed file with the descriptor that holds it while it is in use.
+std::map<std::string, int>& Listed() {
+    static std::map<std::string, int> files;
     return files;
+}
+
+void Forget(const std::string& path) {
+    const auto it = Listed().find(path);
+    if (it == Listed().end()) return;
+    ::close(it->second);
+    Listed().erase(it);
 }
 
 void DeleteAllAtExit() { DeleteAll(); }
@@ -31,23 +40,26 @@ std::string Create(const std::string& prefix) {
     std::string name = platform::folders::TempFolder() + "/" + NamePrefix(prefix) + "XXXXXX";
     std::vector<char> buffer(name.begin(), name.end());
     buffer.push_back('\0');
-    const int fd = ::mkstemp(buffer.data());
+    const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
     if (fd < 0) return {};
     ::fchmod(fd, 0600);
-    ::close(fd);
+    platform::HoldTemporary(fd);
     std::string path(buffer.data());
-    Listed().insert(path);
+    Listed()[path] = fd;
     return path;
 }
 
 void Delete(const std::string& path) {
     if (path.empty()) return;
     std::remove(path.c_str());
-    Listed().erase(path);
+    Forget(path);
 }
 
 void DeleteAll() {
-    for (const std::string& path : Listed()) std::remove(path.c_str());
+    for (const auto& [path, fd] : Listed()) {
+        std::remove(path.c_str());
+        ::close(fd);
+    }
     Listed().clear();
 }
 

@@ -11,6 +11,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -157,6 +159,15 @@ TEST_F(ReportsRun, AStartRemovesWhatEarlierRunsOfThisUserLeft) {
     for (const std::string& path : kept) qvtest::WriteFile(path, "kept");
     std::filesystem::create_symlink(data_ + "/Chart.png", temp_ + "/VPRlinked");
     kept.push_back(temp_ + "/VPRlinked");
+    // Files of that shape that a program under way holds (another copy with
+    // other folders, a tool using the print engine) are not left over.
+    std::vector<int> held;
+    for (const std::string& path : {temp_ + "/VPRh0ld3n", data_ + "/Chart.bmp.h0ld3n"}) {
+        qvtest::WriteFile(path, "in use");
+        held.push_back(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_EQ(::flock(held.back(), LOCK_EX), 0);
+        kept.push_back(path);
+    }
     if (::geteuid() == 0) {
         for (const std::string& path : {temp_ + "/VPRq7W6e5", data_ + "/Chart.bmp.Q7w6E5"}) {
             qvtest::WriteFile(path, "another user's");
@@ -172,6 +183,7 @@ TEST_F(ReportsRun, AStartRemovesWhatEarlierRunsOfThisUserLeft) {
     for (const std::string& path : ours) EXPECT_FALSE(std::filesystem::exists(path)) << path;
     for (const std::string& path : kept)
         EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path))) << path;
+    for (const int fd : held) ::close(fd);
 }
 
 }  // namespace
