@@ -8,7 +8,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -105,11 +104,14 @@ void RemoveIfLeft(int folder, const std::string& name) {
     if (::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
         named.st_uid != ::geteuid())
         return;
-    const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::openat(folder, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
+    struct flock hold {};
+    hold.l_type = F_WRLCK;
+    hold.l_whence = SEEK_SET;
     struct stat opened {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev &&
-        opened.st_ino == named.st_ino)
+    if (::fcntl(fd, F_OFD_GETLK, &hold) == 0 && hold.l_type == F_UNLCK && ::fstat(fd, &opened) == 0 &&
+        opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
         ::unlinkat(folder, name.c_str(), 0);
     ::close(fd);
 }
@@ -117,7 +119,12 @@ void RemoveIfLeft(int folder, const std::string& name) {
 }  // namespace
 
 void HoldTemporary(int fd) {
-    if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);
+    // A record lock of its own kind: the print engine's flock on the same
+    // file tells whether its own handles have it open, and must not see this.
+    struct flock hold {};
+    hold.l_type = F_RDLCK;
+    hold.l_whence = SEEK_SET;
+    if (fd >= 0) ::fcntl(fd, F_OFD_SETLK, &hold);
 }
 
 void RemoveLeftTemporaries(const std::string& folder, const std::string& prefix) {

@@ -44,9 +44,9 @@ private:
     std::string error_;
 };
 
-// A temporary file is held (an exclusive flock on fd, released when fd is
-// closed) for as long as its program uses it, so that no other run takes it
-// for a leftover.
+// A temporary file is held (a read lock on the open file description of fd,
+// released when fd is closed) for as long as its program uses it, so that
+// no other run takes it for a leftover.
 void HoldTemporary(int fd);
 // A run ended by a kill leaves its temporary files behind. These remove
 // them at the next start: regular files of this user in folder named prefix

@@ -1,4 +1,5 @@
 // The built program: a second copy ends at once and silently.
+#include "platform/ReplacingFile.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserStore.h"
 #include "reports/generator/ReportState.h"
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <functional>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -164,8 +164,8 @@ TEST_F(ReportsRun, AStartRemovesWhatEarlierRunsOfThisUserLeft) {
     std::vector<int> held;
     for (const std::string& path : {temp_ + "/VPRh0ld3n", data_ + "/Chart.bmp.h0ld3n"}) {
         qvtest::WriteFile(path, "in use");
-        held.push_back(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-        ASSERT_EQ(::flock(held.back(), LOCK_EX), 0);
+        held.push_back(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+        platform::HoldTemporary(held.back());
         kept.push_back(path);
     }
     if (::geteuid() == 0) {
