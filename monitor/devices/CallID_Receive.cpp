@@ -46,9 +46,11 @@ void CallID::CommCtl_OnComm() {
         // the sleep handles no events, characters wait in the port meanwhile.
         const std::int64_t left = DownloadQuietLeftMs();
         if (left > 0) platform::clock().Sleep(static_cast<int>(left));
-        if (!link_->HasInput()) {
+        // Quiet for the whole time since the last stored call: what the port
+        // holds now is read as calls, after the download's end.
+        if (left <= 0 || !link_->HasInput()) {
             EndDownload();
-            return;
+            if (!link_->HasInput()) return;
         }
     }
 }
