@@ -33,6 +33,12 @@ private:
     std::string root_, data_, program_;
 };
 
+// The settings of a Whozz Calling 4/8 unit attached to this PC on port 1,
+// four lines, ending in the [Network] section so a test may add its keys.
+inline constexpr const char* kAttachedWhozzSettings =
+    "[Ports]\r\nDrolmHardware=4\r\nHardwareName=Whozz Calling 4 or 8\r\nDrolmPort=1\r\n"
+    "ActiveLines=4\r\n[Network]\r\nDrolm_Attached=1\r\n";
+
 // The bytes the unit simulator received, from its "--log" file.
 std::string SimulatorReceived(const std::string& log);
 // The text's lines, each with its CR LF.

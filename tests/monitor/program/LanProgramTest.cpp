@@ -63,8 +63,8 @@ TEST(LanProgram, ServerAndClientShareCallsOverUdp) {
     qvtest::TempDir serverDir, clientDir;
     const qvtest::MonitorSandbox server(serverDir), client(clientDir);
     qvtest::WriteFile(server.Data() + "/Quorvane.ini",
-                      "[Ports]\r\nDrolmHardware=4\r\nHardwareName=Whozz Calling 4 or 8\r\nDrolmPort=1\r\n"
-                      "ActiveLines=4\r\n[Network]\r\nDrolm_Attached=1\r\nNetServer=1\r\n"
+                      std::string(qvtest::kAttachedWhozzSettings) +
+                      "NetServer=1\r\n"
                       "SharedAs=\\\\OFFICE\\Quorvane Verasco\r\n[Debug]\r\nNetwork=1\r\n");
     std::string error;
     ASSERT_TRUE(demo::AddContact(server.Data() + "/contacts.dat",

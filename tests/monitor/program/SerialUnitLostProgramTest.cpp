@@ -43,8 +43,7 @@ TEST(SerialUnitLost, TheMonitorSaysSoRestsAndResumesWhenTheUnitIsBack) {
     qvtest::TempDir dir;
     qvtest::MonitorSandbox sandbox(dir);
     qvtest::WriteFile(sandbox.Data() + "/Quorvane.ini",
-                      "[Ports]\r\nDrolmHardware=4\r\nHardwareName=Whozz Calling 4 or 8\r\nDrolmPort=1\r\n"
-                      "ActiveLines=4\r\n[Network]\r\nDrolm_Attached=1\r\n");
+                      qvtest::kAttachedWhozzSettings);
     // The unit's second life plays a call once the monitor initialised it.
     qvtest::WriteFile(dir / "back.txt", "wait Z\nwait \\r\ndelay 300\nring 1\ncall 1 5551234567 BACK AGAIN\n"
                                         "delay 200\nhangup 1\n");

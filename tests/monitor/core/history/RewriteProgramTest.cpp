@@ -20,8 +20,7 @@ TEST(CallLogRewriteProgram, ACallEndingDuringALongRewriteOfTheLogIsLogged) {
     qvtest::TempDir dir;
     qvtest::MonitorSandbox sandbox(dir);
     qvtest::WriteFile(sandbox.Data() + "/Quorvane.ini",
-                      "[Ports]\r\nDrolmHardware=4\r\nHardwareName=Whozz Calling 4 or 8\r\nDrolmPort=1\r\n"
-                      "ActiveLines=4\r\n[Network]\r\nDrolm_Attached=1\r\n");
+                      qvtest::kAttachedWhozzSettings);
     const std::string callLog = sandbox.Data() + "/CallLogs.txt";
     const std::string earlier = "01/05/2026 10:00am     (555) 987-0002 Old Name" + std::string(32, ' ') +
                                 " 2   In    00:30 Yes   1 \r\n";

@@ -27,8 +27,7 @@ TEST(ContactsProgram, LinksBackToTheContactsFolderHoldNeitherTheCallNorTheExit) 
     std::filesystem::create_directory_symlink(".", folder + "/x");
     std::filesystem::create_directory_symlink(".", folder + "/y");
     qvtest::WriteFile(sandbox.Data() + "/Quorvane.ini",
-                      "[Ports]\r\nDrolmHardware=4\r\nHardwareName=Whozz Calling 4 or 8\r\nDrolmPort=1\r\n"
-                      "ActiveLines=4\r\n[Network]\r\nDrolm_Attached=1\r\n"
+                      std::string(qvtest::kAttachedWhozzSettings) +
                       "[PhoneBook]\r\nUseOutLook=1\r\nSearchSubFolders=1\r\n");
     devtest::SimulatedUnit unit(dir.path(), 4, qvtest::SourceFolder() + "/tests/data/devices/unit-calls/whozz48.sim", 1);
     ASSERT_FALSE(unit.path().empty());
