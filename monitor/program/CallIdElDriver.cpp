@@ -3,7 +3,7 @@
 #include "common/Network.h"
 #include "monitor/core/logs/DiagnosticLogs.h"
 #include "monitor/core/logs/StatusText.h"
-#include "monitor/core/mainwindow/fMain.h"
+#include "monitor/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/devices/CallID_EL.h"
 #include "monitor/devices/UnitModel.h"

@@ -3,7 +3,7 @@
 // the window as its host, so its status texts go through the one status
 // holder to the first panel and the phonebook notices of the other PCs
 // reach the window's phonebook.
-#include "monitor/core/mainwindow/UnitDriver.h"
+#include "monitor/mainwindow/UnitDriver.h"
 #include "monitor/devices/DriverHost.h"
 #include "platform/DatagramSocket.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/DataFolders.h"
 #include "monitor/core/logs/DiagnosticLogs.h"
-#include "monitor/core/mainwindow/fMain.h"
+#include "monitor/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/core/startup/RunPaths.h"
 #include "monitor/devices/lan/NetMessage.h"

@@ -2,7 +2,7 @@
 // The monitor program's own parts behind the main window's seams: the
 // Ethernet driver, the LAN roles, the windows and the alerts. The main
 // window's library knows none of them; the program joins them here.
-#include "monitor/core/mainwindow/fMain.h"
+#include "monitor/mainwindow/fMain.h"
 
 namespace program {
 

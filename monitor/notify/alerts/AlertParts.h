@@ -9,7 +9,7 @@
 // live in files by concern: AlertParts.cpp (making, speech, pop-ups),
 // AlertControls.cpp (switches, timers, pager events) and AlertDispatch.cpp
 // (the dispatch and the pages).
-#include "monitor/core/mainwindow/fMain.h"
+#include "monitor/mainwindow/fMain.h"
 #include "monitor/devices/SerialLink.h"
 #include "monitor/notify/paging/AlphaPager.h"
 #include "monitor/notify/speech/clsSpeech.h"

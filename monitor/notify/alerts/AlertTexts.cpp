@@ -2,8 +2,8 @@
 
 #include "common/LIB.h"
 #include "monitor/core/calls/TextFit.h"
-#include "monitor/core/mainwindow/CallTexts.h"
-#include "monitor/core/mainwindow/ViewLayout.h"
+#include "monitor/mainwindow/CallTexts.h"
+#include "monitor/mainwindow/ViewLayout.h"
 #include "monitor/notify/paging/DialString.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "monitor/notify/mail/MailSeams.h"
 
-#include "monitor/core/mainwindow/fMain.h"
+#include "monitor/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/notify/mail/MailParts.h"
 

@@ -2,8 +2,8 @@
 
 #include "common/LIB.h"
 #include "common/WinVersion.h"
-#include "monitor/core/mainwindow/WindowHelpers.h"
-#include "monitor/core/mainwindow/fMain.h"
+#include "monitor/mainwindow/WindowHelpers.h"
+#include "monitor/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/phonebook/DbError.h"
 #include "monitor/phonebook/contacts/window/ContactsSeams.h"

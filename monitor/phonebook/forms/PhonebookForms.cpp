@@ -1,6 +1,6 @@
 #include "monitor/phonebook/forms/PhonebookForms.h"
 
-#include "monitor/core/mainwindow/fMain.h"
+#include "monitor/mainwindow/fMain.h"
 #include "monitor/phonebook/forms/MemoForm.h"
 #include "monitor/phonebook/forms/PhonebookOptions.h"
 #include "monitor/phonebook/forms/Search.h"

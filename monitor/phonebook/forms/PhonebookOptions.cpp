@@ -2,8 +2,8 @@
 
 #include "common/DataFolders.h"
 #include "monitor/core/calls/TextFit.h"
-#include "monitor/core/mainwindow/WindowHelpers.h"
-#include "monitor/core/mainwindow/fMain.h"
+#include "monitor/mainwindow/WindowHelpers.h"
+#include "monitor/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/phonebook/DBmodule.h"
 #include "monitor/phonebook/DbError.h"

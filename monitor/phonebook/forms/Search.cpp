@@ -1,7 +1,7 @@
 #include "monitor/phonebook/forms/Search.h"
 
 #include "monitor/core/calls/TextFit.h"
-#include "monitor/core/mainwindow/WindowHelpers.h"
+#include "monitor/mainwindow/WindowHelpers.h"
 #include "monitor/phonebook/DbError.h"
 #include "monitor/phonebook/TextMatch.h"
 #include "monitor/phonebook/window/Phonebook.h"

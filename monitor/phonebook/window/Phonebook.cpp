@@ -5,9 +5,9 @@
 
 #include "common/DataFolders.h"
 #include "monitor/core/logs/DiagnosticLogs.h"
-#include "monitor/core/mainwindow/ViewLayout.h"
-#include "monitor/core/mainwindow/WindowHelpers.h"
-#include "monitor/core/mainwindow/fMain.h"
+#include "monitor/mainwindow/ViewLayout.h"
+#include "monitor/mainwindow/WindowHelpers.h"
+#include "monitor/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/phonebook/DbError.h"
 #include "monitor/phonebook/window/PhonebookErrors.h"

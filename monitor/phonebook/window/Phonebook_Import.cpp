@@ -6,7 +6,7 @@
 #include "monitor/phonebook/window/Phonebook.h"
 
 #include "common/DataFolders.h"
-#include "monitor/core/mainwindow/fMain.h"
+#include "monitor/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/phonebook/DbError.h"
 #include "monitor/phonebook/PhonebookExport.h"

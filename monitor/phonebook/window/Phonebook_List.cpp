@@ -3,7 +3,7 @@
 #include "monitor/phonebook/window/Phonebook.h"
 
 #include "monitor/core/calls/TextFit.h"
-#include "monitor/core/mainwindow/fMain.h"
+#include "monitor/mainwindow/fMain.h"
 #include "monitor/phonebook/DbError.h"
 #include "monitor/phonebook/TextMatch.h"
 #include "monitor/phonebook/window/PhonebookErrors.h"

@@ -3,8 +3,8 @@
 #include "monitor/phonebook/window/Phonebook.h"
 
 #include "common/LIB.h"
-#include "monitor/core/mainwindow/CallerListModel.h"
-#include "monitor/core/mainwindow/fMain.h"
+#include "monitor/mainwindow/CallerListModel.h"
+#include "monitor/mainwindow/fMain.h"
 #include "monitor/phonebook/DbError.h"
 #include "monitor/phonebook/PhonebookRecord.h"
 #include "monitor/phonebook/window/PhonebookPictures.h"

@@ -6,7 +6,7 @@
 #include "common/DataFolders.h"
 #include "common/LIB.h"
 #include "monitor/core/calls/TextFit.h"
-#include "monitor/core/mainwindow/fMain.h"
+#include "monitor/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/phonebook/DbError.h"
 #include "monitor/phonebook/window/PhonebookErrors.h"

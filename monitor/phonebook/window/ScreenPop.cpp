@@ -1,9 +1,9 @@
 #include "monitor/phonebook/window/ScreenPop.h"
 
 #include "common/LIB.h"
-#include "monitor/core/mainwindow/ReportsLauncher.h"
-#include "monitor/core/mainwindow/WindowHelpers.h"
-#include "monitor/core/mainwindow/fMain.h"
+#include "monitor/mainwindow/ReportsLauncher.h"
+#include "monitor/mainwindow/WindowHelpers.h"
+#include "monitor/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/phonebook/DBmodule.h"
 #include "monitor/phonebook/DbError.h"

@@ -6,7 +6,7 @@
 #include "TapPeer.h"
 #include "tests/support/PlantedFiles.h"
 
-#include "monitor/core/mainwindow/LcdView.h"
+#include "monitor/mainwindow/LcdView.h"
 #include "monitor/notify/paging/AlphaPager.h"
 
 #include <QAction>

@@ -3,11 +3,11 @@
 // a fake speech engine and sound player, scripted boxes and the alerts'
 // settings file; the e-mail hand-off and the phonebook lookup record what
 // they are given.
-#include "monitor/core/mainwindow/fMain.h"
+#include "monitor/mainwindow/fMain.h"
 
 #include "common/DataFolders.h"
 #include "monitor/core/logs/DiagnosticLogs.h"
-#include "monitor/core/mainwindow/BalloonTips.h"
+#include "monitor/mainwindow/BalloonTips.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/notify/alerts/AlertParts.h"
 #include "monitor/notify/popup/frmMessenger.h"

@@ -4,7 +4,7 @@
 // datagrams (every one sent twice, as units do) into the caller list and
 // the call log, with the second unit filtered out by the command line.
 #include "monitor/devices/ErrorLogGate.h"
-#include "tests/monitor/core/mainwindow/CallLogColumns.h"
+#include "tests/monitor/mainwindow/CallLogColumns.h"
 #include "tests/support/MonitorSandbox.h"
 #include "tests/support/NetLab.h"
 #include "tests/support/TestEnv.h"

@@ -4,9 +4,9 @@
 // simulator for the stored calls and the erase at exit.
 #include "common/DataFolders.h"
 #include "monitor/core/logs/StatusText.h"
-#include "monitor/core/mainwindow/BalloonTips.h"
-#include "monitor/core/mainwindow/CallerListModel.h"
-#include "monitor/core/mainwindow/fMain.h"
+#include "monitor/mainwindow/BalloonTips.h"
+#include "monitor/mainwindow/CallerListModel.h"
+#include "monitor/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/devices/CallID_EL.h"
 #include "monitor/program/CallIdElDriver.h"

@@ -6,18 +6,18 @@
 // separator blanked, answers a HELLO, sends the phonebook notices and says
 // goodbye at its unload; a PC with an Ethernet unit starts its unit and
 // sends its notices through the unit.
-#include "monitor/core/mainwindow/CallerListModel.h"
-#include "monitor/core/mainwindow/LineStatusGrid.h"
+#include "monitor/mainwindow/CallerListModel.h"
+#include "monitor/mainwindow/LineStatusGrid.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/core/startup/RunPaths.h"
-#include "monitor/notify/settings/Config.h"
+#include "monitor/notify/settings/window/Config.h"
 #include "monitor/program/LanWindow.h"
 #include "platform/LocalAddress.h"
 #include "platform/PortMap.h"
 #include "platform/UserStore.h"
 #include "platform/testing/TableProbe.h"
-#include "tests/monitor/core/mainwindow/FakeUnitDriver.h"
-#include "tests/monitor/core/mainwindow/PipelineFixture.h"
+#include "tests/monitor/mainwindow/FakeUnitDriver.h"
+#include "tests/monitor/mainwindow/PipelineFixture.h"
 #include "tests/monitor/devices/lan/FakeLan.h"
 #include "tests/support/MonitorSandbox.h"
 #include "tools/demo/DemoPhonebook.h"

@@ -3,7 +3,7 @@
 #include "common/DataFolders.h"
 #include "common/Utf8Text.h"
 #include "common/WinVersion.h"
-#include "monitor/core/mainwindow/WindowHelpers.h"
+#include "monitor/mainwindow/WindowHelpers.h"
 #include "platform/AnsiText.h"
 #include "platform/IniText.h"
 #include "platform/MessageBoxes.h"

@@ -2,7 +2,7 @@
 
 #include "common/DataFolders.h"
 #include "common/LIB.h"
-#include "monitor/core/mainwindow/fMain.h"
+#include "monitor/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/phonebook/contacts/window/ContactCard.h"
 #include "platform/Desktop.h"

@@ -3,7 +3,7 @@
 // and on the network: at start the monitor downloads them, the call log
 // gains exactly the new calls, the unit is erased, and the caller list
 // shows the last days.
-#include "tests/monitor/core/mainwindow/CallLogColumns.h"
+#include "tests/monitor/mainwindow/CallLogColumns.h"
 #include "tests/monitor/devices/SimulatedUnit.h"
 #include "tests/support/MonitorSandbox.h"
 #include "tests/support/NetLab.h"

@@ -3,7 +3,7 @@
 #include "monitor/notify/mail/MailSeams.h"
 
 #include "common/DataFolders.h"
-#include "monitor/core/mainwindow/fMain.h"
+#include "monitor/mainwindow/fMain.h"
 #include "monitor/notify/mail/MailParts.h"
 #include "monitor/program/ProgramSeams.h"
 #include "platform/ProfileFile.h"

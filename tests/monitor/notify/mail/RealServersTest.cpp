@@ -3,7 +3,7 @@
 // POP3 before SMTP, dnsmasq answering MX questions. The message a server
 // receives is compared byte for byte with the fixture.
 #include "monitor/core/logs/DiagnosticLogs.h"
-#include "monitor/core/mainwindow/fMain.h"
+#include "monitor/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "common/DataFolders.h"
 #include "monitor/notify/mail/MailParts.h"

@@ -4,7 +4,7 @@
 #include "FormsFixture.h"
 #include "tests/support/PlantedFiles.h"
 
-#include "monitor/core/mainwindow/CallerListModel.h"
+#include "monitor/mainwindow/CallerListModel.h"
 
 #include <QComboBox>
 #include <QLineEdit>

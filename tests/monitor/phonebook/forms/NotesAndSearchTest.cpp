@@ -3,7 +3,7 @@
 // fields containing a phrase, a result shown in the phonebook window).
 #include "FormsFixture.h"
 
-#include "monitor/core/mainwindow/CallerListModel.h"
+#include "monitor/mainwindow/CallerListModel.h"
 #include "monitor/phonebook/forms/MemoForm.h"
 #include "monitor/phonebook/forms/Search.h"
 

@@ -3,7 +3,7 @@
 // keys typed show.
 #include "tests/monitor/phonebook/forms/FormsFixture.h"
 
-#include "monitor/core/mainwindow/CallerListModel.h"
+#include "monitor/mainwindow/CallerListModel.h"
 #include "monitor/phonebook/forms/MemoForm.h"
 #include "tests/support/XServerView.h"
 

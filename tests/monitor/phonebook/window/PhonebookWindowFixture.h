@@ -1,10 +1,10 @@
 #pragma once
 // The main window of a run on a fake unit, with the phonebook window's
 // parts behind its seams and the window's own neighbours recorded.
-#include "monitor/core/mainwindow/fMain.h"
+#include "monitor/mainwindow/fMain.h"
 
 #include "common/DataFolders.h"
-#include "monitor/core/mainwindow/BalloonTips.h"
+#include "monitor/mainwindow/BalloonTips.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/phonebook/window/Phonebook.h"
 #include "monitor/phonebook/window/ScreenPop.h"
@@ -12,7 +12,7 @@
 #include "platform/UserStore.h"
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
-#include "tests/monitor/core/mainwindow/FakeUnitDriver.h"
+#include "tests/monitor/mainwindow/FakeUnitDriver.h"
 #include "tests/support/TestEnv.h"
 #include "tools/demo/DemoPhonebook.h"
 

@@ -3,8 +3,8 @@
 // shows read through the scripted box service.
 #include "PhonebookWindowFixture.h"
 
-#include "monitor/core/mainwindow/CallerListModel.h"
-#include "monitor/core/mainwindow/ViewLayout.h"
+#include "monitor/mainwindow/CallerListModel.h"
+#include "monitor/mainwindow/ViewLayout.h"
 #include "monitor/phonebook/DBmodule.h"
 #include "platform/testing/LayoutCheck.h"
 

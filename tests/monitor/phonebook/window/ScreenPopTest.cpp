@@ -3,7 +3,7 @@
 // offered filled from the call.
 #include "PhonebookWindowFixture.h"
 
-#include "monitor/core/mainwindow/CallerListModel.h"
+#include "monitor/mainwindow/CallerListModel.h"
 
 #include <QLabel>
 #include <QLineEdit>

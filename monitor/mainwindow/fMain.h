@@ -1,0 +1,486 @@
+#pragma once
+// The monitor's main window: the one long-lived owner. It loads the
+// settings, holds the unit driver, shows the calls in one of three views,
+// sits in the notification area and closes everything in order at exit.
+// Its member functions live in several files by concern: fMain.cpp (load
+// and unload), fMain_Views.cpp, fMain_Menus.cpp, fMain_Hardware.cpp,
+// fMain_Tray.cpp, fMain_CallPipeline.cpp (a call starts), fMain_LineState.cpp
+// (line states, elapsed times, busy periods), fMain_CallComplete.cpp (a call
+// ends) and fMain_Phonebook.cpp (open at start, compact at exit).
+#include "monitor/mainwindow/CallerListView.h"
+#include "monitor/mainwindow/UnitDriver.h"
+#include "monitor/mainwindow/ViewLayout.h"
+#include "monitor/core/calls/FilterNumbers.h"
+#include "monitor/core/calls/GetNameMatch.h"
+#include "monitor/devices/DriverEvents.h"
+#include "monitor/phonebook/Database.h"
+#include "platform/Clock.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QSortFilterProxyModel;
+class QTimer;
+class QToolBar;
+
+namespace settings {
+class AppSettings;
+}
+
+namespace devices {
+class SerialLink;
+}
+
+namespace mainwindow {
+
+class BalloonTips;
+class CallerListModel;
+class LcdView;
+class LineStatusGrid;
+class fMain;
+struct CallerRow;
+
+// A caller pop-up for a received call, as the pop-up window takes it.
+struct CallerPopup {
+    std::string line;
+    std::string name;
+    std::string number;
+    std::string address;  // only for a caller that matched
+    bool inPhonebook = false;
+    // Seconds until it closes; -1 when the call ends, 0 never by itself.
+    int displaySeconds = 0;
+};
+
+// What the alert dispatch of a received call gets: all of it taken when
+// the call arrived, so a call that arrives meanwhile changes none of it.
+struct CallAlert {
+    std::string line;
+    std::string number;
+    std::string name;
+    std::string stamp;  // "mmm dd, yyyy" and the time right-aligned in 9
+    std::string inOut;
+    std::string wavePath;
+    bool recordPopped = false;
+    bool noNotify = false;  // the matched contact wants no page, e-mail or speech
+};
+
+// What the window calls of parts built elsewhere. Each default does
+// nothing, so the window runs before those parts exist.
+struct fMainSeams {
+    // The serial driver defaults to the real one; the Ethernet one to none.
+    std::function<std::unique_ptr<UnitDriver>(devices::DriverEvents&)> CreateSerialDriver;
+    std::function<std::unique_ptr<UnitDriver>(devices::DriverEvents&)> CreateEthernetDriver;
+    // The real serial driver's port; the machine's serial port when empty.
+    std::function<std::unique_ptr<devices::SerialLink>()> CreateSerialLink;
+    // LAN roles: start at load, goodbye of the server at exit.
+    std::function<void(fMain&)> StartNetwork;
+    std::function<void(fMain&)> SayGoodbye;
+    // Outlook as the phonebook: its search fields loaded at the phonebook
+    // start, its objects released at exit.
+    std::function<void(fMain&)> LoadSearchFields;
+    std::function<void()> ReleaseOutlook;
+    // Stored-call download or call-history reload at start; reload of the
+    // list from the call log (refresh, sorting, the in/out switch).
+    std::function<void(fMain&)> StartupDownload;
+    std::function<void(fMain&)> ReloadHistory;
+    // Speech object and mail client, made at load and released at exit.
+    std::function<void(fMain&)> CreateSpeech;
+    std::function<void(fMain&)> ReleaseSpeech;
+    std::function<void(fMain&)> CreateMailClient;
+    std::function<void(fMain&)> ReleaseMailClient;
+    // Other windows: call-log window, settings dialog, phonebook, the
+    // caller pop-ups; the alert switches of the toolbar.
+    std::function<void(fMain&)> OpenCallLogs;
+    std::function<void(fMain&)> OpenSettings;
+    std::function<void(fMain&)> OpenPhonebook;
+    // The speed dialer (View menu); the modem dialer of the caller list's
+    // "&Dial" and the LCD view's handset: the dialing rules apply, and it
+    // refuses while a page holds the modem.
+    std::function<void(fMain&)> OpenSpeedDialer;
+    std::function<void(fMain&, const std::string& number, const std::string& name)> DialThis;
+    std::function<void()> CloseAllPopups;
+    std::function<void(fMain&, const std::string& key)> ToggleAlert;
+    // Ctrl+F7 on a unit that stores calls: the call-log window in its
+    // debug state, then a stored-call download in processing mode that
+    // leaves the caller list as it is.
+    std::function<void(fMain&)> DownloadAndDebug;
+    // "&Download Stored Calls": the unit's stored calls only listed
+    // (viewOnly) or merged into the call log; the driver's CallLogs event
+    // with what the unit sent.
+    std::function<void(fMain&, bool viewOnly)> DownloadStoredCalls;
+    std::function<void(fMain&, std::string& LogArray)> CallLogs;
+
+    // The call pipeline's neighbours. The caller pop-up; the pop-ups of a
+    // line asked to close after delay seconds; the alert dispatch (speech,
+    // wave, page, e-mail); one LAN message of a kind ("RECEIVED",
+    // "LINSTATE", "COMPLETE") with its "|"-joined payload to the clients.
+    std::function<void(fMain&, const CallerPopup&)> ShowCallerPopup;
+    std::function<void(fMain&, const std::string& line, int delaySeconds)> KillAlertWindow;
+    std::function<void(fMain&, const CallAlert&)> DispatchAlerts;
+    std::function<void(fMain&, const std::string& kind, const std::string& payload)> SendSockData;
+    // Outlook: the contact named by a number ("" when none; it fills the
+    // match's address and pops the contact itself), a new contact for an
+    // unknown caller; the screen pop of a matched phonebook record.
+    decltype(calls::NameMatchServices::outlookContact) OutlookContact;
+    std::function<void(fMain&, const std::string& digits, const std::string& name)> AddNewContact;
+    std::function<void(fMain&, std::int32_t recordNo)> PopPhonebookRecord;
+    // The caller list's phonebook lookup of a row: its Name and Number;
+    // the LCD view's, which leaves the fourth number out.
+    std::function<void(fMain&, const std::string& name, const std::string& number)> ShowPhonebookRecord;
+    std::function<void(fMain&, const std::string& name, const std::string& number)> ShowLcdPhonebookRecord;
+    // The phonebook window closed and released (the phonebook moves to the
+    // contacts).
+    std::function<void(fMain&)> UnloadPhonebook;
+
+    // The commands' neighbours. The phonebook and screen-pop options
+    // (true when anything changed); the notes of a number (digits); whether
+    // a page holds the modem.
+    std::function<bool(fMain&)> ShowPhonebookOptions;
+    std::function<void(fMain&, const std::string& phone)> ShowMemo;
+    std::function<bool(fMain&)> PagingInProgress;
+    // Contacts kept outside the phonebook: their own program or folder
+    // shown; the contact of a number shown (false when none holds it).
+    std::function<void(fMain&)> ShowContacts;
+    std::function<bool(fMain&, const std::string& digits)> ShowContact;
+};
+
+class fMain final : public QMainWindow, public devices::DriverEvents {
+    Q_OBJECT
+public:
+    explicit fMain(std::string iniPath, fMainSeams seams = {}, std::string commandLine = "");
+    ~fMain() override;
+
+    // The window of the run, while it exists.
+    static fMain* Current();
+    // The parts the window was given, for the parts that work beside it.
+    const fMainSeams& Seams() const { return seams_; }
+
+    // ---- load and unload (fMain.cpp)
+    void Form_Load();
+    // True when the close request is turned into a hide.
+    bool Form_QueryUnload(bool fromCloseBox);
+    void Form_Unload();
+    void UnloadApp();
+    void StartPhonebook();
+    // A phonebook notice of another PC ("CLOSEDB" before it imports into or
+    // re-indexes the shared phonebook, "OPENDB" after): a client sharing
+    // the phonebook closes it and marks it in use, then opens it again. The
+    // Ethernet driver and the LAN receiver hand their notices here.
+    void PhonebookNotice(const std::string& notice);
+    // Tells the other PCs to close the phonebook before this one imports
+    // into it or re-indexes it (closing), and to open it again after; only
+    // the LAN server and the PC that owns the phonebook tell them.
+    void SendPhonebookNotice(bool closing);
+    // The phonebook at path from now on (a LAN client's switch to the
+    // server's); the open one is closed first.
+    void OpenPhonebookAt(const std::string& path);
+    // The caller list read again from the call log.
+    void LogHistory() { Call(seams_.ReloadHistory); }
+    void ResetReportsDTMF();
+    void ctlExit_Click();
+
+    // ---- views (fMain_Views.cpp)
+    void Form_Resize();
+    void ColumnResize();
+    void GridSize();
+    void AdjustForScrollBars();
+    int ScrollBarsShown() const;
+    // The list rebuilt from the call history in one step: the rows of the
+    // finished calls, oldest first, replace the list's; the newest is
+    // chosen and in view, the LCD's marker past the end.
+    void FillCallerList(std::vector<CallerRow> rows);
+    // false when the view cannot be chosen (line status on models 5 and 6).
+    bool ShowView(ScreenView view);
+    void LcdScroll(int index);
+    void ShowLcdIdle();
+    void mGridlines_Click();
+    // The list's grid lines, as chosen at load or with the menu.
+    void ApplyGridLines(bool on);
+    void ToggleToolbarButton(int index);  // 0 speech, 1 e-mail, 2 paging
+    void mRestoreDefault_Click();
+    void mSaveSize_Click();
+    void mRefresh_Click();
+    void ToggleInOut();
+    void ListDelete();
+    void ListCopy();
+    // Prepares the list's context menu for a row (0-based); false when the
+    // row's number has no digit, and no menu opens.
+    bool PrepareListPopup(int row);
+
+    // ---- unit (fMain_Hardware.cpp)
+    void StartHardware();
+    void ClassReStart();
+    void mInitBox_Click();
+    void mClearDrolm_Click();
+    void mBlock_Click();
+    std::string Toggles() const;
+    // The settings dialog changes these switches through here, so the
+    // driver in use follows at once.
+    void SetIgnoreBlockedCalls(bool on);
+    void SetDebugHardware(bool on);
+    // The settings dialog's Apply: the LAN role started anew or left, the
+    // call history reloaded, a new line count (the per-line state keeps
+    // its lines and grows with it) and the status bar's line panels.
+    void StartNet() { Call(seams_.StartNetwork); }
+    void SendGoodbye() { Call(seams_.SayGoodbye); }
+    void ReloadCallHistory() { Call(seams_.ReloadHistory); }
+    void SetLineCount(int lineCount);
+    void ResizeLinePanels(int lineCount) { SetLinePanels(lineCount); }
+
+    // ---- tray and close (fMain_Tray.cpp)
+    void RestoreFromTray();
+    void mTrayOpen_Click();
+    void mTrayExit_Click();
+    void mTrayClosePopups_Click();
+    bool CanHideInTray() const;
+
+    // ---- commands (fMain_Menus.cpp)
+    void mReports_Click();
+    void mAbout_Click();
+    void mCallerHistory_Click();
+    // The row's caller in the phonebook (double click, "&Show Phonebook
+    // Record"); row 0-based in the list's own order.
+    void ShowPhonebookRecord(int row);
+    // (fMain_Commands.cpp) The call log as "CallLogs.csv" in the data folder.
+    void LogExport();
+    void mOpenDataFolder_Click();
+    void mRecords_Click();
+    void mSpeedDial_Click();
+    void mPhonebookOptions_Click();
+    // The context menu's row: dial, reverse lookup, notes.
+    void mDial_Click();
+    void mWhitepages_Click();
+    void mMemo_Click();
+    // The LCD view's icons, for the call it shows.
+    void iHandset_Click();
+    void iMemo_Click();
+    void iPhonebook_Click();
+    void ToolbarPhonebook();
+    void Toolbar_ButtonClick(const std::string& key);
+    // A toolbar button's picture by its name ("Speech", "SpeechOn",
+    // "PageStop"...), kept in the button's "image" property too.
+    void SetButtonImage(const std::string& key, const std::string& image);
+    // Dials through the modem dialer (seam DialThis; the dialing rules
+    // apply): what the caller list's "&Dial" and the LCD view's handset
+    // call, with the number as shown and the name as separate texts.
+    // Nothing happens without a modem or a dialing port.
+    void DialNumber(const std::string& number, const std::string& name);
+
+    // ---- the received-call pipeline (fMain_CallPipeline.cpp)
+    void CallReceived(int& CoLine, std::string& PhoneNumber, std::string& CallerName,
+                      std::string& TimeOfCall, std::string& InOut) override;
+    void CallComplete(int& CoLine, std::string& PhoneNumber, std::string& CallerName,
+                      std::string& TimeOfCall, std::string& CallType, std::int32_t& Duration,
+                      int& ANSWERED, std::string& Rings, std::string& IVR) override;
+    void RingDetected(int& CoLine, int& Ringing) override;
+    void StateChange(int& CoLine, int& StateCode) override;
+    void CallLogs(std::string& LogArray) override;
+    // The pipeline itself; the driver's events and the LAN receiver call it.
+    void CallReceived(int CoLine, std::string Number, std::string Name, std::string& TimeOfCall,
+                      const std::string& InOut, const std::string& Address, bool& FromNet);
+    void CallComplete(int CoLine, std::string& PhoneNumber, std::string& CallerName, std::string TimeOfCall,
+                      const std::string& CallType, std::int32_t Duration, int& ANSWERED, std::string& Rings,
+                      bool& FromNet, const std::string& IVR);
+    void CallStateChange(int& CoLine, int& StateCode);
+    void CallStateChange(int CoLine, int StateCode, bool& FromNet);
+    void CheckAllLinesBusy();
+    void BusyLinesLog();
+    void KillAlertWindow(const std::string& LineNo, int DelayTime);
+    void Timer1_Timer();
+    // Does now what calls left for after the window has drawn them.
+    void RunAfterDrawing();
+
+    // ---- status bar
+    // The first panel while a call waits for a rewrite of the call log.
+    static constexpr const char* kWaitingForLog = " Waiting For The Call Log...";
+    void SetPanelText(int panel, const std::string& text);  // 1-based
+    std::string PanelText(int panel) const;
+    int PanelCount() const;
+
+    // ---- state, as the rest of the program knows it
+    std::unique_ptr<settings::AppSettings> Settings;
+    std::unique_ptr<UnitDriver> CallID;     // the serial driver
+    std::unique_ptr<UnitDriver> CallID_EL;  // the Ethernet driver
+    UnitDriver* Driver() const { return IsEthernet ? CallID_EL.get() : CallID.get(); }
+
+    int DrolmHardware = 0;
+    std::string HardwareName;
+    bool IsEthernet = false;
+    int ActiveLines = 4;
+    ScreenView View = ScreenView::CallerList;
+    std::int32_t WndColor = 0;
+    int StackSide = 1;
+    bool PopToTop = false;
+    bool ShowAllCalls = false;
+    int AbandonedOutDial = 0;
+    bool PhonebookOwner = false;
+    bool WriteOwnLog = false;
+    bool MainUnloading = false;
+    bool AppExiting = false;
+    bool ForceExit = false;
+    bool LoadDone = false;
+    std::string MainWindowState = "Normal";
+    std::string CallLogPath;
+    int Marker = 1;
+    // The user locale's country (1 and 2 are North American), the dialing
+    // location's area code and its country (0 when unknown).
+    std::string LocalAreaCode;
+    int LocaleCountry = 0;
+    int CountryCode = 0;
+
+    // The phonebook of the run, one current record shared by every user.
+    phonebook::Database MyDb;
+    std::string PhonebookPath;
+    // The shared phonebook file was not there at start.
+    bool PhonebookUnreachable = false;
+    // Unload compacts a phonebook of at least this many records.
+    static constexpr int kCompactAtExitRecords = 3000;
+
+    // The last received call's line, as text.
+    std::string CallLine;
+    // Busy period: every monitored line in use since BusyStart.
+    bool AllLinesBusy = false;
+    std::string BusyStartText;
+    double BusyStartSeconds = 0;
+    platform::LocalDateTime BusyStart;
+    // The same start on the clock's monotonic tick, which measures the
+    // period's length across midnight and daylight-saving changes.
+    std::int64_t BusyStartTick = 0;
+
+    // Per-line call context, index 1 .. ActiveLines.
+    std::vector<std::int32_t> LineStartTime;
+    // The same starts on the clock's monotonic tick: the elapsed times.
+    std::vector<std::int64_t> LineStartTick;
+    std::vector<std::int16_t> LineRings;
+    std::vector<std::string> LineCallerName;
+    std::vector<bool> LineMatched;
+    std::vector<std::int32_t> LineRecordNo;
+    std::vector<std::string> LineAddress;
+    // The line's state as the unit last reported it (devices::CallStateCode).
+    std::vector<int> LineState;
+    // The line's current call was blocked and is ignored to its end.
+    std::vector<bool> LineIgnored;
+    // The date and time cell of the line's caller-list row, kept from the
+    // call's start so its completion finds the row after midnight too.
+    std::vector<std::string> LineRowTime;
+
+    // ---- controls
+    QToolBar* Toolbar1 = nullptr;
+    CallerListView* ListView1 = nullptr;
+    CallerListModel* Calls = nullptr;
+    QSortFilterProxyModel* SortedCalls = nullptr;
+    LcdView* pLCD = nullptr;
+    LineStatusGrid* grid1 = nullptr;
+    BalloonTips* Tray = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* TimerEmail = nullptr;
+    QTimer* TimerPagingNow = nullptr;
+    QTimer* ColumnTimer = nullptr;
+    QMenu* mTrayMenu = nullptr;
+    QMenu* mListPop = nullptr;
+    std::string mListPopTag;  // the clicked row's Number
+    std::string mDialName;    // its Name and Number, kept apart: a name
+    std::string mDialNumber;  // may hold a comma
+    // The caller's name split for a new entry made by a command.
+    std::string CallerFirstName;
+    std::string CallerLastName;
+    int mListPopRow = -1;     // its row in the list's own order
+    std::map<std::string, QAction*> Menu;     // by caption
+    std::map<std::string, QAction*> Buttons;  // toolbar, by key
+
+    // How long exit waits for a unit that is still erasing its memory.
+    int EraseWaitMs = 40000;
+    // Where "Reports" is started from; our own folder when empty.
+    std::string ReportsProgramFolder;
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildViews();
+    void BuildMenus();
+    void BuildToolbar();
+    void BuildStatusBar();
+    void ScreenOptions();
+    void PlaceViews();
+    // What the window's first time on screen lays out: the columns share
+    // the list's real width, and the list takes the focus.
+    void SettleFirstShow();
+    void ApplyView(ScreenView view);
+    void ShowLcdRow(int row);
+    void CreateDriver();
+    // The serial driver of the seams, else the real one on the port.
+    std::unique_ptr<UnitDriver> MakeSerialDriver();
+    // What the driver copies from the window's switches when it is made.
+    void PassDriverSwitches(UnitDriver& driver) const;
+    void EraseAtExit();
+    bool WindowKey(int key, Qt::KeyboardModifiers modifiers);
+    void SetLinePanels(int lineCount);
+    void FitLinePanels();
+    void Call(const std::function<void(fMain&)>& seam) { if (seam) seam(*this); }
+    bool IsValidLine(int line) const { return line >= 1 && line <= ActiveLines; }
+    bool FilteredOut(int line) const;
+    void StartTimer1();
+    void SendNet(bool& fromNet, const std::string& kind, const std::string& payload);
+    calls::NumberFilterSettings NumberFilter() const;
+    // The caller's name from the phonebook or the contacts, cut to 40.
+    std::string NameMatch(int line, const std::string& number, const std::string& name,
+                          const std::string& inOut, bool fromNet, calls::CallerMatch& match);
+    // True when the call is to be ignored from here on (blocked).
+    bool PhonebookAndBlocking(int line, const std::string& number, const std::string& inOut, bool fromNet,
+                              const calls::CallerMatch& match, std::string& wavePath);
+    bool BlockCall(int line);
+    // Bookkeeping of a call that the user does not wait for (the caller's
+    // counters in the phonebook): done once the window has drawn what the
+    // call changed, and at the unload at the latest.
+    void AfterDrawing(std::function<void()> work);
+    void CountCallLater(int line);
+    // open: the row of a call under way, which its completion fills in.
+    void AddCallerRow(const CallerRow& row, bool open = false);
+    // Marker past the last row; with two rows or more the newest is chosen
+    // and scrolled into view.
+    void ChooseNewestRow();
+    void ShowBalloon(int line, const std::string& name, const std::string& number);
+    void ShowPopup(const CallerPopup& popup);
+    void SendTimeMattersDDE(const std::string& digits, const std::string& name);
+    // Fills duration, answered and rings into the open row of the call.
+    void CompleteRows(const CallerRow& done);
+    bool OpenPhonebook(const std::string& path);
+    // The shared phonebook of the per-user setting; false when none is set.
+    bool OpenSharedPhonebook();
+    void ReadDialingLocation();
+    void CompactPhonebookAtExit();
+    // The contact of a call shown, or the offer of a new one (commands).
+    void ShowContactOrOffer(const std::string& digits, const std::string& name, const std::string& shownNumber);
+    bool CanDial() const;
+
+    fMainSeams seams_;
+    std::string commandLine_;
+    std::vector<QLabel*> panels_;
+    std::vector<std::function<void()>> afterDrawing_;
+    bool firstResize_ = true;
+    bool shownOnce_ = false;
+    bool startInTray_ = false;  // the user left it minimised: it starts in the tray
+    bool unloaded_ = false;
+    bool phonebookFromServer_ = false;  // the LAN server named this client's phonebook
+};
+
+// Creates the main window of the run and loads it: what the splash's timer
+// runs. The window lives until its unload ends the program.
+fMain* LoadMainWindow(fMainSeams seams = {});
+
+}  // namespace mainwindow

@@ -1,0 +1,122 @@
+// A call ends: its caller-list row gets the duration, answer and rings,
+// the call log gets its line, and the line's pop-ups are told to close.
+#include "monitor/mainwindow/fMain.h"
+
+#include "common/LIB.h"
+#include "monitor/core/calls/CallLogFile.h"
+#include "monitor/core/calls/CallTimeText.h"
+#include "monitor/core/calls/CleanCallerName.h"
+#include "monitor/core/calls/TextFit.h"
+#include "monitor/mainwindow/CallTexts.h"
+#include "monitor/mainwindow/CallerListModel.h"
+#include "monitor/core/settings/AppSettings.h"
+#include "monitor/devices/lan/NetMessage.h"
+
+namespace mainwindow {
+
+namespace keys = settings::keys;
+
+void fMain::CallComplete(int& CoLine, std::string& PhoneNumber, std::string& CallerName, std::string& TimeOfCall,
+                         std::string& CallType, std::int32_t& Duration, int& ANSWERED, std::string& Rings,
+                         std::string& IVR) {
+    bool fromNet = false;
+    CallComplete(CoLine, PhoneNumber, CallerName, TimeOfCall, CallType, Duration, ANSWERED, Rings, fromNet, IVR);
+}
+
+void fMain::CompleteRows(const CallerRow& done) {
+    // Only the rows of calls under way on the line: a finished call of the
+    // same number and minute keeps its own duration.
+    const std::string number = calls::TrimBlanks(done.number);
+    const std::vector<int> open = Calls->OpenRows(done.line);
+    for (auto at = open.rbegin(); at != open.rend(); ++at) {
+        const int row = *at;
+        CallerRow item = Calls->Row(row);
+        if (item.type != done.type || item.dateTime != done.dateTime || calls::TrimBlanks(item.number) != number)
+            continue;
+        item.duration = done.duration;
+        item.answered = done.answered;
+        item.ring = done.ring;
+        Calls->SetRow(row, item);
+        Calls->CloseRow(row);
+        NoteCallerRow(item);
+    }
+}
+
+void fMain::CallComplete(int CoLine, std::string& PhoneNumber, std::string& CallerName, std::string TimeOfCall,
+                         const std::string& CallType, std::int32_t Duration, int& ANSWERED, std::string& Rings,
+                         bool& FromNet, const std::string& /*IVR*/) {
+    if (FilteredOut(CoLine) || !IsValidLine(CoLine)) return;
+    const auto at = static_cast<std::size_t>(CoLine);
+    // A blocked call that is ignored stays ignored: no row, no log line.
+    if (LineIgnored[at]) {
+        LineIgnored[at] = false;
+        LineCallerName[at].clear();
+        LineRowTime[at].clear();
+        return;
+    }
+    if (PhoneNumber.empty()) PhoneNumber = "Error";
+    std::string number = calls::FilterNumbers(PhoneNumber, CallType, NumberFilter());
+    const bool outgoing = CallType == "Out";
+    if (outgoing) {
+        if (IsAbandonedOutDial(number, AbandonedOutDial)) return;
+        CallerName = OutgoingCallName(CallerName);
+        Rings = "   ";
+    }
+    if (number.empty()) return;
+    StartTimer1();
+
+    if (outgoing) {
+        if (!LineCallerName[at].empty()) {
+            CallerName = LineCallerName[at];
+        } else if (!Settings->SharePhonebook && LIB::IsPhoneNumber(number)) {
+            calls::CallerMatch match;
+            CallerName = NameMatch(CoLine, number, CallerName, CallType, false, match);
+        }
+    }
+    CallLine = std::to_string(CoLine);
+    if (!outgoing) {
+        CallerName = LineCallerName[at].empty() ? calls::CleanCallerName(CallerName) : LineCallerName[at];
+        Rings = calls::FitRight(calls::TrimBlanks(Rings), 3);
+    }
+
+    number = LIB::MaskTel(number, CallType);
+    const std::string answered = ANSWERED != 0 ? "Yes" : "   ";
+    const platform::LocalDateTime now = platform::clock().Now();
+    TimeOfCall = CallTimeText(TimeOfCall, now);
+    // The row carries the date the call started, which is not today's
+    // for a call that ends after midnight.
+    const std::string rowTime = LineRowTime[at].empty() ? RowTimeText(now, TimeOfCall) : LineRowTime[at];
+
+    SendNet(FromNet, "COMPLETE",
+            lan::JoinFields({CallLine, PhoneNumber, CallerName, TimeOfCall, CallType, std::to_string(Duration),
+                             ANSWERED != 0 ? "-1" : "0", Rings}));
+
+    const std::string duration = LIB::FormatDuration(Duration, false);
+    if (DrolmHardware < 3 && outgoing) {
+        // These units report an outgoing call only as it ends.
+        if (ShowAllCalls)
+            AddCallerRow({CallLine, CallerName, number, RowTimeText(now, TimeOfCall), "Out", duration, "", ""});
+    } else {
+        CompleteRows({CallLine, CallerName, number, rowTime, CallType, duration, answered, Rings});
+    }
+
+    if (!Settings->ShareLogs && (!IsEthernet || WriteOwnLog) && !CallLogPath.empty()) {
+        // The units' DTMF digits are not captured, so the digits column stays empty.
+        const calls::CallLogLine logLine{calls::FormatCallDate(now), TimeOfCall, number, CallerName, CoLine,
+                                         CallType, duration, ANSWERED != 0, Rings, ""};
+        calls::AppendCallLogLine(CallLogPath, logLine, Settings->DebugHardware);
+    }
+
+    LineCallerName[at].clear();
+    LineRowTime[at].clear();
+    AdjustForScrollBars();
+    if (outgoing || Settings->Read(keys::PopMessenger) != 1 || Settings->Read(keys::AutoClosePopUpEndCall) != 1)
+        return;
+    KillAlertWindow(CallLine, std::max(Settings->Read(keys::AutoClosePopTime2), 0));
+}
+
+void fMain::KillAlertWindow(const std::string& LineNo, int DelayTime) {
+    if (seams_.KillAlertWindow) seams_.KillAlertWindow(*this, LineNo, DelayTime);
+}
+
+}  // namespace mainwindow

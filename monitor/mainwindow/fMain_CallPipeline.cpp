@@ -1,0 +1,273 @@
+// A call starts: the unit's caller ID (or the LAN server's, or the test
+// call) becomes the caller-list row, the line-status row and the alerts,
+// and a caller the rules refuse is blocked at the unit.
+#include "monitor/mainwindow/fMain.h"
+
+#include "common/DataFolders.h"
+#include "common/LIB.h"
+#include "common/Utf8Text.h"
+#include "common/modDoEvents.h"
+#include "monitor/core/calls/CallCount.h"
+#include "monitor/core/calls/CallTimeText.h"
+#include "monitor/core/calls/CleanCallerName.h"
+#include "monitor/core/calls/FilterNumbers.h"
+#include "monitor/core/calls/GetAreaName.h"
+#include "monitor/core/calls/TextFit.h"
+#include "monitor/core/logs/DiagnosticLogs.h"
+#include "monitor/core/logs/StatusText.h"
+#include "monitor/mainwindow/BalloonTips.h"
+#include "monitor/mainwindow/CallTexts.h"
+#include "monitor/mainwindow/CallerListModel.h"
+#include "monitor/mainwindow/DisplayPower.h"
+#include "monitor/mainwindow/LineStatusGrid.h"
+#include "monitor/core/settings/AppSettings.h"
+#include "monitor/devices/lan/NetMessage.h"
+#include "monitor/phonebook/DbError.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QSortFilterProxyModel>
+
+namespace mainwindow {
+
+namespace keys = settings::keys;
+
+void fMain::CallReceived(int& CoLine, std::string& PhoneNumber, std::string& CallerName, std::string& TimeOfCall,
+                         std::string& InOut) {
+    bool fromNet = false;
+    CallReceived(CoLine, PhoneNumber, CallerName, TimeOfCall, InOut, "", fromNet);
+}
+
+void fMain::RingDetected(int& CoLine, int& Ringing) {
+    if (IsValidLine(CoLine)) LineRings[static_cast<std::size_t>(CoLine)] = static_cast<std::int16_t>(Ringing);
+}
+
+// A download's stored calls are the download processing's.
+void fMain::CallLogs(std::string& LogArray) {
+    if (seams_.CallLogs) seams_.CallLogs(*this, LogArray);
+}
+
+bool fMain::FilteredOut(int line) const {
+    return Settings->NetClient && Settings->FilterLine > 0 && Settings->FilterLine != line;
+}
+
+calls::NumberFilterSettings fMain::NumberFilter() const {
+    return {Settings->Filter, Settings->DialPrefix, Settings->IniPath(), LocaleCountry, LocalAreaCode};
+}
+
+void fMain::SendNet(bool& fromNet, const std::string& kind, const std::string& payload) {
+    if (Settings->NetServer != 0 && !fromNet && seams_.SendSockData) seams_.SendSockData(*this, kind, payload);
+    fromNet = false;
+}
+
+std::string fMain::NameMatch(int line, const std::string& number, const std::string& name,
+                             const std::string& inOut, bool fromNet, calls::CallerMatch& match) {
+    calls::NameMatchServices services;
+    services.phonebook = &MyDb;
+    services.outlookContact = seams_.OutlookContact;
+    services.popRecord = [this](std::int32_t record) {
+        if (seams_.PopPhonebookRecord) seams_.PopPhonebookRecord(*this, record);
+    };
+    const calls::NameMatchOptions options{Settings->UseOutLook, Settings->PopContact, Settings->PopOnlyOneLine,
+                                          Settings->PopLine};
+    return calls::GetNameMatch(line, LookupNumber(number), name, inOut, fromNet, match, options, services)
+        .substr(0, 40);
+}
+
+bool fMain::BlockCall(int line) {
+    if (UnitDriver* driver = Driver()) driver->Block(std::to_string(line));
+    if (ActiveLines <= 15) SetPanelText(line + 1, "Blocking");
+    if (!Settings->IgnoreBlockedCalls) return false;
+    LineIgnored[static_cast<std::size_t>(line)] = true;
+    return true;
+}
+
+bool fMain::PhonebookAndBlocking(int line, const std::string& number, const std::string& inOut, bool fromNet,
+                                 const calls::CallerMatch& match, std::string& wavePath) {
+    if (Settings->UseOutLook) return false;
+    const auto at = static_cast<std::size_t>(line);
+    const bool incoming = inOut == "In";
+    // The server has blocked a LAN call already, if it was to be blocked.
+    const bool mayBlock = !fromNet;
+    if (!LineMatched[at]) {
+        // A white list refuses the callers the phonebook was asked about and
+        // did not know, and every caller with no number to look for
+        // ("Private", "Unknown", "No Caller ID"); a phonebook that could not
+        // be asked at all refuses nobody who might have matched.
+        const bool refused = match.searched || !LIB::IsPhoneNumber(number);
+        if (mayBlock && incoming && Settings->UseWhiteList && refused && BlockCall(line)) return true;
+        return mayBlock && LIB::SearchBlockFile(number) && BlockCall(line);
+    }
+    if (!incoming) return false;
+    // The block flag and the wave file came with the match, in the same
+    // read as the name: a save by another PC never mixes two versions.
+    const std::string& spare = match.blockFlag;
+    if (mayBlock && (LIB::SearchBlockFile(number) || spare == "1" || spare == "-1") && BlockCall(line)) return true;
+    // The contact holds the name as its text; the folder holds it as the
+    // file system's bytes.
+    wavePath = match.waveFile.empty() ? "" : DataFolders::DataPath() + "/WaveFiles/" + utf8text::AnsiToUtf8(match.waveFile);
+    if (!Settings->SharePhonebook) CountCallLater(line);
+    return false;
+}
+
+void fMain::CountCallLater(int line) {
+    const std::int32_t record = LineRecordNo[static_cast<std::size_t>(line)];
+    if (record <= 0) return;
+    const std::string date = calls::FormatCallDate(platform::clock().Now());
+    AfterDrawing([this, record, date] {
+        if (!MyDb.IsOpen()) return;
+        // Whatever record the window is on stays its current one.
+        const std::int32_t current = MyDb.CurrentRecord();
+        try {
+            MyDb.SetCurrentRecord(record);
+            calls::CountCall(MyDb, date);
+            if (current > 0 && current != record) MyDb.SetCurrentRecord(current);
+        } catch (const phonebook::DbError& e) {
+            // A phonebook that fails now loses the counters, never the call.
+            modMain::WriteErrorLog("fMain.CallReceived: phonebook error " + std::to_string(e.number()) + " " +
+                                   e.what());
+        }
+    });
+}
+
+namespace {
+
+// Posted below the priority of the window's own drawing, so that it is
+// handled after the drawing the same pass of the event loop does.
+const QEvent::Type kAfterDrawingEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+}  // namespace
+
+void fMain::AfterDrawing(std::function<void()> work) {
+    const bool posted = !afterDrawing_.empty();
+    afterDrawing_.push_back(std::move(work));
+    if (!posted) QCoreApplication::postEvent(this, new QEvent(kAfterDrawingEvent), Qt::LowEventPriority - 1);
+}
+
+void fMain::RunAfterDrawing() {
+    std::vector<std::function<void()>> works;
+    works.swap(afterDrawing_);
+    for (const auto& work : works) work();
+}
+
+bool fMain::event(QEvent* event) {
+    if (event->type() != kAfterDrawingEvent) return QMainWindow::event(event);
+    RunAfterDrawing();
+    return true;
+}
+
+void fMain::AddCallerRow(const CallerRow& row, bool open) {
+    if (open) Calls->AddOpenRow(row);
+    else Calls->AddRow(row);
+    NoteCallerRow(row);
+    AdjustForScrollBars();
+    ChooseNewestRow();
+}
+
+void fMain::ChooseNewestRow() {
+    Marker = Calls->Count() + 1;
+    if (Calls->Count() < 2) return;
+    const QModelIndex last = SortedCalls->mapFromSource(Calls->index(Calls->Count() - 1, 0));
+    ListView1->setCurrentIndex(last);
+    ListView1->scrollTo(last);
+}
+
+void fMain::ShowBalloon(int line, const std::string& name, const std::string& number) {
+    if (Settings->Read(keys::TrayBalloon) != 1) return;
+    if (Tray->BalloonTimerOn()) Tray->HideBalloon();
+    Tray->ShowBalloon(kIncomingCallTitle, IncomingCallBalloon(name, number, line));
+}
+
+void fMain::ShowPopup(const CallerPopup& shown) {
+    if (Settings->Read(keys::PopMessenger) != 1) return;
+    CallerPopup popup = shown;
+    popup.displaySeconds = Settings->Read(keys::AutoClosePopUp) == 1           ? Settings->Read(keys::AutoClosePopTime1)
+                           : Settings->Read(keys::AutoClosePopUpEndCall) == 1 ? -1
+                                                                               : 0;
+    if (seams_.ShowCallerPopup) seams_.ShowCallerPopup(*this, popup);
+    // The window manager keeps the focus where the user had it: the pop-up
+    // never takes it.
+    modDoEvents::DoEventsIfInput();
+}
+
+void fMain::SendTimeMattersDDE(const std::string& digits, const std::string& name) {
+    const std::string message = TimeMattersMessage(digits, name, CountryCode);
+    // Time Matters takes its screen pops over DDE, which this desktop does
+    // not have: the pop is noted and goes nowhere.
+    if (!message.empty()) modMain::WriteStartupLog("Time Matters screen pop not sent (no DDE): " + message);
+}
+
+void fMain::CallReceived(int CoLine, std::string Number, std::string Name, std::string& TimeOfCall,
+                         const std::string& InOut, const std::string& Address, bool& FromNet) {
+    modMain::SetStatusText("Monitoring Calls");
+    // Lines the unit has but the window does not know have no context.
+    if (FilteredOut(CoLine) || !IsValidLine(CoLine)) return;
+    const auto at = static_cast<std::size_t>(CoLine);
+    LineCallerName[at].clear();
+    LineMatched[at] = false;
+    LineRecordNo[at] = 0;
+    LineAddress[at] = FromNet ? Address : "";
+    LineIgnored[at] = false;
+    LineRowTime[at].clear();
+    CallLine = std::to_string(CoLine);
+    // Everything below that pumps events uses these, never CallLine or the
+    // line's context, which a call arriving meanwhile overwrites.
+    const std::string lineText = CallLine;
+    const platform::LocalDateTime now = platform::clock().Now();
+    TimeOfCall = CallTimeText(TimeOfCall, now);
+    setWindowTitle("Quorvane Verasco");
+
+    Name = calls::CleanCallerName(Name);
+    Number = calls::FilterNumbers(Number, InOut, NumberFilter());
+    if (Number.empty()) return;
+    const bool incoming = InOut == "In";
+    if (!incoming && InOut == "Out") {
+        if (IsAbandonedOutDial(Number, AbandonedOutDial)) return;
+        Name = OutgoingCallName(Name);
+    }
+    if (incoming) MonitorOn(this);
+
+    calls::CallerMatch match;
+    // A serial LAN client sharing the server's phonebook keeps the name and
+    // address the server found.
+    const bool serverLookup = Settings->SharePhonebook && !IsEthernet;
+    if (LIB::IsPhoneNumber(Number) && !serverLookup) {
+        match.address = LineAddress[at];
+        Name = NameMatch(CoLine, Number, Name, InOut, FromNet, match);
+        if (Name == "Unknown Name" && LIB::IsAllDigits(Number)) Name = calls::GetAreaName(Number);
+        LineCallerName[at] = Name;
+        LineMatched[at] = match.matched;
+        LineRecordNo[at] = match.recordNo;
+        LineAddress[at] = match.address;
+    }
+    std::string wavePath;
+    if (PhonebookAndBlocking(CoLine, Number, InOut, FromNet, match, wavePath)) return;
+
+    SendNet(FromNet, "RECEIVED", lan::JoinFields({lineText, Number, Name, TimeOfCall, LineAddress[at], InOut}));
+
+    if (LIB::IsAllDigits(Number)) Number = calls::TrimBlanks(LIB::MaskTel(Number, InOut));
+    LineRowTime[at] = RowTimeText(now, TimeOfCall);
+    if (incoming || ShowAllCalls) AddCallerRow({lineText, Name, Number, LineRowTime[at], InOut, " ", "", ""}, true);
+    grid1->SetCell(CoLine - 1, 1, Name);
+    grid1->SetCell(CoLine - 1, 2, Number);
+    grid1->setRowHidden(CoLine - 1, false);
+    CheckAllLinesBusy();
+    if (Settings->NewContact && Settings->UseOutLook && !match.matched && seams_.AddNewContact)
+        seams_.AddNewContact(*this, LIB::DigitsOnly(Number), Name);
+
+    // A pop-up names a contact, and shows an address, only for a caller
+    // that matched, here or, for a client that keeps the server's lookup,
+    // on the server; an address that came with a LAN call alone is no
+    // match where this PC looked the caller up itself.
+    const CallAlert alert{lineText, Number, Name, AlertStamp(now, TimeOfCall), InOut, wavePath,
+                          match.popped, match.matched && match.noNotify};
+    if (!incoming) return;
+    ShowBalloon(CoLine, Name, Number);
+    const std::string popupAddress = match.matched ? match.address : serverLookup ? LineAddress[at] : "";
+    ShowPopup({lineText, Name, Number, popupAddress, match.matched, 0});
+    if (PopToTop) RestoreFromTray();
+    if (Settings->Read(keys::PopTimeMatters) == 1) SendTimeMattersDDE(LIB::DigitsOnly(alert.number), alert.name);
+    if (seams_.DispatchAlerts) seams_.DispatchAlerts(*this, alert);
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,216 @@
+#include "monitor/mainwindow/history/StoredCallDownload.h"
+
+#include "common/modDoEvents.h"
+#include "monitor/core/calls/CallLogFile.h"
+#include "monitor/core/history/LastDate.h"
+#include "monitor/core/history/StoredCalls.h"
+#include "monitor/mainwindow/history/Log.h"
+#include "monitor/mainwindow/history/LogHistory.h"
+#include "monitor/core/logs/DiagnosticLogs.h"
+#include "monitor/core/logs/NowText.h"
+#include "monitor/core/logs/StatusText.h"
+#include "monitor/mainwindow/CallerListModel.h"
+#include "monitor/mainwindow/LcdView.h"
+#include "monitor/mainwindow/ViewLayout.h"
+#include "monitor/mainwindow/fMain.h"
+#include "monitor/core/settings/AppSettings.h"
+#include "platform/MessageBoxes.h"
+
+#include <QApplication>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <cstring>
+#include <sys/stat.h>
+
+namespace historywindow {
+
+namespace keys = settings::keys;
+using mainwindow::fMain;
+
+namespace {
+
+// A log with more than one line's worth of bytes has a last call to start
+// after; a shorter one takes every stored call.
+constexpr off_t kOneLine = 103;
+
+// The last logged call and the log's lines of its minute; none for a log
+// without calls.
+std::optional<history::LastDateResult> CutOff(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || st.st_size <= kOneLine) return std::nullopt;
+    for (;;) {
+        history::LastDateResult last = history::LastDate(path, platform::clock().Now());
+        if (last.moment) return last;
+        const std::string text = "Error " + std::to_string(last.error) + ": " + std::strerror(last.error) +
+                                 "\r\nin Form fMain procedure LastDate.\r\nThe error occured at line: 0\r\n" +
+                                 modMain::NowText();
+        // Without the last call every stored call is written.
+        if (platform::ShowBox(text, platform::Buttons::AbortRetryIgnore, platform::Icon::Critical, "Error") !=
+            platform::Answer::Retry)
+            return std::nullopt;
+    }
+}
+
+history::StoredCallLookup Lookup(fMain& window) {
+    history::StoredCallLookup lookup;
+    lookup.phonebook = &window.MyDb;
+    lookup.useOutlook = window.Settings->UseOutLook;
+    lookup.addNewContacts = window.Settings->ReadFlag(keys::AddNewStoredContact);
+    lookup.outlookContact = [&window](const std::string& number) -> std::string {
+        calls::CallerMatch match;
+        const auto& contact = window.Seams().OutlookContact;
+        return contact ? contact(number, "Search", 0, match) : "";
+    };
+    lookup.addNewContact = [&window](const std::string& number, const std::string& name) {
+        if (window.Seams().AddNewContact) window.Seams().AddNewContact(window, number, name);
+    };
+    return lookup;
+}
+
+history::StoredCallOptions Options(fMain& window, bool viewOnly, const std::optional<history::LastDateResult>& cutOff) {
+    history::StoredCallOptions options;
+    options.model = window.DrolmHardware;
+    options.is2802 = window.Driver() && window.Driver()->Is2802();
+    options.viewOnly = viewOnly;
+    if (!viewOnly && cutOff) {
+        options.cutOff = cutOff->moment;
+        options.loggedAtCutOff = cutOff->linesOfMoment;
+    }
+    options.abandonedOutDial = window.AbandonedOutDial;
+    const settings::AppSettings& s = *window.Settings;
+    options.numbers = {s.Filter, s.DialPrefix, s.IniPath(), window.LocaleCountry, window.LocalAreaCode};
+    options.today = platform::clock().Now();
+    return options;
+}
+
+void ShowRows(fMain& window, const std::vector<history::StoredCallEntry>& entries) {
+    std::vector<mainwindow::CallerRow> rows;
+    rows.reserve(entries.size());
+    for (const history::StoredCallEntry& e : entries) {
+        rows.push_back({e.line, e.name, e.number, e.dateTime, e.type, e.duration, e.answered, e.rings});
+        mainwindow::NoteCallerRow(rows.back());
+    }
+    window.Calls->AppendRows(std::move(rows));
+}
+
+}  // namespace
+
+StoredCallDownload::StoredCallDownload(fMain& window) : QObject(&window), window_(window) {
+    setObjectName("StoredCallDownload");
+}
+
+StoredCallDownload& StoredCallDownload::Of(fMain& window) {
+    if (auto* state = window.findChild<StoredCallDownload*>("StoredCallDownload", Qt::FindDirectChildrenOnly))
+        return *state;
+    return *new StoredCallDownload(window);
+}
+
+bool StoredCallDownload::DownloadStoredCalls(bool viewOnly) {
+    const bool ethernetUnit = window_.IsEthernet && window_.DrolmHardware == 3;
+    const bool serialUnit = !window_.IsEthernet && window_.Settings->DrolmAttached && window_.Settings->DrolmPort != 0;
+    mainwindow::UnitDriver* driver = window_.Driver();
+    if ((!ethernetUnit && !serialUnit) || driver == nullptr) return false;
+    DownloadViewOnly = viewOnly;
+    // The unit reports live calls while it downloads and the log gains
+    // them: the last call logged before the download is where its stored
+    // calls start.
+    if (!viewOnly) cutOffAtRequest_ = CutOff(window_.CallLogPath);
+    window_.SetPanelText(1, "Downloading Calls From Hardware");
+    window_.statusBar()->repaint();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // A serial port that is not open only says so: no records will come.
+    const bool answers = driver->IsEthernet() || driver->PortOpen();
+    driver->Download();
+    return answers;
+}
+
+void StoredCallDownload::CallLogs(std::string& logArray) {
+    if (LogDebugging)
+        if (Log* log = Log::Current()) log->ShowRecords(logArray);
+    if (!logArray.empty()) {
+        ProcessStoredCalls(logArray);
+        return;
+    }
+    DownloadViewOnly = false;
+    cutOffAtRequest_.reset();
+    LogHistory(window_);
+}
+
+void StoredCallDownload::ProcessStoredCalls(std::string& logArray) {
+    const bool viewOnly = DownloadViewOnly;
+    std::optional<history::LastDateResult> cutOff;
+    if (!viewOnly) cutOff = cutOffAtRequest_ ? *cutOffAtRequest_ : CutOff(window_.CallLogPath);
+    cutOffAtRequest_.reset();
+    const history::StoredCallOptions options = Options(window_, viewOnly, cutOff);
+    if (viewOnly) {
+        window_.Calls->Clear();
+        window_.Marker = 1;
+        window_.pLCD->SetTexts("No Calls", "", mainwindow::IdleLcdTime(platform::clock().Now()), "");
+        window_.LcdScroll(1);
+    }
+    // A PC that shares another PC's log writes none of its own.
+    const bool writeLog = !viewOnly && (!window_.IsEthernet || window_.WriteOwnLog) && !window_.CallLogPath.empty();
+    history::StoredCallLookup lookup = Lookup(window_);
+    const std::vector<history::StoredCallEntry> entries = history::TakeStoredCalls(logArray, options, lookup);
+
+    std::size_t written = 0;
+    if (viewOnly) {
+        ShowRows(window_, entries);
+    } else if (writeLog) {
+        std::vector<std::string> lines;
+        for (const history::StoredCallEntry& e : entries) {
+            if (calls::AppendCallLogLine(window_.CallLogPath, e.logLine, window_.Settings->DebugHardware).written) {
+                ++written;
+                lines.push_back(e.logLine.Text());
+            }
+        }
+        if (LogDebugging)
+            if (Log* log = Log::Current()) log->ShowWritten(lines, entries.size());
+    }
+
+    window_.AdjustForScrollBars();
+    QApplication::restoreOverrideCursor();
+    if (viewOnly ? window_.Calls->Count() == 0 : !LogDebugging) LogHistory(window_);
+    LogDebugging = false;
+    if (!viewOnly) {
+        // The unit forgets its calls only once the log holds every one.
+        if (written == entries.size()) {
+            if (mainwindow::UnitDriver* driver = window_.Driver()) driver->ClearMem();
+        } else {
+            ReportCallsKept(written, entries.size());
+        }
+    }
+    DownloadViewOnly = false;
+}
+
+void StoredCallDownload::ReportCallsKept(std::size_t written, std::size_t taken) {
+    modMain::WriteDeviceLog(std::string(kCallsKept) + " (" + std::to_string(written) + " of " +
+                                std::to_string(taken) + " calls written to " + window_.CallLogPath + ")",
+                            true);
+    // The driver shows its own status once this handler returns.
+    QTimer::singleShot(0, &window_, [&window = window_] {
+        modMain::SetStatusText(kCallsKept);
+        window.SetPanelText(1, kCallsKept);
+    });
+}
+
+void StoredCallDownload::LoadCallsAtStartup() {
+    const int model = window_.DrolmHardware;
+    if ((model > 3 && model != 7) || (!window_.IsEthernet && window_.Settings->DrolmPort <= 0)) {
+        LogHistory(window_);
+        return;
+    }
+    // A download this PC cannot make leaves the history to show.
+    if (window_.Settings->Read(keys::DownLoad) != 0 && DownloadStoredCalls(false)) return;
+    LogHistory(window_);
+}
+
+void StoredCallDownload::DownloadAndDebug() {
+    if (!window_.Settings->DrolmAttached) return;
+    Log::Open(window_, true);
+    modDoEvents::DoEventsIfInput();
+    DownloadStoredCalls(false);
+}
+
+}  // namespace historywindow

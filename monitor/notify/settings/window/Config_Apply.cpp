@@ -1,0 +1,433 @@
+// "&Apply": every choice of the dialog reaches the running program, then
+// every key is stored, one write a key, so one failed write loses no other.
+#include "monitor/notify/settings/window/Config.h"
+
+#include "common/DataFolders.h"
+#include "monitor/core/logs/StatusText.h"
+#include "monitor/mainwindow/CallerListModel.h"
+#include "monitor/mainwindow/LcdView.h"
+#include "monitor/mainwindow/LineStatusGrid.h"
+#include "monitor/mainwindow/fMain.h"
+#include "monitor/core/settings/AppSettings.h"
+#include "monitor/core/startup/RunPaths.h"
+#include "monitor/notify/mail/StoredPassword.h"
+#include "monitor/notify/settings/BlockListText.h"
+#include "monitor/notify/settings/ModelList.h"
+#include "monitor/notify/settings/ScheduleText.h"
+#include "monitor/notify/speech/clsSpeech.h"
+#include "platform/AnsiText.h"
+#include "platform/MessageBoxes.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <cctype>
+
+namespace settingsdialog {
+
+namespace keys = settings::keys;
+using platform::ToAnsi;
+
+namespace {
+
+std::string Trimmed(const QString& text) { return ToAnsi(text.trimmed()); }
+std::string Flag(bool on) { return on ? "1" : "0"; }
+std::string Flag(const QCheckBox* box) { return Flag(box->isChecked()); }
+
+bool AllDigits(const std::string& text) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+std::string DigitsOf(const QString& text) {
+    std::string digits;
+    for (char c : ToAnsi(text))
+        if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+    return digits;
+}
+
+void ShowButton(mainwindow::fMain& w, const char* key, bool on) {
+    const auto found = w.Buttons.find(key);
+    if (found != w.Buttons.end() && found->second) found->second->setVisible(on);
+}
+
+void EnableMenu(mainwindow::fMain& w, const char* caption, bool on) {
+    const auto found = w.Menu.find(caption);
+    if (found != w.Menu.end() && found->second) found->second->setEnabled(on);
+}
+
+constexpr const char* kMonitoring = " Monitoring Calls";
+constexpr const char* kDisabled = " Monitoring Disabled...";
+
+}  // namespace
+
+bool Config::LineCountAccepted() const {
+    const std::string typed = Trimmed(tActiveLines->text());
+    if (!AllDigits(typed) || typed.size() > 2 || std::stoi(typed) < 1 || std::stoi(typed) > 96) {
+        platform::ShowBox("The number of lines monitored must be a whole number from 1 to 96.",
+                          platform::Buttons::OK, platform::Icon::Exclamation, "Number Of Lines Monitored");
+        return false;
+    }
+    return true;
+}
+
+void Config::OkButton_Click() {
+    if (applying_) return;
+    // A line count the program cannot run with is refused before anything
+    // changes, so the running state and the stored keys stay alike.
+    if (!LineCountAccepted()) return;
+    applying_ = true;
+    cmdExit->setEnabled(false);
+    if (!ModelSelected())
+        platform::ShowBox("Please select your CID hardware model from the list.", platform::Buttons::OK,
+                          platform::Icon::Exclamation, "Quorvane Preferences");
+    bool kindChanged = false;
+    ApplyUnit(kindChanged);
+    const bool portError = ApplyPort();
+    const bool linesChanged = ApplyLineCount();
+    ApplyBlocking(kindChanged);
+    ApplyModelCommands();
+    const bool hadLanRole = window_.Settings->NetServer != 0 || window_.Settings->NetClient;
+    ApplyLanRole();
+    ApplyLanStart(portError, linesChanged, hadLanRole);
+    ApplyPagerAndMail();
+    ApplySpeech();
+    ApplySchedules();
+    WriteKeys();
+    DataFolders::TidyIniFile(window_.Settings->IniPath());
+    window_.Settings->WriteUser(keys::Filter, window_.Settings->Filter);
+    ApplyHistory();
+    cmdExit->setEnabled(true);
+    ApplyLinePanels(linesChanged);
+    ApplyPaths();
+    applying_ = false;
+}
+
+void Config::ApplyUnit(bool& kindChanged) {
+    settings::AppSettings& s = *window_.Settings;
+    s.DrolmAttached = cDrolm_Attached->isChecked();
+    if (ModelSelected()) {
+        const int code = SelectedModelCode();
+        const bool changed = code != window_.DrolmHardware;
+        window_.DrolmHardware = code;
+        window_.HardwareName = SelectedModelText();
+        if (changed) window_.ColumnResize();
+    }
+    if (RulesOf(window_.DrolmHardware).blocking && blockingLoaded_)
+        m_sToggles = BuildToggles({cBlockPassCalls[0]->isChecked(), cSuppressRing->isChecked()});
+    if (ModelSelected() && m_bEthernetSelected != window_.IsEthernet) {
+        window_.IsEthernet = m_bEthernetSelected;
+        kindChanged = true;
+        window_.ClassReStart();
+    }
+    EnableMenu(window_, "Initialize &Hardware", s.DrolmAttached);
+    EnableMenu(window_, "&Download Stored Calls", s.DrolmAttached);
+}
+
+bool Config::ApplyPort() {
+    settings::AppSettings& s = *window_.Settings;
+    if (window_.IsEthernet || !s.DrolmAttached) return false;
+    const std::string text = Trimmed(cboPorts->currentText());
+    auto noPort = [] {
+        platform::ShowBox("You Must Select a Comm Port For The CID Hardware", platform::Buttons::OK,
+                          platform::Icon::Exclamation, "Verasco Adapter Settings");
+        return true;
+    };
+    if (text.empty()) return noPort();
+    // A busy entry names its port by its leading number; that is the port.
+    const int port = std::atoi(text.c_str());
+    if (port == s.DrolmPort) return false;
+    s.DrolmPort = port;
+    if (port <= 0) return noPort();
+    if (mainwindow::UnitDriver* serial = window_.CallID.get()) {
+        serial->endc();
+        serial->CommPort(port);
+    }
+    return false;
+}
+
+bool Config::ApplyLineCount() {
+    const int typed = std::stoi(Trimmed(tActiveLines->text()));
+    // The running count, not the one the dialog opened with: a count
+    // changed and changed back in one opening is a change again, and its
+    // port stays closed until the restart.
+    if (typed == window_.ActiveLines) return false;
+    if (mainwindow::UnitDriver* serial = window_.CallID.get()) serial->stopc();
+    if (window_.Timer1) window_.Timer1->stop();
+    window_.SetLineCount(typed);
+    return true;
+}
+
+void Config::ApplyBlocking(bool kindChanged) {
+    if (blockingLoaded_) window_.SetIgnoreBlockedCalls(cLogBlocked->isChecked());
+    auto reinit = [this](mainwindow::UnitDriver& driver) {
+        driver.IgnoreBlocked(window_.Settings->IgnoreBlockedCalls);
+        driver.Hardware(window_.DrolmHardware);
+        driver.ExtraInit(m_sToggles);
+        driver.InitBox();
+    };
+    mainwindow::UnitDriver* serial = window_.CallID.get();
+    if (window_.Settings->DrolmAttached && serial && serial->PortOpen()) reinit(*serial);
+    if (!kindChanged && window_.IsEthernet && window_.CallID_EL) reinit(*window_.CallID_EL);
+}
+
+void Config::ApplyModelCommands() {
+    settings::AppSettings& s = *window_.Settings;
+    const int model = window_.DrolmHardware;
+    if (model == 4) {
+        cDownload->setChecked(false);
+        EnableMenu(window_, "&Download Stored Calls", false);
+        ShowButton(window_, "InOut", true);
+        ShowButton(window_, "Status", true);
+        s.UseWhiteList = cBlockPassCalls[1]->isChecked();
+    } else if (model == 5 || model == 6) {
+        cDownload->setChecked(false);
+        ShowButton(window_, "InOut", false);
+        ShowButton(window_, "Status", false);
+        EnableMenu(window_, "Line &Status Screen", false);
+        EnableMenu(window_, "&Download Stored Calls", false);
+    } else if (model == 7) {
+        ShowButton(window_, "InOut", true);
+        ShowButton(window_, "Status", true);
+        s.UseWhiteList = cBlockPassCalls[1]->isChecked();
+        EnableMenu(window_, "&Download Stored Calls", true);
+        EnableMenu(window_, "Line &Status Screen", true);
+    } else {
+        EnableMenu(window_, "Line &Status Screen", true);
+        ShowButton(window_, "InOut", true);
+        ShowButton(window_, "Status", true);
+        EnableMenu(window_, "&Download Stored Calls", true);
+        if (model == 1 && window_.ActiveLines > 6) window_.ActiveLines = 6;
+    }
+    std::string filter = ToAnsi(txtFilters->text());
+    std::erase(filter, ' ');
+    s.Filter = filter;
+    window_.StackSide = oStackSide[0]->isChecked() ? 0 : 1;
+    window_.PopToTop = chkPopMain->isChecked();
+    s.PopContact = chkPopPhonebook->isChecked();
+    window_.SetDebugHardware(chkDebugHardware->isChecked());
+    s.DebugNetwork = chkDebugLAN->isChecked();
+    s.DebugSMTP = chkDebugSMTP->isChecked();
+    s.DebugPaging = chkDebugPager->isChecked();
+    if (window_.pLCD) window_.pLCD->SetWindowColour(window_.WndColor);
+    const std::string font = ToAnsi(cmbGridFont->currentText());
+    if (AllDigits(font) && font.size() < 4 && window_.grid1) window_.grid1->SetFontSize(std::stoi(font));
+
+    const std::string abandoned =
+        !fpIncomplete->isChecked() ? "0" : oLessThan[0]->isChecked() ? "7" : oLessThan[1]->isChecked() ? "10" : "0";
+    window_.AbandonedOutDial = std::stoi(abandoned);
+}
+
+void Config::ApplyLanRole() {
+    settings::AppSettings& s = *window_.Settings;
+    if (!window_.IsEthernet && s.DrolmAttached) {
+        m_bClientMode = false;
+    } else {
+        m_bClientMode = true;
+        m_bServerMode = false;
+    }
+    s.NetServer = m_bServerMode ? 1 : 0;
+    s.NetClient = m_bClientMode;
+    if (cPhonebook->isChecked() != s.SharePhonebook) m_bPhonebookChanged = true;
+    s.SharePhonebook = cPhonebook->isChecked();
+    if (window_.IsEthernet && !s.SharePhonebook) window_.PhonebookOwner = true;
+    s.ShareLogs = cLogs->isChecked();
+    const std::string line = DigitsOf(txtFilterLine->text());
+    if (chkFilterLine->isChecked() && !line.empty() && line.size() < 4) {
+        s.FilterLine = std::stoi(line);
+    } else {
+        if (chkFilterLine->isChecked()) txtFilterLine->clear();
+        s.FilterLine = 0;
+    }
+    if (s.FilterLine == 0) chkFilterLine->setChecked(false);
+}
+
+void Config::ApplyLanStart(bool portError, bool linesChanged, bool hadLanRole) {
+    const settings::AppSettings& s = *window_.Settings;
+    const bool serialPc = !window_.IsEthernet;
+    if (s.NetServer != 0 || s.NetClient) {
+        if (serialPc) window_.StartNet();
+    } else if (serialPc && hadLanRole) {
+        // Only a role given up has peers to take leave of; a PC that had
+        // none has no LAN socket to send with.
+        window_.SendGoodbye();
+    }
+    std::string status = kMonitoring;
+    // A changed line count stops monitoring until the restart.
+    if (linesChanged) status = " Line Monitoring Stopped";
+    else if (portError) status = " Com Port Not Selected";
+    else if (s.NetServer != 0) status = " Network Server";
+    else if (s.NetClient) status = " Network Client";
+    // A port closed by an earlier Apply (or one that would not open)
+    // captures no call: the status must not say it monitors.
+    else if (serialPc && !(window_.CallID && window_.CallID->PortOpen())) status = kDisabled;
+    modMain::SetStatusText(status);
+    window_.SetPanelText(1, status);
+}
+
+void Config::ApplyPagerAndMail() {
+    settings::AppSettings& s = *window_.Settings;
+    s.NumericService = ToAnsi(tNumService->text());
+    s.PauseChar = ToAnsi(tPauseChar->text());
+    s.PageSuffix = ToAnsi(tSuffix->text());
+    s.ServiceNumber = ToAnsi(tAlphaService->text());
+    s.PagerID = ToAnsi(tAlphaPin->text());
+    s.CommSettings = ToAnsi(tSettings->text());
+    s.Stamp = cStamp->isChecked();
+    s.FormatAlpha = cTidyPage->isChecked();
+    s.PagerInit = ToAnsi(tInit->text().trimmed().toUpper());
+    s.TOIDS = ToAnsi(tTO->text());
+    s.SMTPSERVER = ToAnsi(tSMTP->text());
+    s.REPLYTO = ToAnsi(tReplyTo->text());
+    s.SUBJECT = ToAnsi(tSubject->text());
+    s.CCIDS = Trimmed(tCC->text());
+    s.CIDisSubject = cSubject->isChecked();
+}
+
+void Config::ApplySpeech() {
+    if (notify::clsSpeech* speech = Speech()) {
+        if (voiceChosen_ && cboVoices->currentIndex() >= 0) {
+            speech->VoiceName(ToAnsi(cboVoices->currentText()));
+            speech->SapiVersion(std::to_string(cboVoices->currentData().toInt()));
+            speech->FindVoiceIndex();
+        }
+        speech->Speed(SliderSpeed->value());
+        speech->Volume(SliderVolume->value());
+    }
+    const std::string repeat = DigitsOf(tRepeat->text());
+    window_.Settings->SpeechRepeat = repeat.empty() || repeat.size() > 4 ? 0 : std::stoi(repeat);
+}
+
+std::string Config::StoredPasswordForm() {
+    const std::string typed = ToAnsi(tPassword->text());
+    // A stored password this user's key cannot open stays as stored while
+    // the box was left alone: writing it anew would lose it.
+    if (passwordUnreadable_ && typed == loadedPassword_) return storedPassword_;
+    std::string error;
+    if (const std::optional<std::string> stored = mail::StoredFormOf(typed, &error)) return *stored;
+    platform::ShowBox("The e-mail password could not be protected and was not saved.\r\n" + error,
+                      platform::Buttons::OK, platform::Icon::Exclamation, "Error Saving Setting");
+    return storedPassword_;
+}
+
+void Config::WriteKeys() {
+    settings::AppSettings& s = *window_.Settings;
+    auto put = [&s](const char* section, const char* key, const std::string& value) { s.WriteIni(section, key, value); };
+    std::vector<bool> mailLines;
+    for (int i = 0; i < LVMailOnly->topLevelItemCount(); ++i) mailLines.push_back(IsLViewChecked(i));
+
+    put("Ports", "DrolmHardware", std::to_string(window_.DrolmHardware));
+    put("Ports", "HardwareName", window_.HardwareName);
+    if (RulesOf(window_.DrolmHardware).blocking && blockingLoaded_) put("Ports", "DrolmToggles", m_sToggles);
+    put("Ports", "ActiveLines", Trimmed(tActiveLines->text()));
+    // Only the port's number is stored, never the " - Busy" of its entry.
+    if (!window_.IsEthernet) put("Ports", "DrolmPort", std::to_string(std::atoi(Trimmed(cboPorts->currentText()).c_str())));
+    put("Ports", "DownLoad", Flag(cDownload));
+    put("Ports", "EraseMemory", Flag(cEraseMem));
+    put("Ports", "WhiteList", Flag(cBlockPassCalls[1]));
+    if (blockingLoaded_) put("Ports", "IgnoreBlocked", Flag(cLogBlocked));
+    put("Network", "Drolm_Attached", Flag(cDrolm_Attached));
+    put("Network", "NetServer", std::to_string(s.NetServer));
+    put("Network", "NetClient", Flag(s.NetClient));
+    put("Network", "LocalIP", seams_.LocalIP ? seams_.LocalIP() : "");
+    put("Network", "SharePhonebook", Flag(s.SharePhonebook));
+    put("Network", "ShareLogs", Flag(s.ShareLogs));
+    put("Network", "FilterLine", ToAnsi(txtFilterLine->text()));
+    s.WriteUser(keys::AbandonedOutDial, std::to_string(window_.AbandonedOutDial));
+    put("Debug", "Hardware", Flag(chkDebugHardware));
+    put("Debug", "Network", Flag(chkDebugLAN));
+    put("Debug", "SMTP", Flag(chkDebugSMTP));
+    put("Debug", "Paging", Flag(chkDebugPager));
+    put("Options", "ClickX", Flag(oClickX[0]->isChecked()));
+    put("Options", "PopToTop", Flag(chkPopMain));
+    put("Options", "TrayBalloon", Flag(chkPopBalloon));
+    put("Options", "PopMessenger", Flag(fpMessangerPops->isChecked()));
+    put("PhoneBook", "PopContact", Flag(chkPopPhonebook));
+    put("Options", "StackSide", Flag(oStackSide[1]->isChecked()));
+    put("Options", "EnableAutoCloseSettings", Flag(fpAutoClose->isChecked()));
+    put("Options", "AutoClosePopUp", Flag(oAutoClose[0]->isChecked()));
+    put("Options", "AutoClosePopUpEndCall", Flag(oAutoClose[1]->isChecked()));
+    put("Options", "AutoClosePopTime1", DigitsOf(ClosePopupTime[0]->text()));
+    put("Options", "AutoClosePopTime2", DigitsOf(ClosePopupTime[1]->text()));
+    put("Options", "PopTimeMatters", Flag(chkPopTM));
+    put("Options", "Wnd_Color", std::to_string(window_.WndColor));
+    put("Options", "SpeechRepeat", ToAnsi(tRepeat->text()));
+    put("Options", "SpeechSpeed", std::to_string(SliderSpeed->value()));
+    put("Options", "SpeechVolume", std::to_string(SliderVolume->value()));
+    if (notify::clsSpeech* speech = Speech(); speech && voiceChosen_) {
+        put("Options", "SpeechSapiVersion", speech->SapiVersion());
+        put("Options", "SpeechVoiceName", speech->VoiceName());
+    }
+    put("Options", "LineStatusGridFont", ToAnsi(cmbGridFont->currentText()));
+    const settings::AlertSchedule& a = s.Schedule;
+    put("Schedule", "SpeechStart", std::to_string(a.SpeechStartSlot));
+    put("Schedule", "SpeechEnd", std::to_string(a.SpeechEndSlot));
+    put("Schedule", "PageStart", std::to_string(a.PageStartSlot));
+    put("Schedule", "PageEnd", std::to_string(a.PageEndSlot));
+    put("Schedule", "MailStart", std::to_string(a.MailStartSlot));
+    put("Schedule", "MailEnd", std::to_string(a.MailEndSlot));
+    put("Call Logging", "ScrollBack", Trimmed(tHist->text()));
+    put("Caller ID", "StripPrefix", Flag(chkStrip9));
+    put("Email", "SMTPSERVER", ToAnsi(tSMTP->text()));
+    put("Email", "TOIDS", ToAnsi(tTO->text()));
+    put("Email", "ReplyTo", ToAnsi(tReplyTo->text()));
+    put("Email", "Subject", ToAnsi(tSubject->text()));
+    put("Email", "CIDisSubject", Flag(s.CIDisSubject));
+    put("Email", "CCIDS", ToAnsi(tCC->text()));
+    put("Email", "Authenticate", Flag(frpAuth->isChecked()));
+    put("Email", "Login", ToAnsi(tLogin->text()));
+    put("Email", "Password", StoredPasswordForm());
+    put("Email", "MailOnlyLines", MailLinesText(mailLines));
+    put("Pager", "Type", std::to_string(s.PagerType));
+    put("Pager", "NumericService", ToAnsi(tNumService->text()));
+    put("Pager", "PauseChar", ToAnsi(tPauseChar->text()));
+    put("Pager", "PageSuffix", ToAnsi(tSuffix->text()));
+    put("Pager", "ServiceNumber", ToAnsi(tAlphaService->text()));
+    put("Pager", "PagerID", ToAnsi(tAlphaPin->text()));
+    put("Pager", "Init", s.PagerInit);
+    put("Pager", "CommSettings", ToAnsi(tSettings->text()));
+    put("Pager", "Stamp", Flag(cStamp));
+    put("Pager", "FormatAlpha", Flag(cTidyPage));
+    put("Pager", "PageOnlyIf", Flag(cPageOnly));
+}
+
+void Config::ApplyHistory() {
+    if (!m_bHistoryChanged) return;
+    window_.ReloadCallHistory();
+    window_.Marker = window_.Calls ? window_.Calls->Count() + 1 : 1;
+    if (window_.pLCD) window_.ShowLcdIdle();
+}
+
+void Config::ApplyLinePanels(bool linesChanged) {
+    const int lines = window_.ActiveLines;
+    if (lines <= 15 && window_.PanelCount() != lines + 1) window_.ResizeLinePanels(lines);
+    // Every changed count says so, 20 lines as well as 6: monitoring has
+    // stopped either way.
+    if (linesChanged)
+        platform::ShowBox("You have to restart Quorvane\rafter changing the number of lines.", platform::Buttons::OK,
+                          platform::Icon::Exclamation, "Line Monitoring Stopped");
+}
+
+void Config::ApplyPaths() {
+    settings::AppSettings& s = *window_.Settings;
+    if (m_bPhonebookChanged) {
+        window_.StartPhonebook();
+        m_bPhonebookChanged = false;
+    }
+    if (!m_bSharedLogChanged) return;
+    const std::string folder = s.ShareLogs ? s.Read(keys::RemoteLog) : DataFolders::DataPath();
+    window_.CallLogPath = folder + "/calllogs.txt";
+    modMain::SetCallLogPath(window_.CallLogPath);
+}
+
+}  // namespace settingsdialog

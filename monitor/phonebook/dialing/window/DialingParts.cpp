@@ -1,0 +1,40 @@
+#include "monitor/phonebook/dialing/window/DialingParts.h"
+
+#include "monitor/mainwindow/fMain.h"
+#include "monitor/core/settings/AppSettings.h"
+#include "monitor/phonebook/dialing/window/fDialer.h"
+#include "monitor/phonebook/window/Phonebook.h"
+
+namespace dialing {
+
+void DialFromMainWindow(mainwindow::fMain& main, const std::string& number, const std::string& name) {
+    const settings::AppSettings& s = *main.Settings;
+    if (!s.ModemInstalled || s.DialPort == 0) return;
+    Dialer& dialer = Dialer::Of(main);
+    dialer.DialInProgress = true;
+    dialer.DialThis(&main, number, name, false);
+}
+
+void InstallDialing(mainwindow::fMainSeams& seams, phonebookwindow::PhonebookSeams& window,
+                    DialingServices services) {
+    Dialer::SetServices(std::move(services));
+    seams.DialThis = DialFromMainWindow;
+    seams.OpenSpeedDialer = [](mainwindow::fMain& main) { OpenSpeedDialer(main); };
+    // The phonebook window's seams know no main window: the one of the run.
+    window.DialThis = [](QWidget* owner, const std::string& number, const std::string& name) {
+        if (mainwindow::fMain* main = mainwindow::fMain::Current()) {
+            Dialer& dialer = Dialer::Of(*main);
+            dialer.DialInProgress = true;
+            dialer.DialThis(owner, number, name, false);
+        }
+    };
+    window.PagingInProgress = [] {
+        mainwindow::fMain* main = mainwindow::fMain::Current();
+        return main != nullptr && Dialer::Of(*main).PagingInProgress();
+    };
+    window.DialFinished = [] {
+        if (mainwindow::fMain* main = mainwindow::fMain::Current()) Dialer::Of(*main).DialInProgress = false;
+    };
+}
+
+}  // namespace dialing

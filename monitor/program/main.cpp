@@ -1,0 +1,29 @@
+// The monitor program: the start-up routine settles everything and shows the
+// splash, which loads the main window; from then on the program runs on the
+// event loop.
+#include "icons/IconSet.h"
+#include "monitor/mainwindow/ExitSignals.h"
+#include "monitor/mainwindow/frmSplash.h"
+#include "monitor/core/startup/StartupMain.h"
+#include "monitor/program/ProgramSeams.h"
+#include "platform/InterfaceFont.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    platform::UseInterfaceFont();
+    QApplication::setWindowIcon(icons::ApplicationIcon(icons::Program::Monitor));
+    // Logout, shutdown and kill run the same unload as the tray's Exit.
+    const mainwindow::ExitSignals exitSignals;
+    modMain::StartupHooks hooks = modMain::DefaultStartupHooks();
+    mainwindow::SetMainWindowLoader([] { mainwindow::LoadMainWindow(program::ProgramSeams()); });
+    hooks.ShowSplash = [] { mainwindow::ShowSplash(); };
+    const modMain::StartupOutcome outcome = modMain::Main(hooks);
+    if (outcome.result == modMain::StartupResult::End) return outcome.exitCode;
+    // Whole-program tests stop here, once start-up has done all it does.
+    if (std::getenv("QUORVANE_EXIT_AFTER_STARTUP") != nullptr) return 0;
+    return app.exec();
+}

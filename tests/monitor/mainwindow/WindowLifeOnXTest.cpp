@@ -1,0 +1,118 @@
+// The main window's life on a desktop with a window manager, a tray host
+// and a compositor (scripts/x-desktop.sh): hidden by its close box and
+// brought back from the tray, started minimised. What counts is what the
+// X server holds (map state, WM_STATE, the active window), not Qt's view.
+#include "MainWindowFixture.h"
+
+#include "monitor/mainwindow/LcdView.h"
+#include "tests/support/XServerView.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+namespace mainwindow {
+namespace {
+
+using qvtest::XServerView;
+using WmState = XServerView::WmState;
+
+class WindowLifeOnX : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        QV_REQUIRE_X_DESKTOP();
+        MainWindowFixture::SetUp();
+        // The desktop's own tray host decides, not a pinned answer.
+        BalloonTips::SetTrayAvailableForTesting(-1);
+        UseFixture("Quorvane-serial4.ini");
+        Set("Options", "ScreenView", "1");
+    }
+
+    bool Shown(const fMain& w) const {
+        return x.Viewable(w) && x.State(w) == WmState::Normal && x.ActiveWindow() == w.winId();
+    }
+    // In the tray the window is withdrawn, not iconified: no task bar entry.
+    bool InTray(const fMain& w) const {
+        return !x.Viewable(w) && (x.State(w) == WmState::Absent || x.State(w) == WmState::Withdrawn);
+    }
+
+    // Waits for the tray host to show the icon; its centre on the screen.
+    QPoint TrayIcon() {
+        QPoint at;
+        qvtest::WaitFor([&] { return !(at = x.TrayIconCentre()).isNull(); }, 5000);
+        return at;
+    }
+
+    // Back from the tray, the window is mapped, in normal state and active,
+    // and stays so: nothing iconifies or withdraws it again behind the user.
+    void ExpectBackToStay(const fMain& w, int cycle) {
+            EXPECT_TRUE(qvtest::WaitFor([&] { return x.Viewable(w) && x.State(w) == WmState::Normal; }, 3000))
+            << "cycle " << cycle << ": not back, WM_STATE " << static_cast<int>(x.State(w));
+        EXPECT_TRUE(qvtest::HoldsFor([&] { return x.Viewable(w) && x.State(w) == WmState::Normal; }, 400))
+            << "cycle " << cycle << ": hidden again, WM_STATE " << static_cast<int>(x.State(w));
+        EXPECT_TRUE(qvtest::WaitFor([&] { return x.ActiveWindow() == w.winId(); }, 2000)) << "cycle " << cycle;
+    }
+
+    XServerView x;
+};
+
+struct Restore {
+    const char* name;
+    bool byMinimise;  // the minimise button instead of the close box
+    bool byMenu;      // the tray menu's "&Open" instead of a click on the icon
+    friend void PrintTo(const Restore& restore, std::ostream* out) { *out << restore.name; }
+};
+
+class TrayRestoreOnX : public WindowLifeOnX, public ::testing::WithParamInterface<Restore> {};
+
+TEST_P(TrayRestoreOnX, TheWindowHidesInTheTrayAndComesBackEveryTime) {
+    fMain& w = Load();
+    ASSERT_TRUE(qvtest::WaitFor([&] { return Shown(w); }, 5000));
+    const QPoint icon = TrayIcon();
+    ASSERT_FALSE(icon.isNull()) << "the tray host shows no icon";
+    for (int cycle = 1; cycle <= 20 && !HasFailure(); ++cycle) {
+        if (GetParam().byMinimise) XServerView::Minimise(w);
+        else XServerView::CloseBox(w);
+        ASSERT_TRUE(qvtest::WaitFor([&] { return InTray(w); }, 3000)) << "cycle " << cycle << ": not hidden";
+        if (GetParam().byMenu) {
+            for (QAction* item : w.mTrayMenu->actions())
+                if (item->text() == "&Open") item->trigger();
+        } else {
+            XServerView::Click(icon);
+        }
+        ExpectBackToStay(w, cycle);
+    }
+    EXPECT_FALSE(w.AppExiting);
+}
+
+INSTANTIATE_TEST_SUITE_P(, TrayRestoreOnX,
+                         ::testing::Values(Restore{"CloseBoxThenIconClick", false, false},
+                                           Restore{"CloseBoxThenMenuOpen", false, true},
+                                           Restore{"MinimiseThenIconClick", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowLifeOnX, AMinimisedStartStaysInTheTrayAndComesBackLaidOutAtItsSize) {
+    Set("Options", "SaveSize", "-1");
+    Set("Options", "Top", "1500");
+    Set("Options", "Left", "1500");
+    Set("Options", "Width", "12510");
+    Set("Options", "Height", "8400");
+    platform::userstore::Write(DataFolders::kApplicationTitle, "Screen", "WindowState", "1");
+    fMain& w = Load();
+    EXPECT_TRUE(qvtest::HoldsFor([&] { return !x.Viewable(w); }, 1500)) << "a minimised start shows the window";
+    const QPoint icon = TrayIcon();
+    ASSERT_FALSE(icon.isNull());
+    XServerView::Click(icon);
+    ExpectBackToStay(w, 1);
+    qvtest::WaitFor([&] { return w.ListView1->geometry() == w.centralWidget()->rect(); }, 1000);
+    EXPECT_EQ(w.ListView1->geometry(), w.centralWidget()->rect());
+    EXPECT_GT(w.centralWidget()->width(), 600);
+    EXPECT_TRUE(ColumnsFillTheList()) << TotalColumnWidth() << " of " << w.ListView1->viewport()->width();
+    EXPECT_TRUE(XServerView::SaveScreen("back-from-a-minimised-start"));
+    w.ShowView(ScreenView::Lcd);
+    EXPECT_EQ(w.pLCD->geometry(), w.centralWidget()->rect());
+    EXPECT_EQ(x.Geometry(w).size(), w.size());
+}
+
+}  // namespace
+}  // namespace mainwindow
