@@ -22,36 +22,20 @@ if [ -x "$top/scripts/fuzz.sh" ]; then
   "$top/scripts/fuzz.sh" "$build-fuzz" || status=$?
 fi
 
-# The X tests draw on a real X server (Xvfb), so the pictures they leave
-# in the build folder show what a desktop shows; the caller list's test on
-# X reads back from the server what the window put there, so the screen is
-# a true-colour one, large enough for the whole window. They run on a
-# desktop like a user's (window manager, tray host, compositor), where a
-# window's life (hide, restore, focus, fades) shows what offscreen cannot.
-x_tests=(
-  MainWindowScreens
-  CallerListOnX
-  'PreviewForm\.Screenshot'
-  ReportWindowOnX11
-  ReportWindowScreens
-  PopupScreens
-  SettingsScreens
-  TrayRestoreOnX
-  WindowLifeOnX
-  PopupFadeOnX
-  NotesWindowOnX
-  DialBoxOnX
-)
-screens="^($(IFS='|'; echo "${x_tests[*]}"))"
-exclude=()
-if command -v xvfb-run >/dev/null 2>&1; then
-  # libxkbcommon reads a counted string with strndup, which the strict
-  # string check of AddressSanitizer takes for an overflow.
-  (cd "$build" && ASAN_OPTIONS="${ASAN_OPTIONS/:strict_string_checks=1/}" QT_QPA_PLATFORM=xcb \
-     "$top/scripts/x-desktop.sh" ctest --output-on-failure -R "$screens") || status=$?
-  exclude=(-E "$screens")
-fi
+# The X tests (CTest label x_desktop, given by qv_add_test's X_DESKTOP)
+# draw on a real X server (Xvfb), so the pictures they leave in the build
+# folder show what a desktop shows; the caller list's test on X reads back
+# from the server what the window put there, so the screen is a true-colour
+# one, large enough for the whole window. They run on a desktop like a
+# user's (window manager, tray host, compositor), where a window's life
+# (hide, restore, focus, fades) shows what offscreen cannot. Under this
+# script an X test that finds no such desktop fails (QV_TEST_SCRIPT).
+export QV_TEST_SCRIPT=1
+# libxkbcommon reads a counted string with strndup, which the strict
+# string check of AddressSanitizer takes for an overflow.
+(cd "$build" && ASAN_OPTIONS="${ASAN_OPTIONS/:strict_string_checks=1/}" QT_QPA_PLATFORM=xcb \
+   "$top/scripts/x-desktop.sh" ctest --output-on-failure -L x_desktop) || status=$?
 
 # The test summary comes last, so it closes the output.
-(cd "$build" && ctest --output-on-failure -j "$jobs" "${exclude[@]}") || status=$?
+(cd "$build" && ctest --output-on-failure -j "$jobs" -LE x_desktop) || status=$?
 exit $status

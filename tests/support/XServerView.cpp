@@ -84,7 +84,9 @@ Window TrayIconIn(Display* display, Window window) {
 
 }  // namespace
 
-bool XDesktopRequired() { return std::getenv("QV_X_DESKTOP") != nullptr; }
+// The test script runs every test: there an X test that finds no desktop,
+// on it or off it, fails, so none is left out unseen.
+bool XDesktopRequired() { return std::getenv("QV_X_DESKTOP") != nullptr || std::getenv("QV_TEST_SCRIPT") != nullptr; }
 
 bool XDesktopReady(std::string* whyNot) {
     if (QGuiApplication::platformName() != "xcb") {

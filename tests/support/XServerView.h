@@ -21,8 +21,9 @@
 namespace qvtest {
 
 // Whether the test runs on X with a window manager and a tray host; why
-// not when it does not. Under scripts/x-desktop.sh (QV_X_DESKTOP=1) one
-// is required, elsewhere the test skips.
+// not when it does not. Under scripts/x-desktop.sh (QV_X_DESKTOP=1) and
+// under scripts/test.sh (QV_TEST_SCRIPT=1) one is required, elsewhere the
+// test skips.
 bool XDesktopReady(std::string* whyNot);
 bool XDesktopRequired();
 

@@ -13,6 +13,7 @@
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/XServerView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +33,7 @@ namespace {
 class MainWindowScreens : public ::testing::Test {
 protected:
     void SetUp() override {
+        QV_REQUIRE_X_DESKTOP();
         QDir().mkpath(QString::fromStdString(DataFolders::DataPath()));
         qvtest::WriteFile(ini, qvtest::DataFile("mainwindow/Quorvane-serial4.ini"));
         platform::profile::WriteString(ini, "Options", "ScreenView", "1");

@@ -5,6 +5,7 @@
 #include "monitor/notify/popup/frmMessenger.h"
 
 #include "tests/support/TestEnv.h"
+#include "tests/support/XServerView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +19,7 @@ namespace notify {
 namespace {
 
 TEST(PopupScreens, TwoStackedPopupsAreWrittenAsAPicture) {
+    QV_REQUIRE_X_DESKTOP();
     PopupStack::Reset();
     const QString folder = QString::fromStdString(qvtest::BinFolder()) + "/../notify-screens";
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -34,7 +36,7 @@ TEST(PopupScreens, TwoStackedPopupsAreWrittenAsAPicture) {
     const QRect both = first->geometry().united(second->geometry()).adjusted(-20, -20, 20, 20);
     QScreen* screen = QGuiApplication::primaryScreen();
     QPixmap picture = screen->grabWindow(0, both.x(), both.y(), both.width(), both.height());
-    if (picture.isNull() || QGuiApplication::platformName() != "xcb") {
+    if (picture.isNull()) {
         picture = QPixmap(both.size());
         picture.fill(Qt::darkGray);
         QPainter painter(&picture);

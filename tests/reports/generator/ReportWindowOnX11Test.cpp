@@ -8,6 +8,7 @@
 #include "reports/printengine/print/PrintOptForm.h"
 #include "tests/reports/generator/ReportWindowFixture.h"
 #include "tests/reports/printengine/PrintTestSupport.h"
+#include "tests/support/XServerView.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -26,8 +27,7 @@
 namespace {
 
 TEST(ReportWindowOnX11, IsTransientForTheMonitorsWindow) {
-    if (QGuiApplication::platformName() != "xcb")
-        GTEST_SKIP() << "needs an X display: scripts/test.sh runs it under xvfb-run";
+    QV_REQUIRE_X_DESKTOP();
     platform::testing::ScriptedMessageBoxes boxes;
     QWidget monitor;
     monitor.setWindowTitle("QuorvaneDrolm");
@@ -103,8 +103,7 @@ std::vector<unsigned long> FrameExtents(const XView& x, QWidget& window) {
 // right of the corner of the monitor's client area, and the window manager
 // offers neither minimising nor maximising it.
 TEST(ReportWindowOnX11, PlacedFromTheMonitorsClientAreaWithACloseBoxOnly) {
-    if (QGuiApplication::platformName() != "xcb")
-        GTEST_SKIP() << "needs an X display: scripts/test.sh runs it under xvfb-run";
+    QV_REQUIRE_X_DESKTOP();
     XView x;
     ASSERT_TRUE(x.open());
     platform::testing::ScriptedMessageBoxes boxes;
@@ -112,7 +111,7 @@ TEST(ReportWindowOnX11, PlacedFromTheMonitorsClientAreaWithACloseBoxOnly) {
     monitor.setWindowTitle("QuorvaneDrolm");
     monitor.setGeometry(300, 200, 600, 400);
     monitor.show();
-    if (FrameExtents(x, monitor).size() != 4) GTEST_SKIP() << "no window manager frames the windows";
+    ASSERT_EQ(FrameExtents(x, monitor).size(), 4u) << "the window manager frames the windows";
     const QPoint host = x.ClientOrigin(monitor.winId());
     qvtest::TempDir dir;
     platform::userstore::Write(kOwnEdition, "Reports", "Path", dir.path());
@@ -185,8 +184,7 @@ private:
 };
 
 TEST(ReportWindowOnX11, PrintingFromThePreviewThenPreviewingAgainAndClosing) {
-    if (QGuiApplication::platformName() != "xcb")
-        GTEST_SKIP() << "needs an X display: scripts/test.sh runs it under xvfb-run";
+    QV_REQUIRE_X_DESKTOP();
     qvtest::TempDir dir;
     platform::userstore::DeleteSection(kOwnEdition, "Reports");
     platform::userstore::Write(kOwnEdition, "Reports", "Path", dir.path());

@@ -12,6 +12,7 @@
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/XServerView.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,6 +33,7 @@ QString ScreensFolder() {
 }
 
 TEST(ReportWindowScreens, EveryTabAndTheCalendarAreWrittenAsPictures) {
+    QV_REQUIRE_X_DESKTOP();
     platform::testing::ScriptedMessageBoxes boxes;
     platform::testing::FakeClock clock;
     clock.Set(2024, 9, 18, 10, 0, 0);

@@ -1,10 +1,11 @@
 // The preview window offscreen: page count and label, first zoom, zoom
-// steps, page keys, and a screenshot written to the build folder.
+// steps, page keys, find, the page's backdrop.
 #include "platform/testing/FakePrinters.h"
 #include "platform/testing/LayoutCheck.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "reports/printengine/RecordFile.h"
 #include "reports/printengine/TavelPrinter.h"
+#include "tests/reports/printengine/PreviewFixture.h"
 #include "reports/printengine/preview/FindForm.h"
 #include "reports/printengine/preview/PageFinder.h"
 #include "reports/printengine/preview/PreviewForm.h"
@@ -24,42 +25,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A three-page inch document with text, rules and a box on every page.
-void RecordThreePages(TavelPrinter& engine, std::int16_t zoomPercent) {
-    engine.BeginDoc();
-    engine.SetScaleMode(5);
-    engine.SetOrientation(1);
-    engine.SetTitle("Preview");
-    engine.ZoomPercent = zoomPercent;
-    for (int page = 1; page <= 3; ++page) {
-        engine.SetFont("Arial", 14, 1);
-        engine.Y = 0.5;
-        engine.TextOut(-1, "Daily Call Statistics page " + std::to_string(page));
-        engine.LineOut(0.5, 1.0, 8.0, 1.0);
-        engine.SetFont("Arial", 9, 0);
-        for (int row = 0; row < 20; ++row) {
-            engine.Y = 1.2 + row * 0.2;
-            engine.TextOut(0.5, "  Line " + std::to_string(row + 1) + "   (555) 123-45" +
-                                    std::to_string(10 + row));
-        }
-        engine.BoxOut(0.5, 6, 8, 9);
-        if (page < 3) engine.NewPage();
-    }
-    engine.EndDoc();
-}
-
-struct Shown {
-    explicit Shown(std::int16_t zoomPercent) {
-        RecordThreePages(engine, zoomPercent);
-        loaded = form.Load();
-        form.show();
-        QCoreApplication::processEvents();
-    }
-    TavelPrinter engine;
-    PreviewForm form;
-    bool loaded = false;
-};
 
 TEST(PreviewForm, ShowsPageOneOfAllAtTheFirstZoom) {
     Shown s(100);
@@ -289,16 +254,5 @@ TEST(PreviewForm, ThePageLiesOnAGreyBackdropWithAShadow) {
     }
 }
 
-TEST(PreviewForm, Screenshot) {
-    Shown s(-2);
-    const QString path = QString(QV_REPORTS_TEST_OUT) + "/preview-page1.png";
-    ASSERT_TRUE(s.form.grab().save(path));
-    // The page is drawn: some pixels of the picture are dark.
-    const QImage page = s.form.PageImg->pixmap().toImage();
-    int dark = 0;
-    for (int y = 0; y < page.height(); y += 2)
-        for (int x = 0; x < page.width(); x += 2) dark += qGray(page.pixel(x, y)) < 128;
-    EXPECT_GT(dark, 50);
-}
 
 }  // namespace

@@ -3,6 +3,7 @@
 // on the xcb platform, where the picture is the screen itself; offscreen
 // it is the dialog's own drawing.
 #include "tests/monitor/notify/settings/window/ConfigFixture.h"
+#include "tests/support/XServerView.h"
 
 #include "platform/testing/LayoutCheck.h"
 
@@ -95,7 +96,7 @@ TEST_F(SettingsScreens, EveryPageIsWrittenAsAPicture) {
 // "Add Numbers" asks at the dialog's left plus a quarter of its width and
 // its top plus a third of its height, as the window manager shows it.
 TEST_F(SettingsScreens, AddNumbersAsksAtAQuarterAndAThirdOfTheDialog) {
-    if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server";
+    QV_REQUIRE_X_DESKTOP();
     WindowManager manager;
     ASSERT_TRUE(WindowManager::Running()) << "openbox is installed";
     desktopInputBox_ = true;
