@@ -2,10 +2,10 @@
 
 #include "common/DataFolders.h"
 #include "common/LIB.h"
+#include "monitor/core/logs/DiagnosticLogs.h"
 #include "monitor/devices/DriverEvents.h"
 #include "platform/AppendFile.h"
 #include "platform/Folders.h"
-#include "platform/LogRotation.h"
 
 namespace devices {
 
@@ -14,12 +14,7 @@ void AppendDataLog(const std::string& fileName, const std::string& text) {
     platform::AppendWhole(platform::folders::ResolveCaseBlind(DataFolders::DataPath(), fileName), text + "\r\n");
 }
 
-void AppendErrorLog(const std::string& folder, const std::string& text) {
-    platform::AppendWithinSize(platform::folders::ResolveCaseBlind(folder, "ErrorLog.txt"), text + "\r\n",
-                               kErrorLogBytes);
-}
-
-void DriverHost::WriteErrorLog(const std::string& text) { AppendErrorLog(DataFolders::DataPath(), text); }
+void DriverHost::WriteErrorLog(const std::string& text) { modMain::AppendErrorLog(DataFolders::DataPath(), text); }
 
 void DriverHost::WriteDeviceLog(const std::string& text, bool message) {
     AppendDataLog(message ? "LogDownload.txt" : "LogRawData.txt", LIB::TimeStamp() + "  " + text);

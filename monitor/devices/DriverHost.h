@@ -33,9 +33,4 @@ DriverHost& DefaultDriverHost();
 // is swallowed, a log that cannot be written is simply not written.
 void AppendDataLog(const std::string& fileName, const std::string& text);
 
-// "ErrorLog.txt" of folder: text + CR LF, the log kept to kErrorLogBytes
-// (the full log becomes "ErrorLog.old.txt"). Every failure is swallowed.
-constexpr std::int64_t kErrorLogBytes = 1024 * 1024;
-void AppendErrorLog(const std::string& folder, const std::string& text);
-
 }  // namespace devices

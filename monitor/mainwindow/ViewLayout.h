@@ -115,10 +115,4 @@ int DefaultWindowColour(double colourCount);
 // [Options] ToolBar: speech, e-mail and paging buttons shown, "1" or "0".
 std::string ToolBarKey(bool speech, bool email, bool pager);
 
-// LCD texts.
-std::string IdleLcdTime(const platform::LocalDateTime& now);   // "mmm d   h:mm am/pm"
-std::string IdleLcdDate(const platform::LocalDateTime& now);   // "mmm d"
-// From the list's " Date          Time " cell ("mm/dd   Hh:Nnam"): "Mmm d   h:mm am".
-std::string RowLcdTime(const std::string& dateTimeCell);
-
 }  // namespace mainwindow

@@ -4,10 +4,10 @@
 
 #include "common/LIB.h"
 #include "monitor/core/calls/CallLogFile.h"
+#include "monitor/core/calls/CallTexts.h"
 #include "monitor/core/calls/CallTimeText.h"
 #include "monitor/core/calls/CleanCallerName.h"
 #include "monitor/core/calls/TextFit.h"
-#include "monitor/mainwindow/CallTexts.h"
 #include "monitor/mainwindow/CallerListModel.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/devices/lan/NetMessage.h"
@@ -58,8 +58,8 @@ void fMain::CallComplete(int CoLine, std::string& PhoneNumber, std::string& Call
     std::string number = calls::FilterNumbers(PhoneNumber, CallType, NumberFilter());
     const bool outgoing = CallType == "Out";
     if (outgoing) {
-        if (IsAbandonedOutDial(number, AbandonedOutDial)) return;
-        CallerName = OutgoingCallName(CallerName);
+        if (calls::IsAbandonedOutDial(number, AbandonedOutDial)) return;
+        CallerName = calls::OutgoingCallName(CallerName);
         Rings = "   ";
     }
     if (number.empty()) return;
@@ -82,10 +82,10 @@ void fMain::CallComplete(int CoLine, std::string& PhoneNumber, std::string& Call
     number = LIB::MaskTel(number, CallType);
     const std::string answered = ANSWERED != 0 ? "Yes" : "   ";
     const platform::LocalDateTime now = platform::clock().Now();
-    TimeOfCall = CallTimeText(TimeOfCall, now);
+    TimeOfCall = calls::CallTimeText(TimeOfCall, now);
     // The row carries the date the call started, which is not today's
     // for a call that ends after midnight.
-    const std::string rowTime = LineRowTime[at].empty() ? RowTimeText(now, TimeOfCall) : LineRowTime[at];
+    const std::string rowTime = LineRowTime[at].empty() ? calls::RowTimeText(now, TimeOfCall) : LineRowTime[at];
 
     SendNet(FromNet, "COMPLETE",
             lan::JoinFields({CallLine, PhoneNumber, CallerName, TimeOfCall, CallType, std::to_string(Duration),
@@ -95,7 +95,7 @@ void fMain::CallComplete(int CoLine, std::string& PhoneNumber, std::string& Call
     if (DrolmHardware < 3 && outgoing) {
         // These units report an outgoing call only as it ends.
         if (ShowAllCalls)
-            AddCallerRow({CallLine, CallerName, number, RowTimeText(now, TimeOfCall), "Out", duration, "", ""});
+            AddCallerRow({CallLine, CallerName, number, calls::RowTimeText(now, TimeOfCall), "Out", duration, "", ""});
     } else {
         CompleteRows({CallLine, CallerName, number, rowTime, CallType, duration, answered, Rings});
     }

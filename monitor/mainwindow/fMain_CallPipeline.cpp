@@ -8,6 +8,7 @@
 #include "common/Utf8Text.h"
 #include "common/modDoEvents.h"
 #include "monitor/core/calls/CallCount.h"
+#include "monitor/core/calls/CallTexts.h"
 #include "monitor/core/calls/CallTimeText.h"
 #include "monitor/core/calls/CleanCallerName.h"
 #include "monitor/core/calls/FilterNumbers.h"
@@ -16,7 +17,6 @@
 #include "monitor/core/logs/DiagnosticLogs.h"
 #include "monitor/core/logs/StatusText.h"
 #include "monitor/mainwindow/BalloonTips.h"
-#include "monitor/mainwindow/CallTexts.h"
 #include "monitor/mainwindow/CallerListModel.h"
 #include "monitor/mainwindow/DisplayPower.h"
 #include "monitor/mainwindow/LineStatusGrid.h"
@@ -70,7 +70,7 @@ std::string fMain::NameMatch(int line, const std::string& number, const std::str
     };
     const calls::NameMatchOptions options{Settings->UseOutLook, Settings->PopContact, Settings->PopOnlyOneLine,
                                           Settings->PopLine};
-    return calls::GetNameMatch(line, LookupNumber(number), name, inOut, fromNet, match, options, services)
+    return calls::GetNameMatch(line, calls::LookupNumber(number), name, inOut, fromNet, match, options, services)
         .substr(0, 40);
 }
 
@@ -191,7 +191,7 @@ void fMain::ShowPopup(const CallerPopup& shown) {
 }
 
 void fMain::SendTimeMattersDDE(const std::string& digits, const std::string& name) {
-    const std::string message = TimeMattersMessage(digits, name, CountryCode);
+    const std::string message = calls::TimeMattersMessage(digits, name, CountryCode);
     // Time Matters takes its screen pops over DDE, which this desktop does
     // not have: the pop is noted and goes nowhere.
     if (!message.empty()) modMain::WriteStartupLog("Time Matters screen pop not sent (no DDE): " + message);
@@ -214,7 +214,7 @@ void fMain::CallReceived(int CoLine, std::string Number, std::string Name, std::
     // line's context, which a call arriving meanwhile overwrites.
     const std::string lineText = CallLine;
     const platform::LocalDateTime now = platform::clock().Now();
-    TimeOfCall = CallTimeText(TimeOfCall, now);
+    TimeOfCall = calls::CallTimeText(TimeOfCall, now);
     setWindowTitle("Quorvane Verasco");
 
     Name = calls::CleanCallerName(Name);
@@ -222,8 +222,8 @@ void fMain::CallReceived(int CoLine, std::string Number, std::string Name, std::
     if (Number.empty()) return;
     const bool incoming = InOut == "In";
     if (!incoming && InOut == "Out") {
-        if (IsAbandonedOutDial(Number, AbandonedOutDial)) return;
-        Name = OutgoingCallName(Name);
+        if (calls::IsAbandonedOutDial(Number, AbandonedOutDial)) return;
+        Name = calls::OutgoingCallName(Name);
     }
     if (incoming) MonitorOn(this);
 
@@ -246,7 +246,7 @@ void fMain::CallReceived(int CoLine, std::string Number, std::string Name, std::
     SendNet(FromNet, "RECEIVED", lan::JoinFields({lineText, Number, Name, TimeOfCall, LineAddress[at], InOut}));
 
     if (LIB::IsAllDigits(Number)) Number = calls::TrimBlanks(LIB::MaskTel(Number, InOut));
-    LineRowTime[at] = RowTimeText(now, TimeOfCall);
+    LineRowTime[at] = calls::RowTimeText(now, TimeOfCall);
     if (incoming || ShowAllCalls) AddCallerRow({lineText, Name, Number, LineRowTime[at], InOut, " ", "", ""}, true);
     grid1->SetCell(CoLine - 1, 1, Name);
     grid1->SetCell(CoLine - 1, 2, Number);
@@ -259,7 +259,7 @@ void fMain::CallReceived(int CoLine, std::string Number, std::string Name, std::
     // that matched, here or, for a client that keeps the server's lookup,
     // on the server; an address that came with a LAN call alone is no
     // match where this PC looked the caller up itself.
-    const CallAlert alert{lineText, Number, Name, AlertStamp(now, TimeOfCall), InOut, wavePath,
+    const CallAlert alert{lineText, Number, Name, calls::AlertStamp(now, TimeOfCall), InOut, wavePath,
                           match.popped, match.matched && match.noNotify};
     if (!incoming) return;
     ShowBalloon(CoLine, Name, Number);

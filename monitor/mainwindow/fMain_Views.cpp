@@ -1,5 +1,6 @@
 // The three views of the main window: layout on resize, column widths,
 // switching and the saved view, LCD paging, the list's keys and menus.
+#include "monitor/core/calls/LcdTexts.h"
 #include "monitor/mainwindow/fMain.h"
 
 #include "common/LIB.h"
@@ -204,12 +205,12 @@ bool fMain::ShowView(ScreenView view) {
 }
 
 void fMain::ShowLcdIdle() {
-    pLCD->SetTexts("No Calls", "", IdleLcdTime(platform::clock().Now()), "Line");
+    pLCD->SetTexts("No Calls", "", calls::IdleLcdTime(platform::clock().Now()), "Line");
 }
 
 void fMain::ShowLcdRow(int row) {
     const CallerRow& call = Calls->Row(row - 1);
-    pLCD->SetTexts(call.name.empty() ? "Unknown Name" : call.name, call.number, RowLcdTime(call.dateTime),
+    pLCD->SetTexts(call.name.empty() ? "Unknown Name" : call.name, call.number, calls::RowLcdTime(call.dateTime),
                    "Line " + call.line);
     ListView1->setCurrentIndex(SortedCalls->mapFromSource(Calls->index(row - 1, 0)));
 }
@@ -292,7 +293,7 @@ void fMain::ListDelete() {
     // Only the list: the call log keeps the call.
     Calls->RemoveRow(SortedCalls->mapToSource(current).row());
     Marker = Calls->Count() + 1;
-    pLCD->SetTexts("No Calls", "", IdleLcdDate(platform::clock().Now()), pLCD->LineText());
+    pLCD->SetTexts("No Calls", "", calls::IdleLcdDate(platform::clock().Now()), pLCD->LineText());
 }
 
 void fMain::ListCopy() {

@@ -5,9 +5,9 @@
 #include "common/DataFolders.h"
 #include "common/LIB.h"
 #include "monitor/core/calls/TextFit.h"
-#include "monitor/devices/DriverHost.h"
 #include "platform/AppendFile.h"
 #include "platform/Folders.h"
+#include "platform/LogRotation.h"
 
 namespace modMain {
 namespace {
@@ -38,7 +38,12 @@ void SetLogFolder(const std::string& folder) { logFolderOverride = folder; }
 
 void WriteStartupLog(const std::string& text) { Append("StartupLog.txt", Stamped(text)); }
 
-void WriteErrorLog(const std::string& text) { devices::AppendErrorLog(LogFolder(), text); }
+void AppendErrorLog(const std::string& folder, const std::string& text) {
+    platform::AppendWithinSize(platform::folders::ResolveCaseBlind(folder, "ErrorLog.txt"), text + "\r\n",
+                               kErrorLogBytes);
+}
+
+void WriteErrorLog(const std::string& text) { AppendErrorLog(LogFolder(), text); }
 
 LanRole LanRoleOf(int netServer, bool netClient) {
     if (netClient) return LanRole::Client;

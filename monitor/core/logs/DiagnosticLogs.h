@@ -5,9 +5,15 @@
 // read or deleted while the program runs; a log that cannot be written is
 // simply not written (no folder, no permission, disk full). Which entries
 // are written, under which [Debug] switch, the callers decide.
+#include <cstdint>
 #include <string>
 
 namespace modMain {
+
+// "ErrorLog.txt" of folder: text + CR LF, the log kept to kErrorLogBytes
+// (the full log becomes "ErrorLog.old.txt"). Every failure is swallowed.
+constexpr std::int64_t kErrorLogBytes = 1024 * 1024;
+void AppendErrorLog(const std::string& folder, const std::string& text);
 
 // "StartupLog.txt": time stamp, two blanks, text.
 void WriteStartupLog(const std::string& text);

@@ -1,6 +1,7 @@
 #include "monitor/mainwindow/history/StoredCallDownload.h"
 
 #include "common/modDoEvents.h"
+#include "monitor/core/calls/LcdTexts.h"
 #include "monitor/core/calls/CallLogFile.h"
 #include "monitor/core/history/LastDate.h"
 #include "monitor/core/history/StoredCalls.h"
@@ -146,7 +147,7 @@ void StoredCallDownload::ProcessStoredCalls(std::string& logArray) {
     if (viewOnly) {
         window_.Calls->Clear();
         window_.Marker = 1;
-        window_.pLCD->SetTexts("No Calls", "", mainwindow::IdleLcdTime(platform::clock().Now()), "");
+        window_.pLCD->SetTexts("No Calls", "", calls::IdleLcdTime(platform::clock().Now()), "");
         window_.LcdScroll(1);
     }
     // A PC that shares another PC's log writes none of its own.

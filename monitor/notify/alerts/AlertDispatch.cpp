@@ -8,6 +8,7 @@
 #include "common/LIB.h"
 #include "common/WinVersion.h"
 #include "common/modDoEvents.h"
+#include "monitor/core/calls/LcdTexts.h"
 #include "monitor/core/calls/TextFit.h"
 #include "monitor/core/logs/DiagnosticLogs.h"
 #include "monitor/core/logs/StatusText.h"
@@ -67,7 +68,7 @@ bool RunStep(const std::function<void()>& step) {
 void AlertParts::ShowLCD(const std::string& line, const std::string& number, const std::string& name) {
     // The view centres the name and the number when its texts change.
     window_.pLCD->SetTexts(calls::TrimBlanks(name.substr(0, 20)), number,
-                           mainwindow::IdleLcdTime(platform::clock().Now()), "Line " + line);
+                           calls::IdleLcdTime(platform::clock().Now()), "Line " + line);
 }
 
 void AlertParts::Finalize(const mainwindow::CallAlert& call) {

@@ -2,8 +2,8 @@
 
 #include "common/LIB.h"
 #include "monitor/core/calls/TextFit.h"
-#include "monitor/mainwindow/CallTexts.h"
-#include "monitor/mainwindow/ViewLayout.h"
+#include "monitor/core/calls/CallTexts.h"
+#include "monitor/core/calls/LcdTexts.h"
 #include "monitor/notify/paging/DialString.h"
 
 #include <algorithm>
@@ -78,8 +78,8 @@ std::string AlphaPageText(const std::string& name, bool matchedName, const std::
 }
 
 std::string PagerLogTime(const platform::LocalDateTime& now) {
-    const std::string date = mainwindow::AlertStamp(now, "").substr(0, 12);
-    const std::string lcd = mainwindow::IdleLcdTime(now);
+    const std::string date = calls::AlertStamp(now, "").substr(0, 12);
+    const std::string lcd = calls::IdleLcdTime(now);
     const auto gap = lcd.find("   ");
     return " " + date + "  " + Upper(gap == std::string::npos ? lcd : lcd.substr(gap + 3));
 }

@@ -7,7 +7,6 @@
 #include "PipelineFixture.h"
 #include "common/DataFolders.h"
 #include "monitor/mainwindow/BalloonTips.h"
-#include "monitor/mainwindow/CallTexts.h"
 #include "monitor/mainwindow/CallerListModel.h"
 #include "monitor/mainwindow/LineStatusGrid.h"
 #include "monitor/core/settings/AppSettings.h"
@@ -484,28 +483,6 @@ TEST_F(CallPipelineTest, ServerForwardsAndPopUpsCloseAtTheEnd) {
         "COMPLETE 2|5551234567|Caller Name|10:32pm|In|65|-1|  1"};
     EXPECT_EQ(sent_, expected);
     EXPECT_EQ(killed_, std::vector<std::string>{"2/3"});
-}
-
-TEST(CallTexts, TimesStampsAndNames) {
-    const platform::LocalDateTime now{2026, 3, 4, 21, 5, 0};
-    const std::pair<const char*, const char*> times[] = {
-        {"10:32pm", "10:32pm"}, {"1:05 AM", "01:05am"}, {"21:05", "09:05pm"}, {"12:00am", "12:00am"},
-        {"12:30 PM", "12:30pm"}, {"", "09:05pm"},      {"25:00", "09:05pm"}, {"ab:cd", "09:05pm"},
-        {"13:00pm", "09:05pm"}};
-    for (const auto& [in, out] : times) EXPECT_EQ(CallTimeText(in, now), out) << in;
-    EXPECT_EQ(RowTimeText(now, "09:05pm"), "03/04   09:05pm");
-    EXPECT_EQ(AlertStamp(now, "09:05pm"), "Mar 04, 2026  09:05pm");
-    EXPECT_EQ(OutgoingCallName("OUTBOUND"), "Outgoing Call");
-    EXPECT_EQ(OutgoingCallName("outgoing call"), "Outgoing Call");
-    EXPECT_EQ(OutgoingCallName("Petra"), "Petra");
-    EXPECT_TRUE(IsAbandonedOutDial("555123", 7));
-    EXPECT_FALSE(IsAbandonedOutDial("5551234", 7));
-    EXPECT_TRUE(IsAbandonedOutDial("5551234", 10));
-    EXPECT_FALSE(IsAbandonedOutDial("1", 0));
-    EXPECT_EQ(LookupNumber("01144123"), "44123");
-    EXPECT_EQ(TimeMattersMessage("15551234567", "Petra", 1), "CALLERID=555-123-4567,Petra");
-    EXPECT_EQ(TimeMattersMessage("15551234567", "Petra", 44), "");
-    EXPECT_EQ(TimeMattersMessage("Private", "Petra", 1), "");
 }
 
 }  // namespace

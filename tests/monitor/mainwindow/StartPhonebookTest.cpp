@@ -231,7 +231,9 @@ TEST_P(fMainPlantedPhonebook, IsTakenAsDamagedAndNeverWritten) {
     constexpr gid_t kPrivateGroup = 47199;
     ASSERT_EQ(::chown(victim.c_str(), qvtest::kOtherUser, kPrivateGroup), 0);
     ASSERT_EQ(::chmod(victim.c_str(), 0600), 0);
-    if (GetParam() == Planted::LinkToPrivateFile) ASSERT_TRUE(qvtest::PlantLinkAs(qvtest::kOtherUser, victim, local_));
+    if (GetParam() == Planted::LinkToPrivateFile) {
+        ASSERT_TRUE(qvtest::PlantLinkAs(qvtest::kOtherUser, victim, local_));
+    }
     const std::string before = qvtest::ReadFile(victim);
     boxes_.Queue(platform::Answer::Yes);
     fMain& w = Load();
@@ -340,7 +342,9 @@ TEST_F(fMainCompactAtExit, TheExitKeepsTheWindowStateTheUserLeft) {
         EXPECT_EQ(platform::userstore::ReadOr(DataFolders::kApplicationTitle, "Screen", "WindowState", ""), c.state);
         const std::string width = platform::profile::ReadString(ini_, "Options", "Width", "<none>", 100);
         EXPECT_EQ(width != "<none>", c.geometry) << width;
-        if (c.geometry) EXPECT_EQ(width, std::to_string(ToTwips(w.width())));
+        if (c.geometry) {
+            EXPECT_EQ(width, std::to_string(ToTwips(w.width())));
+        }
     }
 }
 

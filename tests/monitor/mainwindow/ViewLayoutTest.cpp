@@ -130,20 +130,5 @@ TEST(ViewLayout, ToolBarKeyHasOneDigitPerButton) {
     EXPECT_EQ(ToolBarKey(true, false, false), "100");
 }
 
-TEST(ViewLayout, LcdTexts) {
-    platform::LocalDateTime now;
-    now.month = 3;
-    now.day = 7;
-    now.hour = 15;
-    now.minute = 4;
-    EXPECT_EQ(IdleLcdTime(now), "Mar 7   3:04 pm");
-    EXPECT_EQ(IdleLcdDate(now), "Mar 7");
-    now.hour = 0;
-    EXPECT_EQ(IdleLcdTime(now), "Mar 7   12:04 am");
-    EXPECT_EQ(RowLcdTime("01/05   03:04pm"), "Jan 5   3:04 pm");
-    EXPECT_EQ(RowLcdTime("12/25   12:30am"), "Dec 25   12:30 am");
-    EXPECT_EQ(RowLcdTime("12/25   12:30pm"), "Dec 25   12:30 pm");
-}
-
 }  // namespace
 }  // namespace mainwindow

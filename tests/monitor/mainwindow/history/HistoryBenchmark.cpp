@@ -73,7 +73,8 @@ const std::string& LogPath() {
                           minute < 720 ? "am" : "pm");
             const bool out = random() % 5 == 0;
             char number[24];
-            std::snprintf(number, sizeof number, "(%03u) %03u-%04u", 200 + random() % 800, 200 + random() % 800,
+            std::snprintf(number, sizeof number, "(%03u) %03u-%04u", static_cast<unsigned>(200 + random() % 800),
+                          static_cast<unsigned>(200 + random() % 800),
                           static_cast<unsigned>(random() % 10000));
             const int seconds = static_cast<int>(random() % 1800);
             char duration[16];

@@ -1,13 +1,12 @@
-#include "monitor/mainwindow/CallTexts.h"
+#include "monitor/core/calls/CallTexts.h"
 
 #include "common/DateTimeText.h"
 #include "common/LIB.h"
-#include "monitor/devices/UnitTime.h"
 
 #include <cctype>
 #include <cstdio>
 
-namespace mainwindow {
+namespace calls {
 namespace {
 
 std::string Lower(std::string text) {
@@ -19,7 +18,7 @@ std::string Lower(std::string text) {
 
 std::string CallTimeText(const std::string& reported, const platform::LocalDateTime& now) {
     const ClockTime t = ParseCallTime(reported).value_or(ClockTime{now.hour, now.minute});
-    return devices::CallTimeText(t.hour, t.minute);
+    return LIB::CallTimeText(t.hour, t.minute);
 }
 
 std::string RowTimeText(const platform::LocalDateTime& today, const std::string& callTime) {
@@ -57,4 +56,4 @@ std::string TimeMattersMessage(std::string digits, const std::string& name, int 
     return "CALLERID=" + digits.substr(0, 3) + "-" + digits.substr(3, 3) + "-" + digits.substr(6) + "," + name;
 }
 
-}  // namespace mainwindow
+}  // namespace calls

@@ -1,16 +1,13 @@
 #pragma once
-// The small texts and tests of a call as the main window shows, forwards
-// and logs it. Plain functions, so the rules are tested without a window.
+// The small texts and tests of a call as the main window shows, forwards,
+// alerts and logs it.
 #include "monitor/core/calls/CallTimeText.h"
 #include "platform/Clock.h"
 
 #include <optional>
 #include <string>
 
-namespace mainwindow {
-
-using calls::ClockTime;
-using calls::ParseCallTime;
+namespace calls {
 
 // The call time as the list and the log keep it ("Hh:Nnam/pm"): the
 // reported time when it is one, else the time of now.
@@ -38,4 +35,4 @@ std::string LookupNumber(const std::string& number);
 // is no ten-digit North-American one.
 std::string TimeMattersMessage(std::string digits, const std::string& name, int countryCode);
 
-}  // namespace mainwindow
+}  // namespace calls
