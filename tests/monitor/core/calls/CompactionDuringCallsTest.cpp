@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 
 namespace {
 
@@ -65,7 +66,10 @@ TEST(CompactionDuringCalls, EveryCallerIsNamedAndHisBlockFlagRead) {
     calls::NameMatchOptions options;
     calls::NameMatchServices services{&db, {}, {}};
     int wrong = 0, calls = 0;
-    while (calls < 2000 && (calls < 200 || compactions < 50)) {
+    // The calls go on until the other process has compacted the file often
+    // enough, however little time a busy machine gives it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((calls < 200 || compactions < 50) && std::chrono::steady_clock::now() < deadline) {
         const int who = (calls * 7) % kContacts;
         calls::CallerMatch match;
         const std::string name =
