@@ -4,6 +4,8 @@
 // window is mapped, its WM_STATE, the active window, its opacity. For the
 // tests of a window's life on a desktop with a window manager
 // (scripts/x-desktop.sh).
+#include "tests/support/Waiting.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -67,9 +69,5 @@ private:
     void* display_;
 };
 
-// Processes events until done() holds or ms pass; true when it held.
-bool WaitFor(const std::function<bool()>& done, int ms);
-// Processes events for ms, false as soon as held() stops holding.
-bool HoldsFor(const std::function<bool()>& held, int ms);
 
 }  // namespace qvtest

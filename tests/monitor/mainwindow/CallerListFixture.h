@@ -3,6 +3,7 @@
 // had before, and a check that what the screen shows after rows are added
 // is what a fresh drawing of the list shows.
 #include "tests/monitor/mainwindow/MainWindowFixture.h"
+#include "tests/support/Waiting.h"
 
 #include "monitor/mainwindow/CallerListView.h"
 #include "monitor/mainwindow/ViewLayout.h"
@@ -133,12 +134,15 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         const auto expectFresh = [&](const std::string& step) {
             // The scroll bar sees in one pass of the event loop whether it
-            // looks different, and is drawn in the next.
+            // looks different, and is drawn in the next; on X the server
+            // shows the drawing when it has taken it, in its own time. What
+            // a row left behind wrongly stays, so the wait ends without it.
             QApplication::processEvents();
             QApplication::processEvents();
-            const QImage shown = OnScreen(w.ListView1);
-            const QImage fresh = w.ListView1->grab().toImage().convertToFormat(QImage::Format_RGB32);
-            EXPECT_TRUE(shown == fresh) << step;
+            const auto freshlyDrawn = [&] {
+                return OnScreen(w.ListView1) == w.ListView1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            };
+            EXPECT_TRUE(qvtest::WaitFor(freshlyDrawn, 5000)) << step;
         };
         // Few rows: each new one lands in view.
         for (int i = 0; i < 3; ++i) w.Calls->AddRow(Call(i));
