@@ -3,6 +3,7 @@
 #include "monitor/core/calls/TextFit.h"
 #include "monitor/mainwindow/WindowHelpers.h"
 #include "monitor/phonebook/DbError.h"
+#include "monitor/phonebook/NameOrder.h"
 #include "monitor/phonebook/TextMatch.h"
 #include "monitor/phonebook/window/Phonebook.h"
 #include "platform/AnsiText.h"
@@ -26,6 +27,7 @@ Search*& current() {
 }
 
 constexpr int kRecordRole = Qt::UserRole;
+constexpr int kSortKeyRole = Qt::UserRole + 1;
 
 }  // namespace
 
@@ -104,9 +106,11 @@ void Search::AddResult(const std::string& text, long long record) {
         if (lResults->item(i)->text().compare(entry, Qt::CaseInsensitive) == 0) return;
     auto* item = new QListWidgetItem(entry);
     item->setData(kRecordRole, QVariant::fromValue<qlonglong>(record));
-    // Sorted as a list box sorts: letter case ignored.
+    // In the phonebook list's order, each entry's key made once.
+    const QByteArray key = QByteArray::fromStdString(phonebook::NameSortKey(text));
+    item->setData(kSortKeyRole, key);
     int at = 0;
-    while (at < lResults->count() && lResults->item(at)->text().compare(entry, Qt::CaseInsensitive) < 0) ++at;
+    while (at < lResults->count() && lResults->item(at)->data(kSortKeyRole).toByteArray() < key) ++at;
     lResults->insertItem(at, item);
     lResults->repaint();
 }

@@ -1,10 +1,12 @@
-// The name list: one entry "Last, First" per live record, sorted, each
-// entry holding its record number, so namesakes stay apart.
+// The name list: one entry "Last, First" per live record, sorted as a user
+// reads names (NameOrder.h), each entry holding its record number, so
+// namesakes stay apart.
 #include "monitor/phonebook/window/Phonebook.h"
 
 #include "monitor/core/calls/TextFit.h"
 #include "monitor/mainwindow/fMain.h"
 #include "monitor/phonebook/DbError.h"
+#include "monitor/phonebook/NameOrder.h"
 #include "monitor/phonebook/TextMatch.h"
 #include "monitor/phonebook/window/PhonebookErrors.h"
 #include "platform/AnsiText.h"
@@ -13,6 +15,7 @@
 #include <QListWidget>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace phonebookwindow {
@@ -26,16 +29,13 @@ constexpr int kRecordRole = Qt::UserRole;
 RecordNo RecordOf(const QListWidgetItem* item) { return item->data(kRecordRole).toLongLong(); }
 
 struct Entry {
-    QString text;
+    std::string text;  // as stored, Windows-1252
+    std::string key;   // its sort key, made once
     RecordNo record;
 };
 
-// As a sorted list box orders its entries: letter case ignored; namesakes
-// in file order.
-bool Before(const Entry& a, const Entry& b) {
-    const int order = QString::compare(a.text, b.text, Qt::CaseInsensitive);
-    return order != 0 ? order < 0 : a.record < b.record;
-}
+// Namesakes in file order.
+bool Before(const Entry& a, const Entry& b) { return a.key != b.key ? a.key < b.key : a.record < b.record; }
 
 }  // namespace
 
@@ -49,14 +49,16 @@ void Phonebook::FillList() {
             if (db.RecordCount() > 0) {
                 List1->setEnabled(false);
                 List1->setUpdatesEnabled(false);
-                for (db.MoveFirst(); !db.Eof(); db.MoveNext())
-                    if (!db.Deleted())
-                        entries.push_back({platform::FromAnsi(db.Field("Last") + ", " + db.Field("First")),
-                                           db.CurrentRecord()});
+                for (db.MoveFirst(); !db.Eof(); db.MoveNext()) {
+                    if (db.Deleted()) continue;
+                    std::string text = db.Field("Last") + ", " + db.Field("First");
+                    std::string key = phonebook::NameSortKey(text);
+                    entries.push_back({std::move(text), std::move(key), db.CurrentRecord()});
+                }
             }
             std::sort(entries.begin(), entries.end(), Before);
             for (const Entry& entry : entries) {
-                auto* item = new QListWidgetItem(entry.text);
+                auto* item = new QListWidgetItem(platform::FromAnsi(entry.text));
                 item->setData(kRecordRole, QVariant::fromValue<qlonglong>(entry.record));
                 List1->addItem(item);
             }

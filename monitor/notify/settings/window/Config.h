@@ -8,8 +8,9 @@
 // help, keys, closing), Config_Pages.cpp (the controls of each page),
 // Config_Loading.cpp (the values the controls take when it opens and their
 // small handlers), Config_UnitRules.cpp (model, port and LAN role),
-// Config_Apply.cpp, Config_Blocking.cpp and Config_Tools.cpp (schedules,
-// mask, colour, speech test, demos).
+// Config_Apply.cpp, Config_StoredKeys.cpp (which keys Apply stores),
+// Config_Blocking.cpp and Config_Tools.cpp (schedules, mask, colour, speech
+// test, demos).
 #include "monitor/mainwindow/clsGradient.h"
 #include "monitor/notify/settings/window/ConfigSeams.h"
 
@@ -17,7 +18,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -38,6 +42,10 @@ struct fMainSeams;
 
 namespace notify {
 class clsSpeech;
+}
+
+namespace settings {
+struct UserKey;
 }
 
 namespace settingsdialog {
@@ -293,11 +301,35 @@ private:
     void ApplyPagerAndMail();
     void ApplySpeech();
     void ApplySchedules();
-    void WriteKeys();
     void ApplyHistory();
     void ApplyLinePanels(bool linesChanged);
     void ApplyPaths();
     std::string StoredPasswordForm();
+
+    // Config_StoredKeys.cpp. One key Apply may store: where it lives and
+    // the value the dialog's controls stand for now.
+    struct StoredKey {
+        const char* section;
+        const char* key;
+        std::string value;
+        const settings::UserKey* user = nullptr;  // a key of the per-user store, not the file
+        std::function<std::string()> storedForm;  // what is written, when not the value itself
+        std::string Where() const;
+    };
+    std::vector<StoredKey> StoredKeys();
+    void RememberLoadedValues();
+    // The key's value differs from the one the dialog opened with (or last
+    // stored): the user changed it.
+    bool Changed(const char* section, const char* key);
+    void WriteKeys();
+    // The LAN role Apply gives this PC for the dialog's choices.
+    struct LanRole {
+        bool server = false;
+        bool client = false;
+    };
+    LanRole ChosenLanRole() const;
+    bool EthernetChosen() const;
+    std::string AbandonedOutDialText() const;
 
     // Config_Blocking.cpp
     void LoadBlockingPage();
@@ -316,15 +348,15 @@ private:
     bool viewingMemory_ = false;
     bool loaded_ = false;
     // The Blocking page took the stored toggles and switch: only then does
-    // Apply build and store them from its boxes.
+    // Apply build the unit's toggles and set the switch from its boxes.
     bool blockingLoaded_ = false;
-    // The user picked a voice: only then do Apply and the file change it.
-    bool voiceChosen_ = false;
-    // The stored password as read: kept when the box was not changed and
-    // the stored value could not be opened.
+    // What each key stood for when the dialog opened, then what Apply last
+    // stored, by StoredKey::Where(): Apply stores a key only when it
+    // differs, so a control the dialog did not load, or shows cleared
+    // because it is disabled, leaves the file as it was.
+    std::map<std::string, std::string> loadedValues_;
+    // The stored password as read: kept when it could not be protected.
     std::string storedPassword_;
-    std::string loadedPassword_;
-    bool passwordUnreadable_ = false;
     bool passwordOlderForm_ = false;
 };
 

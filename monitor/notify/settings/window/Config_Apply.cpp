@@ -1,6 +1,9 @@
 // "&Apply": every choice of the dialog reaches the running program, then
-// every key is stored, one write a key, so one failed write loses no other.
+// every key the user changed is stored (Config_StoredKeys.cpp), one write a
+// key, so one failed write loses no other.
 #include "monitor/notify/settings/window/Config.h"
+
+#include "monitor/notify/settings/window/ControlText.h"
 
 #include "common/DataFolders.h"
 #include "monitor/core/logs/StatusText.h"
@@ -13,7 +16,6 @@
 #include "monitor/notify/mail/StoredPassword.h"
 #include "monitor/notify/settings/BlockListText.h"
 #include "monitor/notify/settings/ModelList.h"
-#include "monitor/notify/settings/ScheduleText.h"
 #include "monitor/notify/speech/clsSpeech.h"
 #include "platform/AnsiText.h"
 #include "platform/MessageBoxes.h"
@@ -27,7 +29,6 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include <cctype>
 
@@ -38,22 +39,11 @@ using platform::ToAnsi;
 
 namespace {
 
-std::string Trimmed(const QString& text) { return ToAnsi(text.trimmed()); }
-std::string Flag(bool on) { return on ? "1" : "0"; }
-std::string Flag(const QCheckBox* box) { return Flag(box->isChecked()); }
-
 bool AllDigits(const std::string& text) {
     if (text.empty()) return false;
     for (char c : text)
         if (!std::isdigit(static_cast<unsigned char>(c))) return false;
     return true;
-}
-
-std::string DigitsOf(const QString& text) {
-    std::string digits;
-    for (char c : ToAnsi(text))
-        if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
-    return digits;
 }
 
 void ShowButton(mainwindow::fMain& w, const char* key, bool on) {
@@ -105,7 +95,6 @@ void Config::OkButton_Click() {
     ApplySchedules();
     WriteKeys();
     DataFolders::TidyIniFile(window_.Settings->IniPath());
-    window_.Settings->WriteUser(keys::Filter, window_.Settings->Filter);
     ApplyHistory();
     cmdExit->setEnabled(true);
     ApplyLinePanels(linesChanged);
@@ -220,22 +209,19 @@ void Config::ApplyModelCommands() {
     s.DebugSMTP = chkDebugSMTP->isChecked();
     s.DebugPaging = chkDebugPager->isChecked();
     if (window_.pLCD) window_.pLCD->SetWindowColour(window_.WndColor);
+    // The box shows the grid's size when the dialog opened; one that found
+    // no grid to read keeps its design text, which is no choice to apply.
     const std::string font = ToAnsi(cmbGridFont->currentText());
-    if (AllDigits(font) && font.size() < 4 && window_.grid1) window_.grid1->SetFontSize(std::stoi(font));
-
-    const std::string abandoned =
-        !fpIncomplete->isChecked() ? "0" : oLessThan[0]->isChecked() ? "7" : oLessThan[1]->isChecked() ? "10" : "0";
-    window_.AbandonedOutDial = std::stoi(abandoned);
+    if (AllDigits(font) && font.size() < 4 && window_.grid1 && Changed("Options", "LineStatusGridFont"))
+        window_.grid1->SetFontSize(std::stoi(font));
+    window_.AbandonedOutDial = std::stoi(AbandonedOutDialText());
 }
 
 void Config::ApplyLanRole() {
     settings::AppSettings& s = *window_.Settings;
-    if (!window_.IsEthernet && s.DrolmAttached) {
-        m_bClientMode = false;
-    } else {
-        m_bClientMode = true;
-        m_bServerMode = false;
-    }
+    const LanRole role = ChosenLanRole();
+    m_bServerMode = role.server;
+    m_bClientMode = role.client;
     s.NetServer = m_bServerMode ? 1 : 0;
     s.NetClient = m_bClientMode;
     if (cPhonebook->isChecked() != s.SharePhonebook) m_bPhonebookChanged = true;
@@ -295,14 +281,17 @@ void Config::ApplyPagerAndMail() {
 }
 
 void Config::ApplySpeech() {
+    // Only what the user changed: the page shows the stored speech, which
+    // the speech object also starts from when the main window makes it
+    // after a dialog opened early.
     if (notify::clsSpeech* speech = Speech()) {
-        if (voiceChosen_ && cboVoices->currentIndex() >= 0) {
+        if (Changed("Options", "SpeechVoiceName") && cboVoices->currentIndex() >= 0) {
             speech->VoiceName(ToAnsi(cboVoices->currentText()));
             speech->SapiVersion(std::to_string(cboVoices->currentData().toInt()));
             speech->FindVoiceIndex();
         }
-        speech->Speed(SliderSpeed->value());
-        speech->Volume(SliderVolume->value());
+        if (Changed("Options", "SpeechSpeed")) speech->Speed(SliderSpeed->value());
+        if (Changed("Options", "SpeechVolume")) speech->Volume(SliderVolume->value());
     }
     const std::string repeat = DigitsOf(tRepeat->text());
     window_.Settings->SpeechRepeat = repeat.empty() || repeat.size() > 4 ? 0 : std::stoi(repeat);
@@ -310,95 +299,11 @@ void Config::ApplySpeech() {
 
 std::string Config::StoredPasswordForm() {
     const std::string typed = ToAnsi(tPassword->text());
-    // A stored password this user's key cannot open stays as stored while
-    // the box was left alone: writing it anew would lose it.
-    if (passwordUnreadable_ && typed == loadedPassword_) return storedPassword_;
     std::string error;
     if (const std::optional<std::string> stored = mail::StoredFormOf(typed, &error)) return *stored;
     platform::ShowBox("The e-mail password could not be protected and was not saved.\r\n" + error,
                       platform::Buttons::OK, platform::Icon::Exclamation, "Error Saving Setting");
     return storedPassword_;
-}
-
-void Config::WriteKeys() {
-    settings::AppSettings& s = *window_.Settings;
-    auto put = [&s](const char* section, const char* key, const std::string& value) { s.WriteIni(section, key, value); };
-    std::vector<bool> mailLines;
-    for (int i = 0; i < LVMailOnly->topLevelItemCount(); ++i) mailLines.push_back(IsLViewChecked(i));
-
-    put("Ports", "DrolmHardware", std::to_string(window_.DrolmHardware));
-    put("Ports", "HardwareName", window_.HardwareName);
-    if (RulesOf(window_.DrolmHardware).blocking && blockingLoaded_) put("Ports", "DrolmToggles", m_sToggles);
-    put("Ports", "ActiveLines", Trimmed(tActiveLines->text()));
-    // Only the port's number is stored, never the " - Busy" of its entry.
-    if (!window_.IsEthernet) put("Ports", "DrolmPort", std::to_string(std::atoi(Trimmed(cboPorts->currentText()).c_str())));
-    put("Ports", "DownLoad", Flag(cDownload));
-    put("Ports", "EraseMemory", Flag(cEraseMem));
-    put("Ports", "WhiteList", Flag(cBlockPassCalls[1]));
-    if (blockingLoaded_) put("Ports", "IgnoreBlocked", Flag(cLogBlocked));
-    put("Network", "Drolm_Attached", Flag(cDrolm_Attached));
-    put("Network", "NetServer", std::to_string(s.NetServer));
-    put("Network", "NetClient", Flag(s.NetClient));
-    put("Network", "LocalIP", seams_.LocalIP ? seams_.LocalIP() : "");
-    put("Network", "SharePhonebook", Flag(s.SharePhonebook));
-    put("Network", "ShareLogs", Flag(s.ShareLogs));
-    put("Network", "FilterLine", ToAnsi(txtFilterLine->text()));
-    s.WriteUser(keys::AbandonedOutDial, std::to_string(window_.AbandonedOutDial));
-    put("Debug", "Hardware", Flag(chkDebugHardware));
-    put("Debug", "Network", Flag(chkDebugLAN));
-    put("Debug", "SMTP", Flag(chkDebugSMTP));
-    put("Debug", "Paging", Flag(chkDebugPager));
-    put("Options", "ClickX", Flag(oClickX[0]->isChecked()));
-    put("Options", "PopToTop", Flag(chkPopMain));
-    put("Options", "TrayBalloon", Flag(chkPopBalloon));
-    put("Options", "PopMessenger", Flag(fpMessangerPops->isChecked()));
-    put("PhoneBook", "PopContact", Flag(chkPopPhonebook));
-    put("Options", "StackSide", Flag(oStackSide[1]->isChecked()));
-    put("Options", "EnableAutoCloseSettings", Flag(fpAutoClose->isChecked()));
-    put("Options", "AutoClosePopUp", Flag(oAutoClose[0]->isChecked()));
-    put("Options", "AutoClosePopUpEndCall", Flag(oAutoClose[1]->isChecked()));
-    put("Options", "AutoClosePopTime1", DigitsOf(ClosePopupTime[0]->text()));
-    put("Options", "AutoClosePopTime2", DigitsOf(ClosePopupTime[1]->text()));
-    put("Options", "PopTimeMatters", Flag(chkPopTM));
-    put("Options", "Wnd_Color", std::to_string(window_.WndColor));
-    put("Options", "SpeechRepeat", ToAnsi(tRepeat->text()));
-    put("Options", "SpeechSpeed", std::to_string(SliderSpeed->value()));
-    put("Options", "SpeechVolume", std::to_string(SliderVolume->value()));
-    if (notify::clsSpeech* speech = Speech(); speech && voiceChosen_) {
-        put("Options", "SpeechSapiVersion", speech->SapiVersion());
-        put("Options", "SpeechVoiceName", speech->VoiceName());
-    }
-    put("Options", "LineStatusGridFont", ToAnsi(cmbGridFont->currentText()));
-    const settings::AlertSchedule& a = s.Schedule;
-    put("Schedule", "SpeechStart", std::to_string(a.SpeechStartSlot));
-    put("Schedule", "SpeechEnd", std::to_string(a.SpeechEndSlot));
-    put("Schedule", "PageStart", std::to_string(a.PageStartSlot));
-    put("Schedule", "PageEnd", std::to_string(a.PageEndSlot));
-    put("Schedule", "MailStart", std::to_string(a.MailStartSlot));
-    put("Schedule", "MailEnd", std::to_string(a.MailEndSlot));
-    put("Call Logging", "ScrollBack", Trimmed(tHist->text()));
-    put("Caller ID", "StripPrefix", Flag(chkStrip9));
-    put("Email", "SMTPSERVER", ToAnsi(tSMTP->text()));
-    put("Email", "TOIDS", ToAnsi(tTO->text()));
-    put("Email", "ReplyTo", ToAnsi(tReplyTo->text()));
-    put("Email", "Subject", ToAnsi(tSubject->text()));
-    put("Email", "CIDisSubject", Flag(s.CIDisSubject));
-    put("Email", "CCIDS", ToAnsi(tCC->text()));
-    put("Email", "Authenticate", Flag(frpAuth->isChecked()));
-    put("Email", "Login", ToAnsi(tLogin->text()));
-    put("Email", "Password", StoredPasswordForm());
-    put("Email", "MailOnlyLines", MailLinesText(mailLines));
-    put("Pager", "Type", std::to_string(s.PagerType));
-    put("Pager", "NumericService", ToAnsi(tNumService->text()));
-    put("Pager", "PauseChar", ToAnsi(tPauseChar->text()));
-    put("Pager", "PageSuffix", ToAnsi(tSuffix->text()));
-    put("Pager", "ServiceNumber", ToAnsi(tAlphaService->text()));
-    put("Pager", "PagerID", ToAnsi(tAlphaPin->text()));
-    put("Pager", "Init", s.PagerInit);
-    put("Pager", "CommSettings", ToAnsi(tSettings->text()));
-    put("Pager", "Stamp", Flag(cStamp));
-    put("Pager", "FormatAlpha", Flag(cTidyPage));
-    put("Pager", "PageOnlyIf", Flag(cPageOnly));
 }
 
 void Config::ApplyHistory() {

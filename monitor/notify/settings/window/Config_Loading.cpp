@@ -91,7 +91,6 @@ void Config::ConnectHandlers() {
     connect(fpAutoClose, &QGroupBox::toggled, this, [this] { fpAutoClose_Click(); });
     connect(cPageOnly, &QCheckBox::clicked, this, [this] { cPageOnly_Click(); });
     connect(tHist, &QLineEdit::textEdited, this, [this] { m_bHistoryChanged = true; });
-    connect(cboVoices, &QComboBox::activated, this, [this] { voiceChosen_ = true; });
 
     connect(cGetBlocked, &QPushButton::clicked, this, [this] { cGetBlocked_Click(); });
     connect(cClearBlocked, &QPushButton::clicked, this, [this] { cClearBlocked_Click(); });
@@ -147,6 +146,7 @@ void Config::Form_Load() {
     modDoEvents::DoEventsIfInput();
     tFocus->setFocus();
     ContinueLoading();
+    RememberLoadedValues();
     m_bLoading = false;
     loaded_ = true;
 }
@@ -164,7 +164,9 @@ void Config::ContinueLoading() {
     chkDebugHardware->setChecked(s.DebugHardware);
     chkDebugSMTP->setChecked(s.DebugSMTP);
     chkDebugPager->setChecked(s.DebugPaging);
-    (s.Read(keys::ClickX, 1) != 0 ? oClickX[0] : oClickX[1])->setChecked(true);
+    // What the close box does: without the key it hides the window in the
+    // tray, and the page must not offer the other as the state in force.
+    (s.ReadFlag(keys::ClickX) ? oClickX[0] : oClickX[1])->setChecked(true);
 
     const std::string abandoned = s.Read(keys::AbandonedOutDial);
     if (abandoned == "0") {
@@ -182,9 +184,9 @@ void Config::ContinueLoading() {
     oStackSide[window_.StackSide == 0 ? 0 : 1]->setChecked(true);
     fpMessangerPops->setChecked(s.ReadFlag(keys::PopMessenger));
     fpMessangerPops_Click();
-    // A frame's caption box starts ticked; a disabled one must show, and
-    // Apply store, the cleared state the box stands for.
-    fpAutoClose->setChecked(fpAutoClose->isEnabled() && s.ReadFlag(keys::EnableAutoCloseSettings));
+    // Loaded as stored while messenger pop-ups are off too, greyed: ticking
+    // those brings back the closing the file holds, not an empty one.
+    fpAutoClose->setChecked(s.ReadFlag(keys::EnableAutoCloseSettings));
     fpAutoClose_Click();
     if (s.Read(keys::AutoClosePopUp) == 1) {
         oAutoClose[0]->setChecked(true);
@@ -246,23 +248,27 @@ void Config::LoadMailLines() {
 void Config::LoadPassword() {
     storedPassword_ = ReadText(*window_.Settings, keys::Password, "");
     const mail::PasswordRead read = mail::PasswordFromStored(storedPassword_);
-    passwordUnreadable_ = !read.error.empty();
     passwordOlderForm_ = read.olderForm;
-    loadedPassword_ = read.clear;
     tPassword->setText(FromAnsi(read.clear));
 }
 
 void Config::LoadVoices() {
-    notify::clsSpeech* speech = Speech();
+    // From the settings as the speech object takes them, made or not: the
+    // main window makes it only at the end of its load, and a dialog opened
+    // before then must not show, nor Apply store, no voice and zeros.
+    const settings::AppSettings& s = *window_.Settings;
+    notify::clsSpeech stored;
+    stored.SapiVersion(std::to_string(s.Read(keys::SpeechSapiVersion)));
+    stored.VoiceName(s.ReadAtLoad(keys::SpeechVoiceName));
+    stored.Speed(s.Read(keys::SpeechSpeed));
+    stored.Volume(s.Read(keys::SpeechVolume));
     cboVoices->clear();
-    if (!speech) return;
-    speech->FillVoiceList(cboVoices);
+    stored.FillVoiceList(cboVoices);
     // The voice calls are spoken with, which is the engine's default while
     // none is stored; the list's first voice would only look chosen.
-    cboVoices->setCurrentIndex(cboVoices->findText(FromAnsi(speech->VoiceInUse())));
-    voiceChosen_ = false;
-    SliderSpeed->setValue(speech->Speed());
-    SliderVolume->setValue(speech->Volume());
+    cboVoices->setCurrentIndex(cboVoices->findText(FromAnsi(stored.VoiceInUse())));
+    SliderSpeed->setValue(stored.Speed());
+    SliderVolume->setValue(stored.Volume());
 }
 
 void Config::cSubject_Click() {

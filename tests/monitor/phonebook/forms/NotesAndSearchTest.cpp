@@ -155,6 +155,18 @@ TEST_F(SearchTest, APhraseInAnyTextFieldListsEachContactOnce) {
     EXPECT_THAT(platform::testing::LayoutFaults(s), IsEmpty());
 }
 
+// The results stand in the phonebook list's order: accented names beside
+// their base letters.
+TEST_F(SearchTest, FoundNamesWithAccentsStandBesideTheirBaseLetters) {
+    Contact({{"First", "Zo\xEB"}, {"Last", "\xD8" "deg\xE5rd"}, {"City", "Oslo"}, {"Phone1", "5550000001"}});
+    Contact({{"First", "Kari"}, {"Last", "Olsen"}, {"City", "Oslo"}, {"Phone1", "5550000002"}});
+    Contact({{"First", "\xC9mile"}, {"Last", "\xD8" "deg\xE5rd"}, {"City", "Oslo"}, {"Phone1", "5550000003"}});
+    Contact({{"First", "Paul"}, {"Last", "Zimmer"}, {"City", "Oslo"}, {"Phone1", "5550000004"}});
+    Search& s = Window();
+    EXPECT_THAT(Find(s, "oslo"), ElementsAre("\xC3\x98" "deg\xC3\xA5rd, \xC3\x89mile", "\xC3\x98" "deg\xC3\xA5rd, Zo\xC3\xAB",
+                                             "Olsen, Kari", "Zimmer, Paul"));
+}
+
 TEST_F(SearchTest, BlanksAreNoPhraseAndDeletedContactsAreNotFound) {
     Contact({{"First", "Gone"}, {"Last", "Away"}, {"Phone1", "5550000001"}});
     Contact({{"First", "Still"}, {"Last", "Here"}, {"Phone1", "5550000002"}});

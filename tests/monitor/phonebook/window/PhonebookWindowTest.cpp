@@ -59,6 +59,27 @@ TEST_F(PhonebookWindowTest, ListHoldsLiveRecordsSortedAndNamesakesApart) {
     EXPECT_EQ(w.tPhone[0]->text().toStdString(), "(555) 987-6543");
 }
 
+// Names with accents stand beside their base letter, as a user looks for
+// them, not after "Z" by their byte values; the file keeps its order.
+TEST_F(PhonebookWindowTest, ListSortsNamesWithAccentsBesideTheirBaseLetters) {
+    const std::vector<const char*> added{"\xD8" "deg\xE5rd|Zo\xEB", "Zimmer|Paul", "\xD8" "deg\xE5rd|\xC9mile",
+                                         "\xC9tienne|Marc", "Olsen|Kari", "Eastwood|Clint", "\xC5" "berg|Lena",
+                                         "Oakley|Ann"};
+    for (const std::string both : added) {
+        const std::size_t bar = both.find('|');
+        Contact({{"Last", both.substr(0, bar)}, {"First", both.substr(bar + 1)}, {"Phone1", "5551234567"}});
+    }
+    const std::string file = DataFolders::DataPath() + "/contacts.dat";
+    const std::string before = qvtest::ReadFile(file);
+    Phonebook& w = Open();
+    EXPECT_EQ(Entries(w), (std::vector<std::string>{"\xC3\x85" "berg, Lena", "Eastwood, Clint", "\xC3\x89tienne, Marc",
+                                                    "Oakley, Ann", "\xC3\x98" "deg\xC3\xA5rd, \xC3\x89mile",
+                                                    "\xC3\x98" "deg\xC3\xA5rd, Zo\xC3\xAB", "Olsen, Kari",
+                                                    "Zimmer, Paul"}));
+    CloseWindow();
+    EXPECT_EQ(qvtest::ReadFile(file), before);
+}
+
 TEST_F(PhonebookWindowTest, RecordShowsItsFieldsIconsAndFlags) {
     Contact({{"First", "Ada"}, {"Last", "Byron"}, {"Company", "Engines Ltd"}, {"PrimaryID", "-1"},
              {"Address", "12 Loom Lane\r\nFloor 2"}, {"City", "London"}, {"State", "LN"}, {"PostalCode", "W1"},

@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +98,16 @@ protected:
 
     // The window on the fixture file as it is now, and the dialog on it.
     Config& Open() {
+        LoadWindow();
+        dialog_ = Config::Open(*window_, DialogSeams());
+        return *dialog_;
+    }
+
+    // The window loaded on the fixture file as it is now; its "&Settings"
+    // command opens the dialog with the test's seams. beforeSpeech_ runs
+    // while the window loads, shown with its unit driver, just before the
+    // speech object is made.
+    mainwindow::fMain& LoadWindow() {
         mainwindow::fMainSeams seams;
         notify::AlertServices services;
         if (realMail_) {
@@ -118,13 +129,20 @@ protected:
         };
         seams.StartNetwork = [this](mainwindow::fMain&) { lan_.push_back("StartNet"); };
         seams.SayGoodbye = [this](mainwindow::fMain&) { lan_.push_back("Goodbye"); };
+        seams.StartupDownload = [this](mainwindow::fMain& w) {
+            if (beforeSpeech_) beforeSpeech_(w);
+        };
+        seams.OpenSettings = [this](mainwindow::fMain& w) { dialog_ = Config::Open(w, DialogSeams()); };
         window_ = std::make_unique<mainwindow::fMain>(ini_, std::move(seams));
         window_->Form_Load();
         window_->Settings->SoundCardPresent = true;
         parts_ = notify::AlertPartsOf(*window_);
         driverLog_.clear();
         lan_.clear();
+        return *window_;
+    }
 
+    ConfigSeams DialogSeams() {
         ConfigSeams s;
         s.LocalIP = [] { return std::string("127.0.0.1"); };
         if (!desktopInputBox_) s.InputBox = [this](QWidget*, const std::string& prompt, const std::string& title, const std::string& def,
@@ -148,8 +166,7 @@ protected:
         };
         s.Ports = tablePorts_ ? &ports_ : nullptr;
         if (desktopInputBox_) UseDesktopDialogs(s);
-        dialog_ = Config::Open(*window_, s);
-        return *dialog_;
+        return s;
     }
 
     std::vector<std::string> driverLog_;
@@ -167,6 +184,7 @@ protected:
     std::optional<std::string> folder_;
     bool desktopFolderDialog_ = false;  // true: folders are chosen in the real dialog
     std::vector<std::string> edited_;
+    std::function<void(mainwindow::fMain&)> beforeSpeech_;
 };
 
 }  // namespace settingsdialog::testing

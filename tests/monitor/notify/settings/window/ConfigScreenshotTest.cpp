@@ -93,6 +93,20 @@ TEST_F(SettingsScreens, EveryPageIsWrittenAsAPicture) {
     }
 }
 
+// Messenger pop-ups off: the closing the file holds stands greyed in its
+// frame, as it comes back when they are switched on.
+TEST_F(SettingsScreens, PopupsWithMessengerPopupsOffShowTheStoredClosingGreyed) {
+    Set("Options", "PopMessenger", "0");
+    Set("Options", "AutoClosePopTime1", "12");
+    Config& c = Open();
+    c.SelectTab("Popups");
+    for (int n = 0; n < 10; ++n) QApplication::processEvents();
+    EXPECT_THAT(platform::testing::LayoutFaults(c), ::testing::IsEmpty());
+    const QString folder = QString::fromStdString(qvtest::BinFolder()) + "/../settings-screens";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(c.grab().save(folder + "/settings-popups-messenger-off.png"));
+}
+
 // "Add Numbers" asks at the dialog's left plus a quarter of its width and
 // its top plus a third of its height, as the window manager shows it.
 TEST_F(SettingsScreens, AddNumbersAsksAtAQuarterAndAThirdOfTheDialog) {

@@ -5,6 +5,7 @@
 
 #include "common/DataFolders.h"
 #include "monitor/core/logs/StatusText.h"
+#include "monitor/mainwindow/LineStatusGrid.h"
 #include "monitor/notify/popup/frmMessenger.h"
 #include "platform/ProfileFile.h"
 #include "monitor/notify/mail/StoredPassword.h"
@@ -33,11 +34,15 @@
 #include <QTreeWidget>
 #include <gmock/gmock.h>
 
+#include <array>
+#include <utility>
+
 namespace settingsdialog::testing {
 namespace {
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
 std::string Text(const QLineEdit* box) { return platform::ToAnsi(box->text()); }
@@ -53,6 +58,18 @@ std::vector<std::string> Entries(const QComboBox* box) {
 void ClickCaptionBox(QGroupBox* frame) {
     frame->setChecked(!frame->isChecked());
     emit frame->clicked(frame->isChecked());
+}
+
+// A file's lines, so a difference names its line.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text) {
+        if (c != '\n') line += c;
+        else lines.push_back(std::exchange(line, {}));
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
 }
 
 std::vector<std::string> Tabs(const Config& c) {
@@ -136,7 +153,8 @@ TEST_F(ConfigFixture, FixtureFileLoadsIntoEveryPage) {
 TEST_F(ConfigFixture, FirstStartWithoutKeysShowsTheDefaults) {
     qvtest::WriteFile(ini_, "");
     Config& c = Open();
-    EXPECT_TRUE(c.oClickX[0]->isChecked());
+    // What the close box does without the key: it hides the window.
+    EXPECT_TRUE(c.oClickX[1]->isChecked());
     EXPECT_EQ(Text(c.tHist), "1");
     EXPECT_EQ(Text(c.ClosePopupTime[0]), "");
     EXPECT_EQ(Text(c.ClosePopupTime[1]), "");
@@ -154,15 +172,111 @@ TEST_F(ConfigFixture, FirstStartWithoutKeysShowsTheDefaults) {
     EXPECT_FALSE(c.fpPagertype[1]->isChecked());
 }
 
-TEST_F(ConfigFixture, AutoClosingWithoutMessengerPopupsIsShownAndStoredOff) {
+TEST_F(ConfigFixture, AutoClosingWithoutMessengerPopupsOrItsKeyIsShownOffAndLeftUnstored) {
     Set("Options", "PopMessenger", "0");
     platform::profile::WriteString(ini_, "Options", "EnableAutoCloseSettings", std::nullopt);
     Config& c = Open();
     EXPECT_FALSE(c.fpAutoClose->isEnabled());
     EXPECT_FALSE(c.fpAutoClose->isChecked());
     c.OkButton_Click();
-    EXPECT_EQ(Ini("Options", "EnableAutoCloseSettings"), "0");
+    EXPECT_EQ(Ini("Options", "EnableAutoCloseSettings"), "<none>");
     EXPECT_EQ(Ini("Options", "PopMessenger"), "0");
+}
+
+// Messenger pop-ups off: the closing the file holds is shown greyed, kept by
+// an Apply, and in force again once the user ticks messenger pop-ups.
+TEST_F(ConfigFixture, AutoClosingIsKeptAsStoredWhileMessengerPopupsAreOff) {
+    Set("Options", "PopMessenger", "0");
+    Set("Options", "AutoClosePopTime1", "12");
+    Config& c = Open();
+    EXPECT_FALSE(c.fpAutoClose->isEnabled());
+    EXPECT_TRUE(c.fpAutoClose->isChecked());
+    EXPECT_TRUE(c.oAutoClose[0]->isChecked());
+    EXPECT_EQ(Text(c.ClosePopupTime[0]), "12");
+    const std::string before = qvtest::ReadFile(ini_);
+    c.OKbutton->click();
+    EXPECT_EQ(qvtest::ReadFile(ini_), before);
+    EXPECT_EQ(Ini("Options", "AutoClosePopTime1"), "12");
+    EXPECT_EQ(Ini("Options", "EnableAutoCloseSettings"), "1");
+
+    ClickCaptionBox(c.fpMessangerPops);
+    EXPECT_TRUE(c.fpAutoClose->isEnabled());
+    EXPECT_TRUE(c.ClosePopupTime[0]->isEnabled());
+    c.OKbutton->click();
+    EXPECT_EQ(Ini("Options", "PopMessenger"), "1");
+    EXPECT_EQ(Ini("Options", "EnableAutoCloseSettings"), "1");
+    EXPECT_EQ(Ini("Options", "AutoClosePopUp"), "1");
+    EXPECT_EQ(Ini("Options", "AutoClosePopTime1"), "12");
+}
+
+// Every page of the dialog, in the configurations that leave controls
+// unloaded, cleared or disabled: an Apply the user did not touch stores
+// nothing, in the file or the per-user store, and changes nothing the
+// file holds.
+TEST_F(ConfigFixture, AnUntouchedApplyStoresNothing) {
+    const std::string fixture = qvtest::DataFile("notify/settings/Quorvane-settings.ini");
+    const struct {
+        const char* name;
+        std::vector<std::array<const char*, 3>> keys;
+    } cases[] = {
+        {"a serial 4/8 unit serving the LAN", {}},
+        {"an Ethernet 4/8 unit",
+         {{"Ports", "HardwareName", "Whozz Calling 4/8 Deluxe (Ethernet)"}, {"Network", "SharePhonebook", "1"},
+          {"Network", "FilterLine", "2"}, {"Debug", "Network", "1"}, {"Ports", "DownLoad", "1"}}},
+        {"messenger pop-ups off",
+         {{"Options", "PopMessenger", "0"}, {"Options", "AutoClosePopTime1", "12"},
+          {"Options", "AutoClosePopUpEndCall", "1"}, {"Options", "AutoClosePopTime2", "4"}}},
+        {"a unit that reports no call end",
+         {{"Ports", "DrolmHardware", "5"}, {"Ports", "HardwareName", "Whozz Calling Lite/POS/Basic (Serial)"},
+          {"Options", "AutoClosePopUpEndCall", "1"}, {"Options", "AutoClosePopTime2", "3"},
+          {"Ports", "EraseMemory", "1"}}},
+        {"a unit without the Blocking page",
+         {{"Ports", "DrolmHardware", "3"}, {"Ports", "HardwareName", "Whozz Calling 2 Deluxe (Serial)"},
+          {"Ports", "WhiteList", "1"}}},
+        {"a model the list does not name", {{"Ports", "DrolmHardware", "7"}}},
+        {"a LAN client without the unit",
+         {{"Network", "Drolm_Attached", "0"}, {"Network", "NetServer", "0"}, {"Network", "NetClient", "1"},
+          {"Network", "ShareLogs", "1"}, {"Network", "FilterLine", "2"}}},
+        {"values the controls cannot show",
+         {{"Options", "SpeechVolume", "150"}, {"Options", "SpeechSpeed", "-30"},
+          {"Options", "LineStatusGridFont", "13"}, {"Schedule", "MailEnd", "99"}, {"Pager", "Type", "7"},
+          {"Options", "Wnd_Color", "0"}, {"Email", "Password", "~garbled"}, {"Options", "SpeechVoiceName", "Nobody"},
+          {"Options", "SpeechSapiVersion", "5"}, {"Options", "StackSide", "2"}}},
+        {"no keys at all", {}},
+    };
+    const std::string store = platform::userstore::StorePath(DataFolders::kApplicationTitle);
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        qvtest::WriteFile(ini_, std::string(t.name) == "no keys at all" ? "" : fixture);
+        platform::userstore::Write(DataFolders::kApplicationTitle, "CallHandling", "AbandonedOutDial", "5");
+        for (const auto& k : t.keys) Set(k[0], k[1], k[2]);
+        // Apply tidies the file's blank lines; what counts is its keys.
+        DataFolders::TidyIniFile(ini_);
+        Config& c = Open();
+        const int gridFont = window_->grid1->font().pointSize();
+        const std::vector<std::string> file = Lines(qvtest::ReadFile(ini_));
+        const std::vector<std::string> user = Lines(qvtest::ReadFile(store));
+        c.OKbutton->click();
+        EXPECT_THAT(Lines(qvtest::ReadFile(ini_)), ElementsAreArray(file));
+        EXPECT_THAT(Lines(qvtest::ReadFile(store)), ElementsAreArray(user));
+        EXPECT_EQ(window_->grid1->font().pointSize(), gridFont);
+        delete dialog_.data();
+        window_.reset();
+    }
+}
+
+// The close box's choice is stored when the user makes it, and again when
+// the user takes it back in the same opening.
+TEST_F(ConfigFixture, WhatTheCloseBoxDoesIsStoredWhenTheUserChoosesIt) {
+    platform::profile::WriteString(ini_, "Options", "ClickX", std::nullopt);
+    Config& c = Open();
+    c.SelectTab("Options");
+    c.oClickX[0]->click();
+    c.OkButton_Click();
+    EXPECT_EQ(Ini("Options", "ClickX"), "1");
+    c.oClickX[1]->click();
+    c.OkButton_Click();
+    EXPECT_EQ(Ini("Options", "ClickX"), "0");
 }
 
 TEST_F(ConfigFixture, MailLinesBeyondTheLineCountAreLeftOut) {
