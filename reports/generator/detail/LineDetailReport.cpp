@@ -74,7 +74,7 @@ bool LineDetailReport::Gather(std::int16_t first, std::int16_t last,
         });
 }
 
-void LineDetailReport::Section(std::int16_t line, const std::vector<std::string>& calls) {
+void LineDetailReport::Section(const std::vector<std::string>& calls) {
     std::int64_t seconds = 0;
     for (const std::string& call : calls) seconds += DetailRow::Print(window_, call);
     DetailRow::Totals(window_, static_cast<std::int64_t>(calls.size()), seconds);
@@ -102,7 +102,7 @@ void LineDetailReport::Print_Lines() {
     for (int n = first; n <= last; ++n) {
         const bool done = trap.Step(5, [&] {
             po.SetTitle(SectionTitle(n));
-            Section(static_cast<std::int16_t>(n), calls[static_cast<std::size_t>(n - first)]);
+            Section(calls[static_cast<std::size_t>(n - first)]);
             if (n < last) {
                 po.SetTitle(SectionTitle(n + 1));
                 po.NewPage();

@@ -21,7 +21,8 @@ private:
     // One walk over the log: the period's calls of each line of the range,
     // in log order. False when the log could not be read.
     bool Gather(std::int16_t first, std::int16_t last, std::vector<std::vector<std::string>>& calls);
-    void Section(std::int16_t line, const std::vector<std::string>& calls);
+    // One line's calls and their totals, under the title set for the line.
+    void Section(const std::vector<std::string>& calls);
 
     fReport& window_;
 };
