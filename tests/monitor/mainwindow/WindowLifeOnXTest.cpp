@@ -73,7 +73,9 @@ TEST_P(TrayRestoreOnX, TheWindowHidesInTheTrayAndComesBackEveryTime) {
     for (int cycle = 1; cycle <= 20 && !HasFailure(); ++cycle) {
         if (GetParam().byMinimise) XServerView::Minimise(w);
         else XServerView::CloseBox(w);
-        ASSERT_TRUE(qvtest::WaitFor([&] { return InTray(w); }, 3000)) << "cycle " << cycle << ": not hidden";
+        ASSERT_TRUE(qvtest::WaitFor([&] { return InTray(w); }, 3000))
+            << "cycle " << cycle << ": not hidden, WM_STATE " << static_cast<int>(x.State(w)) << ", viewable "
+            << x.Viewable(w) << ", Qt: minimised " << w.isMinimized() << ", hidden " << w.isHidden();
         if (GetParam().byMenu) {
             for (QAction* item : w.mTrayMenu->actions())
                 if (item->text() == "&Open") item->trigger();
