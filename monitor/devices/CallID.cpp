@@ -1,11 +1,14 @@
 // Construction, configuration and the serial port of the serial driver.
 #include "monitor/devices/CallID.h"
 
+#include "monitor/devices/UnitModel.h"
 #include "monitor/devices/WhozzRecord.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
 
 #include <QTimer>
+
+#include <algorithm>
 
 namespace devices {
 
@@ -135,7 +138,18 @@ bool CallID::OpenPort() {
     }
 }
 
-void CallID::Write(const std::string& text) { link_->Write(text); }
+void CallID::Write(const std::string& text) {
+    if (hardware_ == model::kRochelle || hardware_ == model::kYesIdentifier) {
+        // Enough to know the echoes of one initialisation.
+        constexpr std::size_t kCommandsKept = 8;
+        for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
+            end = std::min(text.find('\r', start), text.size());
+            if (end > start) sentCommands_.push_back(text.substr(start, end - start));
+        }
+        while (sentCommands_.size() > kCommandsKept) sentCommands_.pop_front();
+    }
+    link_->Write(text);
+}
 
 // Units read slowly: each character is followed by a pause in which events
 // keep being handled (the unit's replies arrive meanwhile).

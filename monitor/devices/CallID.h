@@ -9,6 +9,7 @@
 #include "monitor/devices/UnitDriver.h"
 
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <string>
@@ -110,6 +111,7 @@ private:
     bool WaitForProperties(int ms);
     void WritePaced(const std::string& text, int msAfterEach);
     void Write(const std::string& text);
+    bool IsEcho(const std::string& record) const;
 
     std::unique_ptr<SerialLink> link_;
     LineStateMachine lines_;
@@ -125,6 +127,10 @@ private:
     bool debugHardware_ = false;
     bool is2802_ = false;
     bool awaitingModel_ = false;  // a Rochelle unit's model reply is due
+    // The last commands written to a Rochelle or YES unit, without their
+    // CR: such a unit echoes its commands until ATE0 reaches it, and an
+    // echo is no answer.
+    std::deque<std::string> sentCommands_;
 
     std::string lineBuffer_;
     std::string blockListBuffer_;

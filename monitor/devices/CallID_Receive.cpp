@@ -167,7 +167,7 @@ void CallID::Route(const std::string& record) {
     }
     switch (hardware_) {
     case model::kRochelle:
-        if (awaitingModel_ && record.size() > 3) {
+        if (awaitingModel_ && record.size() > 3 && !IsEcho(record)) {
             is2802_ = record == "2802";
             awaitingModel_ = false;
         }
@@ -191,6 +191,11 @@ void CallID::Route(const std::string& record) {
     default:
         break;
     }
+}
+
+bool CallID::IsEcho(const std::string& record) const {
+    const std::string_view text = TrimBlanks(record);
+    return std::find(sentCommands_.begin(), sentCommands_.end(), text) != sentCommands_.end();
 }
 
 // The long error form; the record, when there is one, after the date.

@@ -102,8 +102,10 @@ void fMain::CallComplete(int CoLine, std::string& PhoneNumber, std::string& Call
 
     if (!Settings->ShareLogs && (!IsEthernet || WriteOwnLog) && !CallLogPath.empty()) {
         // The units' DTMF digits are not captured, so the digits column stays empty.
-        const calls::CallLogLine logLine{calls::FormatCallDate(now), TimeOfCall, number, CallerName, CoLine,
-                                         CallType, duration, ANSWERED != 0, Rings, ""};
+        // Dated, as timed, by the call's start: a download matches the
+        // unit's record of it by both.
+        const calls::CallLogLine logLine{calls::CallStartDate(now, TimeOfCall), TimeOfCall, number, CallerName,
+                                         CoLine, CallType, duration, ANSWERED != 0, Rings, ""};
         calls::AppendCallLogLine(CallLogPath, logLine, Settings->DebugHardware);
     }
 

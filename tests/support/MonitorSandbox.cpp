@@ -36,15 +36,18 @@ QProcessEnvironment MonitorSandbox::Environment() const {
     set("XDG_RUNTIME_DIR", root_ + "/run");
     set("QUORVANE_MSGBOX_LOG", root_ + "/boxes.log");
     set("QUORVANE_CALLER_LIST_LOG", root_ + "/rows.log");
-    for (const char* sanitizer : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
-        if (const char* value = std::getenv(sanitizer)) set(sanitizer, value);
+    // The time zone too: a test that needs midnight soon sets one.
+    for (const char* kept : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TZ"})
+        if (const char* value = std::getenv(kept)) set(kept, value);
     return env;
 }
 
-bool MonitorSandbox::StartOnPort(QProcess& monitor, const std::string& device) const {
+bool MonitorSandbox::StartOnPort(QProcess& monitor, const std::string& device,
+                                 const std::function<void()>& inChild) const {
     QProcessEnvironment env = Environment();
     env.insert("QUORVANE_COM1", QString::fromStdString(device));
     monitor.setProcessEnvironment(env);
+    if (inChild) monitor.setChildProcessModifier(inChild);
     monitor.setProcessChannelMode(QProcess::ForwardedChannels);
     monitor.start(QString::fromStdString(program_), {});
     return monitor.waitForStarted(5000);

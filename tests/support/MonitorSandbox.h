@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,14 @@ public:
     const std::string& Program() const { return program_; }  // the monitor's copy
     std::string Rows() const;                                // the caller-list rows so far
     // Exactly the environment the monitor gets: no display, no broadcast
-    // address; the sanitizers' options of this process kept.
+    // address; the sanitizers' options and the time zone (TZ) of this
+    // process kept.
     QProcessEnvironment Environment() const;
     // Starts the monitor in monitor with that environment, its first serial
     // port at the device given and its output on this process's; true once
-    // it runs.
-    bool StartOnPort(QProcess& monitor, const std::string& device) const;
+    // it runs. inChild, when given, runs in the child first (HeldWrites).
+    bool StartOnPort(QProcess& monitor, const std::string& device,
+                     const std::function<void()>& inChild = {}) const;
 
 private:
     std::string root_, data_, program_;

@@ -161,9 +161,16 @@ bool NetLab::Join(std::string& whyNot) {
 }
 
 QProcess& NetLab::Start(int host, const std::string& program, const QStringList& args,
-                        const QProcessEnvironment& env, QProcess::ProcessChannelMode channels) {
+                        const QProcessEnvironment& env, QProcess::ProcessChannelMode channels,
+                        const std::function<void()>& inChild) {
     auto process = std::make_unique<QProcess>();
-    DieWithParent(*process);
+    if (inChild)
+        process->setChildProcessModifier([inChild] {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            inChild();
+        });
+    else
+        DieWithParent(*process);
     process->setProcessChannelMode(channels);
     process->setProcessEnvironment(env);
     const QStringList command = Enter(host) + QStringList{QString::fromStdString(program)} + args;

@@ -21,6 +21,7 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,10 +42,12 @@ public:
     const std::string& Address(int host) const { return hosts_.at(static_cast<std::size_t>(host)).address; }
 
     // Starts program inside the host with exactly env; the lab keeps the
-    // process and ends it with itself when it still runs.
+    // process and ends it with itself when it still runs. inChild, when
+    // given, runs in the child before it enters the host (HeldWrites).
     QProcess& Start(int host, const std::string& program, const QStringList& args,
                     const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
-                    QProcess::ProcessChannelMode channels = QProcess::SeparateChannels);
+                    QProcess::ProcessChannelMode channels = QProcess::SeparateChannels,
+                    const std::function<void()>& inChild = {});
     // Runs a command inside the host to its end: its exit code, -1 when it
     // did not end within timeoutMs; stdout and stderr in output.
     int Run(int host, const QStringList& command, std::string* output = nullptr, int timeoutMs = 10000);

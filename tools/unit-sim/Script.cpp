@@ -1,9 +1,11 @@
 #include "tools/unit-sim/Script.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -76,6 +78,26 @@ bool Wait(const std::string& rest, ScriptTarget& target) {
     return true;
 }
 
+// "at HH:MM:SS": waits, still answering, until the local clock reads that
+// time; one already past (within the last twelve hours) is no wait.
+bool At(const std::string& rest, ScriptTarget& target) {
+    int hour = 0, minute = 0, second = 0;
+    if (std::sscanf(rest.c_str(), "%d:%d:%d", &hour, &minute, &second) != 3 || hour > 23 || minute > 59 ||
+        second > 59) {
+        std::fprintf(stderr, "unit-sim: at HH:MM:SS\n");
+        return false;
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    const int today = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    const int ahead = ((hour * 3600 + minute * 60 + second - today) % 86400 + 86400) % 86400;
+    if (ahead > 43200) return true;
+    const long long until = SteadyMs() + ahead * 1000LL;
+    while (SteadyMs() < until && !target.Stopping()) target.Pump(static_cast<int>(std::min(until - SteadyMs(), 100LL)));
+    return true;
+}
+
 bool RunLine(const std::string& raw, ScriptTarget& target) {
     const std::vector<std::string> words = Words(raw);
     if (words.empty() || words[0][0] == '#') return true;
@@ -95,6 +117,8 @@ bool RunLine(const std::string& raw, ScriptTarget& target) {
         target.Pump(std::atoi(rest.c_str()));
     } else if (verb == "wait") {
         return Wait(rest, target);
+    } else if (verb == "at") {
+        return At(rest, target);
     } else if (verb == "raw") {
         target.Raw(Unescape(rest));
     } else if (verb == "store") {

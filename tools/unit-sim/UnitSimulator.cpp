@@ -20,7 +20,10 @@ bool IsWhozz(int model) { return model == 3 || model == 4 || model == 5 || model
 }  // namespace
 
 UnitSimulator::UnitSimulator(Options options)
-    : options_(std::move(options)), start_(std::chrono::steady_clock::now()), memory_(options_.model) {}
+    : options_(std::move(options)),
+      start_(std::chrono::steady_clock::now()),
+      echoing_(options_.echoMs >= 0),
+      memory_(options_.model) {}
 
 UnitSimulator::~UnitSimulator() {
     if (!options_.link.empty()) ::unlink(options_.link.c_str());
@@ -48,6 +51,27 @@ bool UnitSimulator::Open() {
 }
 
 void UnitSimulator::Send(const std::string& bytes) {
+    if (due_.empty())
+        Write(bytes);
+    else
+        due_.emplace_back(due_.back().first, bytes);
+}
+
+// A modem's echo: the command as it came, CR and all, a moment later.
+void UnitSimulator::Echo(const std::string& command) {
+    const long long at = std::max(NowMs() + options_.echoMs, due_.empty() ? 0 : due_.back().first);
+    due_.emplace_back(at, command + "\r");
+    if (command == "ATE0") echoing_ = false;
+}
+
+void UnitSimulator::SendDueEchoes() {
+    while (!due_.empty() && due_.front().first <= NowMs()) {
+        Write(due_.front().second);
+        due_.pop_front();
+    }
+}
+
+void UnitSimulator::Write(const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
@@ -62,9 +86,11 @@ void UnitSimulator::Pump(int timeoutMs) {
     const long long until = NowMs() + timeoutMs;
     for (;;) {
         FinishEraseWhenDue();
+        SendDueEchoes();
         long long left = until - NowMs();
         if (left < 0 || StopRequested()) return;
         if (eraseDoneAt_ >= 0) left = std::min(left, eraseDoneAt_ - NowMs());
+        if (!due_.empty()) left = std::max(0LL, std::min(left, due_.front().first - NowMs()));
         pollfd p{master_, POLLIN, 0};
         const int ready = ::poll(&p, 1, static_cast<int>(left));
         if (ready <= 0) {
@@ -93,6 +119,7 @@ void UnitSimulator::OnByte(unsigned char c) {
         OnWhozzByte(static_cast<char>(c));
     } else if (options_.model == 1 || options_.model == 2) {
         if (c == '\r') {
+            if (echoing_) Echo(command_);
             OnCommaCommand(command_);
             command_.clear();
         } else if (c != '\n') {

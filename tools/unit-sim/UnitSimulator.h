@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct Options {
     std::string modelReply = "2802";  // a Rochelle unit's answer to AT_C1
     std::string version = "V4.2";
     int eraseMs = 300;      // how long erasing takes before "OK"
+    // Rochelle and YES: each command is echoed this long after it came,
+    // until the unit has echoed ATE0; -1 for none.
+    int echoMs = -1;
     bool silent = false;    // answers no command (scripted calls still play)
     bool exitAfterScript = false;
 
@@ -58,8 +62,12 @@ private:
     bool StoreCall(const StoredCall& call) override;
     void AddToBlockList(const std::string& number) override { blockList_.push_back(number); }
 
+    // Bytes go out in order: behind the echoes still due, when there are.
     void Send(const std::string& bytes);
     void SendRecord(const std::string& record) { Send(record + "\r\n"); }
+    void Write(const std::string& bytes);
+    void Echo(const std::string& command);
+    void SendDueEchoes();
     void OnByte(unsigned char c);
     void OnCommaCommand(const std::string& command);
     void OnWhozzByte(char c);
@@ -73,6 +81,8 @@ private:
     std::chrono::steady_clock::time_point start_;
     std::string received_;   // since the last "wait"
     std::string command_;    // command being received
+    bool echoing_ = false;
+    std::deque<std::pair<long long, std::string>> due_;  // bytes and when they go out
     bool downloadArmed_ = false;
     int erasePhase_ = 0;
     long long eraseDoneAt_ = -1;  // when a running erase says "OK"

@@ -13,7 +13,7 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: unit-sim [--model N] [--lines N] [--script FILE] [--log FILE]\n"
                  "                [--link PATH] [--toggles TEXT] [--model-reply TEXT]\n"
-                 "                [--erase-ms N] [--silent] [--exit-after-script]\n"
+                 "                [--erase-ms N] [--echo-ms N] [--silent] [--exit-after-script]\n"
                  "       unit-sim --ethernet [--unit ID]... [--bind ADDR] [--port N] [--to ADDR]\n"
                  "                [--broadcast ADDR] [--dest-mac HEX] [--send-twice] and the options above\n");
 }
@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
         else if (arg == "--toggles") options.toggles = value();
         else if (arg == "--model-reply") options.modelReply = value();
         else if (arg == "--erase-ms") options.eraseMs = std::atoi(value().c_str());
+        else if (arg == "--echo-ms") options.echoMs = std::atoi(value().c_str());
         else if (arg == "--silent") options.silent = true;
         else if (arg == "--exit-after-script") options.exitAfterScript = true;
         else if (arg == "--ethernet") options.ethernet = true;

@@ -1,6 +1,6 @@
 #pragma once
 // One finished call in the call log: fixed columns that the monitor's
-// history, the download cut-off and the report program read by position.
+// history, the download's match and the report program read by position.
 //
 //   1-10 date   12-18 time   19-37 number (right)   39-78 name
 //   80-82 line  84-86 direction   88-94 duration (right)   96-98 "Yes"

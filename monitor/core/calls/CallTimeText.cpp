@@ -1,6 +1,7 @@
 #include "monitor/core/calls/CallTimeText.h"
 
 #include "common/DateTimeText.h"
+#include "common/ParseDateMDY.h"
 
 #include <cctype>
 
@@ -45,5 +46,18 @@ std::optional<ClockTime> ParseCallTime(const std::string& text) {
 std::string FormatCallDate(const platform::LocalDateTime& t) { return LIB::CallDateText(t); }
 
 std::string FormatCallTime(const platform::LocalDateTime& t) { return LIB::CallTimeText(t); }
+
+std::string CallStartDate(const platform::LocalDateTime& now, const std::string& callTime) {
+    constexpr int kHalfADay = 12 * 60;
+    const auto started = ParseCallTime(callTime);
+    if (!started || started->hour * 60 + started->minute - (now.hour * 60 + now.minute) <= kHalfADay)
+        return FormatCallDate(now);
+    const CalendarDate yesterday = DateSerial(now.year, now.month, now.day - 1);
+    platform::LocalDateTime day = now;
+    day.year = yesterday.year;
+    day.month = yesterday.month;
+    day.day = yesterday.day;
+    return FormatCallDate(day);
+}
 
 }  // namespace calls

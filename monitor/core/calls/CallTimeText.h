@@ -19,6 +19,12 @@ std::optional<ClockTime> ParseCallTime(const std::string& text);
 // "mm/dd/yyyy", always with "/" whatever the locale: the readers take the
 // parts by position.
 std::string FormatCallDate(const platform::LocalDateTime& t);
+// The date "mm/dd/yyyy" of the day a call that began at callTime (its
+// time text) started, it being now: today, or yesterday for a call that
+// began more than twelve hours later in the day than now (it ran past
+// midnight; a clock put back for the winter is an hour or so, and no call
+// lasts half a day). Today for a time text that is no time.
+std::string CallStartDate(const platform::LocalDateTime& now, const std::string& callTime);
 // "Hh:Nnam/pm": two-digit hour of the twelve-hour clock, ":", two-digit
 // minutes, "am" or "pm" (seven characters, 09:05pm).
 std::string FormatCallTime(const platform::LocalDateTime& t);

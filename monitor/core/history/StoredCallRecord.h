@@ -19,12 +19,10 @@
 
 namespace history {
 
-// A call's date and minute, as the download's cut-off compares them.
+// A call's date and minute.
 struct CallMoment {
     CalendarDate date;
     int minuteOfDay = 0;  // 0 .. 1439
-
-    std::int64_t Minutes() const { return static_cast<std::int64_t>(date.Serial()) * 1440 + minuteOfDay; }
 };
 
 struct StoredCall {

@@ -6,6 +6,7 @@
 #include "monitor/core/calls/GetAreaName.h"
 #include "monitor/core/calls/GetNameMatch.h"
 #include "monitor/core/calls/TextFit.h"
+#include "monitor/core/history/LoggedCalls.h"
 #include "monitor/core/history/TimeStyle.h"
 #include "monitor/phonebook/DbError.h"
 
@@ -56,8 +57,15 @@ std::string LookUp(const std::string& number, const std::string& name, bool coun
     return found;
 }
 
-std::optional<StoredCallEntry> Entry(const StoredCall& call, const StoredCallOptions& options,
-                                     StoredCallLookup& lookup) {
+// A call as the caller rules give it, before the phonebook names it.
+struct RuledCall {
+    StoredCall call;
+    calls::CallLogLine logLine;  // without the phonebook's name
+    std::string answered;        // "Yes" or three blanks
+};
+
+std::optional<RuledCall> Ruled(const StoredCall& call, const StoredCallOptions& options) {
+    if (call.number.empty()) return std::nullopt;
     std::string number, name, rings, answered = "   ";
     const std::string direction = call.outgoing ? "Out" : "In";
     if (call.outgoing) {
@@ -74,52 +82,54 @@ std::optional<StoredCallEntry> Entry(const StoredCall& call, const StoredCallOpt
         rings = call.rings.empty() ? "   " : call.rings;
     }
     if (number.empty()) return std::nullopt;
-    if (LIB::IsPhoneNumber(number)) {
-        name = LookUp(number, name, !options.viewOnly && !call.outgoing, call.date, lookup);
-        if (name == "Unknown Name")
-            name = options.areaCodeFolder.empty() ? calls::GetAreaName(number)
-                                                  : calls::GetAreaName(number, options.areaCodeFolder);
-    }
-    name = name.substr(0, 40);
-    StoredCallEntry entry;
     // A masked number too long for its column keeps its digits.
     const std::string numberText = calls::FitRight(calls::NumberColumn(LIB::MaskTel(number, "")), 19);
-    const std::string duration = LIB::FormatDuration(call.seconds, false);
-    entry.logLine = {call.date, call.time, numberText, name, call.line, direction, duration, answered == "Yes",
-                     rings, ""};
+    RuledCall ruled{call, {call.date, call.time, numberText, name, call.line, direction,
+                           LIB::FormatDuration(call.seconds, false), answered == "Yes", rings, ""},
+                    answered};
+    // The number the phonebook is asked for, not its masked text.
+    ruled.call.number = number;
+    return ruled;
+}
+
+StoredCallEntry Named(RuledCall ruled, const StoredCallOptions& options, StoredCallLookup& lookup) {
+    const StoredCall& call = ruled.call;
+    calls::CallLogLine& logLine = ruled.logLine;
+    if (LIB::IsPhoneNumber(call.number)) {
+        logLine.name = LookUp(call.number, logLine.name, !options.viewOnly && !call.outgoing, call.date, lookup);
+        if (logLine.name == "Unknown Name")
+            logLine.name = options.areaCodeFolder.empty() ? calls::GetAreaName(call.number)
+                                                          : calls::GetAreaName(call.number, options.areaCodeFolder);
+    }
+    logLine.name = logLine.name.substr(0, 40);
+    StoredCallEntry entry;
     entry.line = std::to_string(call.line);
-    entry.name = name;
-    entry.number = numberText;
+    entry.name = logLine.name;
+    entry.number = logLine.number;
     entry.dateTime = call.date.substr(0, 5) + "   " + TimeStyle(call.time);
-    entry.type = direction;
-    entry.duration = duration;
-    entry.answered = answered;
-    entry.rings = calls::FitRight(calls::TrimBlanks(rings), 3);
+    entry.type = logLine.direction;
+    entry.duration = logLine.duration;
+    entry.answered = ruled.answered;
+    entry.rings = calls::FitRight(calls::TrimBlanks(logLine.rings), 3);
+    entry.logLine = std::move(logLine);
     return entry;
 }
 
-// Two log lines of one call: the same date, time, number, line and
-// direction. The rest may differ when the call was logged as it came (the
-// rings a Rochelle unit does not keep, the name the phonebook gave since).
-bool SameCall(std::string_view a, std::string_view b) {
-    const auto part = [](std::string_view text, std::size_t at, std::size_t length) {
-        return at < text.size() ? text.substr(at, length) : std::string_view();
-    };
-    return part(a, 0, 37) == part(b, 0, 37) && part(a, 79, 3) == part(b, 79, 3) && part(a, 83, 3) == part(b, 83, 3);
-}
-
-// Whether the call is among the log's lines of its minute; asked without
-// counting the call or making a contact of it.
-bool Logged(const StoredCall& call, const StoredCallOptions& options, const StoredCallLookup& lookup) {
-    StoredCallOptions asking = options;
-    asking.viewOnly = true;
-    StoredCallLookup quiet = lookup;
-    quiet.addNewContacts = false;
-    const auto entry = Entry(call, asking, quiet);
-    if (!entry) return true;
-    const std::string text = entry->logLine.Text();
-    return std::any_of(options.loggedAtCutOff.begin(), options.loggedAtCutOff.end(),
-                       [&](const std::string& line) { return SameCall(line, text); });
+// Which of the calls the log holds already: looked for among the log's
+// lines of the calls' days and the day after (a call that ran past
+// midnight), asked for once.
+std::vector<bool> InTheLog(const std::vector<RuledCall>& ruled, const StoredCallOptions& options) {
+    if (options.viewOnly || !options.loggedBetween || ruled.empty()) return std::vector<bool>(ruled.size(), false);
+    std::int32_t first = ruled.front().call.moment.date.Serial(), last = first;
+    std::vector<std::string> lines;
+    lines.reserve(ruled.size());
+    for (const RuledCall& r : ruled) {
+        first = std::min(first, r.call.moment.date.Serial());
+        last = std::max(last, r.call.moment.date.Serial());
+        lines.push_back(r.logLine.Text());
+    }
+    return LoggedAlready(lines,
+                         options.loggedBetween(CalendarDate::FromSerial(first), CalendarDate::FromSerial(last + 1)));
 }
 
 }  // namespace
@@ -131,27 +141,13 @@ std::vector<StoredCallEntry> TakeStoredCalls(const std::string& logArray, const 
     std::vector<std::string> records = Records(logArray);
     // A Rochelle unit that is no 2802 sends its newest call first.
     if (options.model == 1 && !options.is2802) std::reverse(records.begin(), records.end());
-    // Until one record is newer than the last logged call, every record is
-    // taken for one the log holds already; after it, every record counts.
-    bool cutting = !options.viewOnly && options.cutOff.has_value();
-    for (const std::string& record : records) {
-        const auto call = ParseStoredCall(options.model, record, options.today, options.numbers.localeCountry);
-        if (!call) continue;
-        if (cutting) {
-            const std::int64_t later = call->moment.Minutes() - options.cutOff->Minutes();
-            if (later < 0) continue;
-            // The last logged minute may hold only some of its calls (a
-            // download cut short while it wrote them): the others are new.
-            if (later == 0) {
-                if (!call->number.empty() && !Logged(*call, options, lookup))
-                    if (auto entry = Entry(*call, options, lookup)) entries.push_back(std::move(*entry));
-                continue;
-            }
-            cutting = false;
-        }
-        if (call->number.empty()) continue;
-        if (auto entry = Entry(*call, options, lookup)) entries.push_back(std::move(*entry));
-    }
+    std::vector<RuledCall> ruled;
+    for (const std::string& record : records)
+        if (const auto call = ParseStoredCall(options.model, record, options.today, options.numbers.localeCountry))
+            if (auto r = Ruled(*call, options)) ruled.push_back(std::move(*r));
+    const std::vector<bool> logged = InTheLog(ruled, options);
+    for (std::size_t i = 0; i < ruled.size(); ++i)
+        if (!logged[i]) entries.push_back(Named(std::move(ruled[i]), options, lookup));
     return entries;
 }
 

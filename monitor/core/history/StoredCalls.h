@@ -1,8 +1,8 @@
 #pragma once
 // What a download makes of the records a unit kept: each call in time
-// order, newer than the last logged call, its number and name through the
-// caller rules and the phonebook, as the call-log line to append and the
-// caller-list row to show.
+// order that the call log does not hold yet, its number and name through
+// the caller rules and the phonebook, as the call-log line to append and
+// the caller-list row to show.
 #include "monitor/core/calls/CallLogLine.h"
 #include "monitor/core/calls/FilterNumbers.h"
 #include "monitor/core/history/StoredCallRecord.h"
@@ -19,13 +19,12 @@ namespace history {
 struct StoredCallOptions {
     int model = 0;          // the unit's model code
     bool is2802 = false;    // a Rochelle 2802, which sends its oldest call first
-    bool viewOnly = false;  // only listed: no cut-off, no phonebook counters
-    // The last logged call; records up to its minute are in the log already.
-    std::optional<CallMoment> cutOff;
-    // The log's lines of the cut-off's minute: a record of that minute is
-    // in the log only when one of them is its call (date, time, number,
-    // line and direction), not merely of its minute.
-    std::vector<std::string> loggedAtCutOff;
+    bool viewOnly = false;  // only listed: every call, no phonebook counters
+    // The call log's lines dated from one day to another (both included):
+    // asked once, for the days of the records, in processing mode. A
+    // record whose call is among them is in the log already. None given:
+    // every call is taken.
+    std::function<std::vector<std::string>(CalendarDate from, CalendarDate to)> loggedBetween;
     int abandonedOutDial = 0;  // 7 or 10: shorter outgoing numbers are dropped
     calls::NumberFilterSettings numbers;
     platform::LocalDateTime today;
@@ -49,7 +48,8 @@ struct StoredCallEntry {
 };
 
 // The calls of the download text (records separated by CR LF) in the order
-// they happened. A matched incoming caller's phonebook counters are kept
+// they happened; in processing mode only those the log does not hold
+// (LoggedAlready). A matched incoming caller's phonebook counters are kept
 // unless viewOnly. Nothing for a model that keeps no calls.
 std::vector<StoredCallEntry> TakeStoredCalls(const std::string& logArray, const StoredCallOptions& options,
                                              StoredCallLookup& lookup);

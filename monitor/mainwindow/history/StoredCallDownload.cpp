@@ -3,7 +3,7 @@
 #include "common/modDoEvents.h"
 #include "monitor/core/calls/LcdTexts.h"
 #include "monitor/core/calls/CallLogFile.h"
-#include "monitor/core/history/LastDate.h"
+#include "monitor/core/history/LoggedCalls.h"
 #include "monitor/core/history/StoredCalls.h"
 #include "monitor/mainwindow/history/Log.h"
 #include "monitor/mainwindow/history/LogHistory.h"
@@ -21,8 +21,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace historywindow {
 
@@ -31,25 +31,20 @@ using mainwindow::fMain;
 
 namespace {
 
-// A log with more than one line's worth of bytes has a last call to start
-// after; a shorter one takes every stored call.
-constexpr off_t kOneLine = 103;
-
-// The last logged call and the log's lines of its minute; none for a log
-// without calls.
-std::optional<history::LastDateResult> CutOff(const std::string& path) {
-    struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || st.st_size <= kOneLine) return std::nullopt;
+// The log's lines of the days asked for. A log that cannot be read is
+// asked about: Retry reads it again, else every stored call is written (a
+// call twice in the log rather than none).
+std::vector<std::string> LogLinesBetween(const std::string& path, CalendarDate from, CalendarDate to) {
     for (;;) {
-        history::LastDateResult last = history::LastDate(path, platform::clock().Now());
-        if (last.moment) return last;
-        const std::string text = "Error " + std::to_string(last.error) + ": " + std::strerror(last.error) +
+        history::LogLinesResult read = history::ReadLogLinesBetween(path, from, to);
+        // A log not made yet holds no call.
+        if (read.error == 0 || read.error == ENOENT) return std::move(read.lines);
+        const std::string text = "Error " + std::to_string(read.error) + ": " + std::strerror(read.error) +
                                  "\r\nin Form fMain procedure LastDate.\r\nThe error occured at line: 0\r\n" +
                                  modMain::NowText();
-        // Without the last call every stored call is written.
         if (platform::ShowBox(text, platform::Buttons::AbortRetryIgnore, platform::Icon::Critical, "Error") !=
             platform::Answer::Retry)
-            return std::nullopt;
+            return {};
     }
 }
 
@@ -69,15 +64,16 @@ history::StoredCallLookup Lookup(fMain& window) {
     return lookup;
 }
 
-history::StoredCallOptions Options(fMain& window, bool viewOnly, const std::optional<history::LastDateResult>& cutOff) {
+history::StoredCallOptions Options(fMain& window, bool viewOnly) {
     history::StoredCallOptions options;
     options.model = window.DrolmHardware;
     options.is2802 = window.Driver() && window.Driver()->Is2802();
     options.viewOnly = viewOnly;
-    if (!viewOnly && cutOff) {
-        options.cutOff = cutOff->moment;
-        options.loggedAtCutOff = cutOff->linesOfMoment;
-    }
+    // The log as it is now, with the calls logged while the unit sent its
+    // memory: a unit that keeps every call has some of them among its own.
+    const std::string path = window.CallLogPath;
+    if (!viewOnly && !path.empty())
+        options.loggedBetween = [path](CalendarDate from, CalendarDate to) { return LogLinesBetween(path, from, to); };
     options.abandonedOutDial = window.AbandonedOutDial;
     const settings::AppSettings& s = *window.Settings;
     options.numbers = {s.Filter, s.DialPrefix, s.IniPath(), window.LocaleCountry, window.LocalAreaCode};
@@ -113,10 +109,6 @@ bool StoredCallDownload::DownloadStoredCalls(bool viewOnly) {
     mainwindow::UnitDriver* driver = window_.Driver();
     if ((!ethernetUnit && !serialUnit) || driver == nullptr) return false;
     DownloadViewOnly = viewOnly;
-    // The unit reports live calls while it downloads and the log gains
-    // them: the last call logged before the download is where its stored
-    // calls start.
-    if (!viewOnly) cutOffAtRequest_ = CutOff(window_.CallLogPath);
     window_.SetPanelText(1, "Downloading Calls From Hardware");
     window_.statusBar()->repaint();
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -134,16 +126,12 @@ void StoredCallDownload::CallLogs(std::string& logArray) {
         return;
     }
     DownloadViewOnly = false;
-    cutOffAtRequest_.reset();
     LogHistory(window_);
 }
 
 void StoredCallDownload::ProcessStoredCalls(std::string& logArray) {
     const bool viewOnly = DownloadViewOnly;
-    std::optional<history::LastDateResult> cutOff;
-    if (!viewOnly) cutOff = cutOffAtRequest_ ? *cutOffAtRequest_ : CutOff(window_.CallLogPath);
-    cutOffAtRequest_.reset();
-    const history::StoredCallOptions options = Options(window_, viewOnly, cutOff);
+    const history::StoredCallOptions options = Options(window_, viewOnly);
     if (viewOnly) {
         window_.Calls->Clear();
         window_.Marker = 1;

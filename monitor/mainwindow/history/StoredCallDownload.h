@@ -4,12 +4,9 @@
 // into call-log lines (processing) or caller-list rows (view only), the
 // unit's memory erased once every call is in the log, and the choice at
 // start between a download and a reload of the call history.
-#include "monitor/core/history/LastDate.h"
-
 #include <QObject>
 
 #include <cstddef>
-#include <optional>
 #include <string>
 
 namespace mainwindow {
@@ -53,9 +50,6 @@ private:
     void ReportCallsKept(std::size_t written, std::size_t taken);
 
     mainwindow::fMain& window_;
-    // The last logged call when the download was asked for (none: the
-    // log had no call yet); unset when no download is under way.
-    std::optional<std::optional<history::LastDateResult>> cutOffAtRequest_;
 };
 
 }  // namespace historywindow

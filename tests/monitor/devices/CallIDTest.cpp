@@ -63,6 +63,18 @@ TEST_F(CallIDTest, RochelleInitialisationAndModelQuery) {
     EXPECT_FALSE(driver->Is2802());
 }
 
+// A unit that echoes its commands until ATE0 reaches it, the echoes coming
+// after the query was sent: an echo is no answer, the "2802" after is.
+TEST_F(CallIDTest, AnEchoIsNoAnswerToTheModelQuery) {
+    driver->SetHardware(model::kRochelle);
+    driver->InitBox();
+    port->Receive("ATQ1\rATE0\r");
+    port->Receive("  AT_C1 \r\n");
+    EXPECT_FALSE(driver->Is2802());
+    port->Receive("2802\r\n");
+    EXPECT_TRUE(driver->Is2802());
+}
+
 TEST_F(CallIDTest, YesInitialisation) {
     driver->SetHardware(model::kYesIdentifier);
     driver->InitBox();

@@ -225,8 +225,8 @@ TEST_F(CallPipelineTest, CallEndingAfterMidnightCompletesItsOwnRow) {
     EXPECT_EQ(row.dateTime, "03/14   11:59pm");
     EXPECT_EQ(row.duration, "01:05");
     EXPECT_EQ(row.answered, "Yes");
-    // The log line is dated the day the call ended.
-    EXPECT_EQ(CallLog(), "03/15/2026 11:59pm" +
+    // The log line is dated, as timed, by the call's start.
+    EXPECT_EQ(CallLog(), "03/14/2026 11:59pm" +
                              LogTail("(555) 123-4567", "Petra Lindqvo", "2", "In", "01:05", "Yes", "1"));
     // The next call on the line starts a row of its own day.
     AnsweredCall(2, "5551234567", "CALLER NAME");

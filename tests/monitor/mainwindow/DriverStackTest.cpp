@@ -156,7 +156,8 @@ TEST_F(DriverStackTest, TwoLinesWithAnOutboundCallOpen) {
 
 // A call and a busy period (one line: every call is one) across midnight
 // and across both daylight-saving changes: the lengths are true, the
-// texts are the local times, the line is dated the day the call ended.
+// texts are the local times, the line is dated the day the call began and
+// the busy period the day it ended.
 TEST_F(DriverStackTest, CallAndBusyPeriodAcrossMidnightAndDaylightSaving) {
     Set({"Ports", "ActiveLines", "1"});
     const struct {
@@ -167,7 +168,7 @@ TEST_F(DriverStackTest, CallAndBusyPeriodAcrossMidnightAndDaylightSaving) {
         std::string busy;
     } table[] = {
         {"", {2026, 3, 14, 23, 59, 30}, "11:59 PM",
-         "03/15/2026 11:59pm     (555) 123-4567 Caller Name                              1   In    01:05 Yes   3 \r\n",
+         "03/14/2026 11:59pm     (555) 123-4567 Caller Name                              1   In    01:05 Yes   3 \r\n",
          "03/15/2026,11:59pm,12:00am,65,1\r\n"},
         {"America/New_York", {2026, 3, 8, 1, 59, 30}, "01:59 AM",
          "03/08/2026 01:59am     (555) 123-4567 Caller Name                              1   In    01:05 Yes   3 \r\n",

@@ -3,6 +3,7 @@
 #include "common/DataFolders.h"
 #include "common/LIB.h"
 #include "monitor/core/calls/CallLogFile.h"
+#include "monitor/core/calls/CallTimeText.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,28 @@ TEST(CallLogLine, DigitsNeverSplitTheLine) {
     calls::CallLogLine line = Incoming();
     line.digits = "12\r\n3";
     EXPECT_EQ(line.Text().substr(103), "12  3");
+}
+
+// A call is dated by the day it began, which is not today's for one that
+// ran past midnight; a clock put back an hour is no day's change.
+TEST(CallLogLine, IsDatedByTheDayTheCallBegan) {
+    const auto at = [](int year, int month, int day, int hour, int minute) {
+        return platform::LocalDateTime{.year = year, .month = month, .day = day, .hour = hour, .minute = minute};
+    };
+    struct Case {
+        platform::LocalDateTime now;
+        const char* callTime;
+        const char* date;
+    } const cases[] = {
+        {at(2026, 3, 14, 10, 0), "09:59am", "03/14/2026"},
+        {at(2026, 3, 14, 10, 0), "10:00am", "03/14/2026"},
+        {at(2026, 3, 15, 0, 1), "11:59pm", "03/14/2026"},
+        {at(2026, 3, 1, 1, 30), "10:45pm", "02/28/2026"},
+        {at(2027, 1, 1, 0, 0), "11:59pm", "12/31/2026"},
+        {at(2026, 11, 1, 1, 0), "01:59am", "11/01/2026"},  // the hour that comes twice
+        {at(2026, 3, 14, 10, 0), "no time", "03/14/2026"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(calls::CallStartDate(c.now, c.callTime), c.date) << c.callTime;
 }
 
 TEST(CallLogPaths, ResolveInTheFoldersWithoutRegardToCase) {

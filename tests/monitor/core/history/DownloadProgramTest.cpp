@@ -5,6 +5,7 @@
 // shows the last days.
 #include "tests/monitor/mainwindow/CallLogColumns.h"
 #include "tests/monitor/devices/SimulatedUnit.h"
+#include "tests/support/HeldWrites.h"
 #include "tests/support/MonitorSandbox.h"
 #include "tests/support/NetLab.h"
 #include "tests/support/TestEnv.h"
@@ -16,7 +17,11 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -24,31 +29,84 @@ namespace {
 
 using mainwindow::testing::LogTail;
 
+// A call-log line without digits, with its CR LF: the write a held
+// monitor is stopped at.
+constexpr std::size_t kLogLineBytes = 105;
+
 // A sandboxed monitor whose log ends with a call of yesterday morning, and
-// a unit that kept yesterday's calls: two the log has (one older than its
-// last, one of its minute) and two it has not.
+// a unit that kept yesterday's calls: the one the log has and three it has
+// not (one of them older than the log's last call).
 class DownloadProgram : public ::testing::Test {
 protected:
     void SetUp() override {
         qvtest::WriteFile(callLog_, before_);
         qvtest::WriteFile(dir_ / "unit.txt",
-                          "stored 1 " + day_ + " 07:15 in 45 2 5551238888 BEFORE CUTOFF\n"
+                          "stored 1 " + day_ + " 07:15 in 45 2 5551238888 NOT YET LOGGED\n"
                           "stored 2 " + day_ + " 08:00 in 30 1 5559870002 LAST LOGGED\n"
                           "stored 1 " + day_ + " 09:15 in 65 3 5551230021 PETRA LINDQVO\n"
                           "stored 2 " + day_ + " 11:02 out 120 0 5550001111\n");
     }
     // A Whozz Calling 2 (ports names it and its port), downloaded at start.
-    void WriteSettings(const std::string& ports, const std::string& more = "") {
-        qvtest::WriteFile(sandbox_.Data() + "/Quorvane.ini", "[Ports]\r\nDrolmHardware=3\r\n" + ports +
-                                                                 "ActiveLines=2\r\nDownLoad=1\r\n" + more +
-                                                                 "[Call Logging]\r\nScrollBack=2\r\n");
+    void WriteSettings(const std::string& ports, const std::string& more = "", int model = 3,
+                       bool download = true) {
+        qvtest::WriteFile(sandbox_.Data() + "/Quorvane.ini",
+                          "[Ports]\r\nDrolmHardware=" + std::to_string(model) + "\r\n" + ports +
+                              "ActiveLines=2\r\nDownLoad=" + (download ? "1" : "0") + "\r\n" + more +
+                              "[Call Logging]\r\nScrollBack=2\r\n");
     }
-    // The log gained exactly the two new calls, in time order.
-    void ExpectTheNewCallsLogged() const {
-        EXPECT_EQ(qvtest::ReadFile(callLog_),
-                  before_ + date_ + " 09:15am" +
-                      LogTail("(555) 123-0021", "Petra Lindqvo", "1", "In", "01:05", "Yes", "3") + date_ +
-                      " 11:02am" + LogTail("(555) 000-1111", "Outgoing Call", "2", "Out", "02:00", "", ""));
+    // The serial unit of the model on port 1 of this PC.
+    void WriteSerialSettings(int model, const std::string& caption, bool download = true) {
+        WriteSettings("HardwareName=" + caption + "\r\nDrolmPort=1\r\n", "[Network]\r\nDrolm_Attached=1\r\n", model,
+                      download);
+    }
+    // Holds the monitor just started at its n-th write of a call-log line
+    // and kills it there: n - 1 lines are written, the n-th never is.
+    // False (the test skips) where writes cannot be held.
+    bool KillAtLogWrite(QProcess& monitor, qvtest::HeldWrites& held, int n) {
+        std::string why;
+        if (!held.Attach(why)) {
+            skipped_ = why;
+            return false;
+        }
+        EXPECT_TRUE(held.HoldAtWrite(callLog_, n, 60000)) << LogLines().size() << " lines";
+        ::kill(static_cast<pid_t>(monitor.processId()), SIGKILL);
+        monitor.waitForFinished(10000);
+        return true;
+    }
+    // The same for a monitor started on the unit's pty.
+    bool KillOnPtyAtLogWrite(devtest::SimulatedUnit& unit, int n) {
+        qvtest::HeldWrites held(kLogLineBytes);
+        QProcess monitor;
+        if (!sandbox_.StartOnPort(monitor, unit.path(), held.InChild())) {
+            ADD_FAILURE() << "the monitor did not start";
+            return false;
+        }
+        return KillAtLogWrite(monitor, held, n);
+    }
+    // Runs the monitor on the unit until done() holds (at most 90 s), a
+    // moment more, and ends it as a user does.
+    void RunOnPtyUntil(devtest::SimulatedUnit& unit, const std::function<bool()>& done) {
+        QProcess monitor;
+        ASSERT_TRUE(sandbox_.StartOnPort(monitor, unit.path()));
+        for (int i = 0; i < 900 && !done(); ++i) QThread::msleep(100);
+        QThread::msleep(300);
+        monitor.terminate();
+        if (!monitor.waitForFinished(10000)) monitor.kill();
+        monitor.waitForFinished();
+    }
+    // Until the unit heard text.
+    void RunUntil(devtest::SimulatedUnit& unit, const std::string& text) {
+        const auto heard = [&] { return unit.ReceivedText().find(text) != std::string::npos; };
+        RunOnPtyUntil(unit, heard);
+        EXPECT_TRUE(heard()) << unit.ReceivedText();
+    }
+    std::vector<std::string> LogLines() const { return qvtest::CrLfLines(qvtest::ReadFile(callLog_)); }
+    // The log gained exactly the three calls it lacked, in time order.
+    void ExpectTheNewCallsLogged() const { EXPECT_EQ(qvtest::ReadFile(callLog_), before_ + NewLines()); }
+    std::string NewLines() const {
+        return date_ + " 07:15am" + LogTail("(555) 123-8888", "Not Yet Logged", "1", "In", "00:45", "Yes", "2") +
+               date_ + " 09:15am" + LogTail("(555) 123-0021", "Petra Lindqvo", "1", "In", "01:05", "Yes", "3") +
+               date_ + " 11:02am" + LogTail("(555) 000-1111", "Outgoing Call", "2", "Out", "02:00", "", "");
     }
     // The unit's script: the stored calls, then what the case plays.
     void AlsoPlay(const std::string& script) {
@@ -101,15 +159,13 @@ protected:
         return found;
     }
     bool Logged(const std::string& name) const { return !LoggedLinesOf(name).empty(); }
-    // The log holds exactly its first line, the two new stored calls and,
-    // once, the live call of the caller.
+    // The log holds exactly its first line, the three new stored calls
+    // and, once, the live call of the caller.
     void ExpectTheNewCallsAndTheLiveOneLogged(const std::string& name) const {
         std::string stored;
         for (const std::string& line : qvtest::CrLfLines(qvtest::ReadFile(callLog_)))
             if (line.find(name) == std::string::npos) stored += line;
-        EXPECT_EQ(stored, before_ + date_ + " 09:15am" +
-                              LogTail("(555) 123-0021", "Petra Lindqvo", "1", "In", "01:05", "Yes", "3") + date_ +
-                              " 11:02am" + LogTail("(555) 000-1111", "Outgoing Call", "2", "Out", "02:00", "", ""));
+        EXPECT_EQ(stored, before_ + NewLines());
         EXPECT_EQ(LoggedLinesOf(name).size(), 1u) << qvtest::ReadFile(callLog_);
     }
     static std::string Text(const std::vector<std::pair<long long, char>>& bytes) {
@@ -125,6 +181,7 @@ protected:
 
     qvtest::TempDir dir_;
     qvtest::MonitorSandbox sandbox_{dir_};
+    std::string skipped_;  // why a held start could not be
     const QDate yesterday_ = QDate::currentDate().addDays(-1);
     const std::string day_ = yesterday_.toString("MM/dd").toStdString();
     const std::string date_ = yesterday_.toString("MM/dd/yyyy").toStdString();
@@ -238,6 +295,8 @@ TEST_F(DownloadProgram, ADownloadKilledWhileItWritesLosesNoCallWhenStartedAgain)
     qvtest::WriteFile(callLog_, before.addDays(-1).toString("MM/dd/yyyy").toStdString() + " 08:00am" +
                                     LogTail("(555) 987-0002", "Last Logged", "2", "In", "00:30", "Yes", "1"));
     constexpr int kCalls = 400;
+    // Killed with the first call of minute 100 written, its second not.
+    constexpr int kWritten = 201;
     std::string script;
     char number[16];
     for (int i = 0; i < kCalls; ++i) {
@@ -248,49 +307,247 @@ TEST_F(DownloadProgram, ADownloadKilledWhileItWritesLosesNoCallWhenStartedAgain)
         script += "stored " + std::to_string(1 + i % 2) + " " + day + " " + when + " in 10 1 " + number + " CALLER\n";
     }
     qvtest::WriteFile(dir_ / "unit.txt", script);
-    WriteSettings("HardwareName=Whozz Calling 2\r\nDrolmPort=1\r\n", "[Network]\r\nDrolm_Attached=1\r\n");
+    WriteSerialSettings(3, "Whozz Calling 2");
     devtest::SimulatedUnit unit(dir_.path(), 3, dir_ / "unit.txt", 1, {"--erase-ms", "200"});
     ASSERT_FALSE(unit.path().empty());
-    const auto start = [&](QProcess& monitor) { return sandbox_.StartOnPort(monitor, unit.path()); };
-    const auto logLines = [&] { return qvtest::CrLfLines(qvtest::ReadFile(callLog_)); };
 
-    QProcess first;
-    ASSERT_TRUE(start(first));
-    for (int i = 0; i < 3000 && logLines().size() < 20; ++i) QThread::msleep(10);
-    // Stopped now and then until the log ends just after a minute's first
-    // call, then killed there.
-    bool killed = false;
-    for (int i = 0; i < 2000 && !killed && first.state() == QProcess::Running; ++i) {
-        ::kill(static_cast<pid_t>(first.processId()), SIGSTOP);
-        const std::string text = qvtest::ReadFile(callLog_);
-        const std::size_t calls = qvtest::CrLfLines(text).size() - 1;
-        if (text.ends_with("\r\n") && calls % 2 == 1 && calls < kCalls) {
-            ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
-            killed = true;
-        } else {
-            ::kill(static_cast<pid_t>(first.processId()), SIGCONT);
-            QThread::usleep(300);
-        }
-    }
-    first.waitForFinished(10000);
-    ASSERT_TRUE(killed) << logLines().size() << " lines";
+    if (!KillOnPtyAtLogWrite(unit, kWritten + 1)) GTEST_SKIP() << skipped_;
+    ASSERT_EQ(LogLines().size(), 1u + kWritten);
     ASSERT_EQ(unit.ReceivedText().find("YY"), std::string::npos);
 
-    QProcess again;
-    ASSERT_TRUE(start(again));
-    for (int i = 0; i < 600 && unit.ReceivedText().find("YY@") == std::string::npos; ++i) QThread::msleep(100);
-    QThread::msleep(300);
-    again.terminate();
-    if (!again.waitForFinished(10000)) again.kill();
-    again.waitForFinished();
-
-    EXPECT_NE(unit.ReceivedText().find("YY@"), std::string::npos);
-    const std::vector<std::string> lines = logLines();
+    RunUntil(unit, "YY@");
+    const std::vector<std::string> lines = LogLines();
     ASSERT_EQ(lines.size(), 1u + kCalls);
     for (int i = 0; i < kCalls; ++i) {
         std::snprintf(number, sizeof number, "(555) %03d-%04d", i / 10000, i % 10000);
         EXPECT_NE(lines[1 + static_cast<std::size_t>(i)].find(number), std::string::npos) << lines[1 + i];
     }
+}
+
+// A download killed after three of its seven calls; then a start that
+// downloads nothing logs a live call, which the unit keeps as well; then
+// the next start's download: the four calls the log lacks are written
+// (though older than the live one), the live call not again, and only
+// then is the unit erased.
+TEST_F(DownloadProgram, ADownloadAfterAnInterruptedOneAndALiveCallWritesEveryCallOnce) {
+    std::string script;
+    for (int i = 0; i < 7; ++i)
+        script += "stored " + std::to_string(1 + i % 2) + " " + day_ + " 09:0" + std::to_string(i) +
+                  " in 20 2 555123000" + std::to_string(i) + " STORED CALLER\n";
+    qvtest::WriteFile(dir_ / "unit.txt", script + "wait @F\nwait Z\nwait \\r\ndelay 300\nring 1\n"
+                                                  "call 1 5554440000 LIVE CALLER\ndelay 300\nhangup 1\n");
+    WriteSerialSettings(3, "Whozz Calling 2");
+    devtest::SimulatedUnit unit(dir_.path(), 3, dir_ / "unit.txt", 1, {"--erase-ms", "200"});
+    ASSERT_FALSE(unit.path().empty());
+
+    if (!KillOnPtyAtLogWrite(unit, 4)) GTEST_SKIP() << skipped_;
+    ASSERT_EQ(LogLines().size(), 4u);
+
+    WriteSerialSettings(3, "Whozz Calling 2", false);
+    RunOnPtyUntil(unit, [&] { return Logged("Live Caller"); });
+    ASSERT_TRUE(Logged("Live Caller"));
+    ASSERT_EQ(unit.ReceivedText().find("YY"), std::string::npos);
+
+    WriteSerialSettings(3, "Whozz Calling 2");
+    RunUntil(unit, "YY@");
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_EQ(lines.size(), 9u) << qvtest::ReadFile(callLog_);
+    EXPECT_EQ(lines[0], before_);
+    for (int i = 0; i < 7; ++i) {
+        const std::string& line = lines[i < 3 ? 1 + i : 2 + i];
+        EXPECT_EQ(line, date_ + " 09:0" + std::to_string(i) + "am" +
+                            LogTail("(555) 123-000" + std::to_string(i), "Stored Caller", std::to_string(1 + i % 2),
+                                    "In", "00:20", "Yes", "2"));
+    }
+    EXPECT_NE(lines[4].find("Live Caller"), std::string::npos) << lines[4];
+}
+
+// A caller who tries twice in one minute on the same line (the second time
+// answered for 45 s), the monitor killed with the first call written: the
+// next start writes the second, for each model that keeps calls.
+struct SerialModel {
+    int model;
+    const char* caption;
+    const char* erase;  // what the unit is sent once every call is logged
+};
+
+void PrintTo(const SerialModel& m, std::ostream* out) { *out << "model " << m.model << " (" << m.caption << ")"; }
+
+class TwoCallsInAMinute : public DownloadProgram, public ::testing::WithParamInterface<SerialModel> {
+protected:
+    void StoreTheTwoCalls() {
+        qvtest::WriteFile(dir_ / "unit.txt", "stored 1 " + day_ + " 10:15 in 0 3 5551237777 TRIES TWICE\n"
+                                             "stored 1 " + day_ + " 10:15 in 45 1 5551237777 TRIES TWICE\n");
+    }
+    // The log: its first line, then both calls once each.
+    void ExpectBothCallsLogged(bool rings) const {
+        const std::string at = date_ + " 10:15am";
+        EXPECT_EQ(qvtest::ReadFile(callLog_),
+                  before_ + at + LogTail("(555) 123-7777", "Tries Twice", "1", "In", "00:00", "", rings ? "3" : "") +
+                      at + LogTail("(555) 123-7777", "Tries Twice", "1", "In", "00:45", "Yes", rings ? "1" : ""));
+    }
+};
+
+TEST_P(TwoCallsInAMinute, TheSecondCallIsLoggedAfterAKillBetweenThem) {
+    const SerialModel& m = GetParam();
+    StoreTheTwoCalls();
+    WriteSerialSettings(m.model, m.caption);
+    devtest::SimulatedUnit unit(dir_.path(), m.model, dir_ / "unit.txt", 1, {"--erase-ms", "200"});
+    ASSERT_FALSE(unit.path().empty());
+    if (!KillOnPtyAtLogWrite(unit, 2)) GTEST_SKIP() << skipped_;
+    ASSERT_EQ(LogLines().size(), 2u);
+    ASSERT_EQ(unit.ReceivedText().find(m.erase), std::string::npos);
+
+    RunUntil(unit, m.erase);
+    ExpectBothCallsLogged(m.model != 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, TwoCallsInAMinute,
+                         ::testing::Values(SerialModel{1, "Rochelle All Models", "AT_L3\r"},
+                                           SerialModel{2, "YES Identifier", "ATL3,1\r"},
+                                           SerialModel{3, "Whozz Calling 2", "YY@"},
+                                           SerialModel{7, "Whozz Calling 4 or 8", "YY@"}),
+                         [](const ::testing::TestParamInfo<SerialModel>& info) {
+                             return "Model" + std::to_string(info.param.model);
+                         });
+
+// The same two calls kept by an Ethernet Whozz Calling 2.
+TEST_F(TwoCallsInAMinute, TheSecondCallOfAnEthernetUnitIsLoggedAfterAKillBetweenThem) {
+    std::string why;
+    auto lab = qvtest::NetLab::Make(2, why);
+    if (!lab) GTEST_SKIP() << why;
+    StoreTheTwoCalls();
+    WriteSettings("HardwareName=Whozz Calling 2 Ethernet\r\n");
+    QProcess& units = lab->Start(1, qvtest::BinFolder() + "/unit-sim",
+                                 {"--ethernet", "--model", "3", "--lines", "2", "--unit", "0A1B2C", "--to",
+                                  QString::fromStdString(lab->Address(0)), "--erase-ms", "200", "--script",
+                                  QString::fromStdString(dir_ / "unit.txt"), "--log",
+                                  QString::fromStdString(dir_ / "bytes.log")});
+    ASSERT_TRUE(units.waitForReadyRead(5000)) << units.readAllStandardError().toStdString();
+
+    qvtest::HeldWrites held(kLogLineBytes);
+    QProcess& first = lab->Start(0, sandbox_.Program(), {}, sandbox_.Environment(), QProcess::ForwardedChannels,
+                                 held.InChild());
+    ASSERT_TRUE(first.waitForStarted(5000));
+    if (!KillAtLogWrite(first, held, 2)) GTEST_SKIP() << skipped_;
+    ASSERT_EQ(LogLines().size(), 2u);
+    ASSERT_EQ(Heard().find("^^Id-Y"), std::string::npos);
+
+    QProcess& again = lab->Start(0, sandbox_.Program(), {}, sandbox_.Environment(), QProcess::ForwardedChannels);
+    ASSERT_TRUE(again.waitForStarted(5000));
+    const std::string erased = "^^Id-Y^^Id-Y^^Id-@";
+    for (int i = 0; i < 600 && Heard().find(erased) == std::string::npos; ++i) QThread::msleep(100);
+    QThread::msleep(300);
+    again.terminate();
+    again.waitForFinished(10000);
+    EXPECT_NE(Heard().find(erased), std::string::npos) << Heard();
+    ExpectBothCallsLogged(true);
+}
+
+// A zone whose clock reads secondsOfDay (local) in `in` seconds from now
+// and the local time of day that puts: "QVT" and the offset, west of
+// Greenwich positive as POSIX writes it.
+std::string Zone(long offset) {
+    char text[32];
+    const long a = std::labs(offset);
+    std::snprintf(text, sizeof text, "QVT%c%02ld:%02ld:%02ld", offset >= 0 ? '-' : '+', a / 3600, a / 60 % 60,
+                  a % 60);
+    return text;
+}
+
+long OffsetWhereItIs(long secondsOfDay, long in) {
+    const long utc = static_cast<long>(std::time(nullptr) + in) % 86400;
+    long offset = (secondsOfDay - utc) % 86400;
+    if (offset > 43200) offset -= 86400;
+    if (offset <= -43200) offset += 86400;
+    return offset;
+}
+
+std::string LocalDate(const char* format, long daysFromNow) {
+    const std::time_t t = std::time(nullptr) + daysFromNow * 86400;
+    std::tm local{};
+    ::localtime_r(&t, &local);
+    char text[16];
+    std::strftime(text, sizeof text, format, &local);
+    return text;
+}
+
+// A monitor whose local midnight comes 40 s after the test starts; the
+// environment's own zone is put back at the end.
+class AcrossMidnight : public DownloadProgram {
+protected:
+    void SetUp() override {
+        DownloadProgram::SetUp();
+        if (const char* zone = std::getenv("TZ")) zone_ = zone;
+        offset_ = OffsetWhereItIs(0, 40);
+        SetZone(Zone(offset_));
+    }
+    void TearDown() override {
+        if (zone_)
+            ::setenv("TZ", zone_->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+    static void SetZone(const std::string& zone) {
+        ::setenv("TZ", zone.c_str(), 1);
+        ::tzset();
+    }
+
+    std::optional<std::string> zone_;
+    long offset_ = 0;
+};
+
+// A call that began at 11:59 pm and ended after midnight is logged with
+// the date it began; the unit kept it with three calls of the night, and
+// the next morning's download writes those three and not it again.
+TEST_F(AcrossMidnight, ACallAcrossMidnightIsDatedByItsStartAndTheNextDownloadTakesTheNightsCalls) {
+    // Today here is the day before midnight, the day of the call.
+    const std::string callDay = LocalDate("%m/%d/%Y", 0), nightDay = LocalDate("%m/%d", 1),
+                      nightDate = LocalDate("%m/%d/%Y", 1);
+    qvtest::WriteFile(dir_ / "unit.txt",
+                      "wait @F\nat 23:59:52\nring 1\ncall 1 5556660001 LATE CALLER\nanswer 1\nat 00:00:04\n"
+                      "hangup 1\n"
+                      "stored 2 " + nightDay + " 00:30 in 20 2 5556660002 NIGHT ONE\n"
+                      "stored 1 " + nightDay + " 02:15 in 0 4 5556660003 NIGHT TWO\n"
+                      "stored 2 " + nightDay + " 06:40 in 15 1 5556660004 NIGHT THREE\n");
+    WriteSerialSettings(3, "Whozz Calling 2");
+    devtest::SimulatedUnit unit(dir_.path(), 3, dir_ / "unit.txt", 1, {"--erase-ms", "200"});
+    ASSERT_FALSE(unit.path().empty());
+    RunOnPtyUntil(unit, [&] { return Logged("Late Caller"); });
+    const std::vector<std::string> late = LoggedLinesOf("Late Caller");
+    ASSERT_EQ(late.size(), 1u) << qvtest::ReadFile(callLog_);
+    // It rang before midnight: the monitor was up in time.
+    ASSERT_EQ(late[0].substr(11, 7), "11:59pm") << late[0];
+    EXPECT_EQ(late[0].substr(0, 10), callDay) << late[0];
+
+    // The next morning, half past seven.
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    SetZone(Zone(offset_ + 7 * 3600 + 30 * 60 - (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec)));
+    RunUntil(unit, "YY@");
+    EXPECT_EQ(qvtest::ReadFile(callLog_),
+              before_ + late[0] + nightDate + " 12:30am" +
+                  LogTail("(555) 666-0002", "Night One", "2", "In", "00:20", "Yes", "2") + nightDate + " 02:15am" +
+                  LogTail("(555) 666-0003", "Night Two", "1", "In", "00:00", "", "4") + nightDate + " 06:40am" +
+                  LogTail("(555) 666-0004", "Night Three", "2", "In", "00:15", "Yes", "1"));
+}
+
+// A Rochelle 2802 that echoes its commands until ATE0 reaches it (the
+// echoes come a moment after each command): the echoes are not its answer
+// to the model question, its "2802" after them is, so its calls (oldest
+// first) are logged in time order.
+TEST_F(DownloadProgram, AnEchoing2802sCallsAreLoggedInTimeOrder) {
+    WriteSerialSettings(1, "Rochelle All Models");
+    devtest::SimulatedUnit unit(dir_.path(), 1, dir_ / "unit.txt", 1, {"--echo-ms", "300"});
+    ASSERT_FALSE(unit.path().empty());
+    RunUntil(unit, "AT_L3\r");
+    EXPECT_EQ(qvtest::ReadFile(callLog_),
+              before_ + date_ + " 07:15am" +
+                  LogTail("(555) 123-8888", "Not Yet Logged", "1", "In", "00:45", "Yes", "") + date_ + " 09:15am" +
+                  LogTail("(555) 123-0021", "Petra Lindqvo", "1", "In", "01:05", "Yes", "") + date_ + " 11:02am" +
+                  LogTail("(555) 000-1111", "Outgoing Call", "2", "Out", "02:00", "", ""));
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // The stored calls of each model's download as call-log lines: the record
-// forms, the year of a record without one, the cut-off at the last logged
-// call, the caller rules and the phonebook's counters.
+// forms, the year of a record without one, the calls the log holds
+// already, the caller rules and the phonebook's counters.
 #include "common/LIB.h"
 #include "monitor/core/calls/CallLogFile.h"
 #include "monitor/core/calls/TextFit.h"
-#include "monitor/core/history/LastDate.h"
+#include "monitor/core/history/LoggedCalls.h"
 #include "monitor/core/history/StoredCalls.h"
 #include "monitor/phonebook/PhonebookRecord.h"
 #include "tests/support/MonitorSandbox.h"
@@ -12,6 +12,8 @@
 #include "tools/demo/DemoPhonebook.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -34,13 +36,17 @@ protected:
         return options;
     }
 
-    // A download processed as the window does it: the cut-off from the
-    // log, each call appended; the log's bytes afterwards.
+    // The log as the window gives it to a download.
+    StoredCallOptions Matching(StoredCallOptions options) const {
+        options.loggedBetween = [log = log_](CalendarDate from, CalendarDate to) {
+            return history::ReadLogLinesBetween(log, from, to).lines;
+        };
+        return options;
+    }
+    // A download processed as the window does it: the records matched
+    // against the log, each new call appended; the log's bytes afterwards.
     std::string Download(StoredCallOptions options, const std::string& records) {
-        const history::LastDateResult last = history::LastDate(log_, options.today);
-        options.cutOff = last.moment;
-        options.loggedAtCutOff = last.linesOfMoment;
-        for (const auto& entry : history::TakeStoredCalls(records, options, lookup_))
+        for (const auto& entry : history::TakeStoredCalls(records, Matching(options), lookup_))
             EXPECT_TRUE(calls::AppendCallLogLine(log_, entry.logLine, false).written);
         return qvtest::ReadFile(log_);
     }
@@ -73,11 +79,9 @@ TEST_F(StoredCalls, EachModelsDownloadGivesTheGoldenLog) {
 
 TEST_F(StoredCalls, ARochelle2802SendsItsOldestCallFirst) {
     qvtest::WriteFile(log_, qvtest::DataFile("history/calllog-before.txt"));
-    StoredCallOptions options = Options(1, At(2026, 6, 15));
+    StoredCallOptions options = Matching(Options(1, At(2026, 6, 15)));
     options.is2802 = true;
-    options.cutOff = history::LastDate(log_, options.today).moment;
-    // The newest-first records read oldest first: the first one is past the
-    // cut-off already, so every record after it is taken, the older too.
+    // The newest-first records read oldest first: taken as they come.
     const auto entries =
         history::TakeStoredCalls(qvtest::DataFile("history/rochelle-download.txt"), options, lookup_);
     ASSERT_EQ(entries.size(), 4u);
@@ -108,10 +112,67 @@ TEST_F(StoredCalls, TheYearOfARecord) {
     EXPECT_EQ(comma->time, "11:05pm");
 }
 
+// A record is in the log only when a logged line is its call: the same
+// number, line and direction, answered or not alike, the same minute (or
+// one off: the unit's clock and the PC's each round to their minute) and
+// the same seconds within what each rounds. One line stands for one record.
+TEST_F(StoredCalls, ARecordIsInTheLogOnlyWhenALoggedLineIsItsCall) {
+    const auto line = [](const std::string& date, const std::string& time, const std::string& number, int line,
+                         const std::string& direction, const std::string& duration, bool answered) {
+        return calls::CallLogLine{date, time, calls::FitRight(number, 19), "Some Name", line, direction, duration,
+                                  answered, answered ? "  2" : "   ", ""}
+            .Text();
+    };
+    const std::string a = line("03/14/2026", "09:05pm", "(555) 123-0001", 1, "In", "00:45", true);
+    struct Case {
+        const char* what;
+        std::vector<std::string> records, logged;
+        std::vector<bool> held;
+    } const cases[] = {
+        {"the very call", {a}, {a}, {true}},
+        {"its name, rings and digits as the PC logged them", {a},
+         {calls::CallLogLine{"03/14/2026", "09:05pm", "     (555) 123-0001", "Petra Lindqvo", 1, "In", "00:45", true,
+                             "  4", "12#"}
+              .Text()},
+         {true}},
+        {"another number", {a}, {line("03/14/2026", "09:05pm", "(555) 123-0002", 1, "In", "00:45", true)}, {false}},
+        {"another line", {a}, {line("03/14/2026", "09:05pm", "(555) 123-0001", 2, "In", "00:45", true)}, {false}},
+        {"another direction", {a}, {line("03/14/2026", "09:05pm", "(555) 123-0001", 1, "Out", "00:45", false)},
+         {false}},
+        {"another day", {a}, {line("03/13/2026", "09:05pm", "(555) 123-0001", 1, "In", "00:45", true)}, {false}},
+        {"a call not answered", {a}, {line("03/14/2026", "09:05pm", "(555) 123-0001", 1, "In", "00:00", false)},
+         {false}},
+        {"a second off", {a}, {line("03/14/2026", "09:05pm", "(555) 123-0001", 1, "In", "00:46", true)}, {true}},
+        {"five seconds off", {a}, {line("03/14/2026", "09:05pm", "(555) 123-0001", 1, "In", "00:50", true)}, {false}},
+        {"a minute off", {a}, {line("03/14/2026", "09:06pm", "(555) 123-0001", 1, "In", "00:45", true)}, {true}},
+        {"two minutes off", {a}, {line("03/14/2026", "09:07pm", "(555) 123-0001", 1, "In", "00:45", true)}, {false}},
+        {"an unanswered call the PC timed from its last ring",
+         {line("03/14/2026", "09:05pm", "(555) 123-0001", 1, "In", "00:00", false)},
+         {line("03/14/2026", "09:05pm", "(555) 123-0001", 1, "In", "00:06", false)}, {true}},
+        {"a word for a number", {line("03/14/2026", "09:05pm", "Private", 1, "In", "00:00", false)},
+         {line("03/14/2026", "09:05pm", "Private", 1, "In", "00:00", false)}, {true}},
+        {"a caller who tries twice in a minute, one logged",
+         {line("03/14/2026", "09:05pm", "(555) 123-0001", 1, "In", "00:00", false), a},
+         {line("03/14/2026", "09:05pm", "(555) 123-0001", 1, "In", "00:00", false)}, {true, false}},
+        {"the second try logged", {line("03/14/2026", "09:05pm", "(555) 123-0001", 1, "In", "00:00", false), a},
+         {a}, {false, true}},
+        {"both logged", {a, a}, {a, a}, {true, true}},
+        {"the exact minute before the one off",
+         {line("03/14/2026", "09:04pm", "(555) 123-0001", 1, "In", "00:45", true), a}, {a}, {false, true}},
+        {"a call past midnight dated by its end",
+         {line("03/14/2026", "11:59pm", "(555) 123-0001", 1, "In", "02:10", true)},
+         {line("03/15/2026", "11:59pm", "(555) 123-0001", 1, "In", "02:10", true)}, {true}},
+        {"a morning call of the day before", {line("03/14/2026", "09:05am", "(555) 123-0001", 1, "In", "00:45", true)},
+         {line("03/15/2026", "09:05am", "(555) 123-0001", 1, "In", "00:45", true)}, {false}},
+        {"lines that are no calls", {a}, {"typed by hand", "", a.substr(0, 60)}, {false}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(history::LoggedAlready(c.records, c.logged), c.held) << c.what;
+}
+
 // The log's last call is 03/14/2026 09:05pm: the record of that call is in
-// the log already, the next minute's is new, and once one record is new
-// every record after it is taken, even an older one.
-TEST_F(StoredCalls, TheCutOffEndsAtTheFirstNewerRecord) {
+// the log already; the records before and after it are not, whatever their
+// time.
+TEST_F(StoredCalls, EveryRecordTheLogLacksIsTaken) {
     qvtest::WriteFile(log_, "03/14/2026 09:05pm     (555) 123-9999 Last Logged" + std::string(29, ' ') +
                                 " 1   In    00:10 Yes   1 \r\n");
     const std::string records =
@@ -119,17 +180,30 @@ TEST_F(StoredCalls, TheCutOffEndsAtTheFirstNewerRecord) {
         "002 01 03/14 21:05 I E 0010 G A1 5551239999      LAST LOGGED\r\n"
         "003 01 03/14 21:06 I E 0010 G A1 5551230003\r\n"
         "004 01 03/14 19:00 I E 0010 G A1 5551230004\r\n";
-    StoredCallOptions options = Options(3, At(2026, 3, 15));
-    const history::LastDateResult last = history::LastDate(log_, options.today);
-    options.cutOff = last.moment;
-    options.loggedAtCutOff = last.linesOfMoment;
+    StoredCallOptions options = Matching(Options(3, At(2026, 3, 15)));
     std::vector<std::string> numbers;
     for (const auto& e : history::TakeStoredCalls(records, options, lookup_)) numbers.push_back(e.logLine.number);
-    EXPECT_EQ(numbers, (std::vector<std::string>{"     (555) 123-0003", "     (555) 123-0004"}));
+    EXPECT_EQ(numbers, (std::vector<std::string>{"     (555) 123-0001", "     (555) 123-0003", "     (555) 123-0004"}));
 
-    // Viewing takes them all and leaves the cut-off aside.
+    // Viewing takes them all and leaves the log aside.
     options.viewOnly = true;
     EXPECT_EQ(history::TakeStoredCalls(records, options, lookup_).size(), 4u);
+}
+
+// Only the days of the records (and the day after) are asked of the log,
+// once.
+TEST_F(StoredCalls, TheLogIsAskedForTheRecordsDays) {
+    std::vector<std::pair<CalendarDate, CalendarDate>> asked;
+    StoredCallOptions options = Options(3, At(2026, 3, 15));
+    options.loggedBetween = [&](CalendarDate from, CalendarDate to) {
+        asked.emplace_back(from, to);
+        return std::vector<std::string>{};
+    };
+    history::TakeStoredCalls("001 01 03/12 20:00 I E 0010 G A1 5551230001\r\n"
+                             "002 01 03/14 21:05 I E 0010 G A1 5551239999\r\n"
+                             "003 01 03/11 21:05 I E 0010 G A1 5551239999\r\n",
+                             options, lookup_);
+    EXPECT_EQ(asked, (std::vector<std::pair<CalendarDate, CalendarDate>>{{{2026, 3, 11}, {2026, 3, 15}}}));
 }
 
 // A download cut short (the program killed while it wrote) logged the
@@ -150,10 +224,39 @@ TEST_F(StoredCalls, ACallOfTheLastLoggedMinuteIsTakenUnlessItsLineIsLogged) {
     EXPECT_EQ(Download(Options(3, At(2026, 3, 15)), first + second + newer), whole);
 }
 
+// A caller who tries twice in one minute on the same line, the second
+// time answered: two calls. The first is logged and the program killed;
+// the next download writes the second, each model alike.
+TEST_F(StoredCalls, ACallerWhoTriesTwiceInAMinuteIsTwoCalls) {
+    struct Case {
+        int model;
+        const char* first;
+        const char* second;
+    } const cases[] = {
+        {1, "001,03142105,5551230001,PETRA,0,0,1", "002,03142105,5551230001,PETRA,0,45,1"},
+        {2, "001,03142105,5551230001,PETRA,3,0,1", "002,03142105,5551230001,PETRA,1,45,1"},
+        {3, "001 01 03/14 21:05 I E 0000 G A3 5551230001", "002 01 03/14 21:05 I E 0045 G A1 5551230001"},
+        {7, "001 01 03/14 21:05 I E 0000 G A3 5551230001", "002 01 03/14 21:05 I E 0045 G A1 5551230001"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(log_);
+        StoredCallOptions options = Options(c.model, At(2026, 3, 15));
+        options.is2802 = true;
+        const std::string first = std::string(c.first) + "\r\n", both = first + c.second + "\r\n";
+        Download(options, first);
+        const std::vector<std::string> lines = qvtest::CrLfLines(Download(options, both));
+        ASSERT_EQ(lines.size(), 2u) << "model " << c.model;
+        EXPECT_EQ(lines[0].substr(87, 11), "  00:00    ") << "model " << c.model;
+        EXPECT_EQ(lines[1].substr(87, 11), "  00:45 Yes") << "model " << c.model;
+        EXPECT_EQ(qvtest::CrLfLines(Download(options, both)).size(), 2u) << "model " << c.model;
+    }
+}
+
+// The unit's copies of the calls the log holds: nothing to write.
 TEST_F(StoredCalls, ADownloadWithNothingNewWritesNothing) {
     qvtest::WriteFile(log_, qvtest::DataFile("history/calllog-before.txt"));
     const std::string records =
-        "001 01 06/13 09:15 I E 0045 G A2 5551230021\r\n"
+        "001 01 06/13 16:10 I E 0130 G A2 5559870001      EARLIER CALLER\r\n"
         "002 02 06/14 08:00 I E 0030 G A1 5559870002      LAST LOGGED\r\n";
     EXPECT_EQ(Download(Options(3, At(2026, 6, 15)), records), qvtest::DataFile("history/calllog-before.txt"));
 }

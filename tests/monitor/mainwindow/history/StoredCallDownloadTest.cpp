@@ -28,13 +28,14 @@ protected:
     std::string Golden() const { return qvtest::DataFile("history/whozz2-download.log"); }
 };
 
-// [Ports] DownLoad: the unit's new calls are in the log, the unit is
-// erased, and the list shows the last two days with them.
+// [Ports] DownLoad: the unit's calls the log lacked are in it, older ones
+// too, the unit is erased, and the list shows the last two days with them.
 TEST_F(StoredCallDownloadTest, AtStartTheNewCallsAreLoggedAndTheUnitErased) {
     Load();
     EXPECT_EQ(qvtest::ReadFile(log_), Golden());
     EXPECT_EQ(unit_.calls, (std::vector<std::string>{"Download", "ClearMem"}));
-    EXPECT_EQ(ListNames(), (std::vector<std::string>{"Last Logged", "Petra Lindqvo", "Unknown Name", "Smith Alex"}));
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"Last Logged", "Not Yet Logged", "Petra Lindqvo", "Unknown Name",
+                                                      "Smith Alex"}));
     EXPECT_FALSE(StoredCallDownload::Of(*window_).DownloadViewOnly);
 }
 
@@ -62,7 +63,7 @@ TEST_F(StoredCallDownloadTest, TheUnitKeepsItsCallsWhenTheLogTakesThemNot) {
     EXPECT_EQ(unit_.calls, (std::vector<std::string>{"Download"}));
     EXPECT_EQ(window_->PanelText(1), StoredCallDownload::kCallsKept);
     const std::string downloadLog = qvtest::ReadFile(DataFolders::DataPath() + "/LogDownload.txt");
-    EXPECT_NE(downloadLog.find(std::string(StoredCallDownload::kCallsKept) + " (0 of 4 calls written"),
+    EXPECT_NE(downloadLog.find(std::string(StoredCallDownload::kCallsKept) + " (0 of 5 calls written"),
               std::string::npos)
         << downloadLog;
     modMain::SetStatusText("");
@@ -74,7 +75,7 @@ TEST_F(StoredCallDownloadTest, ViewingListsTheUnitsCallsAndChangesNothing) {
     Set("Ports", "DownLoad", "0");
     Load();
     window_->Menu["Download && &View Only"]->trigger();
-    EXPECT_EQ(ListNames(), (std::vector<std::string>{"Before Cutoff", "Petra Lindqvo", "Outgoing Call",
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"Not Yet Logged", "Petra Lindqvo", "Outgoing Call",
                                                       "Unknown Name", "Smith Alex"}));
     const mainwindow::CallerRow& first = window_->Calls->Row(0);
     EXPECT_EQ(first.line, "1");
@@ -163,7 +164,7 @@ TEST_F(StoredCallDownloadTest, TheDebugDownloadShowsTheUnitsDataAndLeavesTheList
     const std::string shown = log->Text1->toPlainText().toStdString();
     EXPECT_NE(shown.find("Records from the unit:\n001 01 06/14 07:15 I E 0045 G A2 5551238888"), std::string::npos)
         << shown;
-    EXPECT_NE(shown.find("Lines added to the call log (4 of 4 new calls):\n06/14/2026 09:15am"), std::string::npos)
+    EXPECT_NE(shown.find("Lines added to the call log (5 of 5 new calls):\n06/14/2026 07:15am"), std::string::npos)
         << shown;
     EXPECT_EQ(qvtest::ReadFile(log_), Golden());
     EXPECT_EQ(ListNames(), before);

@@ -1,7 +1,7 @@
 // The download at start from the simulated unit of each model with a
 // memory, on a pseudo-terminal, through the real serial driver: the unit's
-// record form as the driver collects it, the calls newer than the log's
-// last one appended in time order, and the unit's erase command after.
+// record form as the driver collects it, the calls the log lacks appended
+// in time order, and the unit's erase command after.
 #include "monitor/mainwindow/history/CallHistorySeams.h"
 #include "monitor/mainwindow/BalloonTips.h"
 #include "monitor/mainwindow/fMain.h"
@@ -48,7 +48,7 @@ TEST_P(StoredCallsOnPty, TheNewCallsAreLoggedInTimeOrderAndTheUnitErased) {
                                                            "Yes", "1");
     qvtest::WriteFile(callLog, before);
     qvtest::TempDir dir;
-    qvtest::WriteFile(dir / "unit.txt", "stored 1 " + day + " 07:15 in 45 2 5551238888 BEFORE CUTOFF\n"
+    qvtest::WriteFile(dir / "unit.txt", "stored 1 " + day + " 07:15 in 45 2 5551238888 NOT YET LOGGED\n"
                                         "stored 2 " + day + " 08:00 in 30 1 5559870002 LAST LOGGED\n"
                                         "stored 1 " + day + " 09:15 in 65 3 5551230021 PETRA LINDQVO\n"
                                         "stored 2 " + day + " 11:02 out 120 0 5550001111\n");
@@ -70,10 +70,12 @@ TEST_P(StoredCallsOnPty, TheNewCallsAreLoggedInTimeOrderAndTheUnitErased) {
         platform::clock().WaitPumping(300);
     }
     // The Rochelle's answer to the model query is never a call: the log
-    // holds the two new calls after the last one, oldest first.
+    // holds the three calls it lacked, oldest first.
     const std::string rings = m.model == 1 ? "" : "3";
     EXPECT_EQ(qvtest::ReadFile(callLog),
-              before + date + " 09:15am" + LogTail("(555) 123-0021", "Petra Lindqvo", "1", "In", "01:05", "Yes", rings) +
+              before + date + " 07:15am" +
+                  LogTail("(555) 123-8888", "Not Yet Logged", "1", "In", "00:45", "Yes", m.model == 1 ? "" : "2") +
+                  date + " 09:15am" + LogTail("(555) 123-0021", "Petra Lindqvo", "1", "In", "01:05", "Yes", rings) +
                   date + " 11:02am" + LogTail("(555) 000-1111", "Outgoing Call", "2", "Out", "02:00", "", ""));
     mainwindow::BalloonTips::SetTrayAvailableForTesting(-1);
 }

@@ -1,0 +1,164 @@
+#include "monitor/core/history/LoggedCalls.h"
+
+#include "monitor/core/calls/CallTimeText.h"
+#include "monitor/core/calls/TextFit.h"
+#include "monitor/core/history/LogLines.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <map>
+#include <sys/stat.h>
+#include <tuple>
+#include <unistd.h>
+
+namespace history {
+namespace {
+
+// The unit counts a call's seconds with its clock and the PC with its own,
+// each rounding to the second.
+constexpr int kSecondsApart = 2;
+// A call that began this close to midnight, with its seconds, may have
+// rung on past it before it was answered or given up.
+constexpr int kRingingSeconds = 120;
+constexpr std::int64_t kMinutesADay = 1440;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// "mm:ss" or "h:mm:ss"; -1 for anything else.
+int DurationSeconds(std::string_view text) {
+    int total = 0, part = -1, parts = 0;
+    for (char c : text) {
+        if (c == ' ') continue;
+        if (c == ':') {
+            if (part < 0) return -1;
+            total = total * 60 + part;
+            part = -1;
+            ++parts;
+        } else if (IsDigit(c)) {
+            part = (part < 0 ? 0 : part * 10) + (c - '0');
+            if (part > 100000) return -1;
+        } else {
+            return -1;
+        }
+    }
+    if (part < 0 || parts < 1 || parts > 2) return -1;
+    return total * 60 + part;
+}
+
+std::string NumberKey(std::string_view column) {
+    std::string digits;
+    for (char c : column)
+        if (IsDigit(c)) digits += c;
+    return digits.empty() ? calls::TrimBlanks(std::string(column)) : digits;
+}
+
+// An incoming call nobody answered lasts, for the PC, from its last ring;
+// the unit keeps no seconds for it.
+bool SecondsCount(const LoggedCall& call) { return call.direction == "Out" || call.answered; }
+
+bool SameSeconds(const LoggedCall& stored, const LoggedCall& logged) {
+    if (!SecondsCount(stored)) return true;
+    if (stored.seconds < 0 || logged.seconds < 0) return stored.seconds == logged.seconds;
+    return std::abs(stored.seconds - logged.seconds) <= kSecondsApart;
+}
+
+bool RanPastMidnight(const LoggedCall& stored) {
+    return (stored.minute % kMinutesADay) * 60 + std::max(stored.seconds, 0) + kRingingSeconds >= 86400;
+}
+
+enum class Closeness { SameMinute, MinuteOff, DayAfter };
+
+bool Matches(Closeness closeness, const LoggedCall& stored, const LoggedCall& logged) {
+    if (stored.answered != logged.answered || !SameSeconds(stored, logged)) return false;
+    const std::int64_t apart = logged.minute - stored.minute;
+    switch (closeness) {
+    case Closeness::SameMinute:
+        return apart == 0;
+    case Closeness::MinuteOff:
+        return apart == 1 || apart == -1;
+    case Closeness::DayAfter:
+        return apart >= kMinutesADay - 1 && apart <= kMinutesADay + 1 && RanPastMidnight(stored);
+    }
+    return false;
+}
+
+using CallerKey = std::tuple<std::string, int, std::string>;
+
+}  // namespace
+
+std::optional<LoggedCall> ReadLoggedCall(std::string_view line) {
+    const auto date = LineDate(line);
+    const auto time = calls::ParseCallTime(std::string(Columns(line, 12, 7)));
+    const std::string lineText = calls::TrimBlanks(std::string(Columns(line, 80, 3)));
+    if (!date || !time || lineText.empty()) return std::nullopt;
+    for (char c : lineText)
+        if (!IsDigit(c)) return std::nullopt;
+    LoggedCall call;
+    call.minute = static_cast<std::int64_t>(date->Serial()) * kMinutesADay + time->hour * 60 + time->minute;
+    call.number = NumberKey(Columns(line, 19, 19));
+    call.line = std::atoi(lineText.c_str());
+    call.direction = calls::TrimBlanks(std::string(Columns(line, 84, 3)));
+    call.answered = Columns(line, 96, 3) == "Yes";
+    call.seconds = DurationSeconds(Columns(line, 88, 7));
+    return call;
+}
+
+std::vector<bool> LoggedAlready(const std::vector<std::string>& records, const std::vector<std::string>& logLines) {
+    std::vector<bool> held(records.size(), false);
+    // The log's calls by caller, line and direction, each until a record
+    // takes it.
+    std::map<CallerKey, std::vector<std::optional<LoggedCall>>> logged;
+    for (const std::string& text : logLines)
+        if (auto call = ReadLoggedCall(text)) logged[{call->number, call->line, call->direction}].push_back(call);
+    std::vector<std::optional<LoggedCall>> stored;
+    stored.reserve(records.size());
+    for (const std::string& text : records) stored.push_back(ReadLoggedCall(text));
+
+    for (Closeness closeness : {Closeness::SameMinute, Closeness::MinuteOff, Closeness::DayAfter}) {
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (held[i] || !stored[i]) continue;
+            const auto found = logged.find({stored[i]->number, stored[i]->line, stored[i]->direction});
+            if (found == logged.end()) continue;
+            for (std::optional<LoggedCall>& line : found->second) {
+                if (!line || !Matches(closeness, *stored[i], *line)) continue;
+                line.reset();
+                held[i] = true;
+                break;
+            }
+        }
+    }
+    return held;
+}
+
+LogLinesResult ReadLogLinesBetween(const std::string& path, CalendarDate from, CalendarDate to) {
+    LogLinesResult result;
+    // Not blocked by a fifo planted at the path, nor fooled by anything but a file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        result.error = errno;
+        return result;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        result.error = errno;
+    else if (!S_ISREG(st.st_mode))
+        result.error = EISDIR;
+    if (result.error != 0) {
+        ::close(fd);
+        return result;
+    }
+    ReverseLines lines(fd, st.st_size);
+    std::string_view line;
+    std::int64_t offset = 0;
+    while (lines.Next(line, offset)) {
+        const auto date = LineDate(line);
+        if (date && *date >= from && *date <= to) result.lines.emplace_back(line);
+    }
+    result.error = lines.error();
+    ::close(fd);
+    return result;
+}
+
+}  // namespace history

@@ -1,0 +1,54 @@
+#pragma once
+// Which of a download's stored calls the call log holds already. The log
+// is in the order its lines were appended, not the order the calls
+// happened: live calls, a download cut short, another one after it, the
+// calls a unit keeps although the PC logged them live. So no one line of
+// it marks where the unit's new calls begin; each stored call is looked
+// for among the log's calls of its days, and one logged line stands for
+// one stored call at most (a caller who tries twice in a minute is two
+// calls, and two lines).
+#include "common/ParseDateMDY.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace history {
+
+// What a stored call and a logged line are matched on, read from the
+// columns of a call-log line. The name, the rings and the digits are not:
+// the phonebook may have named the caller since, and a Rochelle unit keeps
+// no rings.
+struct LoggedCall {
+    std::int64_t minute = 0;  // minutes since the date serial's start
+    std::string number;       // the digits of the number column, else its word ("Private")
+    int line = 0;
+    std::string direction;    // "In" or "Out"
+    bool answered = false;
+    int seconds = -1;         // the duration; -1 when the column reads as none
+};
+
+// The call of a call-log line (columns as the log has them); nullopt for a
+// line that is no call (typed by hand, cut short before its line number).
+std::optional<LoggedCall> ReadLoggedCall(std::string_view line);
+
+// For each record line (as the download would append it), whether the log
+// lines hold its call. Each log line is taken for one record at most: the
+// closest first (the same minute and duration), then one a minute off (the
+// unit's clock and the PC's each round to their own minute), then a line
+// of the day after for a call that ran past midnight (a monitor that dated
+// a live call by its end wrote it so).
+std::vector<bool> LoggedAlready(const std::vector<std::string>& records, const std::vector<std::string>& logLines);
+
+struct LogLinesResult {
+    std::vector<std::string> lines;  // without their line ends
+    int error = 0;                   // errno of a log that could not be read
+};
+
+// The log's lines dated from one day to another (both included), found
+// through the whole log.
+LogLinesResult ReadLogLinesBetween(const std::string& path, CalendarDate from, CalendarDate to);
+
+}  // namespace history

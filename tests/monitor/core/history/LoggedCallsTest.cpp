@@ -1,0 +1,80 @@
+// The log's lines of a download's days, found through the whole log
+// whatever it looks like, and the call each line stands for.
+#include "monitor/core/history/LoggedCalls.h"
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+std::string Line(const std::string& date, const std::string& time, const std::string& digits = "") {
+    return date + " " + time + "     (555) 123-4567 " + std::string(40, ' ') + " 1   In    00:10 Yes   1 " + digits;
+}
+
+TEST(LoggedCalls, TheLinesOfTheDaysAskedForFromTheWholeLog) {
+    const std::string before = Line("06/12/2026", "04:10pm"), first = Line("06/13/2026", "04:10pm"),
+                      last = Line("06/14/2026", "09:05pm"), after = Line("06/16/2026", "01:00am");
+    struct Case {
+        const char* what;
+        std::string log;
+        std::vector<std::string> lines;  // last first
+    } const cases[] = {
+        {"plain lines", before + "\r\n" + first + "\r\n" + last + "\r\n", {last, first}},
+        // Appended in the order they were written: a download of older
+        // calls after the newer live ones.
+        {"out of time order", last + "\r\n" + after + "\r\n" + first + "\r\n" + before + "\r\n", {first, last}},
+        {"digits after a call", first + "\r\n" + Line("06/14/2026", "09:05pm", "1234#") + "\r\n",
+         {Line("06/14/2026", "09:05pm", "1234#"), first}},
+        {"no final line end", first + "\r\n" + last, {last, first}},
+        {"blank and garbled lines", first + "\r\n\r\n   \r\ngarbage typed by hand\r\n" + last + "\r\n", {last, first}},
+        {"an LF-only log", first + "\n" + last + "\n", {last, first}},
+        {"nothing reads as a call", "typed by hand\r\nand more\r\n" + std::string(120, 'x') + "\r\n", {}},
+        {"an empty log", "", {}},
+    };
+    for (const Case& c : cases) {
+        qvtest::TempDir dir;
+        qvtest::WriteFile(dir / "CallLogs.txt", c.log);
+        const history::LogLinesResult result =
+            history::ReadLogLinesBetween(dir / "CallLogs.txt", {2026, 6, 13}, {2026, 6, 15});
+        EXPECT_EQ(result.error, 0) << c.what;
+        EXPECT_EQ(result.lines, c.lines) << c.what;
+    }
+}
+
+// A log that cannot be read says why; a fifo planted at its name neither
+// blocks the read nor passes for a log.
+TEST(LoggedCalls, ALogThatCannotBeReadSaysWhy) {
+    qvtest::TempDir dir;
+    EXPECT_EQ(history::ReadLogLinesBetween(dir / "missing.txt", {2026, 6, 13}, {2026, 6, 15}).error, ENOENT);
+    ASSERT_EQ(::mkfifo((dir / "fifo.txt").c_str(), 0600), 0);
+    const history::LogLinesResult fifo = history::ReadLogLinesBetween(dir / "fifo.txt", {2026, 6, 13}, {2026, 6, 15});
+    EXPECT_NE(fifo.error, 0);
+    EXPECT_TRUE(fifo.lines.empty());
+}
+
+// The parts of a line a stored call is matched on.
+TEST(LoggedCalls, TheCallOfALine) {
+    const auto call = history::ReadLoggedCall(Line("06/14/2026", "09:05pm", "1234#"));
+    ASSERT_TRUE(call);
+    const std::int64_t day = CalendarDate{2026, 6, 14}.Serial();
+    EXPECT_EQ(call->minute, day * 1440 + 21 * 60 + 5);
+    EXPECT_EQ(call->number, "5551234567");
+    EXPECT_EQ(call->line, 1);
+    EXPECT_EQ(call->direction, "In");
+    EXPECT_TRUE(call->answered);
+    EXPECT_EQ(call->seconds, 10);
+    const auto hours = history::ReadLoggedCall("06/14/2026 09:05pm            Private " + std::string(40, ' ') +
+                                               " 12  Out 1:02:03           ");
+    ASSERT_TRUE(hours);
+    EXPECT_EQ(hours->number, "Private");
+    EXPECT_EQ(hours->line, 12);
+    EXPECT_EQ(hours->direction, "Out");
+    EXPECT_FALSE(hours->answered);
+    EXPECT_EQ(hours->seconds, 3723);
+    EXPECT_FALSE(history::ReadLoggedCall("06/14/2026 09:05pm     (555) 123-4567 cut short"));
+    EXPECT_FALSE(history::ReadLoggedCall("typed by hand"));
+}
+
+}  // namespace
