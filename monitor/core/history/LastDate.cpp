@@ -2,6 +2,7 @@
 
 #include "monitor/core/calls/CallTimeText.h"
 #include "monitor/core/history/LogLines.h"
+#include "platform/RegularFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -27,7 +28,7 @@ std::optional<CallMoment> LineMoment(std::string_view line) {
 
 LastDateResult LastDate(const std::string& path, const platform::LocalDateTime& today) {
     LastDateResult result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = platform::OpenRegularFile(path);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0) {
         result.error = errno;
