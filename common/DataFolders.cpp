@@ -4,6 +4,7 @@
 #include "platform/Folders.h"
 #include "platform/IniText.h"
 #include "platform/MessageBoxes.h"
+#include "platform/RegularFile.h"
 
 #include <QDesktopServices>
 #include <QUrl>

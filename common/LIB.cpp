@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/MessageBoxes.h"
+#include "platform/RegularFile.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,11 +19,11 @@
 #include <langinfo.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string_view>
 #include <vector>
 
@@ -285,10 +286,13 @@ std::string Base64Decode(const std::string& text) {
 
 bool SearchBlockFile(const std::string& number, const std::optional<std::string>& name) {
     const std::string path = platform::folders::ResolveCaseBlind(DataFolders::DataPath(), "block.txt");
-    if (!IsOrdinaryFile(path)) return false;
-    std::ifstream in(path, std::ios::binary);
+    const auto text = platform::ReadWholeFile(path);
+    if (!text) return false;
     bool covered = false;
-    for (std::string line; std::getline(in, line);) {
+    for (std::size_t at = 0; at < text->size();) {
+        const std::size_t end = std::min(text->find('\n', at), text->size());
+        std::string line = text->substr(at, end - at);
+        at = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         line = RemoveChars(line, "-", "(", ")");
         if (IsNumericText(line)) {

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/FileModes.h"
+#include "platform/RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -106,16 +107,9 @@ int OpenLocked(const std::string& path) {
 }  // namespace
 
 AppendLock::AppendLock(const std::string& path) {
-    fd_ = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    fd_ = OpenRegularFile(path, O_RDWR | O_NOFOLLOW);
     if (fd_ < 0) {
         error_ = errno;
-        return;
-    }
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd_);
-        fd_ = -1;
-        error_ = EISDIR;
         return;
     }
     LockWholeFile(fd_);

@@ -40,7 +40,8 @@ public:
     AppendLock(const AppendLock&) = delete;
     AppendLock& operator=(const AppendLock&) = delete;
 
-    // The file is open; error() is the errno when it is not.
+    // The file is open; error() is the errno when it is not (ENOENT also
+    // for a name that holds no regular file).
     bool ok() const { return fd_ >= 0; }
     int error() const { return error_; }
     // Open for reading and writing, at its start.

@@ -2,18 +2,14 @@
 
 #include "platform/ReplacingFile.h"
 #include "platform/FileModes.h"
-#include "platform/Folders.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace platform {
 namespace {
@@ -179,33 +175,6 @@ std::vector<std::string> IniText::Sections() const {
     for (const auto& l : lines_)
         if (const auto name = SectionLineName(l)) names.push_back(*name);
     return names;
-}
-
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    const auto bytes = ReadForRewrite(path);
-    if (!bytes || (bytes->empty() && !folders::FileExists(path))) return std::nullopt;
-    return bytes;
-}
-
-std::optional<std::string> ReadForRewrite(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? std::optional<std::string>("") : std::nullopt;
-    std::string bytes;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return std::nullopt;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return bytes;
 }
 
 std::string EscapeValue(const std::string& value) {

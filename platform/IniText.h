@@ -3,6 +3,10 @@
 // settings file and the per-user store need: sections and keys found
 // without regard to ASCII letter case, the file's other lines kept as they
 // were when one key is rewritten.
+// The readers of whole files (ReadWholeFile, ReadForRewrite) came with
+// this header before they had one of their own.
+#include "platform/RegularFile.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,10 +65,5 @@ std::string UnescapeValue(const std::string& text);
 // target belong to the running user; any other link refuses the rewrite.
 // False on failure, with the original file untouched.
 bool ReplaceFileAtomically(const std::string& path, const std::string& bytes);
-// The whole file, or nullopt when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path);
-// The file as the base of a rewrite: its bytes, "" when it does not exist,
-// nullopt when it exists but cannot be read (a rewrite would then lose it).
-std::optional<std::string> ReadForRewrite(const std::string& path);
 
 }  // namespace platform

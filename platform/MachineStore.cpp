@@ -1,6 +1,7 @@
 #include "platform/MachineStore.h"
 
 #include "platform/IniText.h"
+#include "platform/RegularFile.h"
 
 #include <cstdlib>
 

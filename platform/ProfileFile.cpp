@@ -1,6 +1,7 @@
 #include "platform/ProfileFile.h"
 
 #include "platform/IniText.h"
+#include "platform/RegularFile.h"
 
 #include <sys/stat.h>
 

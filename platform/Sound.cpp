@@ -1,8 +1,8 @@
 #include "platform/Sound.h"
 
+#include "platform/RegularFile.h"
+
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 
 namespace platform {
 namespace {
@@ -86,10 +86,9 @@ std::string WaveBytes(const PcmSound& sound) {
 }
 
 std::optional<PcmSound> ReadWaveFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return ParseWave(bytes);
+    const auto bytes = ReadWholeFile(path);
+    if (!bytes) return std::nullopt;
+    return ParseWave(*bytes);
 }
 
 }  // namespace platform

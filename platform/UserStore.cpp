@@ -3,6 +3,7 @@
 #include "platform/FileModes.h"
 #include "platform/Folders.h"
 #include "platform/IniText.h"
+#include "platform/RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -4,10 +4,11 @@
 #include "platform/Folders.h"
 #include "platform/IniText.h"
 #include "platform/ProfileFile.h"
+#include "platform/RegularFile.h"
+
+#include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace wizard {
 namespace {
@@ -15,18 +16,15 @@ namespace {
 // The settings file as it was before Finish, to put back when a write fails.
 class FileSnapshot {
 public:
-    explicit FileSnapshot(const std::string& path) : path_(path) {
-        if (!platform::folders::FileExists(path)) return;
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        bytes_ = bytes.str();
-    }
+    explicit FileSnapshot(const std::string& path)
+        : path_(path), bytes_(platform::ReadWholeFile(path)), existed_(Exists(path)) {}
 
     void Restore() const {
         if (!bytes_) {
+            // What the failed writes made goes; what another user put at
+            // the name (a FIFO, which nothing reads) stays.
             std::error_code ignored;
-            std::filesystem::remove(path_, ignored);
+            if (!existed_) std::filesystem::remove(path_, ignored);
             return;
         }
         // Written anew beside it and renamed, as every settings write is:
@@ -36,8 +34,14 @@ public:
     }
 
 private:
+    static bool Exists(const std::string& path) {
+        struct stat st {};
+        return ::lstat(path.c_str(), &st) == 0;
+    }
+
     std::string path_;
     std::optional<std::string> bytes_;
+    bool existed_ = false;
 };
 
 }  // namespace

@@ -459,7 +459,11 @@ private:
     void SendTimeMattersDDE(const std::string& digits, const std::string& name);
     // Fills duration, answered and rings into the open row of the call.
     void CompleteRows(const CallerRow& done);
-    bool OpenPhonebook(const std::string& path);
+    // A damaged file is offered to be made anew (or the program ends)
+    // only when this PC opens it of its own accord: one that another PC
+    // names or asks it to reopen (fromNetwork) is reported as any other
+    // failed open, never renamed, replaced or a reason to exit.
+    bool OpenPhonebook(const std::string& path, bool fromNetwork = false);
     // The shared phonebook of the per-user setting; false when none is set.
     bool OpenSharedPhonebook();
     void ReadDialingLocation();

@@ -70,7 +70,11 @@ std::string fMain::NameMatch(int line, const std::string& number, const std::str
     };
     const calls::NameMatchOptions options{Settings->UseOutLook, Settings->PopContact, Settings->PopOnlyOneLine,
                                           Settings->PopLine};
-    return calls::GetNameMatch(line, calls::LookupNumber(number), name, inOut, fromNet, match, options, services)
+    // A contact's name may come from an imported file or another user's
+    // card: as the caller rules do for a reported name, no control
+    // character of it reaches a view or an alert.
+    return calls::BlankControls(
+               calls::GetNameMatch(line, calls::LookupNumber(number), name, inOut, fromNet, match, options, services))
         .substr(0, 40);
 }
 

@@ -121,7 +121,7 @@ void fMain::PhonebookNotice(const std::string& notice) {
         MyDb.SetTag("INUSE");
     }
     if (notice.find("OPENDB") != std::string::npos) {
-        OpenPhonebook(PhonebookPath);
+        OpenPhonebook(PhonebookPath, true);
         MyDb.SetTag("");
     }
 }
@@ -135,16 +135,16 @@ void fMain::OpenPhonebookAt(const std::string& path) {
     phonebookFromServer_ = true;
     MyDb.Close();
     PhonebookPath = path;
-    OpenPhonebook(path);
+    OpenPhonebook(path, true);
 }
 
-bool fMain::OpenPhonebook(const std::string& path) {
+bool fMain::OpenPhonebook(const std::string& path, bool fromNetwork) {
     bool damaged = false;
     const bool opened = WithRetry([&] {
         try {
             MyDb.Open(path);
         } catch (const phonebook::DbError& e) {
-            if (e.code() != phonebook::DbErrorCode::BadFileFormat) throw;
+            if (e.code() != phonebook::DbErrorCode::BadFileFormat || fromNetwork) throw;
             damaged = true;
         }
     });

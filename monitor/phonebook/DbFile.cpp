@@ -2,6 +2,7 @@
 
 #include "monitor/phonebook/DbError.h"
 #include "platform/FileModes.h"
+#include "platform/RegularFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -36,16 +37,16 @@ bool KeptForUs(const struct stat& file, const std::string& path) {
 DbFile DbFile::Open(const std::string& path) {
     // A link is never followed: one planted in the shared folder would aim
     // the counters at a file outside it.
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    int fd = platform::OpenRegularFile(path, O_RDWR | O_NOFOLLOW);
     bool readOnly = false;
     if (fd < 0 && (errno == EACCES || errno == EROFS)) {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        fd = platform::OpenRegularFile(path, O_RDONLY | O_NOFOLLOW);
         readOnly = true;
     }
     if (fd < 0 && errno == ELOOP) throw DbError(DbErrorCode::BadFileFormat, path + ": a link, not a database file");
     if (fd < 0) throw ErrorFromErrno(errno, path);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !KeptForUs(st, path)) {
+    if (::fstat(fd, &st) != 0 || !KeptForUs(st, path)) {
         ::close(fd);
         throw DbError(DbErrorCode::BadFileFormat, path + ": not a database file of this program's users");
     }

@@ -1,7 +1,13 @@
 #include "tests/support/PlantedFiles.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
 
 namespace qvtest {
 
@@ -16,6 +22,46 @@ bool ShareWithOfficeGroup(const std::string& folder) {
 bool PlantLinkAs(uid_t uid, const std::string& target, const std::string& path) {
     ::unlink(path.c_str());
     return ::symlink(target.c_str(), path.c_str()) == 0 && ::lchown(path.c_str(), uid, kOfficeGroup) == 0;
+}
+
+PlantedFifo::PlantedFifo(const std::string& path) : path_(path) {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+    planted_ = ::mkfifo(path.c_str(), 0664) == 0;
+    if (!planted_) return;
+    // Opening the write end without waiting succeeds only while a reader
+    // has the FIFO open: that reader is waiting, and is let go.
+    writer_ = std::thread([this] {
+        while (!stop_) {
+            const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                released_ = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+}
+
+PlantedFifo::~PlantedFifo() {
+    stop_ = true;
+    if (writer_.joinable()) writer_.join();
+}
+
+void ExpectReadAsMissing(const std::string& path, const std::function<std::string()>& read) {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+    const std::string missing = read();
+    {
+        const PlantedFifo fifo(path);
+        ASSERT_TRUE(fifo.planted()) << path;
+        EXPECT_EQ(read(), missing) << "a FIFO at " << path;
+        EXPECT_TRUE(fifo.NeverOpened()) << "the FIFO at " << path << " was opened: the reader waited on it";
+    }
+    std::filesystem::remove_all(path, ignored);
+    std::filesystem::create_directory(path);
+    EXPECT_EQ(read(), missing) << "a folder at " << path;
+    std::filesystem::remove_all(path, ignored);
 }
 
 }  // namespace qvtest

@@ -2,8 +2,11 @@
 // Another user of the group-shared data folder, as the tests play one: the
 // folder made 2775 for a test group, and links that user plants in it.
 // Only root can act as another user; SkipReason says why a test cannot.
+#include <atomic>
+#include <functional>
 #include <string>
 #include <sys/types.h>
+#include <thread>
 
 namespace qvtest {
 
@@ -16,5 +19,35 @@ std::string SecondUserSkipReason();
 bool ShareWithOfficeGroup(const std::string& folder);
 // A symbolic link at path to target, owned by uid (as if that user made it).
 bool PlantLinkAs(uid_t uid, const std::string& target, const std::string& path);
+
+// A FIFO at path in place of whatever was there, as another member of the
+// folder's group puts one where a file was. A reader that opens it waits
+// for a writer until one comes: one is always at hand here, so such a
+// reader goes on (it reads an empty file) and the test fails instead of
+// hanging.
+class PlantedFifo {
+public:
+    explicit PlantedFifo(const std::string& path);
+    ~PlantedFifo();
+    PlantedFifo(const PlantedFifo&) = delete;
+    PlantedFifo& operator=(const PlantedFifo&) = delete;
+
+    bool planted() const { return planted_; }
+    // False once something opened the FIFO for reading (a reader that
+    // opens it this way waits on it, and was let go).
+    bool NeverOpened() const { return !released_; }
+
+private:
+    std::string path_;
+    bool planted_ = false;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> released_{false};
+    std::thread writer_;
+};
+
+// What read gives with nothing at path, then with a FIFO and with a folder
+// there: the same each time, and the FIFO never opened (a failure says
+// which).
+void ExpectReadAsMissing(const std::string& path, const std::function<std::string()>& read);
 
 }  // namespace qvtest

@@ -48,7 +48,10 @@ std::string ProperCase(const std::string& text) {
 }
 
 std::string CleanCallerName(const std::string& name) {
-    const std::string trimmed = TrimBlanks(name);
+    // A name comes from a unit, a LAN peer or a unit's memory; its control
+    // characters (an ESC sequence, a CR LF that forges a second line) reach
+    // no view, log or alert.
+    const std::string trimmed = TrimBlanks(BlankControls(name));
     if (trimmed.empty() || LIB::IsPhoneNumber(trimmed)) return "Unknown Name";
     const std::string upper = UpperCase(trimmed);
     if (upper == "O" || upper == "UT-OF-AREA" || upper == "OUT-OF-AREA" || upper == "OUT OF AREA")

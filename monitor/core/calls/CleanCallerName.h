@@ -5,6 +5,7 @@
 
 namespace calls {
 
+// Control characters (below 0x20, and DEL) first become blanks. Then
 // "Unknown Name" for an empty name (blanks only counts as empty) or one
 // that is really a number; "Unknown Name" or "Private Name" for the units'
 // words; else the name without surrounding blanks in proper case.

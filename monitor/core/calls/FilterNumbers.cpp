@@ -67,7 +67,8 @@ void ApplyNorthAmericanLengths(std::string& number, bool outgoing, const std::st
 
 std::string FilterNumbers(const std::string& reported, const std::string& inOut,
                           const NumberFilterSettings& settings) {
-    const std::string number = LIB::RemoveChars(reported, "?", "L");
+    // As with the name, no control character of the number reaches a view.
+    const std::string number = LIB::RemoveChars(BlankControls(reported), "?", "L");
     if (auto text = FixedText(number)) return *text;
 
     const bool outgoing = inOut == "Out";

@@ -20,7 +20,8 @@ struct NumberFilterSettings {
     std::string localAreaCode;
 };
 
-// inOut is "In", "Out" or "" (no direction). The result is "Private",
+// inOut is "In", "Out" or "" (no direction). Control characters become
+// blanks first. The result is "Private",
 // "Unknown", "No Caller ID", "Incomplete", or the cleaned number without
 // surrounding blanks ("" when nothing is left, which the callers drop).
 std::string FilterNumbers(const std::string& number, const std::string& inOut,

@@ -2,6 +2,7 @@
 
 #include "monitor/core/calls/AppendLine.h"
 #include "platform/AppendFile.h"
+#include "platform/RegularFile.h"
 #include "platform/ReplacingFile.h"
 
 #include <cerrno>
@@ -15,17 +16,6 @@ RewriteResult Failure(int err) {
     return {false, failure.errorNumber, failure.description};
 }
 
-bool ReadAll(int fd, std::string& bytes) {
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-}
-
 }  // namespace
 
 RewriteResult RewriteCallLog(const std::string& path,
@@ -34,7 +24,7 @@ RewriteResult RewriteCallLog(const std::string& path,
     const platform::AppendLock lock(path);
     std::string bytes;
     if (!lock.ok() && !(createMissing && lock.error() == ENOENT)) return Failure(lock.error());
-    if (lock.ok() && !ReadAll(lock.fd(), bytes)) return Failure(errno);
+    if (lock.ok() && !platform::ReadRest(lock.fd(), bytes)) return Failure(errno);
     const std::optional<std::string> changed = change(bytes);
     if (!changed) return {};
     platform::ReplacingFile file(path);

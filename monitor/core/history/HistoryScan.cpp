@@ -3,6 +3,7 @@
 #include "monitor/core/history/LogLines.h"
 #include "monitor/core/history/TimeStyle.h"
 #include "platform/AppendFile.h"
+#include "platform/RegularFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -115,10 +116,10 @@ private:
 
 HistoryStatus ScanHistory(const std::string& path, const CalendarDate& firstDay, bool showAllCalls,
                           HistorySink& sink) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = platform::OpenRegularFile(path);
     if (fd < 0) return HistoryStatus::Missing;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
         ::close(fd);
         return HistoryStatus::Missing;
     }

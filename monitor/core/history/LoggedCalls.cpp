@@ -3,6 +3,7 @@
 #include "monitor/core/calls/CallTimeText.h"
 #include "monitor/core/calls/TextFit.h"
 #include "monitor/core/history/LogLines.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -134,17 +135,13 @@ std::vector<bool> LoggedAlready(const std::vector<std::string>& records, const s
 
 LogLinesResult ReadLogLinesBetween(const std::string& path, CalendarDate from, CalendarDate to) {
     LogLinesResult result;
-    // Not blocked by a fifo planted at the path, nor fooled by anything but a file.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = platform::OpenRegularFile(path);
     if (fd < 0) {
         result.error = errno;
         return result;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        result.error = errno;
-    else if (!S_ISREG(st.st_mode))
-        result.error = EISDIR;
+    if (::fstat(fd, &st) != 0) result.error = errno;
     if (result.error != 0) {
         ::close(fd);
         return result;

@@ -23,7 +23,9 @@ constexpr int kOpenSocketsStep = 3;
 }  // namespace
 
 LanSharing::LanSharing(LanHost& host, SocketFactory makeSocket)
-    : host_(host), makeSocket_(makeSocket ? std::move(makeSocket) : SocketFactory(platform::MakeUdpSocket)) {}
+    : host_(host),
+      makeSocket_(makeSocket ? std::move(makeSocket) : SocketFactory(platform::MakeUdpSocket)),
+      boxes_([this](const std::string& source, const std::string& text) { LogUnshownBox(source, text); }) {}
 
 LanSharing::~LanSharing() = default;
 

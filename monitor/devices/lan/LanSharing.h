@@ -12,8 +12,10 @@
 // arrives at the send socket is handled (the listening one hears the PC's
 // own broadcasts and the other clients). A datagram whose sender field is
 // not the address it came from is a stranger's and is dropped; so is one
-// that is malformed. Every drop is noted in the error log.
+// that is malformed. Every drop is noted in the error log. A box a
+// datagram raises is shown once a run; its repeats go to the error log.
 #include "monitor/devices/ErrorLogGate.h"
+#include "monitor/devices/lan/DatagramBoxes.h"
 #include "monitor/devices/lan/LanRole.h"
 #include "platform/DatagramSocket.h"
 #include "platform/MessageBoxes.h"
@@ -75,6 +77,7 @@ private:
     void Drop(const std::string& datagram, const std::string& source, const std::string& why);
     // An error line about what source sent, through the sender's gate.
     void LogFrom(const std::string& source, const std::string& text);
+    void LogUnshownBox(const std::string& source, const std::string& text);
     void CallMessage(const NetMessage& message, const std::string& datagram, const std::string& source);
     void Goodbye(const NetMessage& message, const std::string& datagram, const std::string& source);
     void Hello(const NetMessage& message);
@@ -93,6 +96,7 @@ private:
     std::string serverAddress_;
     bool serverKnown_ = false;
     devices::ErrorLogGate errorGate_;
+    DatagramBoxes boxes_;
 };
 
 }  // namespace lan

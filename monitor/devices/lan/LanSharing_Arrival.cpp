@@ -65,14 +65,22 @@ void LanSharing::OnReadyRead(int index) {
 }
 
 void LanSharing::Drop(const std::string& datagram, const std::string& source, const std::string& why) {
-    LogFrom(source, "fMain.DataArrival: dropped a LAN message from " + source + ": " + why + ": " + Printable(datagram));
+    // Why quotes the datagram's fields as they came.
+    LogFrom(source, "fMain.DataArrival: dropped a LAN message from " + source + ": " + calls::MaskControls(why) + ": " +
+                        Printable(datagram));
 }
 
 void LanSharing::LogFrom(const std::string& source, const std::string& text) {
     for (const std::string& line : errorGate_.Admit(source, platform::clock().TickMs(), text)) host_.WriteErrorLog(line);
 }
 
+void LanSharing::LogUnshownBox(const std::string& source, const std::string& text) {
+    LogFrom(source, "fMain.DataArrival: a box raised again by a LAN message from " + source +
+                        " is not shown: " + Printable(text));
+}
+
 void LanSharing::DataArrival(const std::string& datagram, const std::string& source) {
+    const DatagramBoxes::Scope boxes(boxes_, source);
     std::string why;
     const std::optional<NetMessage> message = ParseNetMessage(datagram, why);
     if (!message) {

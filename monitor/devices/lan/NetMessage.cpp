@@ -1,5 +1,6 @@
 #include "monitor/devices/lan/NetMessage.h"
 
+#include "monitor/core/calls/TextFit.h"
 #include "monitor/devices/RecordFields.h"
 
 #include <charconv>
@@ -29,6 +30,27 @@ bool Number(const std::string& field, const char* name, std::int32_t& value, std
     }
     value = *number;
     return true;
+}
+
+// "In" or "Out": a call of any other direction is no call of a unit.
+bool Direction(const std::string& field, std::string& why) {
+    if (field == "In" || field == "Out") return true;
+    why = "its direction is neither \"In\" nor \"Out\"";
+    return false;
+}
+
+// The caller's address: its lines joined by CR LF as the server keeps
+// them, every other control character a blank, as in every field a
+// window shows.
+std::string AddressLines(const std::string& field) {
+    std::string lines;
+    for (std::size_t at = 0;;) {
+        const std::size_t end = field.find("\r\n", at);
+        lines += calls::BlankControls(field.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos) return lines;
+        lines += "\r\n";
+        at = end + 2;
+    }
 }
 
 }  // namespace
@@ -117,8 +139,9 @@ std::optional<ReceivedCall> ParseReceived(const NetMessage& message, std::string
     call.number = f[1];
     call.name = f[2];
     call.time = f[3];
-    call.address = f[4];
+    call.address = AddressLines(f[4]);
     call.inOut = f[5];
+    if (!Direction(call.inOut, why)) return std::nullopt;
     return call;
 }
 
@@ -136,7 +159,8 @@ std::optional<CompletedCall> ParseComplete(const NetMessage& message, std::strin
     call.time = f[3];
     call.callType = f[4];
     call.answered = answered != 0;
-    call.rings = f[7];
+    call.rings = calls::BlankControls(f[7]);
+    if (!Direction(call.callType, why)) return std::nullopt;
     return call;
 }
 

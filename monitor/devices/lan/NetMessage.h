@@ -58,13 +58,17 @@ std::optional<NetMessage> ParseNetMessage(std::string_view datagram, std::string
 std::optional<std::int32_t> NumberField(std::string_view field);
 
 // RECEIVED: line, number (filtered, no display mask), name, call time
-// ("Hh:Nnam/pm"), the caller's address (or empty), "In" or "Out".
+// ("Hh:Nnam/pm"), the caller's address (or empty; its lines joined by CR
+// LF, any other control character read as a blank), "In" or "Out" (a
+// message with any other direction is malformed). The caller rules the
+// pipeline applies blank the controls of the number and the name.
 struct ReceivedCall {
     int line = 0;
     std::string number, name, time, address, inOut;
 };
 // COMPLETE: line, number, name, call time, "In" or "Out", duration in whole
-// seconds, answered ("-1" or "0"), the rings text.
+// seconds, answered ("-1" or "0"), the rings text (control characters
+// read as blanks).
 struct CompletedCall {
     int line = 0;
     std::string number, name, time, callType;

@@ -10,6 +10,7 @@
 #include "monitor/core/settings/AppSettings.h"
 #include "platform/AnsiText.h"
 #include "platform/MessageBoxes.h"
+#include "platform/RegularFile.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -23,8 +24,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace historywindow {
 
@@ -123,13 +122,9 @@ void Log::PlaceWindow() {
 
 void Log::LoadCallLog() {
     loading_ = true;
-    std::ifstream in(main_.CallLogPath, std::ios::binary);
-    if (in) {
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        const std::string text = bytes.str();
-        loadedSize_ = static_cast<std::int64_t>(text.size());
-        Text1->setPlainText(platform::FromAnsi(text));
+    if (const auto text = platform::ReadWholeFile(main_.CallLogPath)) {
+        loadedSize_ = static_cast<std::int64_t>(text->size());
+        Text1->setPlainText(platform::FromAnsi(*text));
     } else {
         const int err = errno;
         Text1->setPlainText(platform::FromAnsi(std::string(std::strerror(err)) + "\n\n" + main_.CallLogPath));

@@ -5,6 +5,7 @@
 #include "monitor/phonebook/TextMatch.h"
 #include "platform/Folders.h"
 #include "platform/IniText.h"
+#include "platform/RegularFile.h"
 
 #include <sstream>
 #include <vector>

@@ -3,6 +3,7 @@
 #include "common/RuntimeError.h"
 #include "monitor/core/calls/TextFit.h"
 #include "platform/IniText.h"
+#include "platform/RegularFile.h"
 
 namespace dialing {
 

@@ -14,8 +14,8 @@
 #include "platform/Clock.h"
 #include "platform/EventPump.h"
 #include "platform/Folders.h"
-#include "platform/IniText.h"
 #include "platform/MessageBoxes.h"
+#include "platform/RegularFile.h"
 
 #include <QApplication>
 #include <QLabel>

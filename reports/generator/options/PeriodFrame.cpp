@@ -4,6 +4,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
+#include "platform/RegularFile.h"
 #include "reports/generator/report/ReportErrorBoxes.h"
 #include "reports/generator/ReportState.h"
 #include "reports/generator/calendar/fCalendar.h"
@@ -33,7 +34,7 @@ QLabel* DateLabel(QWidget* parent) {
 }  // namespace
 
 std::optional<std::string> FirstLine(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = platform::OpenRegularFile(path);
     if (fd < 0) throw RuntimeError(75, "fReport", "Path/File access error: " + path);
     std::string line;
     char buffer[512];

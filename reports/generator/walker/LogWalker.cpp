@@ -1,13 +1,12 @@
 #include "reports/generator/walker/LogWalker.h"
 
 #include "common/RuntimeError.h"
+#include "platform/RegularFile.h"
 #include "reports/generator/walker/LogColumns.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -38,19 +37,13 @@ std::optional<std::string_view> NextLineOf(std::string_view text, std::size_t& a
 // --- a file
 
 LogFileReader::LogFileReader(const std::string& path, bool missingIsEmpty) : path_(path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = platform::OpenRegularFile(path);
     if (fd_ < 0) {
         if (errno == ENOENT && missingIsEmpty) {
             atEnd_ = true;
             return;
         }
         if (errno == ENOENT) throw RuntimeError(53, kSource, "File not found: " + path);
-        AccessError(path);
-    }
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd_);
-        fd_ = -1;
         AccessError(path);
     }
     buffer_.resize(kBlock);

@@ -181,7 +181,8 @@ TEST_F(PhonebookTest, ErrorsCallersTellApart) {
     const Case cases[] = {
         {"missing file", [&] { closed.Open(dir / "none.dat"); }, DbErrorCode::FileNotFound},
         {"missing folder", [&] { closed.Open(dir / "none/contacts.dat"); }, DbErrorCode::PathNotFound},
-        {"folder as file", [&] { closed.Open(dir.path()); }, DbErrorCode::FileAccess},
+        // A folder (or a FIFO) where the file was is taken for no file.
+        {"folder as file", [&] { closed.Open(dir.path()); }, DbErrorCode::FileNotFound},
         {"field while closed", [&] { closed.Field("First"); }, DbErrorCode::NotOpen},
         {"find while closed", [&] { closed.Find("Phone1", "=", "1"); }, DbErrorCode::NotOpen},
         {"add while closed", [&] { closed.AddNew(); }, DbErrorCode::NotOpen},

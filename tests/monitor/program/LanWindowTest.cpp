@@ -10,11 +10,15 @@
 #include "monitor/mainwindow/LineStatusGrid.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/core/startup/RunPaths.h"
+#include "monitor/mainwindow/LcdView.h"
+#include "monitor/notify/alerts/AlertParts.h"
+#include "monitor/notify/popup/frmMessenger.h"
 #include "monitor/notify/settings/window/Config.h"
 #include "monitor/program/LanWindow.h"
 #include "platform/LocalAddress.h"
 #include "platform/PortMap.h"
 #include "platform/UserStore.h"
+#include "platform/testing/FakeAudio.h"
 #include "platform/testing/TableProbe.h"
 #include "tests/monitor/mainwindow/FakeUnitDriver.h"
 #include "tests/monitor/mainwindow/PipelineFixture.h"
@@ -22,7 +26,9 @@
 #include "tests/support/MonitorSandbox.h"
 #include "tools/demo/DemoPhonebook.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPointer>
 #include <gtest/gtest.h>
 
@@ -45,12 +51,16 @@ protected:
         clock_.Set(2026, 3, 14, 22, 32, 10);
     }
     void TearDown() override {
+        for (notify::frmMessenger* popup : notify::frmMessenger::Open()) popup->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         PipelineFixture::TearDown();
         platform::SetLocalIPv4AddressForTesting(std::nullopt);
         modMain::SetCallLogPath("");
     }
 
-    fMain& Load(const std::string& address) {
+    // With realAlerts, the window's own alerts: the LCD view, the real
+    // pop-up windows, speech and sound on fakes.
+    fMain& Load(const std::string& address, bool realAlerts = false) {
         mainwindow::fMainSeams seams;
         seams.CreateSerialDriver = [this](devices::DriverEvents&) {
             return std::make_unique<mainwindow::testing::FakeUnitDriver>(driver_, false);
@@ -60,6 +70,7 @@ protected:
         };
         seams.ShowCallerPopup = [this](fMain&, const CallerPopup& p) { popups_.push_back(p); };
         seams.ReloadHistory = [this](fMain&) { ++reloads_; };
+        if (realAlerts) notify::InstallAlertSeams(seams);
         program::InstallLanSharing(seams, bus_.PC(address));
         platform::SetLocalIPv4AddressForTesting(address);
         window_ = std::make_unique<fMain>(ini_, std::move(seams));
@@ -67,9 +78,10 @@ protected:
         FakeLan::Pump();
         return *window_;
     }
-    // The other PC, the server, speaks to the clients' port.
-    void FromServer(const std::string& text) {
-        bus_.Send(kServerIP, text, platform::BroadcastAddress(), lan::kServerPort);
+    // The other PC, the server (or one that says it is), speaks to the
+    // clients' port.
+    void FromServer(const std::string& text, const std::string& from = kServerIP) {
+        bus_.Send(from, text, platform::BroadcastAddress(), lan::kServerPort);
         FakeLan::Pump();
     }
     // The other PC, a client, speaks to the server's port.
@@ -87,6 +99,8 @@ protected:
     }
 
     FakeLan bus_;
+    platform::testing::FakeSoundPlayer sound_;
+    platform::testing::FakeSpeechEngine speech_;
     mainwindow::testing::DriverLog driver_;
     std::vector<CallerPopup> popups_;
     int reloads_ = 0;
@@ -217,6 +231,57 @@ TEST_F(SharingClient, APathOutsideTheMountLeavesTheChosenFilesAndEndsSharing) {
     EXPECT_TRUE(qvtest::FileHolds(DataFolders::DataPath() + "/ErrorLog.txt", "is not used"));
     // Connected to the server all the same; its calls are looked up here now.
     EXPECT_EQ(w.PanelText(1), " Network Client: Connected");
+}
+
+// The server's call as a stranger forged it, with ESC sequences, a CR LF
+// that would make a second row and other control bytes in the name, the
+// number and the address: every view of the call shows blanks there, as
+// the call log does.
+TEST_F(SharingClient, ControlBytesInACallShowAsBlanksInEveryView) {
+    fMain& w = Load(kClientIP, true);
+    FromServer("/*SERVERXX 192.168.1.1*/\\\\OFFICE\\Quorvane Verasco\\contacts.dat");
+    FromServer("/*RECEIVED 192.168.1.1*/2|5551234567\r\n\x1b|\x1b[31mPETRA\r\nFORGED ROW\x07|10:32pm|"
+               "1 Elm St\x1b[5m\r\nSpringfield IL|In");
+    const std::string name = "[31mpetra  Forged Row", number = "(555) 123-4567";
+    ASSERT_EQ(w.Calls->Count(), 1);
+    EXPECT_EQ(w.Calls->Row(0).name, name);
+    EXPECT_EQ(w.Calls->Row(0).number, number);
+    EXPECT_EQ(w.grid1->Cell(1, 1), name);
+    EXPECT_EQ(w.pLCD->NameText(), name.substr(0, 20));
+    EXPECT_EQ(w.pLCD->NumberText(), number);
+    EXPECT_EQ(w.Tray->BalloonText(), name + "\r\n" + number + "\r\nLine 2");
+    const std::vector<notify::frmMessenger*> popups = notify::frmMessenger::Open();
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0]->lName->text().toStdString(),
+              "\r\n" + name + "\r\n" + number + "\r\n1 Elm St [5m\r\nSpringfield IL");
+    FromServer("/*COMPLETE 192.168.1.1*/2|5551234567\r\n\x1b|\x1b[31mPETRA\r\nFORGED ROW\x07|10:32pm|In|65|-1|\x1b"
+               "1");
+    EXPECT_EQ(w.Calls->Row(0).duration, "01:05") << "the completion found the call's row";
+    EXPECT_EQ(w.Calls->Row(0).ring, "  1");
+}
+
+// A damaged shared phonebook, and OPENDBXX from anyone, again and again:
+// one box says the phonebook cannot be opened; nobody is asked whether to
+// make the server's phonebook anew (or end the program) because of a
+// datagram, and the repeats go to the error log.
+TEST_F(SharingClient, ReopeningADamagedSharedPhonebookForTheNetworkAsksNothingAndShowsOneBox) {
+    fMain& w = Load(kClientIP);
+    FromServer("/*SERVERXX 192.168.1.1*/\\\\OFFICE\\Quorvane Verasco\\contacts.dat");
+    FromServer("/*CLOSEDBX 192.168.1.1*/");
+    const std::string damaged(4096, 'x');
+    qvtest::WriteFile(mount_ / "contacts.dat", damaged);
+    boxes_.Clear();
+    for (int i = 0; i < 10; ++i) FromServer("/*OPENDBXX 192.168.1.77*/", "192.168.1.77");
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown()[0].buttons, platform::Buttons::AbortRetryIgnore);
+    EXPECT_EQ(boxes_.shown()[0].text.rfind("Error: 321\r\n", 0), 0u) << boxes_.shown()[0].text;
+    EXPECT_FALSE(w.ForceExit);
+    EXPECT_FALSE(w.MyDb.IsOpen());
+    EXPECT_EQ(qvtest::ReadFile(mount_ / "contacts.dat"), damaged);
+    EXPECT_FALSE(std::filesystem::exists(mount_ / "contacts.bak"));
+    EXPECT_TRUE(qvtest::FileHolds(
+        DataFolders::DataPath() + "/ErrorLog.txt",
+        "a box raised again by a LAN message from 192.168.1.77 is not shown: Error: Error: 321"));
 }
 
 TEST_F(LanWindowTest, AServerForwardsItsUnitsCallsAnswersClientsAndSaysGoodbye) {

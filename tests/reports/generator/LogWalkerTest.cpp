@@ -120,11 +120,12 @@ TEST(LogFileReader, ReadsOnlyAndCreatesNothing) {
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.number(), 53);
     }
+    // A folder (or a FIFO) is no log: it is taken for a missing one.
     try {
         LogFileReader folder(dir.path());
         FAIL() << "a folder is no log";
     } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.number(), 75);
+        EXPECT_EQ(e.number(), 53);
     }
 }
 

@@ -66,7 +66,11 @@ INSTANTIATE_TEST_SUITE_P(Table, FilterNumbersTest, ::testing::Values(
     FilterCase{"155512345", "Out", "", "", false, 1, "41", "155512345"},
     FilterCase{"12345678", "In", "", "", false, 1, "", "12345678"},
     FilterCase{" 5551234 ", "In", "", "", false, 1, "", "5551234"},
-    FilterCase{"", "In", "", "", false, 1, "", ""}));
+    FilterCase{"", "In", "", "", false, 1, "", ""},
+    // A stranger's control characters show nowhere: each is a blank.
+    FilterCase{"555\x1b[2J1234567", "In", "", "", false, 1, "", "555 [2J1234567"},
+    FilterCase{"\r\n5551234567\x07", "In", "", "", false, 1, "", "5551234567"},
+    FilterCase{"\x1b\x7f", "In", "", "", false, 1, "", ""}));
 
 TEST(FilterNumbers, ReadsTheStripSwitchAtEveryCall) {
     qvtest::TempDir dir;
@@ -105,6 +109,12 @@ INSTANTIATE_TEST_SUITE_P(Table, CleanCallerNameTest, ::testing::Values(
     NameCase{"(555) 123-4567", "(555) 123-4567"},
     // Windows-1252 letters change case too.
     NameCase{"\xC9LODIE \xE7\xC0", "\xC9lodie \xC7\xE0"},
-    NameCase{"\x9A\x8AOVI\x8C", "\x8A\x9Aovi\x9C"}));
+    NameCase{"\x9A\x8AOVI\x8C", "\x8A\x9Aovi\x9C"},
+    // ESC sequences, a CR LF that would forge a second line, a bell, DEL:
+    // blanks, as the call log writes them.
+    NameCase{"\x1b[2JEVIL\r\nFORGED ROW\x07", "[2jevil  Forged Row"},
+    NameCase{"SMITH\tJOHN\x7f", "Smith John"},
+    NameCase{"\x1b\r\n", "Unknown Name"},
+    NameCase{"\rP\n", "Private Name"}));
 
 }  // namespace

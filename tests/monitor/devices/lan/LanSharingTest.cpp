@@ -324,13 +324,13 @@ TEST_F(LanSharingTest, AServerWhoseFolderIsNotSharedExplainsOnlyToAClientThatAsk
     EXPECT_TRUE(boxes_.shown().empty());
     EXPECT_FALSE(client_.sharing.ServerKnown());
 
-    boxes_.Queue(platform::Answer::Cancel);
     boxes_.Queue(platform::Answer::OK);
     for (int i = 0; i < 2; ++i)
         bus_.Send(kClientIP, "/*HELLOSPB 192.168.1.10*/", platform::BroadcastAddress(), kClientPort);
     FakeLan::Pump();
     EXPECT_TRUE(bus_.Of("SERVERXX").empty());
-    ASSERT_EQ(boxes_.shown().size(), 2u);
+    // Once a run: the client's second asking is noted in the error log.
+    ASSERT_EQ(boxes_.shown().size(), 1u);
     const platform::BoxRequest& box = boxes_.shown()[0];
     EXPECT_EQ(box.title, "The Phonebook Is Not In A Shared Folder.");
     EXPECT_EQ(box.buttons, platform::Buttons::OKCancel);
@@ -343,8 +343,43 @@ TEST_F(LanSharingTest, AServerWhoseFolderIsNotSharedExplainsOnlyToAClientThatAsk
               "4) Click the Apply button.\r\n\r\n"
               "Choose Apply Changes To This Folder, Subfolders And Files when asked\r\n\r\n"
               "When you are done restart Quorvane.\r\n");
-    // Cancel, then OK: the folder opens once.
     EXPECT_EQ(server_.host.events, std::vector<std::string>{"Properties /data/Quorvane Verasco"});
+    ASSERT_EQ(server_.host.errorLog.size(), 1u);
+    EXPECT_EQ(server_.host.errorLog[0].rfind(
+                  "fMain.DataArrival: a box raised again by a LAN message from 192.168.1.10 is not shown: "
+                  "The Phonebook Is Not In A Shared Folder.: "
+                  "Quorvane needs to pass a shared phonebook path as requested by a client.....",
+                  0),
+              0u)
+        << server_.host.errorLog[0];
+}
+
+// Fifty strangers, each asking once, and one asking fifty times: one box
+// in all, and the rest in the error log, each sender held to its few
+// lines a minute.
+TEST_F(LanSharingTest, ABoxDatagramsRaiseIsShownOnceARunAndItsRepeatsAreLoggedWithinEachSendersLimit) {
+    server_.host.sharedAs.clear();
+    server_.Start();
+    FakeLan::Pump();
+    boxes_.Queue(platform::Answer::Cancel);
+    for (int i = 0; i < 50; ++i) {
+        const std::string stranger = "192.168.2." + std::to_string(i + 1);
+        bus_.Send(stranger, "/*HELLOSPB " + stranger + "*/", platform::BroadcastAddress(), kClientPort);
+    }
+    for (int i = 0; i < 50; ++i)
+        bus_.Send(kOtherIP, "/*HELLOSPB " + kOtherIP + "*/", platform::BroadcastAddress(), kClientPort);
+    FakeLan::Pump();
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown()[0].title, "The Phonebook Is Not In A Shared Folder.");
+    EXPECT_TRUE(server_.host.events.empty()) << "the folder opened for a box nobody saw";
+    std::size_t strangers = 0, repeater = 0;
+    for (const std::string& line : server_.host.errorLog) {
+        if (line.find("raised again by a LAN message from 192.168.2.") != std::string::npos) ++strangers;
+        if (line.find("raised again by a LAN message from " + kOtherIP) != std::string::npos) ++repeater;
+    }
+    EXPECT_EQ(strangers, 49u);
+    EXPECT_EQ(repeater, static_cast<std::size_t>(devices::ErrorLogGate::kLinesPerMinute));
+    EXPECT_EQ(server_.host.errorLog.size(), 49u + devices::ErrorLogGate::kLinesPerMinute + 1) << "and one notice";
 }
 
 class SharedFiles : public LanSharingTest {

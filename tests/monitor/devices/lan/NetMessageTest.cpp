@@ -109,6 +109,21 @@ TEST(NetMessage, CompleteCarriesEveryField) {
     EXPECT_FALSE(ParseComplete({"COMPLETE", "10.0.0.1", "3|5550001111|X|09:05am|In|5|0|  2"}, why)->answered);
 }
 
+// The address and the rings reach the pop-up and the list as they are
+// read here: the address keeps the line break between its lines, and no
+// other control character reaches a window. (The number and the name pass
+// the caller rules, which blank theirs.)
+TEST(NetMessage, AddressAndRingsCarryNoControlCharacters) {
+    std::string why;
+    const auto call = ParseReceived(
+        {"RECEIVED", "10.0.0.1", "2|5551234567|X|10:32pm|1 Elm St\x1b[5m\r\nSpringfield\rIL\n\x7f\r\n|In"}, why);
+    ASSERT_TRUE(call) << why;
+    EXPECT_EQ(call->address, "1 Elm St [5m\r\nSpringfield IL  \r\n");
+    const auto done = ParseComplete({"COMPLETE", "10.0.0.1", "2|5551234567|X|10:32pm|In|5|0|\x1b[1m\r\n2"}, why);
+    ASSERT_TRUE(done) << why;
+    EXPECT_EQ(done->rings, " [1m  2");
+}
+
 TEST(NetMessage, LineStateCarriesLineAndState) {
     std::string why;
     const auto state = ParseLineState({"LINSTATE", "10.0.0.1", "4|3"}, why);
@@ -135,6 +150,9 @@ TEST(NetMessage, CallKindsWithShiftedOrBadFieldsAreRefused) {
         {"LINSTATE", "", "LINSTATE has 1 fields, not 2"},
         {"LINSTATE", "2|ring", "the state \"ring\" is not a number"},
         {"LINSTATE", "2|1|0", "LINSTATE has 3 fields, not 2"},
+        {"RECEIVED", "2|5551234567|Smith|10:32pm||in", "its direction is neither \"In\" nor \"Out\""},
+        {"RECEIVED", "2|5551234567|Smith|10:32pm||\x1b[2J", "its direction is neither \"In\" nor \"Out\""},
+        {"COMPLETE", "2|5551234567|Smith|10:32pm|Both|65|-1|  1", "its direction is neither \"In\" nor \"Out\""},
     };
     for (const auto& c : cases) {
         const NetMessage m{c.kind, "10.0.0.1", c.payload};

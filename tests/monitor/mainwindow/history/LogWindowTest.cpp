@@ -7,6 +7,7 @@
 #include "monitor/mainwindow/ViewLayout.h"
 #include "platform/AppendFile.h"
 #include "platform/testing/LayoutCheck.h"
+#include "tests/support/PlantedFiles.h"
 
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -60,6 +61,19 @@ TEST_F(LogWindowTest, ShowsTheLogWithItsEndInView) {
     // Opened again, the one window comes to the front.
     window_->Buttons["Logs"]->trigger();
     EXPECT_EQ(Log::Current(), &log);
+}
+
+// Another user's FIFO where the log was is no log: the window says the
+// log is missing, at once, as it does when there is none.
+TEST_F(LogWindowTest, AFifoWhereTheLogWasShowsAsAMissingLog) {
+    Load();
+    const qvtest::PlantedFifo fifo(log_);
+    ASSERT_TRUE(fifo.planted());
+    window_->Menu["&Open Call Logs"]->trigger();
+    Log* log = Log::Current();
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->Text1->toPlainText().toStdString(), "No such file or directory\n\n" + log_);
+    EXPECT_TRUE(fifo.NeverOpened());
 }
 
 TEST_F(LogWindowTest, ItsPlaceIsKeptOnTheScreen) {

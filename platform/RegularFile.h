@@ -1,0 +1,37 @@
+#pragma once
+// Reading a file from a folder other users share (the data folder, the
+// folder of a shared phonebook or call log): any member of the group can
+// put a FIFO, a device or a folder where the file was. A FIFO with no
+// writer holds a plain open(2) until one comes, and with it the whole
+// program (no call is shown, no signal is handled); opening a device can
+// raise its lines. So every file the programs read is opened here, only
+// ever as a regular file, and anything else counts as a missing file.
+#include <fcntl.h>
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// Opens path with flags (O_RDONLY or O_RDWR, and O_NOFOLLOW where a link
+// must not be followed) when it names a regular file, without waiting on
+// anything: the name is looked at first, so nothing else is ever opened on
+// purpose, then opened with O_NONBLOCK and looked at again through the
+// descriptor, for a name swapped meanwhile. The descriptor is
+// close-on-exec, never a controlling terminal, and blocking again. -1 with
+// errno else; a name that holds no regular file gives ENOENT, the error
+// of a missing file, so every caller treats it as one.
+int OpenRegularFile(const std::string& path, int flags = O_RDONLY);
+
+// The rest of the file from fd's position; false on a read error.
+bool ReadRest(int fd, std::string& bytes);
+
+// The whole file, or nullopt with errno set when there is no regular file
+// to read or reading fails.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+// The file as the base of a rewrite: its bytes, "" when nothing has the
+// name, nullopt when something has it that cannot be read (a rewrite would
+// then lose it, or replace what another user put there).
+std::optional<std::string> ReadForRewrite(const std::string& path);
+
+}  // namespace platform
