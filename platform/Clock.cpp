@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QThread>
 
+#include <atomic>
+
 namespace platform {
 namespace {
 
@@ -49,11 +51,14 @@ SystemClock& systemClock() {
     return instance;
 }
 
-Clock* installed = nullptr;
+std::atomic<Clock*> installed{nullptr};
 
 }  // namespace
 
-Clock& clock() { return installed ? *installed : systemClock(); }
+Clock& clock() {
+    Clock* set = installed;
+    return set ? *set : systemClock();
+}
 
 void SetClock(Clock* replacement) { installed = replacement; }
 

@@ -24,7 +24,8 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual LocalDateTime Now() const = 0;
-    // Milliseconds on a monotonic counter (the "tick count").
+    // Milliseconds on a monotonic counter (the "tick count"). Asked from
+    // any thread: a serial port's own thread stamps what arrives with it.
     virtual std::int64_t TickMs() const = 0;
     // Waits ms milliseconds while pending events keep being handled.
     virtual void WaitPumping(int ms) = 0;

@@ -26,8 +26,8 @@ CallID::CallID(int lineCount, std::unique_ptr<SerialLink> link)
     QObject::connect(downloadQuiet_.get(), &QTimer::timeout, [this] { EndDownloadIfQuiet(); });
     records_.stopPort = [this] { stopc(); };
     link_->SetReceiveHandler([this] { CommCtl_OnComm(); });
-    reopenLost_->setInterval(kReopenLostMs);
-    QObject::connect(reopenLost_.get(), &QTimer::timeout, [this] { TryReopenLostPort(); });
+    reopenLost_->setInterval(kLookForUnitMs);
+    QObject::connect(reopenLost_.get(), &QTimer::timeout, [this] { LookForUnit(); });
     link_->SetLostHandler([this](const std::string& why) { OnPortLost(why); });
 }
 
@@ -64,7 +64,7 @@ std::string CallID::FixBadID(const std::string& PhoneLine, const std::string& st
 }
 
 void CallID::CommPort(int port) {
-    reopenLost_->stop();
+    StopLookingForUnit();
     if (link_->IsOpen()) link_->Close();
     port_ = port;
     OpenPort();
@@ -75,38 +75,13 @@ void CallID::startc() {
 }
 
 void CallID::stopc() {
-    reopenLost_->stop();
+    StopLookingForUnit();
     if (link_->IsOpen()) link_->Close();
 }
 
 void CallID::endc() {
-    reopenLost_->stop();
+    StopLookingForUnit();
     link_->Close();
-}
-
-// The unit went away under the open port (unplugged): said in the status
-// bar and the error log, once; no box, since the unit may stay away for
-// hours. The port is tried again every few seconds, and the settings'
-// Apply opens it as ever.
-void CallID::OnPortLost(const std::string& why) {
-    host_->WriteErrorLog(ErrorReport("0", "Caller ID unit lost: " + why, "CommCtl_OnComm.", "") + "\r\n" +
-                         std::string(35, '-'));
-    erasing_ = false;
-    lineBuffer_.clear();
-    // What the unit sent before it went is processed; the closed port
-    // keeps the unit's memory from being erased.
-    if (downloading_) EndDownload();
-    host_->ShowStatus(kUnitLost);
-    host_->ResetMousePointer();
-    reopenLost_->start();
-}
-
-void CallID::TryReopenLostPort() {
-    std::string description;
-    if (link_->Open(port_, description) != SerialOpenError::None) return;
-    reopenLost_->stop();
-    InitBox();
-    host_->ShowStatus(" Monitoring Calls");
 }
 
 bool CallID::OpenPort() {

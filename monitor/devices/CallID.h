@@ -13,6 +13,8 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QTimer;
 
@@ -86,12 +88,20 @@ private:
     // The unit announces 30 seconds for an erase; one that has not said
     // "OK" after twice that never will.
     static constexpr std::int64_t kEraseTimeoutMs = 60000;
-    // How often the port of a unit that went away is tried again.
-    static constexpr int kReopenLostMs = 2000;
+    // How often the name of a unit that went away is looked at, besides
+    // the watch on its folder (a look costs one stat of the name).
+    static constexpr int kLookForUnitMs = 500;
+    // How long a device found at the port's name has to answer as the unit.
+    static constexpr int kUnitAnswerMs = 3000;
 
     bool OpenPort();
     void OnPortLost(const std::string& why);
-    void TryReopenLostPort();
+    void EndCallsInProgress();
+    void StopLookingForUnit();
+    void LookForUnit();
+    bool TakeBackUnit();
+    void HoldWhileAsking(const std::string& record);
+    void RouteArrived(const std::string& record, std::int64_t tick);
     void HandleChar(char c);
     void CaptureBlockListChar(char c);
     void FinishBlockList();
@@ -108,6 +118,8 @@ private:
     bool RetryAfterRoutingError(const std::exception& error, const std::string& record);
     void TakeProperties(const std::string& reply);
     void SmartInit(const std::string& toggles);
+    void SendTogglesAndClock(const std::string& toggles);
+    std::string WhozzToggles() const;
     bool WaitForProperties(int ms);
     void WritePaced(const std::string& text, int msAfterEach);
     void Write(const std::string& text);
@@ -150,6 +162,18 @@ private:
     std::unique_ptr<QTimer> downloadQuiet_;
     // Looks for a unit that went away to come back on its port.
     std::unique_ptr<QTimer> reopenLost_;
+    // The unit's answer to its properties query: a device found at the
+    // port's name after a loss is taken for the unit when it answers so.
+    std::string unitAnswer_;
+    // The device at the port's name that did not answer so; it is asked
+    // again only once something else is there.
+    std::string refusedDevice_;
+    bool takingBack_ = false;
+    // While a device found at the port's name is asked whether it is the
+    // unit, its records wait here with the ticks they arrived at.
+    bool askingDevice_ = false;
+    std::vector<std::pair<std::string, std::int64_t>> heldRecords_;
+    std::int64_t charTick_ = 0;  // when the character being handled arrived
 };
 
 }  // namespace devices

@@ -29,7 +29,6 @@ std::string TwoDigitLine(int line) {
 
 void CallID::InitBox() {
     records_.Initialising = true;
-    const std::string dtmf = records_.CaptureDTMF ? "t" : "T";
     switch (hardware_) {
     case model::kRochelle:
         link_->Configure({2400, true});
@@ -49,13 +48,10 @@ void CallID::InitBox() {
         Write("ATF 27\r");
         break;
     case model::kWhozzCalling2:
-        link_->Configure({9600, false});
-        SmartInit(std::string(kBaseToggles) + dtmf);
-        break;
     case model::kWhozzCalling48:
     case model::kWhozzCalling48Memory:
         link_->Configure({9600, false});
-        SmartInit(std::string(kBaseToggles) + extraInit_ + dtmf);
+        SmartInit(WhozzToggles());
         break;
     case model::kWhozzCallingLite:
         link_->Configure({9600, false});
@@ -78,13 +74,24 @@ bool CallID::WaitForProperties(int ms) {
     return answered;
 }
 
+// The toggles a Whozz Calling unit is given; 4/8-line units add the extra
+// ones, and the last letter keeps DTMF capture off (or turns it on).
+std::string CallID::WhozzToggles() const {
+    const bool extra = hardware_ == model::kWhozzCalling48 || hardware_ == model::kWhozzCalling48Memory;
+    return std::string(kBaseToggles) + (extra ? extraInit_ : "") + (records_.CaptureDTMF ? "t" : "T");
+}
+
 // Sends only the toggles the unit does not have yet, then sets its clock;
 // a unit that does not answer "V" is left as it is.
 void CallID::SmartInit(const std::string& toggles) {
     link_->ClearInput();
     waitingForProperties_ = true;
     Write("V");
-    if (!WaitForProperties(3000)) return;
+    if (!WaitForProperties(kUnitAnswerMs)) return;
+    SendTogglesAndClock(toggles);
+}
+
+void CallID::SendTogglesAndClock(const std::string& toggles) {
     for (char letter : toggles)
         if (unitToggles_.find(letter) == std::string::npos) WritePaced(std::string(1, letter), 60);
     WritePaced("Z" + UnitClockDigits(platform::clock().Now()) + "\r", 60);

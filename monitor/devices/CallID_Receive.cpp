@@ -40,7 +40,10 @@ void RemoveAll(std::string& text, const std::string& part) {
 void CallID::CommCtl_OnComm() {
     for (;;) {
         char c = 0;
-        while (link_->ReadChar(c)) HandleChar(c);
+        while (link_->ReadChar(c)) {
+            charTick_ = link_->ArrivalTick();
+            HandleChar(c);
+        }
         if (!downloading_) return;
         // A download ends when the unit has sent no stored call for 700 ms;
         // the sleep handles no events, characters wait in the port meanwhile.
@@ -150,6 +153,16 @@ void CallID::FinishBlockList() {
 void CallID::Proc_InStr(std::string& text) {
     const std::string record = std::move(text);
     text.clear();
+    if (askingDevice_) {
+        HoldWhileAsking(record);
+        return;
+    }
+    RouteArrived(record, charTick_);
+}
+
+// The calls the record starts or ends take their times from its arrival.
+void CallID::RouteArrived(const std::string& record, std::int64_t tick) {
+    const LineStateMachine::ArrivalScope arrived(lines_, tick);
     for (;;) {
         try {
             Route(record);
@@ -227,6 +240,9 @@ void CallID::TakeProperties(const std::string& reply) {
     const std::size_t second = first == std::string::npos ? first : reply.find(' ', first + 1);
     unitToggles_ = first == std::string::npos ? "" : reply.substr(first + 1, second - first - 1);
     waitingForProperties_ = false;
+    // A call record taken in its place (they carry a date) says nothing
+    // of the unit.
+    if (!reply.empty() && reply.find('/') == std::string::npos) unitAnswer_ = reply;
     if (!showProperties_) return;
     showProperties_ = false;
     platform::ShowBox(SerialPropertiesText(reply, unitToggles_), platform::Buttons::OK,

@@ -3,7 +3,9 @@
 // expect their arguments. Every text argument that belongs to the line
 // refers into the driver's own LineCallState, so what a handler writes there
 // (the call time rewritten, the name at completion) stays in the line's
-// state. Handlers run to their end before the driver reads the next record.
+// state. Handlers run to their end before the driver reads the next record;
+// the Duration of CallComplete comes from when the unit's records arrived
+// (LineStateMachine::ArrivalScope), however long the handlers took.
 #include <cstdint>
 #include <string>
 

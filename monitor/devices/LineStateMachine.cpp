@@ -58,10 +58,12 @@ const LineCallState& LineStateMachine::At(int line) const {
     return lines_[static_cast<std::size_t>(line - 1)];
 }
 
+std::int64_t LineStateMachine::EventTick() const { return arrival_ != 0 ? arrival_ : platform::clock().TickMs(); }
+
 void LineStateMachine::StartNow(LineCallState& s) const {
     s.StartTime = RoundedSecondsSinceMidnight(platform::clock().Now());
     // 0 stands for "no call"; a tick of 0 is taken as 1 ms later.
-    s.StartStamp = std::max<std::int64_t>(platform::clock().TickMs(), 1);
+    s.StartStamp = std::max<std::int64_t>(EventTick(), 1);
 }
 
 void LineStateMachine::RaiseStateChange(int line, int code) {
@@ -127,7 +129,7 @@ void LineStateMachine::Call_Complete(int line, const std::string& ivr) {
     LineCallState& s = At(line);
     std::int32_t duration = 0;
     if (s.StartStamp != 0) {
-        const std::int64_t ms = platform::clock().TickMs() - s.StartStamp;
+        const std::int64_t ms = std::max<std::int64_t>(EventTick() - s.StartStamp, 0);
         duration = static_cast<std::int32_t>(std::llround(static_cast<double>(ms) / 1000.0));
     }
     std::string rings = RingsText(s.Rings);

@@ -6,6 +6,7 @@
 #include "monitor/devices/DriverHost.h"
 #include "monitor/devices/LineCallState.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,18 +46,41 @@ public:
     // Raises CallComplete for the line's current call.
     void Call_Complete(int line, const std::string& ivr);
 
+    // The tick the record being handled arrived at (0: now). A call lasts
+    // from the arrival of the record that started it to that of the one
+    // that ended it, however long the handlers took in between.
+    void SetArrival(std::int64_t tick) { arrival_ = tick; }
+    std::int64_t Arrival() const { return arrival_; }
+    // The arrival of one record, for as long as it is handled; a record
+    // handled inside (a handler that pumps events) has its own.
+    class ArrivalScope {
+    public:
+        ArrivalScope(LineStateMachine& lines, std::int64_t tick) : lines_(lines), outer_(lines.Arrival()) {
+            lines_.SetArrival(tick);
+        }
+        ~ArrivalScope() { lines_.SetArrival(outer_); }
+        ArrivalScope(const ArrivalScope&) = delete;
+        ArrivalScope& operator=(const ArrivalScope&) = delete;
+
+    private:
+        LineStateMachine& lines_;
+        std::int64_t outer_;
+    };
+
     // The error report of a state record for a line that does not exist.
     std::string BadLineReport(int line, std::string_view state) const;
 
 private:
     void GoIdle(LineCallState& s, int line, const std::string& ivr);
     void StartNow(LineCallState& s) const;
+    std::int64_t EventTick() const;
     void RaiseStateChange(int line, int code);
     void ReportBadLine(int line, std::string_view state);
 
     std::vector<LineCallState> lines_;
     Transport transport_;
     int model_ = 0;
+    std::int64_t arrival_ = 0;
     DriverEvents* events_;
     DriverHost* host_;
 };

@@ -1,9 +1,12 @@
 #pragma once
 // The serial port a driver talks through: open by port number, N,8,1 (or
 // the framing given) at a baud rate with or without RTS flow control,
-// bytes out, one character at a time in, and a notice when characters
-// arrived (delivered on the UI thread as an event, so it can run nested
-// inside a pumping wait).
+// bytes out, one character at a time in, each with the time it arrived,
+// and a notice when characters arrived (delivered on the UI thread as an
+// event, so it can run nested inside a pumping wait).
+#include "platform/Clock.h"
+
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,6 +47,21 @@ public:
     // keep it off and ignore the switch.
     virtual bool DataTerminalReady() { return false; }
     virtual void SetDataTerminalReady(bool /*on*/) {}
+    // When the character ReadChar gave last arrived, on the clock's tick;
+    // after a loss, when the loss was seen. A call's times are taken from
+    // here, so a UI thread held up by a slow handler does not stretch them.
+    // A link that cannot tell says now.
+    virtual std::int64_t ArrivalTick() const { return platform::clock().TickMs(); }
+
+    // What is at port n's name now, told apart from whatever was there
+    // before (another device, or a new one of the same name): empty when
+    // nothing is. A link that cannot tell says the same for every device.
+    virtual std::string DeviceAt(int /*port*/) const { return "device"; }
+    // Tells changed(), on the UI thread, whenever what is at port n's name
+    // may have changed, until told to stop. A link that cannot watch never
+    // tells; its driver looks now and then.
+    virtual void WatchPortName(int /*port*/, std::function<void()> /*changed*/) {}
+    virtual void StopWatchingPortName() {}
 
     void SetReceiveHandler(std::function<void()> handler) { onReceive_ = std::move(handler); }
     // Told once when the device goes away under the open port (unplugged,

@@ -4,6 +4,7 @@
 // pauses runs at full speed.
 #include "platform/Clock.h"
 
+#include <atomic>
 #include <string>
 
 namespace platform::testing {
@@ -38,7 +39,8 @@ private:
     // With a zone: the moment itself, in ms since 1970 UTC, so a time in a
     // repeated hour stays the one it was.
     std::int64_t utcMs_ = 0;
-    std::int64_t tick_ = 1000000;
+    // Read by a serial port's thread too.
+    std::atomic<std::int64_t> tick_{1000000};
     std::int64_t waited_ = 0;
 };
 

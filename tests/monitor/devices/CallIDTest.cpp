@@ -247,6 +247,71 @@ TEST_F(CallIDTest, AUnitThatGoesAwayIsReportedOnceAndItsPortTriedUntilItIsBack) 
     EXPECT_EQ(host.errors.size(), 1u);
 }
 
+// The calls the unit had under way end with it, lasting until the loss, and
+// its lines are idle for its next call.
+TEST_F(CallIDTest, TheCallsUnderWayWhenTheUnitGoesAwayEndThenAndTheirLinesAreIdle) {
+    driver->SetHardware(model::kWhozzCalling48);
+    driver->CommPort(1);
+    port->Receive("01 R 0000 G A0 01/15 10:30 PM\r01 I S 0000 G A1 01/15 10:30 PM 5551234567 CUT SHORT\r");
+    port->Receive("02 R 0000 G A0 01/15 10:30 PM\r");  // no caller ID yet
+    clock.Advance(3000);
+    events.log.clear();
+    port->Lose("Input/output error");
+    EXPECT_EQ(devtest::Joined(events.log), "Complete 1 5551234567|CUT SHORT|10:30pm|In|3|0|   |\nState 1 0\nState 2 0\n");
+
+    // Its next call on the line, as the unit reports it when it is back.
+    port->open = true;
+    events.log.clear();
+    port->Receive("01 I S 0000 G A1 01/15 10:31 PM 5559876543 NEXT CALLER\r");
+    clock.Advance(300);
+    port->Receive("01 I E 0000 G A1 01/15 10:31 PM 5559876543\r");
+    EXPECT_EQ(devtest::Joined(events.log), "Ring 1 0\nState 1 1\nReceived 1 5559876543|NEXT CALLER|10:31pm|In\n"
+                                           "Complete 1 5559876543|NEXT CALLER|10:31pm|In|0|0|  1|\nState 1 0\n");
+}
+
+// A call lasts from the arrival of the record that began it to that of the
+// one that ended it: handlers that held the pipeline up in between do not
+// stretch it.
+TEST_F(CallIDTest, ACallLastsFromTheArrivalOfItsFirstRecordToThatOfItsLast) {
+    driver->SetHardware(model::kWhozzCalling48);
+    driver->CommPort(1);
+    port->arrival = clock.TickMs();
+    port->Receive("01 R 0000 G A0 01/15 10:30 PM\r01 I S 0000 G A1 01/15 10:30 PM 5551234567 HELD UP\r");
+    clock.Advance(5000);
+    port->arrival = clock.TickMs() - 3000;  // it came 2 s after the ring
+    port->Receive("01 I E 0000 G A1 01/15 10:30 PM 5551234567\r");
+    EXPECT_EQ(events.log.back(), "State 1 0");
+    EXPECT_EQ(events.log[events.log.size() - 2], "Complete 1 5551234567|HELD UP|10:30pm|In|2|0|  1|");
+}
+
+// What is at the port's name after a loss is taken for the unit only when
+// it answers "V" as the unit did, its toggles aside. A device that does not
+// is closed, the unit stays reported lost, and the device is not asked again
+// while it stays there. The unit's calls that come before its answer are
+// taken after it, in their order.
+TEST_F(CallIDTest, OnlyADeviceThatAnswersAsTheUnitDidIsTakenBackForIt) {
+    driver->SetHardware(model::kWhozzCalling48);
+    driver->CommPort(1);
+    AnswerProperties("V4.2 cdoAEXu 01 4\r\n");
+    driver->InitBox();
+    port->Lose("Input/output error");
+    port->written.clear();
+    port->device = "another unit";
+    AnswerProperties("V5.0 cdoAEXu 01 8\r\nERROR\r\n");
+    ASSERT_TRUE(WaitRealUntil([&] { return port->written == "V" && !port->open; }, 6000));
+    WaitRealUntil([] { return false; }, 1200);  // looked at twice meanwhile
+    EXPECT_EQ(port->written, "V");
+    EXPECT_EQ(host.status.back(), CallID::kUnitLost);
+
+    port->device = "the unit";
+    AnswerProperties("01 R 0000 G A0 01/15 10:30 PM\r\nV4.2 cdoAEXubK 01 4\r\n");
+    events.log.clear();
+    ASSERT_TRUE(WaitRealUntil([&] { return host.status.back() == " Monitoring Calls"; }, 6000));
+    EXPECT_TRUE(port->open);
+    EXPECT_EQ(port->written.substr(0, 4), "VVTZ") << port->written;
+    EXPECT_EQ(devtest::Joined(events.log), "Ring 1 0\nState 1 1\n");
+}
+
 TEST_F(CallIDTest, DownloadByModel) {
     driver->SetHardware(model::kYesIdentifier);
     driver->Download();

@@ -63,6 +63,8 @@ bool FakeSerialLink::ReadChar(char& c) {
     return true;
 }
 
+std::int64_t FakeSerialLink::ArrivalTick() const { return arrival != 0 ? arrival : platform::clock().TickMs(); }
+
 void FakeSerialLink::Receive(const std::string& bytes) {
     input.insert(input.end(), bytes.begin(), bytes.end());
     NotifyReceived();

@@ -61,6 +61,9 @@ public:
     bool ReadChar(char& c) override;
     bool HasInput() override { return !input.empty(); }
     void ClearInput() override { input.clear(); }
+    // The tick set here, else now: what is received next came then.
+    std::int64_t ArrivalTick() const override;
+    std::string DeviceAt(int /*port*/) const override { return device; }
 
     // Characters arrive now: the receive event runs at once.
     void Receive(const std::string& bytes);
@@ -80,6 +83,8 @@ public:
     std::vector<std::int64_t> writeTicks;  // one per byte of written
     std::deque<char> input;
     std::function<void(FakeSerialLink&, char written)> responder;
+    std::int64_t arrival = 0;
+    std::string device = "the unit";  // what is at the port's name
 
 private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -1,6 +1,8 @@
 // The real monitor, started as a user starts it, with a Whozz Calling 4/8
 // on a pseudo-terminal that goes away under it (the unit unplugged: the
-// pty's other end closes), then comes back on the same device.
+// pty's other end closes), then comes back on the same device; another
+// program's pty taking the port's name meanwhile; and the monitor's window
+// thread held up in the middle of a call while the unit goes on.
 #include "tests/monitor/devices/SimulatedUnit.h"
 #include "tests/support/MonitorSandbox.h"
 #include "tests/support/TestEnv.h"
@@ -9,12 +11,21 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -39,46 +50,258 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
     return done();
 }
 
-TEST(SerialUnitLost, TheMonitorSaysSoRestsAndResumesWhenTheUnitIsBack) {
-    qvtest::TempDir dir;
-    qvtest::MonitorSandbox sandbox(dir);
-    qvtest::WriteFile(sandbox.Data() + "/Quorvane.ini",
-                      qvtest::kAttachedWhozzSettings);
-    // The unit's second life plays a call once the monitor initialised it.
-    qvtest::WriteFile(dir / "back.txt", "wait Z\nwait \\r\ndelay 300\nring 1\ncall 1 5551234567 BACK AGAIN\n"
-                                        "delay 200\nhangup 1\n");
-    qvtest::WriteFile(dir / "first.txt", "");
-    const std::string link = dir / "com1";
-    std::filesystem::create_directory(dir / "first");
-    std::filesystem::create_directory(dir / "back");
-    auto unit = std::make_unique<devtest::SimulatedUnit>(dir / "first", 4, dir / "first.txt", 1,
-                                                         QStringList{"--link", QString::fromStdString(link)});
-    ASSERT_FALSE(unit->path().empty());
+// The call-log lines that name the caller.
+std::vector<std::string> LoggedCalls(const std::string& callLog, const std::string& name) {
+    std::vector<std::string> lines;
+    if (!std::filesystem::exists(callLog)) return lines;
+    for (const std::string& line : qvtest::CrLfLines(qvtest::ReadFile(callLog)))
+        if (line.find(name) != std::string::npos) lines.push_back(line);
+    return lines;
+}
 
+// The duration column of a call-log line (columns 88-94, "mm:ss"), in seconds.
+int DurationSeconds(const std::string& line) {
+    if (line.size() < 94) return -1;
+    const std::string text = line.substr(87, 7);
+    int minutes = 0, seconds = 0;
+    if (std::sscanf(text.c_str(), "%d:%d", &minutes, &seconds) != 2) return -1;
+    return minutes * 60 + seconds;
+}
+
+// The process has the device open (one of its descriptors leads there).
+bool HoldsDevice(qint64 pid, const std::string& device) {
+    const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::error_code unread;
+        if (std::filesystem::read_symlink(entry.path(), unread) == device) return true;
+    }
+    return false;
+}
+
+// Another program on a pseudo-terminal under the port's name: a modem that
+// echoes what it gets and answers only whole AT commands, never as a unit.
+class ForeignDevice {
+public:
+    ForeignDevice(const std::string& folder, const std::string& link) : log_(folder + "/bytes.log") {
+        path_ = devtest::StartPtyPeer(process_, "modem-sim",
+                                      {"--echo", "--log", QString::fromStdString(log_), "--link",
+                                       QString::fromStdString(link)},
+                                      9);
+    }
+    ~ForeignDevice() {
+        process_.terminate();
+        if (!process_.waitForFinished(3000)) process_.kill();
+        process_.waitForFinished(1000);
+    }
+    const std::string& path() const { return path_; }
+    std::string ReceivedText() const { return qvtest::SimulatorReceived(log_); }
+
+private:
+    QProcess process_;
+    std::string log_, path_;
+};
+
+// Holds the monitor's window thread (its main thread) where it stands while
+// its other threads run on: the pipeline stalls, as a slow lookup stalls
+// it, but what the port delivers meanwhile is still received.
+class HeldWindowThread {
+public:
+    explicit HeldWindowThread(qint64 pid) : pid_(static_cast<pid_t>(pid)) {
+        // Taken while it waits for events, so it holds none of the locks
+        // the other threads need.
+        WaitFor([&] { return WaitsForEvents(); }, 5000);
+        if (::ptrace(PTRACE_SEIZE, pid_, nullptr, nullptr) != 0) {
+            refused_ = errno == EPERM;
+            return;
+        }
+        int status = 0;
+        held_ = ::ptrace(PTRACE_INTERRUPT, pid_, nullptr, nullptr) == 0 && ::waitpid(pid_, &status, __WALL) == pid_ &&
+                WIFSTOPPED(status);
+    }
+    ~HeldWindowThread() { ::ptrace(PTRACE_DETACH, pid_, nullptr, nullptr); }
+    HeldWindowThread(const HeldWindowThread&) = delete;
+    HeldWindowThread& operator=(const HeldWindowThread&) = delete;
+    bool held() const { return held_; }
+    // The system lets no process hold another's thread (no ptrace here).
+    bool refused() const { return refused_; }
+
+private:
+    // In poll or ppoll, the event loop's wait.
+    bool WaitsForEvents() const {
+        std::ifstream syscall("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) + "/syscall");
+        long number = -1;
+        if (!(syscall >> number)) return false;
+#ifdef SYS_poll
+        if (number == SYS_poll) return true;
+#endif
+        return number == SYS_ppoll;
+    }
+
+    pid_t pid_;
+    bool held_ = false;
+    bool refused_ = false;
+};
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void Stop(QProcess& monitor) {
+    monitor.terminate();
+    if (!monitor.waitForFinished(10000)) monitor.kill();
+    monitor.waitForFinished();
+}
+
+// The monitor with a Whozz Calling 4/8 on port 1, whose name is a link the
+// simulated units (and other programs) make to their pseudo-terminals.
+class SerialUnitLost : public ::testing::Test {
+protected:
+    SerialUnitLost() : sandbox(dir), link(dir / "com1") {
+        qvtest::WriteFile(sandbox.Data() + "/Quorvane.ini", qvtest::kAttachedWhozzSettings);
+    }
+    ~SerialUnitLost() override { Stop(monitor); }
+
+    // A unit at the port's name playing the script, its byte log in a
+    // folder of its own.
+    std::unique_ptr<devtest::SimulatedUnit> PlugIn(const std::string& name, const std::string& script) {
+        std::filesystem::create_directory(dir / name);
+        qvtest::WriteFile(dir / (name + ".txt"), script);
+        return std::make_unique<devtest::SimulatedUnit>(dir / name, 4, dir / (name + ".txt"), 1,
+                                                        QStringList{"--link", QString::fromStdString(link)});
+    }
+    bool StartMonitor() { return sandbox.StartOnPort(monitor, link); }
+    // The unit unplugged; true once the monitor said so in its error log.
+    bool Unplug(std::unique_ptr<devtest::SimulatedUnit>& unit) {
+        unit.reset();
+        return WaitFor([&] { return qvtest::FileHolds(ErrorLog(), "Procedure Name: CommCtl_OnComm."); }, 5000);
+    }
+    std::string ErrorLog() const { return sandbox.Data() + "/ErrorLog.txt"; }
+    std::string CallLog() const { return sandbox.Data() + "/CallLogs.txt"; }
+    bool Logged(const std::string& name, int ms) {
+        return WaitFor([&] { return !LoggedCalls(CallLog(), name).empty(); }, ms);
+    }
+
+    qvtest::TempDir dir;
+    qvtest::MonitorSandbox sandbox;
+    const std::string link;
     QProcess monitor;
-    ASSERT_TRUE(sandbox.StartOnPort(monitor, link));
+};
+
+TEST_F(SerialUnitLost, TheMonitorSaysSoRestsAndResumesWhenTheUnitIsBack) {
+    auto unit = PlugIn("first", "");
+    ASSERT_FALSE(unit->path().empty());
+    ASSERT_TRUE(StartMonitor());
     // Initialised: the clock command has gone out.
     ASSERT_TRUE(WaitFor([&] { return unit->ReceivedText().find('Z') != std::string::npos; }, 30000));
     QThread::msleep(500);
 
-    unit.reset();  // unplugged
-    const std::string errorLog = sandbox.Data() + "/ErrorLog.txt";
-    EXPECT_TRUE(WaitFor([&] { return qvtest::FileHolds(errorLog, "Procedure Name: CommCtl_OnComm."); }, 5000))
-        << (std::filesystem::exists(errorLog) ? qvtest::ReadFile(errorLog) : "no error log");
+    EXPECT_TRUE(Unplug(unit)) << (std::filesystem::exists(ErrorLog()) ? qvtest::ReadFile(ErrorLog()) : "no error log");
     // No busy loop while the unit is away: a spinning monitor uses about
     // all of the two seconds.
     const double before = CpuSeconds(monitor.processId());
     QThread::msleep(2000);
     EXPECT_LT(CpuSeconds(monitor.processId()) - before, 0.6);
 
-    devtest::SimulatedUnit back(dir / "back", 4, dir / "back.txt", 1, {"--link", QString::fromStdString(link)});
-    ASSERT_FALSE(back.path().empty());
-    const std::string callLog = sandbox.Data() + "/CallLogs.txt";
-    EXPECT_TRUE(WaitFor([&] { return qvtest::FileHolds(callLog, "Back Again"); }, 20000)) << back.ReceivedText();
+    // The unit's second life plays a call once the monitor initialised it.
+    auto back = PlugIn("back", "wait Z\nwait \\r\ndelay 300\nring 1\ncall 1 5551234567 BACK AGAIN\n"
+                               "delay 200\nhangup 1\n");
+    ASSERT_FALSE(back->path().empty());
+    EXPECT_TRUE(WaitFor([&] { return qvtest::FileHolds(CallLog(), "Back Again"); }, 20000)) << back->ReceivedText();
+}
 
-    monitor.terminate();
-    if (!monitor.waitForFinished(10000)) monitor.kill();
-    monitor.waitForFinished();
+// A unit that plays a call as soon as it is back: nothing of it is lost
+// while the monitor finds the unit again and sets it up.
+TEST_F(SerialUnitLost, TheFirstCallOfAUnitThatIsBackIsLogged) {
+    auto unit = PlugIn("first", "");
+    ASSERT_FALSE(unit->path().empty());
+    ASSERT_TRUE(StartMonitor());
+    ASSERT_TRUE(WaitFor([&] { return unit->ReceivedText().find('\r') != std::string::npos; }, 30000));
+    QThread::msleep(300);
+    ASSERT_TRUE(Unplug(unit));
+
+    auto back = PlugIn("back", "delay 200\nring 2\ncall 2 5551230003 FIRST BACK\ndelay 300\nhangup 2\n");
+    ASSERT_FALSE(back->path().empty());
+    EXPECT_TRUE(Logged("First Back", 10000)) << back->ReceivedText();
+}
+
+// A unit unplugged in the middle of a call, another program's pty under
+// the port's name while it is away, then the unit back under that name,
+// with a call as soon as it is.
+TEST_F(SerialUnitLost, TheCallCutShortIsLoggedAForeignDeviceIsLeftAloneAndTheUnitIsTakenBackAtOnce) {
+    auto unit = PlugIn("first", "wait Z\nwait \\r\ndelay 300\nring 1\ncall 1 5551230001 CUT SHORT\n");
+    ASSERT_FALSE(unit->path().empty());
+    ASSERT_TRUE(StartMonitor());
+    ASSERT_TRUE(WaitFor([&] { return sandbox.Rows().find("Cut Short") != std::string::npos; }, 30000))
+        << unit->ReceivedText();
+
+    ASSERT_TRUE(Unplug(unit));  // while the call is up
+    EXPECT_TRUE(Logged("Cut Short", 5000));
+
+    std::filesystem::create_directory(dir / "foreign");
+    ForeignDevice foreign(dir / "foreign", link);
+    ASSERT_FALSE(foreign.path().empty());
+    // Asked once whether it is the unit, then let go.
+    ASSERT_TRUE(WaitFor([&] { return foreign.ReceivedText().find('V') != std::string::npos; }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return !HoldsDevice(monitor.processId(), foreign.path()); }, 10000));
+
+    // The unit back under the name, the other program still on its pty.
+    auto back = PlugIn("back", "delay 300\nring 1\ncall 1 5551230002 BACK AGAIN\ndelay 300\nhangup 1\n");
+    ASSERT_FALSE(back->path().empty());
+    EXPECT_TRUE(Logged("Back Again", 20000)) << back->ReceivedText();
+    EXPECT_TRUE(WaitFor([&] { return back->ReceivedText().find('Z') != std::string::npos; }, 5000))
+        << "the unit's clock is set again";
+    EXPECT_EQ(foreign.ReceivedText().find_first_not_of('V'), std::string::npos) << foreign.ReceivedText();
+
+    Stop(monitor);
+    EXPECT_EQ(LoggedCalls(CallLog(), "Cut Short").size(), 1u);
+    const std::vector<std::string> again = LoggedCalls(CallLog(), "Back Again");
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(DurationSeconds(again[0]), 0) << again[0];
+}
+
+using SerialCallDuration = SerialUnitLost;
+
+// The window thread held up between the ring and the hang-up (as a slow
+// lookup holds it): the call lasts as long as the unit said, not as long as
+// the pipeline took to reach its end.
+TEST_F(SerialCallDuration, IsTheTimeBetweenTheUnitsRecordsHoweverLongThePipelineStalls) {
+    // The unit hangs up when the test says so (digits are no command).
+    auto unit = PlugIn("unit", "wait Z\nwait \\r\ndelay 300\nring 1\ncall 1 5551230004 HELD UP\nwait 4242\n"
+                               "hangup 1\n");
+    ASSERT_FALSE(unit->path().empty());
+    // Opened before the monitor takes the port for itself.
+    const int toUnit = ::open(unit->path().c_str(), O_WRONLY | O_NOCTTY);
+    ASSERT_GE(toUnit, 0);
+    ASSERT_TRUE(StartMonitor());
+    ASSERT_TRUE(WaitFor([&] { return sandbox.Rows().find("Held Up") != std::string::npos; }, 30000))
+        << unit->ReceivedText();
+
+    double lasted = 0;
+    bool refused = false;
+    {
+        HeldWindowThread held(monitor.processId());
+        refused = held.refused();
+        if (held.held()) {
+            const Clock::time_point stalled = Clock::now();
+            QThread::msleep(1000);
+            EXPECT_EQ(::write(toUnit, "4242", 4), 4);
+            lasted = SecondsSince(stalled);
+            QThread::msleep(6000);
+        }
+    }
+    ::close(toUnit);
+    if (refused) GTEST_SKIP() << "no thread of another process can be held here";
+    ASSERT_GT(lasted, 0) << "the window thread was not held";
+    EXPECT_TRUE(Logged("Held Up", 10000));
+    Stop(monitor);
+    const std::vector<std::string> calls = LoggedCalls(CallLog(), "Held Up");
+    ASSERT_EQ(calls.size(), 1u);
+    // The ring came a little before the row showed.
+    EXPECT_GE(DurationSeconds(calls[0]), static_cast<int>(lasted)) << calls[0];
+    EXPECT_LE(DurationSeconds(calls[0]), static_cast<int>(lasted) + 1) << calls[0];
 }
 
 }  // namespace
