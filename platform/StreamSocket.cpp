@@ -1,6 +1,5 @@
 #include "platform/StreamSocket.h"
 
-#include <QHostAddress>
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
@@ -85,7 +84,6 @@ public:
 
     void StartTls() override { socket_.startClientEncryption(); }
     bool IsEncrypted() const override { return socket_.isEncrypted(); }
-    bool PeerIsLoopback() const override { return socket_.peerAddress().isLoopback(); }
     std::string RemoteHost() const override { return host_; }
     int RemotePort() const override { return port_; }
 

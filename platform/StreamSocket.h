@@ -35,8 +35,6 @@ public:
     // Starts TLS on the open connection (after the peer agreed).
     virtual void StartTls() = 0;
     virtual bool IsEncrypted() const = 0;
-    // The connected peer's address is a loopback address (127.0.0.0/8, ::1).
-    virtual bool PeerIsLoopback() const = 0;
     virtual std::string RemoteHost() const = 0;
     virtual int RemotePort() const = 0;
     virtual void SendData(const std::string& bytes) = 0;

@@ -38,9 +38,6 @@ public:
     // The server replies (unless reply is empty) and hangs up.
     ScriptedStreamSocket& ExpectThenClose(const std::string& line, const std::string& reply);
 
-    // Whether the peer is on this machine (the login is sent in clear only then).
-    void SetLoopbackPeer(bool loopback) { loopback_ = loopback; }
-
     // Every byte the client sent, in order, and the lines it sent outside
     // the message text.
     const std::string& Written() const { return written_; }
@@ -61,7 +58,6 @@ public:
     void Connect(const std::string& host, int port, bool implicitTls) override;
     void StartTls() override;
     bool IsEncrypted() const override { return encrypted_; }
-    bool PeerIsLoopback() const override { return loopback_; }
     std::string RemoteHost() const override { return host_; }
     int RemotePort() const override { return port_; }
     void SendData(const std::string& bytes) override;
@@ -78,7 +74,6 @@ private:
     std::deque<Step> steps_;
     std::string host_;
     int port_ = 0;
-    bool loopback_ = true;
     bool encrypted_ = false;
     bool inData_ = false;
     std::string pending_;

@@ -214,7 +214,9 @@ bool clsSendMail::Login() {
         Status("Login Not Supported by Host, Continuing...");
         return true;
     }
-    if (!socket_->IsEncrypted() && !socket_->PeerIsLoopback()) {
+    // Not even to this machine: whoever listens first on the port the
+    // settings name may be another user of it.
+    if (!socket_->IsEncrypted()) {
         Status("Host Login Failed!");
         return FailOpening(kClearLoginRefused);
     }
@@ -372,12 +374,7 @@ void clsSendMail::LoginChallenge() {
 
 void clsSendMail::Pop3Reply(const std::string& reply) {
     if (Upper3(reply) == "-ER") {
-        // A server that cannot encrypt gets the login in clear only when
-        // it runs on this machine.
-        if (pop3Step_ == Pop3Step::StlsSent && socket_->PeerIsLoopback()) {
-            Pop3SendUser();
-            return;
-        }
+        // A server that cannot encrypt gets no login, wherever it runs.
         const bool stls = pop3Step_ == Pop3Step::StlsSent;
         pop3Done_ = false;
         pop3Step_ = Pop3Step::Greeting;

@@ -216,6 +216,8 @@ TEST_F(MailOutboxTest, OlderPasswordIsReadAndStoredProtected) {
     Set("Email", "Password", mail::Base64SingleLine("old secret"));
     Set("Email", "REPLYTO", "calls@example.com");
     server->OnConnect("220 ok")
+        .Expect("EHLO example.com", "250-x\r\n250 STARTTLS")
+        .Expect("STARTTLS", "220 go ahead")
         .Expect("EHLO example.com", "250-x\r\n250 AUTH LOGIN")
         .Expect("AUTH LOGIN", "334 VXNlcm5hbWU6")
         .Expect(mail::Base64SingleLine("desk"), "334 UGFzc3dvcmQ6")
@@ -281,6 +283,8 @@ TEST_F(MailOutboxTest, SmtpLogNeverHoldsThePassword) {
     Set("Email", "REPLYTO", "calls@example.com");
     settings.DebugSMTP = true;
     server->OnConnect("220 ok")
+        .Expect("EHLO example.com", "250-x\r\n250 STARTTLS")
+        .Expect("STARTTLS", "220 go ahead")
         .Expect("EHLO example.com", "250-x\r\n250 AUTH LOGIN")
         .Expect("AUTH LOGIN", "334 VXNlcm5hbWU6")
         .Expect(mail::Base64SingleLine("desk"), "334 UGFzc3dvcmQ6")

@@ -171,7 +171,8 @@ std::vector<std::string> SmtpServer::Envelopes() const {
     return envelopes;
 }
 
-bool Pop3Server::Start(const std::string& user, const std::string& password, std::string* why) {
+bool Pop3Server::Start(const std::string& user, const std::string& password, std::string* why,
+                       const TestAuthority* tls) {
     // A folder that dovecot's own users can reach (the test's folders are private).
     char pattern[] = "/tmp/qv-dovecot-XXXXXX";
     if (::mkdtemp(pattern) == nullptr) {
@@ -200,8 +201,9 @@ bool Pop3Server::Start(const std::string& user, const std::string& password, std
          << "log_path = " << folder_ << "/dovecot.log\n"
          << "protocols = pop3\n"
          << "listen = 127.0.0.1\n"
-         << "ssl = no\n"
-         << "disable_plaintext_auth = no\n"
+         << (tls ? "ssl = required\nssl_cert = <" + tls->certPem + "\nssl_key = <" + tls->keyPem + "\n"
+                 : std::string("ssl = no\n"))
+         << "disable_plaintext_auth = " << (tls ? "yes" : "no") << "\n"
          << "auth_mechanisms = plain\n"
          << "first_valid_uid = 1\n"
          << "default_login_user = " << loginUser << "\n"

@@ -58,7 +58,9 @@ private:
 
 class Pop3Server {
 public:
-    bool Start(const std::string& user, const std::string& password, std::string* why);
+    // With tls, STLS is offered and the login taken only after it.
+    bool Start(const std::string& user, const std::string& password, std::string* why,
+               const TestAuthority* tls = nullptr);
     ~Pop3Server();
     int port() const { return port_; }
 

@@ -67,6 +67,17 @@ protected:
         std::string why;
         if (!smtp.Start(mode, dir.path(), tls, "desk", "Open Sesame 1", &why, host, port)) FAIL() << why;
     }
+    // The notification to a plain server, after a POP3 login as "desk".
+    void SendAfterPop3(int pop3Port) {
+        StartSmtp("plain");
+        Notification(client, smtp.port());
+        client.POP3Host("localhost");
+        client.POP3Port(pop3Port);
+        client.UsePopAuthentication(true);
+        client.Username("desk");
+        client.Password("Open Sesame 1");
+        client.Send();
+    }
     TestAuthority Authority(const std::string& name, const std::vector<std::string>& ips = {}) {
         TestAuthority ca;
         std::string why;
@@ -94,22 +105,18 @@ TEST_F(RealServersTest, PlainServerReceivesTheFixture) {
     EXPECT_TRUE(client.SocketClosed());
 }
 
-TEST_F(RealServersTest, AuthLoginOnThisMachine) {
+// The login goes only inside TLS, to this machine too: whoever listens
+// first on a port of this machine that the settings name may ask for it.
+TEST_F(RealServersTest, NoLoginInClearToAServerOnThisMachine) {
     StartSmtp("auth");
     Notification(client, smtp.port());
     LogIn(client);
     client.Send();
-    EXPECT_EQ(events.failures, std::vector<std::string>{});
-    ASSERT_EQ(smtp.Messages().size(), 1u);
-    EXPECT_EQ(smtp.Messages()[0], Expected());
-    EXPECT_FALSE(events.AnyHolds("Open Sesame"));
-
-    client.Password("wrong");
-    client.Send();
-    ASSERT_EQ(events.failures.size(), 1u);
-    EXPECT_EQ(events.failures[0].substr(0, 4), "535 ");
-    EXPECT_TRUE(events.HasStatus("Host Login Failed!"));
-    EXPECT_EQ(smtp.Messages().size(), 1u);
+    EXPECT_EQ(events.failures,
+              std::vector<std::string>{"The server offers no encrypted connection: the login was not sent\r\n"});
+    EXPECT_FALSE(events.HasStatus("[tx] AUTH LOGIN"));
+    EXPECT_TRUE(smtp.Messages().empty());
+    EXPECT_TRUE(client.SocketClosed());
 }
 
 TEST_F(RealServersTest, StartTlsWithTheTestAuthority) {
@@ -123,6 +130,14 @@ TEST_F(RealServersTest, StartTlsWithTheTestAuthority) {
     EXPECT_TRUE(events.HasStatus("[tx] STARTTLS"));
     ASSERT_EQ(smtp.Messages().size(), 1u);
     EXPECT_EQ(smtp.Messages()[0], Expected());
+    EXPECT_FALSE(events.AnyHolds("Open Sesame"));
+
+    client.Password("wrong");
+    client.Send();
+    ASSERT_EQ(events.failures.size(), 1u);
+    EXPECT_EQ(events.failures[0].substr(0, 4), "535 ");
+    EXPECT_TRUE(events.HasStatus("Host Login Failed!"));
+    EXPECT_EQ(smtp.Messages().size(), 1u);
 }
 
 TEST_F(RealServersTest, CertificateOfAnUnknownAuthorityIsRefused) {
@@ -161,18 +176,14 @@ TEST_F(RealServersTest, TlsFromTheFirstByteOnPort465) {
 }
 
 TEST_F(RealServersTest, Pop3BeforeSmtpWithDovecot) {
+    const TestAuthority ca = Authority("ca");
+    ASSERT_TRUE(platform::TrustAuthoritiesFrom(ca.caPem));
     realservers::Pop3Server pop3;
     std::string why;
-    if (!pop3.Start("desk", "Open Sesame 1", &why)) GTEST_SKIP() << "dovecot cannot run here: " << why;
-    StartSmtp("plain");
-    Notification(client, smtp.port());
-    client.POP3Host("localhost");
-    client.POP3Port(pop3.port());
-    client.UsePopAuthentication(true);
-    client.Username("desk");
-    client.Password("Open Sesame 1");
-    client.Send();
+    if (!pop3.Start("desk", "Open Sesame 1", &why, &ca)) GTEST_SKIP() << "dovecot cannot run here: " << why;
+    SendAfterPop3(pop3.port());
     EXPECT_EQ(events.failures, std::vector<std::string>{});
+    EXPECT_TRUE(events.HasStatus("[tx] STLS"));
     EXPECT_TRUE(events.HasStatus("POP3 Authentication Successful..."));
     EXPECT_TRUE(events.HasStatus("[tx] PASS ********"));
     ASSERT_EQ(smtp.Messages().size(), 1u);
@@ -183,6 +194,20 @@ TEST_F(RealServersTest, Pop3BeforeSmtpWithDovecot) {
     ASSERT_EQ(events.failures.size(), 1u);
     EXPECT_EQ(events.failures[0], "-ERR [AUTH] Authentication failed.\r\n");
     EXPECT_EQ(smtp.Messages().size(), 1u);
+}
+
+// A POP3 server on this machine without TLS gets no user name and no
+// password, and no message goes out after it.
+TEST_F(RealServersTest, NoPop3LoginInClearToAServerOnThisMachine) {
+    realservers::Pop3Server pop3;
+    std::string why;
+    if (!pop3.Start("desk", "Open Sesame 1", &why)) GTEST_SKIP() << "dovecot cannot run here: " << why;
+    SendAfterPop3(pop3.port());
+    EXPECT_EQ(events.failures,
+              std::vector<std::string>{"The POP3 server offers no encrypted connection: the login was not sent\r\n"});
+    EXPECT_FALSE(events.HasStatus("[tx] USER desk"));
+    EXPECT_FALSE(events.HasStatus("POP3 Authentication Successful..."));
+    EXPECT_TRUE(smtp.Messages().empty());
 }
 
 // A call's mail through the main window's seams: queued by the alert

@@ -72,7 +72,6 @@ TEST(SendMailDialogue, RepliesCutAnywhereAreReadWhole) {
 
 TEST(SendMailDialogue, StartTlsThenLoginNeverShowsThePassword) {
     ScriptedClient t;
-    t.server->SetLoopbackPeer(false);
     const std::string user = "front.desk@example.com";
     const std::string password = "s3cret pa55!";
     t.server->OnConnect("220 smtp.example.com ESMTP")
@@ -116,6 +115,7 @@ TEST(SendMailDialogue, LoginPromptsAreToldApartByOrder) {
         .Expect(".", "250 ok")
         .Expect("QUIT", "221 bye");
     Notification(*t.client);
+    t.client->SMTPPort(465);
     t.client->UseAuthentication(true);
     t.client->Username("desk");
     t.client->Password("pw");
@@ -124,9 +124,10 @@ TEST(SendMailDialogue, LoginPromptsAreToldApartByOrder) {
     EXPECT_EQ(t.events.successes, 1);
 }
 
-TEST(SendMailDialogue, NoLoginInClearToAnotherMachine) {
+// Wherever the server runs, this machine included: whoever listens first
+// on the port the settings name may ask for the login.
+TEST(SendMailDialogue, NoLoginInClear) {
     ScriptedClient t;
-    t.server->SetLoopbackPeer(false);
     t.server->OnConnect("220 ready").Expect("EHLO example.com", "250-x\r\n250 AUTH LOGIN").Expect("QUIT", "221 bye");
     Notification(*t.client);
     t.client->UseAuthentication(true);
@@ -166,6 +167,7 @@ TEST(SendMailDialogue, RefusedPasswordFailsOnce) {
         .Expect(mail::Base64SingleLine("wrong"), "535 5.7.8 Error: authentication failed")
         .Expect("QUIT", "221 bye");
     Notification(*t.client);
+    t.client->SMTPPort(465);
     t.client->UseAuthentication(true);
     t.client->Username("desk");
     t.client->Password("wrong");
@@ -380,9 +382,11 @@ TEST(SendMailDialogue, ConnectKeepsTheConversationForSeveralMessages) {
     EXPECT_TRUE(t.server->ScriptDone());
 }
 
-// The notification, after a POP3 login as "desk".
-void SendAfterPop3(ScriptedClient& t, const std::string& password) {
+// The notification, after a POP3 login as "desk" (on port 995, TLS from
+// the first byte).
+void SendAfterPop3(ScriptedClient& t, const std::string& password, int pop3Port = 110) {
     t.client->POP3Host("pop.example.com");
+    t.client->POP3Port(pop3Port);
     Notification(*t.client);
     t.client->UsePopAuthentication(true);
     t.client->Username("desk");
@@ -392,17 +396,15 @@ void SendAfterPop3(ScriptedClient& t, const std::string& password) {
 
 TEST(SendMailDialogue, Pop3BeforeSmtp) {
     ScriptedClient t;
-    // On this machine a server without TLS gets the login in clear.
     t.server->OnConnect("+OK Dovecot ready.")
-        .Expect("STLS", "-ERR TLS support isn't enabled.")
         .Expect("USER desk", "+OK")
         .Expect("PASS pop pw", "+OK Logged in.")
         .Expect("QUIT", "+OK Logging out.");
     mailtest::ScriptPlainSend(*t.server, kFrom, {"desk@example.com"});
-    SendAfterPop3(t, "pop pw");
+    SendAfterPop3(t, "pop pw", 995);
     EXPECT_TRUE(t.server->Mismatches().empty()) << t.server->Mismatches().front();
     EXPECT_EQ(t.server->ConnectTargets(),
-              (std::vector<std::string>{"pop.example.com:110", "smtp.example.com:25"}));
+              (std::vector<std::string>{"pop.example.com:995 tls", "smtp.example.com:25"}));
     EXPECT_EQ(t.events.successes, 1);
     EXPECT_TRUE(t.events.HasStatus("Connecting to POP3 Server (pop.example.com)..."));
     EXPECT_TRUE(t.events.HasStatus("[tx] PASS ********"));
@@ -413,7 +415,6 @@ TEST(SendMailDialogue, Pop3BeforeSmtp) {
 TEST(SendMailDialogue, Pop3LoginOverTlsOrNotAtAll) {
     {
         ScriptedClient t;
-        t.server->SetLoopbackPeer(false);
         t.server->OnConnect("+OK ready")
             .Expect("STLS", "+OK Begin TLS negotiation now.")
             .Expect("USER desk", "+OK")
@@ -425,8 +426,8 @@ TEST(SendMailDialogue, Pop3LoginOverTlsOrNotAtAll) {
         EXPECT_EQ(t.events.successes, 1);
     }
     {
+        // Wherever it runs: this machine's servers are no exception.
         ScriptedClient t;
-        t.server->SetLoopbackPeer(false);
         t.server->OnConnect("+OK ready").Expect("STLS", "-ERR no TLS").Expect("QUIT", "+OK");
         SendAfterPop3(t, "pw");
         EXPECT_EQ(t.events.failures,
@@ -437,7 +438,7 @@ TEST(SendMailDialogue, Pop3LoginOverTlsOrNotAtAll) {
     {
         ScriptedClient t;
         t.server->OnConnect("+OK ready")
-            .Expect("STLS", "-ERR no")
+            .Expect("STLS", "+OK Begin TLS negotiation now.")
             .Expect("USER desk", "+OK")
             .Expect("PASS bad", "-ERR [AUTH] Authentication failed.")
             .Expect("QUIT", "+OK");
@@ -460,7 +461,6 @@ const std::string kPrompts = std::string(kUserPrompt) + "\r\n" + kPasswordPrompt
 // AUTH LOGIN (or USER and PASS), in the order it asked.
 struct InjectionCase {
     const char* name;
-    bool loopback;
     bool pop3;
     void (*script)(platform::testing::ScriptedStreamSocket&);
     bool delivered;  // the notification still goes out (the injected lines are dropped)
@@ -469,7 +469,6 @@ struct InjectionCase {
 void RunInjection(const InjectionCase& c) {
     SCOPED_TRACE(c.name);
     ScriptedClient t;
-    t.server->SetLoopbackPeer(c.loopback);
     c.script(*t.server);
     if (c.pop3) {
         t.client->POP3Host("pop.example.com");
@@ -506,26 +505,28 @@ void ScriptRestOfMessage(platform::testing::ScriptedStreamSocket& s) {
 
 TEST(SendMailDialogue, LoginPromptsNobodyAskedForGetNoAnswer) {
     const InjectionCase cases[] = {
-        {"prompts in the greeting", true, false,
+        {"prompts in the greeting", false,
          [](platform::testing::ScriptedStreamSocket& s) {
              s.OnConnect("220 ready\r\n" + kPrompts).Expect("QUIT", "221 bye");
          },
          false},
-        {"prompts after the EHLO reply, no AUTH offered", true, false,
+        {"prompts after the EHLO reply, no AUTH offered", false,
          [](platform::testing::ScriptedStreamSocket& s) {
              s.OnConnect("220 ready").Expect("EHLO example.com", "250-x\r\n250 SIZE 100\r\n" + kPrompts)
                  .Expect("QUIT", "221 bye");
          },
          false},
-        {"prompts after AUTH offered on a plain line to another machine", false, false,
+        {"prompts after AUTH offered on a plain line", false,
          [](platform::testing::ScriptedStreamSocket& s) {
              s.OnConnect("220 ready").Expect("EHLO example.com", "250-x\r\n250 AUTH LOGIN\r\n" + kPrompts)
                  .Expect("QUIT", "221 bye");
          },
          false},
-        {"both prompts at once after AUTH LOGIN", true, false,
+        {"both prompts at once after AUTH LOGIN", false,
          [](platform::testing::ScriptedStreamSocket& s) {
              s.OnConnect("220 ready")
+                 .Expect("EHLO example.com", "250-x\r\n250 STARTTLS")
+                 .Expect("STARTTLS", "220 go ahead")
                  .Expect("EHLO example.com", "250-x\r\n250 AUTH LOGIN")
                  .Expect("AUTH LOGIN", kPrompts)
                  .ExpectSilence(mail::Base64SingleLine("desk"))
@@ -534,7 +535,7 @@ TEST(SendMailDialogue, LoginPromptsNobodyAskedForGetNoAnswer) {
          false},
         // Bytes before the TLS handshake were never encrypted: dropped,
         // and the dialogue goes on over TLS.
-        {"prompts in the packet of the STARTTLS go-ahead", false, false,
+        {"prompts in the packet of the STARTTLS go-ahead", false,
          [](platform::testing::ScriptedStreamSocket& s) {
              s.OnConnect("220 ready")
                  .Expect("EHLO example.com", "250-x\r\n250 STARTTLS")
@@ -543,18 +544,18 @@ TEST(SendMailDialogue, LoginPromptsNobodyAskedForGetNoAnswer) {
              ScriptRestOfMessage(s);
          },
          true},
-        {"POP3 replies ahead of STLS, USER and PASS", false, true,
+        {"POP3 replies ahead of STLS, USER and PASS", true,
          [](platform::testing::ScriptedStreamSocket& s) {
              s.OnConnect("+OK ready\r\n+OK\r\n+OK\r\n+OK\r\n+OK").Expect("STLS", "+OK").Expect("QUIT", "+OK");
          },
          false},
-        {"POP3 refusal of STLS and replies ahead of USER and PASS on this machine", true, true,
+        {"POP3 refusal of STLS and replies ahead of USER and PASS", true,
          [](platform::testing::ScriptedStreamSocket& s) {
              s.OnConnect("+OK ready\r\n-ERR no TLS\r\n+OK\r\n+OK\r\n+OK").Expect("STLS", "-ERR no TLS")
                  .Expect("QUIT", "+OK");
          },
          false},
-        {"POP3 replies in the packet of the STLS go-ahead", false, true,
+        {"POP3 replies in the packet of the STLS go-ahead", true,
          [](platform::testing::ScriptedStreamSocket& s) {
              s.OnConnect("+OK ready")
                  .Expect("STLS", "+OK begin\r\n+OK\r\n+OK\r\n+OK")
