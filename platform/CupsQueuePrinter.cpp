@@ -70,14 +70,14 @@ cups_dest_t* CupsQueuePrinter::NamedDest() const {
     return cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), instance.empty() ? nullptr : instance.c_str());
 }
 
-std::optional<std::string> CupsQueuePrinter::JobFile(const std::string&) {
+std::optional<PdfJobPrinter::JobTarget> CupsQueuePrinter::JobFile(const std::string&) {
     // The job holds the report's callers: readable by its owner only, and
     // gone once the server has its copy.
     std::string name = folders::TempFolder() + "/QVJXXXXXX";
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) throw PrinterError(75, "Cannot create a print job in " + folders::TempFolder());
     ::close(fd);
-    return name;
+    return JobTarget{name, "the print job for " + DeviceName()};
 }
 
 void CupsQueuePrinter::Deliver(const std::string& file, const std::string& title) {

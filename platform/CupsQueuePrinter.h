@@ -14,13 +14,14 @@ class CupsQueuePrinter final : public PdfJobPrinter {
 public:
     // name as the queue lists it, "queue" or "queue/instance".
     explicit CupsQueuePrinter(std::string name);
+    ~CupsQueuePrinter() override { AbortJob(); }
 
     // The number the server gave the last job it accepted (0 before).
     int lastJobId() const { return lastJobId_; }
 
 protected:
     QPageLayout Sheet(QPageLayout::Orientation orientation) override;
-    std::optional<std::string> JobFile(const std::string& title) override;
+    std::optional<JobTarget> JobFile(const std::string& title) override;
     void Deliver(const std::string& file, const std::string& title) override;
     void Discard(const std::string& file) override;
 

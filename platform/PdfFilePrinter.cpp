@@ -60,7 +60,7 @@ QPageLayout PdfFilePrinter::Sheet(QPageLayout::Orientation orientation) {
     return QPageLayout(MachinePaper(), orientation, QMarginsF(), QPageLayout::Point);
 }
 
-std::optional<std::string> PdfFilePrinter::JobFile(const std::string& title) {
+std::optional<PdfJobPrinter::JobTarget> PdfFilePrinter::JobFile(const std::string& title) {
     SaveDialogRequest request;
     request.owner = QApplication::activeWindow();
     request.title = kDialogTitle;
@@ -81,7 +81,7 @@ std::optional<std::string> PdfFilePrinter::JobFile(const std::string& title) {
         }
         const auto slash = path.rfind('/');
         folder_ = slash == std::string::npos ? "" : path.substr(0, slash);
-        return output_->tempPath();
+        return JobTarget{output_->tempPath(), path};
     }
 }
 

@@ -3,7 +3,8 @@
 // name the user gives in the save dialog when the job begins. Its sheet is
 // the machine's paper size ($PAPERSIZE, else /etc/papersize, else US
 // Letter), with no unprintable margin. The file is written beside its
-// final name and takes that name only when the job is complete.
+// final name and takes that name only when the job is complete and every
+// write of it succeeded; until then an older file of that name stays.
 #include "platform/PdfJobPrinter.h"
 #include "platform/ReplacingFile.h"
 
@@ -14,13 +15,14 @@ namespace platform::printing {
 class PdfFilePrinter final : public PdfJobPrinter {
 public:
     PdfFilePrinter();
+    ~PdfFilePrinter() override { AbortJob(); }
 
     // The paper the machine is set up for.
     static QPageSize MachinePaper();
 
 protected:
     QPageLayout Sheet(QPageLayout::Orientation orientation) override;
-    std::optional<std::string> JobFile(const std::string& title) override;
+    std::optional<JobTarget> JobFile(const std::string& title) override;
     void Deliver(const std::string& file, const std::string& title) override;
     void Discard(const std::string& file) override;
 

@@ -1,6 +1,7 @@
 #include "platform/PdfJobPrinter.h"
 
 #include "platform/AnsiText.h"
+#include "platform/CheckedFileDevice.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -8,7 +9,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
-#include <QPrinter>
+#include <QPdfWriter>
 
 #include <cmath>
 
@@ -18,6 +19,8 @@ namespace {
 
 constexpr double kTwipsPerPoint = 20;
 constexpr double kTwipsPerInch = 1440;
+// A printer's high resolution.
+constexpr int kPrintDotsPerInch = 1200;
 
 QFont ToQFont(const PrintFont& font) {
     QFont f(FromAnsi(font.name));
@@ -59,7 +62,10 @@ QImage ForAndPainting(const QImage& picture) {
 PdfJobPrinter::PdfJobPrinter(std::string deviceName) : deviceName_(std::move(deviceName)) {}
 
 PdfJobPrinter::~PdfJobPrinter() {
-    if (InJob()) AbortJob();
+    // What the job made is dropped by the printer that made it (AbortJob
+    // in its own destructor): here it is gone already.
+    std::string ignored;
+    EndPainting(ignored);
 }
 
 PageMetrics PdfJobPrinter::Page() {
@@ -76,23 +82,28 @@ bool PdfJobPrinter::BeginJob(const std::string& title) {
     jobPage_ = Page();
     const QPageLayout sheet = Sheet(orientation_ == Orientation::Landscape ? QPageLayout::Landscape
                                                                            : QPageLayout::Portrait);
-    const std::optional<std::string> file = JobFile(title);
-    if (!file) return false;
-    job_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    job_->setOutputFormat(QPrinter::PdfFormat);
-    job_->setOutputFileName(QFile::decodeName(file->c_str()));
-    job_->setFullPage(true);
+    const std::optional<JobTarget> target = JobFile(title);
+    if (!target) return false;
+    output_ = std::make_unique<CheckedFileDevice>();
+    if (!output_->OpenFile(target->file, target->shownAs)) {
+        const std::string why = output_->error();
+        output_.reset();
+        Discard(target->file);
+        throw PrinterError(75, why);
+    }
+    job_ = std::make_unique<QPdfWriter>(output_.get());
+    job_->setResolution(kPrintDotsPerInch);
     job_->setPageLayout(QPageLayout(sheet.pageSize(), sheet.orientation(), QMarginsF()));
-    job_->setDocName(FromAnsi(title));
+    job_->setTitle(FromAnsi(title));
     job_->setCreator(QCoreApplication::applicationName());
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(job_.get())) {
-        painter_.reset();
-        job_.reset();
-        Discard(*file);
-        throw PrinterError(75, "Cannot write the print job to " + *file);
+        std::string failure;
+        EndPainting(failure);
+        Discard(target->file);
+        throw PrinterError(75, "Cannot write the print job to " + target->shownAs);
     }
-    jobFile_ = *file;
+    jobFile_ = target->file;
     jobTitle_ = title;
     return true;
 }
@@ -147,15 +158,25 @@ void PdfJobPrinter::DrawPicture(const std::string& file, double x, double y, dou
                         ForAndPainting(picture));
 }
 
-void PdfJobPrinter::EndPainting() {
+bool PdfJobPrinter::EndPainting(std::string& failure) {
     if (painter_) painter_->end();
     painter_.reset();
     job_.reset();
+    const bool written = !output_ || output_->Finish();
+    if (!written) failure = output_->error();
+    output_.reset();
+    return written;
 }
 
 void PdfJobPrinter::EndJob() {
     if (!InJob()) throw PrinterError(482, "No print job has been started on " + deviceName_);
-    EndPainting();
+    std::string failure;
+    if (!EndPainting(failure)) {
+        // A file cut short (a full disk) would look printed: it is dropped.
+        Discard(jobFile_);
+        jobFile_.clear();
+        throw PrinterError(75, failure);
+    }
     // A job the printer did not take stays ready, so EndJob can offer it
     // again; AbortJob drops it.
     Deliver(jobFile_, jobTitle_);
@@ -164,7 +185,8 @@ void PdfJobPrinter::EndJob() {
 
 void PdfJobPrinter::AbortJob() {
     if (!InJob()) return;
-    EndPainting();
+    std::string failure;
+    EndPainting(failure);
     Discard(jobFile_);
     jobFile_.clear();
 }

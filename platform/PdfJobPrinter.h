@@ -1,9 +1,11 @@
 #pragma once
 // The part both desktop printers share: a job is painted into a PDF file
-// with Qt, on the printer's sheet, and handed over when it ends. The print
-// queue sends that file to its queue; the PDF-file printer keeps it under
-// the name the user chose. Positions arrive from the printable area's
-// corner and are painted from the paper's edge, offsets added back.
+// with Qt, on the printer's sheet, and handed over when it ends, once every
+// write of it succeeded; a file that could not be written whole is dropped
+// and the job fails. The print queue sends that file to its queue; the
+// PDF-file printer keeps it under the name the user chose. Positions
+// arrive from the printable area's corner and are painted from the
+// paper's edge, offsets added back.
 #include "platform/Printer.h"
 
 #include <QPageLayout>
@@ -12,13 +14,19 @@
 #include <optional>
 
 class QPainter;
-class QPrinter;
+class QPdfWriter;
+
+namespace platform {
+class CheckedFileDevice;
+}
 
 namespace platform::printing {
 
 class PdfJobPrinter : public Printer {
 public:
     explicit PdfJobPrinter(std::string deviceName);
+    // A printer that goes away during a job drops it: each kind of printer
+    // calls AbortJob in its destructor, where its Discard still runs.
     ~PdfJobPrinter() override;
 
     std::string DeviceName() const override { return deviceName_; }
@@ -33,6 +41,7 @@ public:
     void DrawBox(double fromX, double fromY, double toX, double toY) override;
     void DrawPicture(const std::string& file, double x, double y, double width,
                      double height) override;
+    // PrinterError 75, the job dropped, when its file could not be written.
     void EndJob() override;
     void AbortJob() override;
     // Painting, or painted and not yet taken by the printer.
@@ -45,9 +54,14 @@ protected:
     // The printer's sheet for an orientation, its margins the unprintable
     // ones; PrinterError 484 when the printer cannot tell.
     virtual QPageLayout Sheet(QPageLayout::Orientation orientation) = 0;
-    // The file the job's PDF is painted into; nullopt when the user
-    // cancelled the job.
-    virtual std::optional<std::string> JobFile(const std::string& title) = 0;
+    // The file the job's PDF is painted into (made for the job), and how
+    // a failure to write it names it.
+    struct JobTarget {
+        std::string file;
+        std::string shownAs;
+    };
+    // Where the job goes; nullopt when the user cancelled the job.
+    virtual std::optional<JobTarget> JobFile(const std::string& title) = 0;
     // Hands the painted file over; throws PrinterError when that fails, and
     // may be asked again with the same file.
     virtual void Deliver(const std::string& file, const std::string& title) = 0;
@@ -58,11 +72,13 @@ private:
     QPointF Device(double x, double y) const;
     double DeviceLength(double twips) const;
     void RequireJob() const;
-    void EndPainting();
+    // Ends the painting; false (and why) when the file was not written whole.
+    bool EndPainting(std::string& failure);
 
     std::string deviceName_;
     Orientation orientation_ = Orientation::Portrait;
-    std::unique_ptr<QPrinter> job_;
+    std::unique_ptr<CheckedFileDevice> output_;
+    std::unique_ptr<QPdfWriter> job_;
     std::unique_ptr<QPainter> painter_;
     std::string jobFile_;
     std::string jobTitle_;

@@ -8,6 +8,7 @@
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "tests/support/CupsTestServer.h"
 #include "tests/support/PdfFiles.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,16 @@ void PrintTwoPages(platform::printing::Printer& printer) {
     printer.NewPage();
     printer.DrawBox(1440, 1440, 7200, 4320);
     printer.DrawText(1440, 5040, "Second page text", kArial);
+}
+
+// Twenty pages of forty lines: more than a nearly full disk has room for.
+void PrintManyPages(platform::printing::Printer& printer) {
+    for (int page = 0; page < 20; ++page) {
+        if (page > 0) printer.NewPage();
+        for (int row = 0; row < 40; ++row)
+            printer.DrawText(1440, 1440 + row * 300, "Caller (555) 123-" + std::to_string(1000 + page * 40 + row),
+                             kArial);
+    }
 }
 
 const std::vector<std::string> kTwoPagesText = {"First page heading", "Caller (555) 123-4567", "\f",
@@ -130,6 +141,12 @@ TEST_F(PdfFilePrinterTest, ACancelledNameOrAnAbortedJobLeavesNothing) {
     printer->DrawText(0, 0, "x", kArial);
     printer->AbortJob();
     EXPECT_TRUE(FilesIn(dir.path()).empty());
+    // A printer that goes away during a job drops it too.
+    dialogs.Queue(dir / "gone.pdf");
+    ASSERT_TRUE(printer->BeginJob("Report"));
+    printer->DrawText(0, 0, "x", kArial);
+    printer.reset();
+    EXPECT_TRUE(FilesIn(dir.path()).empty());
 }
 
 TEST_F(PdfFilePrinterTest, AFolderThatCannotBeWrittenFailsTheJobAtItsStart) {
@@ -153,6 +170,41 @@ TEST_F(PdfFilePrinterTest, APictureThatCannotBeLoadedIsAnError) {
         EXPECT_EQ(error.number(), 481);
     }
     printer->AbortJob();
+}
+
+// A disk with 8 KB left: the job fails and says why, the PDF the user
+// chose to replace stays as it was, and neither a new name nor the old one
+// is left with a part-written file.
+TEST_F(PdfFilePrinterTest, AFullDiskFailsTheJobAndKeepsTheFileItWasToReplace) {
+    if (!qvtest::SmallDisk::Inside()) return qvtest::SmallDisk::RunThisTestInside();
+    qvtest::SmallDisk disk(64);
+    ASSERT_TRUE(disk.mounted());
+    dialogs.Queue(disk / "calls.pdf");
+    ASSERT_TRUE(printer->BeginJob("Report"));
+    PrintTwoPages(*printer);
+    printer->EndJob();
+    const std::string good = qvtest::ReadFile(disk / "calls.pdf");
+    ASSERT_TRUE(disk.FillLeaving(8192));
+
+    for (const char* name : {"calls.pdf", "new.pdf"}) {
+        SCOPED_TRACE(name);
+        dialogs.Queue(disk / name);
+        if (std::filesystem::exists(disk / name)) boxes.Queue(platform::Answer::Yes);  // replace it
+        ASSERT_TRUE(printer->BeginJob("Report"));
+        PrintManyPages(*printer);
+        try {
+            printer->EndJob();
+            ADD_FAILURE() << "the job was taken as written";
+        } catch (const PrinterError& error) {
+            EXPECT_EQ(error.number(), 75);
+            EXPECT_FALSE(error.IsPrinterFault());
+            EXPECT_EQ(std::string(error.what()), "Cannot write " + disk / name + ": No space left on device");
+        }
+        EXPECT_FALSE(printer->InJob());
+        EXPECT_TRUE(qvtest::ReadFile(disk / "calls.pdf") == good) << "the PDF that was there was replaced";
+        EXPECT_EQ(qvtest::PdfInfoField(disk / "calls.pdf", "Pages"), "2");
+        EXPECT_EQ(FilesIn(disk.folder()), (std::vector<std::string>{"calls.pdf", "filler"}));
+    }
 }
 
 class CupsPrinterTest : public ::testing::Test {

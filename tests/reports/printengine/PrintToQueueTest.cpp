@@ -1,7 +1,8 @@
 // A recorded report printed the way a user prints it: the preview's Print
 // button, the options dialog (printer, pages, copies) and the progress
 // window, onto a queue of a CUPS server of the test's own and onto the
-// PDF-file printer; what arrives is read back as PDF.
+// PDF-file printer (also on a disk that fills); what arrives is read back
+// as PDF.
 #include "platform/Printer.h"
 #include "platform/testing/ScriptedFileDialogs.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
@@ -10,12 +11,16 @@
 #include "tests/reports/printengine/PrintTestSupport.h"
 #include "tests/support/CupsTestServer.h"
 #include "tests/support/PdfFiles.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -161,6 +166,37 @@ TEST_F(PrintOnTheQueuesSheetTest, AReportIsLaidOutAndPrintedOnTheDefaultQueuesSh
         EXPECT_LT(place.bottom, 792 - 18) << queue;
     }
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+// Printed from the preview to a PDF file that exists, on a disk with 8 KB
+// left: the user agrees to replace it, the print stops with a box that
+// says why, and the PDF that was there stays as it was.
+TEST(PrintToAFullDisk, TheBoxSaysWhyAndThePdfThatWasThereStays) {
+    if (!qvtest::SmallDisk::Inside()) return qvtest::SmallDisk::RunThisTestInside();
+    platform::testing::ScriptedMessageBoxes boxes;
+    platform::testing::ScriptedFileDialogs dialogs;
+    qvtest::SmallDisk disk(64);
+    const std::string old = "%PDF-1.4 yesterday's report";
+    ASSERT_TRUE(disk.NearlyFullWith("daily.pdf", old, 8192));
+    TavelPrinter engine;
+    printtest::RecordPages(engine, 20, 40, "DAILY CALL ANALYSIS REPORT");
+    engine.ShowProgress = true;
+    PreviewForm preview;
+    ASSERT_TRUE(preview.Load());
+    preview.show();
+
+    dialogs.Queue(disk / "daily.pdf");
+    boxes.Queue(platform::Answer::Yes);  // replace it
+    PrintFromThePreview(preview, "PDF File", "1", "20", "1");
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[1].title, "Printing Stopped");
+    EXPECT_EQ(boxes.shown()[1].text, "The report could not be printed on PDF File.\r\n\r\nCannot write " +
+                                         disk / "daily.pdf" + ": No space left on device");
+    EXPECT_TRUE(qvtest::ReadFile(disk / "daily.pdf") == old) << "the PDF that was there was replaced";
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(disk.folder())) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"daily.pdf", "filler"}));
 }
 
 }  // namespace

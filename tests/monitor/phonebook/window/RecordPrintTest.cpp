@@ -8,6 +8,7 @@
 #include "platform/testing/FileDialogTyping.h"
 #include "platform/testing/ScriptedFileDialogs.h"
 #include "tests/support/CupsTestServer.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -127,6 +128,26 @@ TEST_F(RecordPrintTest, APdfFileNamedInTheDialogIsWrittenInAFolderOfAnyScript) {
         ASSERT_TRUE(std::filesystem::exists(path));
         ExpectSheet(path);
     }
+}
+
+// On a disk with 8 KB left the contact's PDF cannot be written: a box says
+// why, and the PDF of the same name from before stays as it was.
+TEST_F(RecordPrintTest, AFullDiskIsReportedAndThePdfThatWasThereStays) {
+    if (!qvtest::SmallDisk::Inside()) return qvtest::SmallDisk::RunThisTestInside();
+    platform::testing::ScriptedFileDialogs dialogs;
+    qvtest::SmallDisk disk(64);
+    const std::string old = "%PDF-1.4 Petra as she was";
+    ASSERT_TRUE(disk.NearlyFullWith("petra.pdf", old, 8192));
+    platform::printing::SetPrinters(nullptr);
+    Phonebook& w = Open();
+    dialogs.Queue(disk / "petra.pdf");
+    boxes_.Queue(platform::Answer::Yes);  // replace it
+    w.PrintRec();
+    ASSERT_EQ(boxes_.shown().size(), 2u);
+    EXPECT_EQ(LastBox().text, "The contact could not be printed on PDF File.\r\n\r\nCannot write " +
+                                  disk / "petra.pdf" + ": No space left on device");
+    EXPECT_TRUE(qvtest::ReadFile(disk / "petra.pdf") == old) << "the PDF that was there was replaced";
+    EXPECT_FALSE(platform::printing::CurrentPrinter().InJob());
 }
 
 TEST_F(RecordPrintTest, APrinterThatRefusesTheJobIsReportedAndTheWindowGoesOn) {
