@@ -19,6 +19,9 @@ std::set<RecordFile*>& OpenHandles() {
     return handles;
 }
 
+constexpr int kDiskFull = 61;
+constexpr int kDeviceError = 57;
+
 off_t OffsetOf(std::int64_t recordNumber) {
     return static_cast<off_t>((recordNumber - 1) * static_cast<std::int64_t>(kRecordLength));
 }
@@ -71,8 +74,8 @@ void RecordFile::WriteAt(std::int64_t recordNumber, const std::uint8_t* data, st
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == ENOSPC)
-            throw RuntimeError(61, "TavelPrinter", "Disk full while writing the print file " + path_);
-        throw RuntimeError(57, "TavelPrinter", "Device I/O error while writing the print file " + path_);
+            throw RuntimeError(kDiskFull, "TavelPrinter", "Disk full while writing the print file " + path_);
+        throw RuntimeError(kDeviceError, "TavelPrinter", "Device I/O error while writing the print file " + path_);
     }
 }
 
@@ -127,6 +130,10 @@ std::int64_t RecordFile::Length() const {
     const std::int64_t bufferEnd =
         buffer_.empty() ? 0 : static_cast<std::int64_t>(OffsetOf(bufferStart_)) + static_cast<std::int64_t>(buffer_.size());
     return std::max<std::int64_t>(st.st_size, bufferEnd);
+}
+
+bool RecordFile::IsWriteFailure(const RuntimeError& error) {
+    return error.number() == kDiskFull || error.number() == kDeviceError;
 }
 
 void RecordFile::CloseAll() {

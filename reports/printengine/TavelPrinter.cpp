@@ -209,6 +209,7 @@ void TavelPrinter::BeginDoc() {
     TempPrintFiles::Delete(printFile_);
     printFile_.clear();
     PrintingAborted = false;
+    givenUp_ = false;
     firstPage_ = true;
     CreatPrintFile();
     X = 0;
@@ -219,7 +220,12 @@ void TavelPrinter::BeginDoc() {
     bottomLimit_ = printerHeight_;
 }
 
-void TavelPrinter::Append(const PrintFileCommand& command) { file_.Append(command.Encode()); }
+void TavelPrinter::Append(const PrintFileCommand& command) { Append(command.Encode()); }
+
+void TavelPrinter::Append(const printfile::RecordBytes& record) {
+    // A document given up has no file any more.
+    if (!givenUp_) file_.Append(record);
+}
 
 void TavelPrinter::RaiseNewPage() {
     if (OnNewPage) OnNewPage(Page);

@@ -5,8 +5,10 @@
 // file, which the preview, printing and text export replay later. The
 // engine keeps the current position, page and page count, breaks pages
 // when asked, raises OnNewPage so the report can draw the top of each page,
-// and owns its print file: the file is deleted when the engine goes away or
-// begins a new document.
+// and owns its print file: the file is deleted when the engine goes away,
+// begins a new document, or gives the document up (the user's Abort at the
+// box of a failed write of the file: the rest of the report then records
+// nothing and shows no preview).
 #include "reports/printengine/FontSpec.h"
 #include "reports/printengine/PrintFileHeader.h"
 #include "reports/printengine/RecordFile.h"
@@ -19,7 +21,11 @@
 
 class MeasureSurface;
 class PrintProgressForm;
+class RuntimeError;
 struct PrintFileCommand;
+namespace platform {
+enum class Answer;
+}
 namespace platform::printing {
 class Printer;
 }
@@ -151,6 +157,7 @@ private:
     void CheckNewPage();
     void PrintHeadings();
     void Append(const PrintFileCommand& command);
+    void Append(const printfile::RecordBytes& record);
     void RewriteHeader(const std::function<void(PrintFileHeader&)>& change);
     void RaiseNewPage();
     double LineAdvance();
@@ -159,6 +166,12 @@ private:
     double ToTwipsX(double value) const;
     double ToTwipsY(double value) const;
     void ReopenAndAppend(const PrintFileCommand& command);
+    // The answer to the box of an error inside an output call: Abort after
+    // a failed write of the print file gives the document up.
+    platform::Answer GiveUpOnAbort(const RuntimeError& error, platform::Answer answer);
+    // The document is dropped: its print file deleted, every output call
+    // after it without effect (PrintingAborted), no preview.
+    void GiveUp();
     // Walks the memo's lines; returns the sum of the line advances.
     double WalkMemo(double fromX, double toX, const std::string& text, bool write);
 
@@ -178,6 +191,7 @@ private:
     std::unique_ptr<MeasureSurface> surface_;
 
     bool firstPage_ = false;
+    bool givenUp_ = false;
     float printerHeight_ = 0;
     float printerWidth_ = 0;
     float bottomLimit_ = 0;

@@ -11,6 +11,7 @@
 #include "reports/printengine/MeasureSurface.h"
 #include "reports/printengine/PrintFileCommand.h"
 #include "reports/printengine/SubLib.h"
+#include "reports/printengine/TempPrintFiles.h"
 
 namespace {
 
@@ -26,17 +27,12 @@ platform::Answer ShowTrapBox(const std::string& text) {
 }
 
 // The box of the font change and the page check, with the support lines.
-// The page check runs before every text, so the trap holds no copy of the
-// name.
-ErrorTrap::Report SupportBox(const char* procedure) {
-    return [procedure](const RuntimeError& error, int step) {
-        return ShowTrapBox(ErrorTrap::ShortText(error,
-                                                std::string("in Class Module TavelPrinter procedure ") +
-                                                    procedure + ".",
-                                                step) +
-                           "\r\n\r\nPress Ctrl-C to copy this error to the clipboard and\r\n"
-                           "press Ctrl-V to paste error into email for support.");
-    };
+platform::Answer ShowSupportBox(const RuntimeError& error, const char* procedure, int step) {
+    return ShowTrapBox(ErrorTrap::ShortText(error,
+                                            std::string("in Class Module TavelPrinter procedure ") + procedure + ".",
+                                            step) +
+                       "\r\n\r\nPress Ctrl-C to copy this error to the clipboard and\r\n"
+                       "press Ctrl-V to paste error into email for support.");
 }
 
 std::string ShortDate() {
@@ -47,8 +43,30 @@ std::string ShortDate() {
 
 }  // namespace
 
+platform::Answer TavelPrinter::GiveUpOnAbort(const RuntimeError& error, platform::Answer answer) {
+    // A document whose file cannot be written cannot be previewed, printed
+    // or saved: Abort gives it up, so the report ends without one box per
+    // text that follows and without a preview of what the file lacks.
+    if (answer == platform::Answer::Abort && RecordFile::IsWriteFailure(error)) GiveUp();
+    return answer;
+}
+
+void TavelPrinter::GiveUp() {
+    givenUp_ = true;
+    PrintingAborted = true;
+    try {
+        file_.Close();
+    } catch (const RuntimeError&) {
+        // What could not be written goes with the file.
+    }
+    TempPrintFiles::Delete(printFile_);
+}
+
 void TavelPrinter::CheckNewPage() {
-    ErrorTrap trap(SupportBox("CheckNewPage"));
+    // The page check runs before every text: the trap holds no copy of the name.
+    ErrorTrap trap([this](const RuntimeError& error, int step) {
+        return GiveUpOnAbort(error, ShowSupportBox(error, "CheckNewPage", step));
+    });
     trap.Run({
         [&] {
             if (static_cast<float>(Y) > bottomLimit_ && autoNewPage_) NewPage();
@@ -66,8 +84,8 @@ void TavelPrinter::TextOut(double xPos, const std::string& text) {
     if (PrintingAborted) return;
     ErrorTrap trap([this](const RuntimeError& error, int step) {
         if (error.number() != kBadFileNumber)
-            return ShowTrapBox(ErrorTrap::ShortText(
-                error, "in Class Module TavelPrinter procedure TextOut.", step));
+            return GiveUpOnAbort(error, ShowTrapBox(ErrorTrap::ShortText(
+                                            error, "in Class Module TavelPrinter procedure TextOut.", step)));
         // Without its print file the report cannot go on at all.
         platform::ShowBox("The report could not be written to its temporary print file\r\n" +
                               PrintFile() + "\r\n\r\nThe report program will now close.",
@@ -87,7 +105,7 @@ void TavelPrinter::TextOut(double xPos, const std::string& text) {
             X = xPos;
             if (Y < topMargin_) Y = topMargin_;
         },
-        [&] { file_.Append(PrintFileCommand::EncodeText(Page, xPos, Y, text)); },
+        [&] { Append(PrintFileCommand::EncodeText(Page, xPos, Y, text)); },
         [&] { X += ToUnitX(Surface().TextWidth(text)); },
     });
 }
@@ -96,7 +114,9 @@ void TavelPrinter::SetFont(const std::string& name, std::int16_t size, std::int3
     if (PrintingAborted) return;
     const FontSpec wanted = FontSpec::FromAttributes(name, size, attributes);
     PrintFileCommand record;
-    ErrorTrap trap(SupportBox("SetFont"));
+    ErrorTrap trap([this](const RuntimeError& error, int step) {
+        return GiveUpOnAbort(error, ShowSupportBox(error, "SetFont", step));
+    });
     trap.Run({
         [&] {
             record = PrintFileCommand::Font(Page, name, size, wanted.bold, wanted.italic,

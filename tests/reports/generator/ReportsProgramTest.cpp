@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fcntl.h>
@@ -130,6 +131,26 @@ TEST_F(ReportsRun, AFileSizeLimitFailsTheReportWithABoxAndLeavesNoFile) {
     EXPECT_TRUE(ended);
     EXPECT_NE(Boxes().find("\tCritical\t"), std::string::npos) << Boxes();
     EXPECT_TRUE(PrintFiles().empty()) << PrintFiles().front();
+}
+
+// The print file stops growing at the file-size limit and the user gives
+// the report up with Abort at the box of the failed write: the report ends
+// there, without a box for each text that follows, and its print file goes
+// at once while the program runs on.
+TEST_F(ReportsRun, AReportGivenUpAfterAFailedWriteLeavesNoPrintFile) {
+    Start({"5551234567"}, [] {
+        const rlimit limit{20000, 20000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    ASSERT_TRUE(WaitFor([this] { return !Boxes().empty(); })) << "no box told of the failed write";
+    EXPECT_TRUE(WaitFor([this] { return PrintFiles().empty(); }, 10000)) << PrintFiles().front();
+    EXPECT_EQ(reports_.state(), QProcess::Running);
+    EXPECT_TRUE(Terminate());
+    const std::string boxes = Boxes();
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), '\n'), 1) << boxes;
+    EXPECT_EQ(boxes.rfind("Error\tAbortRetryIgnore\tCritical\tError 57: Device I/O error while writing the print file ", 0),
+              0u)
+        << boxes;
 }
 
 // SIGTERM while the preview shows: the preview closes, the report ends and
