@@ -274,3 +274,35 @@ void TavelPrinter::PreviewReport() {
     preview.ApplyWindowStyle();
     preview.exec();
 }
+
+// --- what the engine's windows use
+
+PreviewLook TavelPrinter::Look() const {
+    PreviewLook look;
+    look.sizable = PreviewSizable;
+    look.widthTwips = previewWidth_;
+    look.heightTwips = previewHeight_;
+    look.showSave = ShowPreviewSave;
+    look.showPrint = ShowPreviewPrint;
+    look.showFind = ShowPreviewFind;
+    look.zoomPercent = ZoomPercent;
+    look.title = title_;
+    return look;
+}
+
+std::string TavelPrinter::CloseCaption() {
+    if (CloseButtonCaption.empty()) CloseButtonCaption = "Close";
+    return CloseButtonCaption;
+}
+
+void TavelPrinter::PrintFromPreview() {
+    PrintingAborted = false;
+    PrintReport();
+}
+
+void TavelPrinter::SaveFromPreview() {
+    // A print that was given up leaves the document as it was: it can
+    // still be saved.
+    PrintingAborted = false;
+    SaveReport("");
+}

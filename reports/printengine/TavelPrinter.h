@@ -12,6 +12,7 @@
 #include "reports/printengine/FontSpec.h"
 #include "reports/printengine/PrintFileHeader.h"
 #include "reports/printengine/RecordFile.h"
+#include "reports/printengine/RecordedDocument.h"
 
 #include <cstdint>
 #include <functional>
@@ -30,10 +31,10 @@ namespace platform::printing {
 class Printer;
 }
 
-class TavelPrinter {
+class TavelPrinter final : public RecordedDocument {
 public:
     TavelPrinter();
-    ~TavelPrinter();
+    ~TavelPrinter() override;
     TavelPrinter(const TavelPrinter&) = delete;
     TavelPrinter& operator=(const TavelPrinter&) = delete;
 
@@ -99,8 +100,8 @@ public:
     double MaxYPos();
     double PageHeight() const;
     double PageWidth() const;
-    std::string PrintFile() const;
-    std::int16_t TotalPages() const { return totalPages_; }
+    std::string PrintFile() const override;
+    std::int16_t TotalPages() const override { return totalPages_; }
 
     // --- document life cycle
     void BeginDoc();
@@ -129,7 +130,7 @@ public:
     // ignored.
     void PrintReport();
     // Replays the print file to the current printer, one job per copy.
-    void PrintDocument();
+    void PrintDocument() override;
     // Makes the printer named DefaultPrinter current, when there is one.
     void SelectPrinter();
     // The current printer's unprintable left and top margins in twips.
@@ -145,9 +146,14 @@ public:
     bool SaveReport(const std::string& destFileName);
     void PrintToFile();
 
-    // --- for the engine's own windows
-    // The printer's page in twips for the document's orientation.
-    void GetPageSize(float& heightTwips, float& widthTwips);
+    // --- for the engine's own windows (RecordedDocument)
+    void GetPageSize(float& heightTwips, float& widthTwips) override;
+    bool Aborted() const override { return PrintingAborted; }
+    PreviewLook Look() const override;
+    std::string CloseCaption() override;
+    void PrintFromPreview() override;
+    void SaveFromPreview() override;
+    std::string ChosenPrinter() const override { return DefaultPrinter; }
     // The page picture text is measured on (created on first use).
     MeasureSurface& Surface();
     const PrintFileHeader& header() const { return header_; }

@@ -7,7 +7,7 @@
 #include "reports/printengine/PrintFileHeader.h"
 #include "reports/printengine/ScaleUnits.h"
 #include "reports/printengine/SubLib.h"
-#include "reports/printengine/TavelPrinter.h"
+#include "reports/printengine/RecordedDocument.h"
 #include "reports/printengine/TextMetrics.h"
 #include "reports/printengine/preview/FindForm.h"
 #include "reports/printengine/preview/PageFinder.h"
@@ -136,17 +136,11 @@ void PreviewForm::BuildControls() {
             [this](int value) { PlacePicture(pictureLeft_, value + kPanelHeight); });
     connect(PrintBtn, &QPushButton::clicked, this, [this] {
         if (VP == nullptr) return;
-        VP->PrintingAborted = false;
-        VP->PrintReport();
+        VP->PrintFromPreview();
         FocusPage();
     });
     connect(SaveBtn, &QPushButton::clicked, this, [this] {
-        if (VP != nullptr) {
-            // A print that was given up leaves the document as it was: it
-            // can still be saved.
-            VP->PrintingAborted = false;
-            VP->SaveReport("");
-        }
+        if (VP != nullptr) VP->SaveFromPreview();
         FocusPage();
     });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
@@ -160,14 +154,13 @@ void PreviewForm::BuildControls() {
 bool PreviewForm::Load() {
     SubLib::SetFormFont(this);
     VP = Declares::ActivePrinter;
-    if (VP == nullptr || VP->PrintingAborted) return false;
+    if (VP == nullptr || VP->Aborted()) return false;
     if (!FileNum.Open(VP->PrintFile(), RecordFile::Mode::ReadOnly)) return false;
     ReadHeader();
     VP->GetPageSize(PageHeightTwips, PageWidthTwips);
     PlaceTwips(PageImg, 120, 720, PageWidthTwips * Zoom, PageHeightTwips * Zoom);
-    if (!VP->PreviewSizable) setWindowState(windowState() | Qt::WindowMaximized);
-    if (VP->CloseButtonCaption.empty()) VP->CloseButtonCaption = "Close";
-    CloseBtn->setText(platform::FromAnsi(VP->CloseButtonCaption));
+    if (!VP->Look().sizable) setWindowState(windowState() | Qt::WindowMaximized);
+    CloseBtn->setText(platform::FromAnsi(VP->CloseCaption()));
     const double captionWidth =
         CloseBtn->fontMetrics().horizontalAdvance(CloseBtn->text()) * kPx + 20 * kPx;
     CloseBtn->resize(Px(std::max(kCloseMinWidth, captionWidth)), CloseBtn->height());
@@ -176,11 +169,12 @@ bool PreviewForm::Load() {
 
 void PreviewForm::ApplyWindowStyle() {
     if (VP == nullptr) return;
-    if (VP->PreviewSizable) {
+    const PreviewLook look = VP->Look();
+    if (look.sizable) {
         setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                        Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-        setWindowTitle(platform::FromAnsi(VP->Title()));
-        resize(Px(VP->PreviewWindowWidth()), Px(VP->PreviewWindowHeight()));
+        setWindowTitle(platform::FromAnsi(look.title));
+        resize(Px(look.widthTwips), Px(look.heightTwips));
         setWindowState(Qt::WindowNoState);
     } else {
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -214,8 +208,9 @@ void PreviewForm::showEvent(QShowEvent* e) {
 
 void PreviewForm::Activate() {
     if (VP == nullptr) return;
+    const PreviewLook look = VP->Look();
     const bool maximized = windowState() & Qt::WindowMaximized;
-    if (!maximized && VP->PreviewSizable) {
+    if (!maximized && look.sizable) {
         if (const QScreen* s = screen()) {
             resize(width(), s->availableGeometry().bottom() - (frameGeometry().height() - height()));
             move(s->geometry().width() - frameGeometry().width(), 0);
@@ -223,9 +218,9 @@ void PreviewForm::Activate() {
     } else if (!maximized) {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
-    SaveBtn->setVisible(VP->ShowPreviewSave);
-    PrintBtn->setVisible(VP->ShowPreviewPrint);
-    FindBtn->setVisible(VP->ShowPreviewFind);
+    SaveBtn->setVisible(look.showSave);
+    PrintBtn->setVisible(look.showPrint);
+    FindBtn->setVisible(look.showFind);
     if (Activated) return;
     ReadHeader();
     RecordCount = static_cast<std::int64_t>(
@@ -238,7 +233,7 @@ void PreviewForm::Activate() {
         PageScroll->setValue(1);
     }
     Activated = true;
-    const int first = ZoomChoice::FirstEntry(VP->ZoomPercent);
+    const int first = ZoomChoice::FirstEntry(look.zoomPercent);
     if (first >= 0) {
         ZoomList->setCurrentIndex(first);
         ApplyZoom();

@@ -23,7 +23,7 @@ class QLabel;
 class QPushButton;
 class QScrollBar;
 class QToolButton;
-class TavelPrinter;
+class RecordedDocument;
 
 class PreviewForm : public QDialog {
     Q_OBJECT
@@ -92,7 +92,7 @@ private:
     double InnerWidth() const;
     double InnerHeight() const;
 
-    TavelPrinter* VP = nullptr;
+    RecordedDocument* VP = nullptr;
     RecordFile FileNum;
     std::int16_t headerOrientation_ = 0;
     std::int16_t headerScaleMode_ = 0;

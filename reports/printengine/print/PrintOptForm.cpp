@@ -5,7 +5,7 @@
 #include "reports/printengine/Declares.h"
 #include "reports/printengine/ScaleUnits.h"
 #include "reports/printengine/SubLib.h"
-#include "reports/printengine/TavelPrinter.h"
+#include "reports/printengine/RecordedDocument.h"
 #include "reports/printengine/print/TwipsLayout.h"
 
 #include <QApplication>
@@ -94,7 +94,7 @@ void PrintOptForm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (const QScreen* s = screen())
         move(s->geometry().center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-    if (VP != nullptr) FillPrinterList(VP->DefaultPrinter);
+    if (VP != nullptr) FillPrinterList(VP->ChosenPrinter());
     CopiesEdit->setText(QString::number(Copies));
     FromPageEdit->setText(QString::number(FromPage));
     ToPageEdit->setText(QString::number(ToPage));

@@ -11,7 +11,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TavelPrinter;
+class RecordedDocument;
 
 class PrintOptForm : public QDialog {
     Q_OBJECT
@@ -45,5 +45,5 @@ private:
     void BuildControls();
     void Accept();
 
-    TavelPrinter* VP = nullptr;
+    RecordedDocument* VP = nullptr;
 };

@@ -2,7 +2,7 @@
 
 #include "reports/printengine/Declares.h"
 #include "reports/printengine/SubLib.h"
-#include "reports/printengine/TavelPrinter.h"
+#include "reports/printengine/RecordedDocument.h"
 #include "reports/printengine/print/TwipsLayout.h"
 
 #include <QFrame>

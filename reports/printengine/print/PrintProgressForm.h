@@ -6,7 +6,7 @@
 
 class QLabel;
 class QWidget;
-class TavelPrinter;
+class RecordedDocument;
 
 class PrintProgressForm : public QDialog {
     Q_OBJECT
@@ -25,7 +25,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    TavelPrinter* VP = nullptr;
+    RecordedDocument* VP = nullptr;
     QWidget* ProgressBarFrame = nullptr;
     QWidget* ProgressBar = nullptr;
     bool startedThisShow_ = false;
