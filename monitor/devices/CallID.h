@@ -34,30 +34,33 @@ public:
 
     bool GettingBlocks() const override { return gettingBlocks_; }
     void SetGettingBlocks(bool on) override;
-    const std::string& ExtraInit() const override { return extraInit_; }
+    const std::string& ExtraInit() const { return extraInit_; }
     void SetExtraInit(const std::string& toggles) override { extraInit_ = toggles; }
-    bool IgnoreBlocked() const override { return records_.IgnoreBlocked; }
+    bool IgnoreBlocked() const { return records_.IgnoreBlocked; }
     void SetIgnoreBlocked(bool on) override { records_.IgnoreBlocked = on; }
     void SetDebugHardware(bool on) override { debugHardware_ = on; }
     bool DebugHardware() const { return debugHardware_; }
 
-    int Hardware() const override { return hardware_; }
+    bool IsEthernet() const override { return false; }
+    int Hardware() const { return hardware_; }
     void SetHardware(int model) override;
-    const std::string& BoxName() const override { return boxName_; }
+    const std::string& BoxName() const { return boxName_; }
     void SetBoxName(const std::string& caption) override { boxName_ = caption; }
     // Stored only; nothing uses it.
     int BaudRate() const { return baudRate_; }
     void SetBaudRate(int baud) { baudRate_ = baud; }
     // A Rochelle unit answered its model query with "2802".
-    bool Is2802() const { return is2802_; }
+    bool Is2802() const override { return is2802_; }
     void SetIs2802(bool on) { is2802_ = on; }
 
     void InitBox() override;
     void Download() override;
     void ClearMem() override;
+    // From the erase command until the unit says "OK", gives up or goes away.
+    bool Erasing() const override { return erasing_; }
     void Block(const std::string& PhoneLine) override;
     void GetProperties(bool Display) override;
-    std::string FixBadID(const std::string& PhoneLine, const std::string& strEvent) override;
+    std::string FixBadID(const std::string& PhoneLine, const std::string& strEvent);
     void SendUnitCommand(const std::string& command) override;
 
     // Closes, selects and reopens the port (boxes on failure).

@@ -36,15 +36,16 @@ public:
 
     bool GettingBlocks() const override { return gettingBlocks_; }
     void SetGettingBlocks(bool on) override;
-    const std::string& ExtraInit() const override { return extraInit_; }
+    const std::string& ExtraInit() const { return extraInit_; }
     void SetExtraInit(const std::string& toggles) override { extraInit_ = toggles; }
-    bool IgnoreBlocked() const override { return records_.IgnoreBlocked; }
+    bool IgnoreBlocked() const { return records_.IgnoreBlocked; }
     void SetIgnoreBlocked(bool on) override { records_.IgnoreBlocked = on; }
     void SetDebugHardware(bool on) override { debugHardware_ = on; }
 
-    int Hardware() const override { return hardware_; }
+    bool IsEthernet() const override { return true; }
+    int Hardware() const { return hardware_; }
     void SetHardware(int model) override;
-    const std::string& BoxName() const override { return boxName_; }
+    const std::string& BoxName() const { return boxName_; }
     void SetBoxName(const std::string& caption) override { boxName_ = caption; }
 
     // Opens the socket, finds the unit, reads its properties and
@@ -57,17 +58,17 @@ public:
     void ClearMem() override;
     void Block(const std::string& PhoneLine) override;
     void GetProperties(bool Display) override;
-    std::string FixBadID(const std::string& PhoneLine, const std::string& strEvent) override;
+    std::string FixBadID(const std::string& PhoneLine, const std::string& strEvent);
     // "^^Id-" + the command, one datagram.
     void SendUnitCommand(const std::string& command) override;
 
     // Only datagrams of the unit UnitIDNum are taken.
     bool FilterUnits() const { return filterUnits_; }
-    void SetFilterUnits(bool on) { filterUnits_ = on; }
+    void SetFilterUnits(bool on) override { filterUnits_ = on; }
     const std::string& UnitIDNum() const { return unitIDNum_; }
     // Takes the command line's "unit=" argument: every "unit=" and the
     // blanks around the rest are removed.
-    void SetUnitIDNum(const std::string& text);
+    void SetUnitIDNum(const std::string& text) override;
     // A phonebook notice of another PC (a record holding "*/" whose sender
     // field is the address it came from) goes here.
     void SetPhonebookNotices(std::function<void(const std::string& record)> handler) {
@@ -75,11 +76,11 @@ public:
     }
 
     // One datagram to the units (the broadcast address, port 3520).
-    void Send(const std::string& datagram);
+    void Send(const std::string& datagram) override;
     // The datagram event: one datagram as it came, with its sender.
     void ELSocket_DataArrival(const std::string& datagram, const std::string& sender);
 
-    bool Erasing() const { return erasing_; }
+    bool Erasing() const override { return erasing_; }
     bool Downloading() const { return downloading_; }
     bool UnitFound() const { return unitFound_; }
     bool ConfigReceived() const { return configReceived_; }

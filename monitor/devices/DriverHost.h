@@ -29,8 +29,4 @@ public:
 // The host the drivers use until the main window installs another.
 DriverHost& DefaultDriverHost();
 
-// Appends text + CR LF to the named file of the data folder; every failure
-// is swallowed, a log that cannot be written is simply not written.
-void AppendDataLog(const std::string& fileName, const std::string& text);
-
 }  // namespace devices

@@ -304,21 +304,18 @@ void fMain::ReadDialingLocation() {
 
 void fMain::CreateDriver() {
     if (IsEthernet) {
-        if (seams_.CreateEthernetDriver) CallID_EL = seams_.CreateEthernetDriver(*this);
-        if (!CallID_EL) return;
-        PassDriverSwitches(*CallID_EL);
-        CallID_EL->Hardware(DrolmHardware);
-        CallID_EL->BoxName(HardwareName);
+        if (!MakeEthernetDriver()) return;
+        CallID_EL->SetBoxName(HardwareName);
         std::string lower = commandLine_;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (lower.find("unit=") != std::string::npos) {
-            CallID_EL->FilterUnits(true);
-            CallID_EL->UnitIDNum(lower);
+            CallID_EL->SetFilterUnits(true);
+            CallID_EL->SetUnitIDNum(lower);
         }
         return;
     }
     CallID = MakeSerialDriver();
-    if (CallID) CallID->BoxName(HardwareName);
+    if (CallID) CallID->SetBoxName(HardwareName);
     StartHardware();
 }
 
@@ -457,7 +454,7 @@ void fMain::Form_Unload() {
 
 void fMain::EraseAtExit() {
     if (Settings->Read(keys::EraseMemory) == 0) return;
-    UnitDriver* driver = Driver();
+    devices::UnitDriver* driver = Driver();
     if (!driver) return;
     driver->ClearMem();
     // The unit answers within its 30 s; a unit that never does must not

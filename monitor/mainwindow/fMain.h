@@ -8,11 +8,12 @@
 // (line states, elapsed times, busy periods), fMain_CallComplete.cpp (a call
 // ends) and fMain_Phonebook.cpp (open at start, compact at exit).
 #include "monitor/mainwindow/CallerListView.h"
-#include "monitor/mainwindow/UnitDriver.h"
 #include "monitor/mainwindow/ViewLayout.h"
+#include "monitor/mainwindow/WindowDriverHost.h"
 #include "monitor/core/calls/FilterNumbers.h"
 #include "monitor/core/calls/GetNameMatch.h"
 #include "monitor/devices/DriverEvents.h"
+#include "monitor/devices/UnitDriver.h"
 #include "monitor/phonebook/Database.h"
 #include "platform/Clock.h"
 
@@ -78,8 +79,9 @@ struct CallAlert {
 // nothing, so the window runs before those parts exist.
 struct fMainSeams {
     // The serial driver defaults to the real one; the Ethernet one to none.
-    std::function<std::unique_ptr<UnitDriver>(devices::DriverEvents&)> CreateSerialDriver;
-    std::function<std::unique_ptr<UnitDriver>(devices::DriverEvents&)> CreateEthernetDriver;
+    // The window gives the driver it holds its host.
+    std::function<std::unique_ptr<devices::UnitDriver>(devices::DriverEvents&)> CreateSerialDriver;
+    std::function<std::unique_ptr<devices::UnitDriver>(devices::DriverEvents&)> CreateEthernetDriver;
     // The real serial driver's port; the machine's serial port when empty.
     std::function<std::unique_ptr<devices::SerialLink>()> CreateSerialLink;
     // LAN roles: start at load, goodbye of the server at exit.
@@ -309,9 +311,16 @@ public:
 
     // ---- state, as the rest of the program knows it
     std::unique_ptr<settings::AppSettings> Settings;
-    std::unique_ptr<UnitDriver> CallID;     // the serial driver
-    std::unique_ptr<UnitDriver> CallID_EL;  // the Ethernet driver
-    UnitDriver* Driver() const { return IsEthernet ? CallID_EL.get() : CallID.get(); }
+
+private:
+    // What the driver does to this window; made before the drivers, it
+    // outlives them.
+    WindowDriverHost driverHost_{*this};
+
+public:
+    std::unique_ptr<devices::UnitDriver> CallID;     // the serial driver
+    std::unique_ptr<devices::UnitDriver> CallID_EL;  // the Ethernet driver
+    devices::UnitDriver* Driver() const { return IsEthernet ? CallID_EL.get() : CallID.get(); }
 
     int DrolmHardware = 0;
     std::string HardwareName;
@@ -424,9 +433,12 @@ private:
     void ShowLcdRow(int row);
     void CreateDriver();
     // The serial driver of the seams, else the real one on the port.
-    std::unique_ptr<UnitDriver> MakeSerialDriver();
-    // What the driver copies from the window's switches when it is made.
-    void PassDriverSwitches(UnitDriver& driver) const;
+    std::unique_ptr<devices::UnitDriver> MakeSerialDriver();
+    // The Ethernet driver of the seams, told the model; false when none.
+    bool MakeEthernetDriver();
+    // What a driver gets from the window when it is made: its host and the
+    // window's switches.
+    void SetUpDriver(devices::UnitDriver& driver);
     void EraseAtExit();
     bool WindowKey(int key, Qt::KeyboardModifiers modifiers);
     void SetLinePanels(int lineCount);

@@ -79,7 +79,7 @@ std::string fMain::NameMatch(int line, const std::string& number, const std::str
 }
 
 bool fMain::BlockCall(int line) {
-    if (UnitDriver* driver = Driver()) driver->Block(std::to_string(line));
+    if (devices::UnitDriver* driver = Driver()) driver->Block(std::to_string(line));
     if (ActiveLines <= 15) SetPanelText(line + 1, "Blocking");
     if (!Settings->IgnoreBlockedCalls) return false;
     LineIgnored[static_cast<std::size_t>(line)] = true;

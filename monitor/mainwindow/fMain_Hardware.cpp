@@ -3,8 +3,9 @@
 #include "monitor/mainwindow/fMain.h"
 
 #include "common/LIB.h"
-#include "monitor/mainwindow/CallIdDriver.h"
 #include "monitor/core/settings/AppSettings.h"
+#include "monitor/devices/CallID.h"
+#include "monitor/devices/UnitModel.h"
 #include "platform/Clock.h"
 
 #include <QAction>
@@ -24,36 +25,44 @@ bool HasToggles(int model) { return model == 4 || model == 7; }
 
 }  // namespace
 
-std::unique_ptr<UnitDriver> fMain::MakeSerialDriver() {
-    std::unique_ptr<UnitDriver> driver;
+std::unique_ptr<devices::UnitDriver> fMain::MakeSerialDriver() {
+    std::unique_ptr<devices::UnitDriver> driver;
     if (seams_.CreateSerialDriver) {
         driver = seams_.CreateSerialDriver(*this);
     } else {
-        driver = std::make_unique<CallIdDriver>(
-            ActiveLines, *this,
-            [this](const std::string& text) {
-                SetPanelText(1, text);
-                repaint();
-            },
-            seams_.CreateSerialLink ? seams_.CreateSerialLink() : nullptr);
+        driver = std::make_unique<devices::CallID>(ActiveLines,
+                                                   seams_.CreateSerialLink ? seams_.CreateSerialLink() : nullptr);
+        driver->SetEvents(this);
     }
-    if (driver) PassDriverSwitches(*driver);
+    if (driver) SetUpDriver(*driver);
     return driver;
 }
 
-void fMain::PassDriverSwitches(UnitDriver& driver) const {
-    driver.IgnoreBlocked(Settings->IgnoreBlockedCalls);
-    driver.DebugHardware(Settings->DebugHardware);
+bool fMain::MakeEthernetDriver() {
+    if (seams_.CreateEthernetDriver) CallID_EL = seams_.CreateEthernetDriver(*this);
+    if (!CallID_EL) return false;
+    SetUpDriver(*CallID_EL);
+    CallID_EL->SetHardware(DrolmHardware);
+    // The one Ethernet unit that stores calls.
+    if (QAction* download = Menu["&Download Stored Calls"])
+        download->setEnabled(DrolmHardware == devices::model::kWhozzCalling2);
+    return true;
+}
+
+void fMain::SetUpDriver(devices::UnitDriver& driver) {
+    driver.SetHost(&driverHost_);
+    driver.SetIgnoreBlocked(Settings->IgnoreBlockedCalls);
+    driver.SetDebugHardware(Settings->DebugHardware);
 }
 
 void fMain::SetIgnoreBlockedCalls(bool on) {
     Settings->IgnoreBlockedCalls = on;
-    if (UnitDriver* driver = Driver()) driver->IgnoreBlocked(on);
+    if (devices::UnitDriver* driver = Driver()) driver->SetIgnoreBlocked(on);
 }
 
 void fMain::SetDebugHardware(bool on) {
     Settings->DebugHardware = on;
-    if (UnitDriver* driver = Driver()) driver->DebugHardware(on);
+    if (devices::UnitDriver* driver = Driver()) driver->SetDebugHardware(on);
 }
 
 std::string fMain::Toggles() const { return Settings->Read(keys::DrolmToggles); }
@@ -61,10 +70,10 @@ std::string fMain::Toggles() const { return Settings->Read(keys::DrolmToggles); 
 void fMain::StartHardware() {
     const int port = Settings->DrolmPort;
     if (CallID && port > 0 && Settings->DrolmAttached) CallID->CommPort(port);
-    if (CallID) CallID->Hardware(DrolmHardware);
+    if (CallID) CallID->SetHardware(DrolmHardware);
     if (HasToggles(DrolmHardware)) {
         Menu["&Download Stored Calls"]->setEnabled(false);
-        if (CallID) CallID->ExtraInit(Toggles());
+        if (CallID) CallID->SetExtraInit(Toggles());
     }
     if (!HasLineStates(DrolmHardware)) {
         Menu["&Download Stored Calls"]->setEnabled(false);
@@ -86,15 +95,12 @@ void fMain::ClassReStart() {
     if (IsEthernet) {
         CallID.reset();
         CallID_EL.reset();
-        if (seams_.CreateEthernetDriver) CallID_EL = seams_.CreateEthernetDriver(*this);
         // Every PC with an Ethernet unit hears the units itself: a client.
         Settings->NetClient = true;
-        if (!CallID_EL) {
+        if (!MakeEthernetDriver()) {
             SetPanelText(1, kDisabled);
             return;
         }
-        PassDriverSwitches(*CallID_EL);
-        CallID_EL->Hardware(DrolmHardware);
         CallID_EL->startc();
         return;
     }
@@ -102,32 +108,32 @@ void fMain::ClassReStart() {
     Settings->NetClient = false;
     CallID.reset();
     CallID = MakeSerialDriver();
-    if (CallID) CallID->BoxName(HardwareName);
+    if (CallID) CallID->SetBoxName(HardwareName);
     StartHardware();
     if (PanelText(1) != kDisabled) SetPanelText(1, kInitializing);
 }
 
 void fMain::mInitBox_Click() {
-    UnitDriver* driver = Driver();
+    devices::UnitDriver* driver = Driver();
     if (!driver) return;
-    driver->ExtraInit(HasToggles(DrolmHardware) ? Toggles() : "");
+    driver->SetExtraInit(HasToggles(DrolmHardware) ? Toggles() : "");
     driver->InitBox();
 }
 
 void fMain::mClearDrolm_Click() {
-    if (UnitDriver* driver = Driver()) driver->ClearMem();
+    if (devices::UnitDriver* driver = Driver()) driver->ClearMem();
 }
 
 void fMain::mBlock_Click() {
     if (!LIB::IsAllDigits(mListPopTag)) return;
     const std::string command = "N" + mListPopTag + "\r";
     if (IsEthernet) {
-        if (CallID_EL) CallID_EL->SendToUnit("^^Id-" + command);
+        if (CallID_EL) CallID_EL->Send("^^Id-" + command);
         return;
     }
     if (!Settings->DrolmAttached || !CallID) return;
     for (char c : command) {
-        CallID->WriteToPort(c);
+        if (CallID->PortOpen()) CallID->SendUnitCommand(std::string(1, c));
         platform::clock().Sleep(kBlockCharPauseMs);
     }
 }

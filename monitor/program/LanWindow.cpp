@@ -6,7 +6,7 @@
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/core/startup/RunPaths.h"
 #include "monitor/devices/lan/NetMessage.h"
-#include "monitor/program/CallIdElDriver.h"
+#include "monitor/program/EthernetDriverSeams.h"
 #include "platform/NetworkShare.h"
 
 namespace program {
@@ -71,7 +71,7 @@ void LanWindow::UseCallLog(const std::string& path) {
     window_.LogHistory();
 }
 
-void LanWindow::ShowStatus(const std::string& text) { ShowHeldStatus(window_, text); }
+void LanWindow::ShowStatus(const std::string& text) { mainwindow::ShowHeldStatus(window_, text); }
 
 void LanWindow::WriteNetLog(const std::string& text) {
     modMain::WriteNetLog(text, modMain::LanRoleOf(window_.Settings->NetServer, window_.Settings->NetClient));
@@ -81,7 +81,7 @@ void LanWindow::WriteErrorLog(const std::string& text) { modMain::WriteErrorLog(
 void LanWindow::ShowFolderProperties(const std::string& path) { DataFolders::ShowFileProperties(path); }
 
 void LanWindow::SendThroughUnits(const std::string& datagram) {
-    if (window_.CallID_EL) window_.CallID_EL->SendToUnit(datagram);
+    if (window_.CallID_EL) window_.CallID_EL->Send(datagram);
 }
 
 void InstallLanSharing(mainwindow::fMainSeams& seams, lan::LanSharing::SocketFactory makeSocket) {

@@ -8,7 +8,7 @@
 #include "monitor/phonebook/forms/PhonebookForms.h"
 #include "monitor/notify/settings/window/Config.h"
 #include "monitor/phonebook/window/ScreenPop.h"
-#include "monitor/program/CallIdElDriver.h"
+#include "monitor/program/EthernetDriverSeams.h"
 #include "monitor/program/LanWindow.h"
 
 namespace program {

@@ -106,7 +106,7 @@ StoredCallDownload& StoredCallDownload::Of(fMain& window) {
 bool StoredCallDownload::DownloadStoredCalls(bool viewOnly) {
     const bool ethernetUnit = window_.IsEthernet && window_.DrolmHardware == 3;
     const bool serialUnit = !window_.IsEthernet && window_.Settings->DrolmAttached && window_.Settings->DrolmPort != 0;
-    mainwindow::UnitDriver* driver = window_.Driver();
+    devices::UnitDriver* driver = window_.Driver();
     if ((!ethernetUnit && !serialUnit) || driver == nullptr) return false;
     DownloadViewOnly = viewOnly;
     window_.SetPanelText(1, "Downloading Calls From Hardware");
@@ -165,7 +165,7 @@ void StoredCallDownload::ProcessStoredCalls(std::string& logArray) {
     if (!viewOnly) {
         // The unit forgets its calls only once the log holds every one.
         if (written == entries.size()) {
-            if (mainwindow::UnitDriver* driver = window_.Driver()) driver->ClearMem();
+            if (devices::UnitDriver* driver = window_.Driver()) driver->ClearMem();
         } else {
             ReportCallsKept(written, entries.size());
         }

@@ -1,12 +1,11 @@
 // The main window with the real serial driver on a port in memory and a
 // fake clock: what the driver sees of the settings, and calls whose records
 // arrive as the unit sends them, across midnight and daylight-saving
-// changes and with several lines busy.
+// changes and with several lines busy; the erase at exit.
 #include "monitor/mainwindow/fMain.h"
 
 #include "PipelineFixture.h"
 #include "common/DataFolders.h"
-#include "monitor/mainwindow/CallIdDriver.h"
 #include "monitor/mainwindow/CallerListModel.h"
 #include "monitor/mainwindow/LineStatusGrid.h"
 #include "monitor/devices/CallID.h"
@@ -14,6 +13,7 @@
 #include "tests/monitor/devices/DeviceTestSupport.h"
 #include "tests/support/TestEnv.h"
 
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -40,7 +40,7 @@ protected:
         window_->Form_Load();
         return *window_;
     }
-    devices::CallID& Driver() { return static_cast<CallIdDriver&>(*window_->CallID).Driver(); }
+    devices::CallID& Driver() { return dynamic_cast<devices::CallID&>(*window_->CallID); }
 
     // What the driver holds of the settings, in one line.
     std::string Seen() {
@@ -126,6 +126,41 @@ TEST_F(DriverStackTest, SwitchesFollowTheirSettingsWhileTheDriverRuns) {
     Send("02 I B 0000 G A1 03/14 10:00 AM 3125550199 SPAM CALLER");
     EXPECT_EQ(w.Calls->Count(), 1);
     EXPECT_EQ(DataText("LogRawData.txt"), rawLog);
+}
+
+// The unit erases its memory at exit: the exit waits, within its bound, for
+// a unit that is still erasing, and not for one that went away meanwhile.
+TEST_F(DriverStackTest, TheExitWaitsForAnErasingUnitOnlyWhileItIsThere) {
+    const struct {
+        const char* unit;
+        bool goesAway;
+        std::int64_t waitedMs;
+    } table[] = {
+        {"stays silent", false, 40000},
+        {"goes away", true, 0},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.unit);
+        window_.reset();
+        WriteSettings();
+        Set({"Ports", "DrolmHardware", "7"});
+        Set({"Ports", "EraseMemory", "1"});
+        fMain& w = Load();
+        ASSERT_TRUE(w.CallID->PortOpen());
+        std::string erase;
+        port_->device.clear();  // nothing comes back at the port's name
+        port_->responder = [&erase, &row](devtest::FakeSerialLink& link, char c) {
+            erase += c;
+            if (row.goesAway && erase == "YY")
+                QTimer::singleShot(0, [&link] { link.Lose("Input/output error"); });
+        };
+        const std::int64_t before = clock_.TickMs();
+        w.ctlExit_Click();
+        EXPECT_EQ(erase, "YY");
+        EXPECT_GE(clock_.TickMs() - before, row.waitedMs);
+        EXPECT_LT(clock_.TickMs() - before, row.waitedMs + 1000);
+        EXPECT_FALSE(w.CallID);
+    }
 }
 
 // Line 2's outgoing call stays open while line 1 picks up and hangs up

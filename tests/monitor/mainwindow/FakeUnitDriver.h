@@ -1,6 +1,6 @@
 #pragma once
 // A unit driver that records what the main window asks of it.
-#include "monitor/mainwindow/UnitDriver.h"
+#include "monitor/devices/UnitDriver.h"
 
 #include <string>
 #include <vector>
@@ -13,15 +13,15 @@ struct DriverLog {
     std::vector<std::string> datagrams;
 };
 
-class FakeUnitDriver final : public UnitDriver {
+class FakeUnitDriver final : public devices::UnitDriver {
 public:
     FakeUnitDriver(DriverLog& log, bool ethernet, bool opens = true, bool erasesForever = false)
         : log_(log), ethernet_(ethernet), opens_(opens), erasesForever_(erasesForever) {}
 
     bool IsEthernet() const override { return ethernet_; }
-    void Hardware(int model) override { Note("Hardware " + std::to_string(model)); }
-    void BoxName(const std::string& caption) override { Note("BoxName " + caption); }
-    void ExtraInit(const std::string& toggles) override { Note("ExtraInit " + toggles); }
+    void SetHardware(int model) override { Note("Hardware " + std::to_string(model)); }
+    void SetBoxName(const std::string& caption) override { Note("BoxName " + caption); }
+    void SetExtraInit(const std::string& toggles) override { Note("ExtraInit " + toggles); }
     void InitBox() override { Note("InitBox"); }
     void ClearMem() override {
         Note("ClearMem");
@@ -34,19 +34,17 @@ public:
         open_ = opens_;
     }
     bool PortOpen() const override { return open_; }
-    bool WriteToPort(char c) override {
-        if (!open_) return false;
-        log_.written += c;
-        return true;
+    void SendUnitCommand(const std::string& command) override {
+        if (open_) log_.written += command;
     }
     void endc() override {
         Note(erasing_ ? "endc while erasing" : "endc");
         open_ = false;
     }
     void startc() override { Note("startc"); }
-    void FilterUnits(bool on) override { Note(on ? "FilterUnits on" : "FilterUnits off"); }
-    void UnitIDNum(const std::string& commandLine) override { Note("UnitIDNum " + commandLine); }
-    void SendToUnit(const std::string& datagram) override { log_.datagrams.push_back(datagram); }
+    void SetFilterUnits(bool on) override { Note(on ? "FilterUnits on" : "FilterUnits off"); }
+    void SetUnitIDNum(const std::string& commandLine) override { Note("UnitIDNum " + commandLine); }
+    void Send(const std::string& datagram) override { log_.datagrams.push_back(datagram); }
 
 private:
     void Note(const std::string& call) { log_.calls.push_back(call); }

@@ -9,7 +9,7 @@
 #include "monitor/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/devices/CallID_EL.h"
-#include "monitor/program/CallIdElDriver.h"
+#include "monitor/program/EthernetDriverSeams.h"
 #include "platform/ProfileFile.h"
 #include "platform/UserStore.h"
 #include "platform/testing/FakeClock.h"
@@ -72,7 +72,7 @@ protected:
         window_->Form_Load();
         return *window_;
     }
-    devices::CallID_EL& Driver() { return dynamic_cast<program::CallIdElDriver&>(*window_->CallID_EL).Driver(); }
+    devices::CallID_EL& Driver() { return dynamic_cast<devices::CallID_EL&>(*window_->CallID_EL); }
     void Hear(const std::string& datagram, const std::string& sender = devtest::kUnitAddress) {
         socket_->Deliver(datagram, sender);
     }
@@ -232,7 +232,7 @@ TEST(EthernetWindowOnANetwork, StoredCallsReachTheWindowAndTheUnitIsErasedAtExit
     window->Form_Load();
     ASSERT_TRUE(window->CallID_EL);
     EXPECT_EQ(window->PanelText(1), " Monitoring Calls");
-    auto& driver = dynamic_cast<program::CallIdElDriver&>(*window->CallID_EL).Driver();
+    auto& driver = dynamic_cast<devices::CallID_EL&>(*window->CallID_EL);
     EXPECT_EQ(driver.UnitIDHex(), "0A1B2C");
     EXPECT_EQ(driver.DestinationIP(), "255.255.255.255");
 

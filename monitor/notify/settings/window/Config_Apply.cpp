@@ -138,7 +138,7 @@ bool Config::ApplyPort() {
     if (port == s.DrolmPort) return false;
     s.DrolmPort = port;
     if (port <= 0) return noPort();
-    if (mainwindow::UnitDriver* serial = window_.CallID.get()) {
+    if (devices::UnitDriver* serial = window_.CallID.get()) {
         serial->endc();
         serial->CommPort(port);
     }
@@ -151,7 +151,7 @@ bool Config::ApplyLineCount() {
     // changed and changed back in one opening is a change again, and its
     // port stays closed until the restart.
     if (typed == window_.ActiveLines) return false;
-    if (mainwindow::UnitDriver* serial = window_.CallID.get()) serial->stopc();
+    if (devices::UnitDriver* serial = window_.CallID.get()) serial->stopc();
     if (window_.Timer1) window_.Timer1->stop();
     window_.SetLineCount(typed);
     return true;
@@ -159,13 +159,13 @@ bool Config::ApplyLineCount() {
 
 void Config::ApplyBlocking(bool kindChanged) {
     if (blockingLoaded_) window_.SetIgnoreBlockedCalls(cLogBlocked->isChecked());
-    auto reinit = [this](mainwindow::UnitDriver& driver) {
-        driver.IgnoreBlocked(window_.Settings->IgnoreBlockedCalls);
-        driver.Hardware(window_.DrolmHardware);
-        driver.ExtraInit(m_sToggles);
+    auto reinit = [this](devices::UnitDriver& driver) {
+        driver.SetIgnoreBlocked(window_.Settings->IgnoreBlockedCalls);
+        driver.SetHardware(window_.DrolmHardware);
+        driver.SetExtraInit(m_sToggles);
         driver.InitBox();
     };
-    mainwindow::UnitDriver* serial = window_.CallID.get();
+    devices::UnitDriver* serial = window_.CallID.get();
     if (window_.Settings->DrolmAttached && serial && serial->PortOpen()) reinit(*serial);
     if (!kindChanged && window_.IsEthernet && window_.CallID_EL) reinit(*window_.CallID_EL);
 }

@@ -108,14 +108,14 @@ void Config::cBlockPassCalls_Click(int index) {
 }
 
 bool Config::SerialPortReady() {
-    mainwindow::UnitDriver* serial = window_.CallID.get();
+    devices::UnitDriver* serial = window_.CallID.get();
     return serial && serial->PortOpen() ? true : OpenPortError();
 }
 
 void Config::SendToSerialUnit(const std::string& text, int msAfterEach) {
-    mainwindow::UnitDriver* serial = window_.CallID.get();
+    devices::UnitDriver* serial = window_.CallID.get();
     for (char c : text) {
-        serial->WriteToPort(c);
+        if (serial->PortOpen()) serial->SendUnitCommand(std::string(1, c));
         // The unit takes one character at a time; the wait is the unit's.
         if (msAfterEach > 0) QThread::msleep(static_cast<unsigned long>(msAfterEach));
     }
@@ -127,9 +127,9 @@ void Config::cGetBlocked_Click() {
     cGetBlocked->setEnabled(false);
     tBlocked->clear();
     if (window_.IsEthernet) {
-        if (mainwindow::UnitDriver* unit = window_.CallID_EL.get()) {
+        if (devices::UnitDriver* unit = window_.CallID_EL.get()) {
             unit->SetGettingBlocks(true);
-            unit->SendToUnit("^^Id-J");
+            unit->Send("^^Id-J");
             // The answer arrives as socket events during the wait.
             LIB::Pause(kViewMemoryWaitMs);
             unit->SetGettingBlocks(false);
@@ -144,7 +144,7 @@ void Config::cGetBlocked_Click() {
 
 void Config::cClearBlocked_Click() {
     if (window_.IsEthernet) {
-        if (window_.CallID_EL) window_.CallID_EL->SendToUnit("^^Id-Q");
+        if (window_.CallID_EL) window_.CallID_EL->Send("^^Id-Q");
     } else if (SerialPortReady()) {
         SendToSerialUnit("Q", 0);
     }
@@ -171,9 +171,9 @@ void Config::cUpload_Click() {
     tBlocked->setPlainText("Uploading List");
     tBlocked->repaint();
     if (window_.IsEthernet) {
-        if (mainwindow::UnitDriver* unit = window_.CallID_EL.get()) {
+        if (devices::UnitDriver* unit = window_.CallID_EL.get()) {
             for (const std::string& datagram : EthernetUploadDatagrams(list)) {
-                unit->SendToUnit(datagram);
+                unit->Send(datagram);
                 LIB::Pause(kUploadPauseMs);
             }
         }

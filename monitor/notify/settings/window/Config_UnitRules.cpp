@@ -53,7 +53,7 @@ void Config::FillModelList() {
 void Config::GetPorts(QComboBox* CmboPort, int CurrentSetting) {
     platform::DevicePortProbe devices;
     platform::PortProbe& probe = seams_.Ports ? *seams_.Ports : devices;
-    const mainwindow::UnitDriver* serial = window_.CallID.get();
+    const devices::UnitDriver* serial = window_.CallID.get();
     const int held = serial && serial->PortOpen() ? window_.Settings->DrolmPort : 0;
     const std::vector<std::string> entries = PortEntries(probe, held);
     CmboPort->clear();
@@ -236,7 +236,7 @@ void Config::cmdPickDB_Click(int index) {
 }
 
 void Config::cmdProperties_Click(bool fromKey) {
-    mainwindow::UnitDriver* driver = window_.Driver();
+    devices::UnitDriver* driver = window_.Driver();
     if (!driver) return;
     if (RunningEthernet() || fromKey || cDrolm_Attached->isChecked()) driver->GetProperties(true);
 }

@@ -6,10 +6,10 @@
 #include "monitor/mainwindow/history/CallHistorySeams.h"
 #include "monitor/mainwindow/BalloonTips.h"
 #include "monitor/mainwindow/CallerListModel.h"
-#include "monitor/mainwindow/UnitDriver.h"
 #include "monitor/mainwindow/fMain.h"
 #include "monitor/core/startup/RunPaths.h"
 #include "monitor/devices/DriverEvents.h"
+#include "monitor/devices/UnitDriver.h"
 #include "platform/ProfileFile.h"
 #include "platform/UserStore.h"
 #include "platform/testing/FakeClock.h"
@@ -36,15 +36,15 @@ struct UnitLog {
 
 // Sends its records at once, as the Ethernet driver's download returns
 // only after the CallLogs event.
-class StoringUnit final : public mainwindow::UnitDriver {
+class StoringUnit final : public devices::UnitDriver {
 public:
     StoringUnit(devices::DriverEvents& events, UnitLog& log, bool ethernet)
         : events_(events), log_(log), ethernet_(ethernet) {}
 
     bool IsEthernet() const override { return ethernet_; }
-    void Hardware(int) override {}
-    void BoxName(const std::string&) override {}
-    void ExtraInit(const std::string&) override {}
+    void SetHardware(int) override {}
+    void SetBoxName(const std::string&) override {}
+    void SetExtraInit(const std::string&) override {}
     void InitBox() override {}
     void Download() override {
         log_.calls.push_back("Download");

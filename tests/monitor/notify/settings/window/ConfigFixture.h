@@ -21,15 +21,15 @@
 namespace settingsdialog::testing {
 
 // A unit driver that writes down what it is told.
-class RecordingDriver final : public mainwindow::UnitDriver {
+class RecordingDriver final : public devices::UnitDriver {
 public:
     RecordingDriver(bool ethernet, std::vector<std::string>* log) : ethernet_(ethernet), log_(log) {}
     bool IsEthernet() const override { return ethernet_; }
-    void Hardware(int model) override { Note("Hardware " + std::to_string(model)); }
-    void BoxName(const std::string& caption) override { Note("BoxName " + caption); }
-    void ExtraInit(const std::string& toggles) override { Note("ExtraInit " + toggles); }
-    void IgnoreBlocked(bool on) override { Note(std::string("IgnoreBlocked ") + (on ? "1" : "0")); }
-    void DebugHardware(bool on) override { Note(std::string("DebugHardware ") + (on ? "1" : "0")); }
+    void SetHardware(int model) override { Note("Hardware " + std::to_string(model)); }
+    void SetBoxName(const std::string& caption) override { Note("BoxName " + caption); }
+    void SetExtraInit(const std::string& toggles) override { Note("ExtraInit " + toggles); }
+    void SetIgnoreBlocked(bool on) override { Note(std::string("IgnoreBlocked ") + (on ? "1" : "0")); }
+    void SetDebugHardware(bool on) override { Note(std::string("DebugHardware ") + (on ? "1" : "0")); }
     void InitBox() override { Note("InitBox"); }
     void ClearMem() override { Note("ClearMem"); }
     bool Erasing() const override { return false; }
@@ -38,10 +38,8 @@ public:
         open_ = port > 0;
     }
     bool PortOpen() const override { return open_; }
-    bool WriteToPort(char c) override {
-        if (!open_) return false;
-        written += c;
-        return true;
+    void SendUnitCommand(const std::string& command) override {
+        if (open_) written += command;
     }
     void endc() override {
         Note("endc");
@@ -52,7 +50,7 @@ public:
         open_ = false;
     }
     void startc() override { Note("startc"); }
-    void SendToUnit(const std::string& datagram) override {
+    void Send(const std::string& datagram) override {
         datagrams.push_back(datagram);
         if (onSend) onSend(datagram);
     }
@@ -120,12 +118,12 @@ protected:
         seams.CreateSerialDriver = [this](devices::DriverEvents&) {
             auto d = std::make_unique<RecordingDriver>(false, &driverLog_);
             serial_ = d.get();
-            return std::unique_ptr<mainwindow::UnitDriver>(std::move(d));
+            return std::unique_ptr<devices::UnitDriver>(std::move(d));
         };
         seams.CreateEthernetDriver = [this](devices::DriverEvents&) {
             auto d = std::make_unique<RecordingDriver>(true, &driverLog_);
             ethernet_ = d.get();
-            return std::unique_ptr<mainwindow::UnitDriver>(std::move(d));
+            return std::unique_ptr<devices::UnitDriver>(std::move(d));
         };
         seams.StartNetwork = [this](mainwindow::fMain&) { lan_.push_back("StartNet"); };
         seams.SayGoodbye = [this](mainwindow::fMain&) { lan_.push_back("Goodbye"); };

@@ -1,0 +1,40 @@
+#include "monitor/program/EthernetDriverSeams.h"
+
+#include "common/Network.h"
+#include "monitor/core/settings/AppSettings.h"
+#include "monitor/devices/CallID_EL.h"
+#include "monitor/mainwindow/fMain.h"
+
+namespace program {
+
+void StartEthernetUnit(mainwindow::fMain& window) {
+    Network::ShareDataFolder();
+    if (!window.CallID_EL) return;
+    // A PC with an Ethernet unit hears the units itself: a LAN client.
+    window.Settings->NetClient = true;
+    window.CallID_EL->startc();
+}
+
+void InstallEthernetDriver(mainwindow::fMainSeams& seams,
+                           std::function<std::unique_ptr<platform::DatagramSocket>()> makeSocket) {
+    seams.CreateEthernetDriver =
+        [makeSocket](devices::DriverEvents& events) -> std::unique_ptr<devices::UnitDriver> {
+        mainwindow::fMain* window = dynamic_cast<mainwindow::fMain*>(&events);
+        if (window == nullptr) window = mainwindow::fMain::Current();
+        if (window == nullptr) return nullptr;
+        auto driver = std::make_unique<devices::CallID_EL>(window->ActiveLines, makeSocket ? makeSocket() : nullptr);
+        driver->SetEvents(&events);
+        driver->SetExtraInit(window->Toggles());
+        driver->SetPhonebookNotices([window](const std::string& notice) { window->PhonebookNotice(notice); });
+        return driver;
+    };
+    seams.StartNetwork = [lan = seams.StartNetwork](mainwindow::fMain& window) {
+        if (window.IsEthernet) {
+            StartEthernetUnit(window);
+            return;
+        }
+        if (lan) lan(window);
+    };
+}
+
+}  // namespace program
