@@ -129,9 +129,12 @@ TEST(LanProgram, ServerAndClientShareCallsOverUdp) {
     const std::regex row("2\\tPetra Lindqvo\\t\\(555\\) 123-4567\\t" + today +
                          "   \\d\\d:\\d\\d[ap]m\\tIn\\t00:0\\d\\tYes\\t  1\\n");
     ASSERT_TRUE(WaitFor([&] { return std::regex_search(client.Rows(), row); })) << client.Rows() << TextOf(clientLog);
+    // The line's return to idle may reach the client after the call's end.
+    for (const char* state : {"2|1", "2|3", "2|0"}) {
+        const std::string notice = "[rx] /*LINSTATE " + serverIP + "*/" + std::string(state) + "\r\n";
+        EXPECT_TRUE(WaitFor([&] { return TextOf(clientLog).find(notice) != std::string::npos; })) << state;
+    }
     const std::string heard = TextOf(clientLog);
-    for (const char* state : {"2|1", "2|3", "2|0"})
-        EXPECT_NE(heard.find("[rx] /*LINSTATE " + serverIP + "*/" + std::string(state) + "\r\n"), std::string::npos) << state;
     EXPECT_TRUE(std::regex_search(heard, std::regex("\\[rx\\] /\\*RECEIVED " + serverIP +
                                                     "\\*/2\\|5551234567\\|Petra Lindqvo\\|\\d\\d:\\d\\d[ap]m\\|"
                                                     "1 Elm St\\r\\nSpringfield IL\\|In\\r\\n")))
