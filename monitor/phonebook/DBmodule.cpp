@@ -46,11 +46,12 @@ std::optional<std::vector<std::string>> MatchNumberFields(Database& db, const st
 }
 
 bool PhoneExists(Database& db, const std::string& number, RecordNo& recordNo) {
-    const RecordNo entry = recordNo;
-    const bool found = MatchNumber(db, number);
-    if (found) recordNo = db.CurrentRecord();
-    if (db.IsOpen() && entry >= 1 && entry <= db.RecordCount()) db.SetCurrentRecord(entry);
-    return found;
+    if (!db.IsOpen() || number.empty()) return false;
+    // Looked for without moving the current record: the record named on
+    // entry stays current, and an import's lookup costs one locked step.
+    const RecordNo found = db.RecordWithValueIn(PhonebookRecord::NumberFields(), number);
+    if (found != 0) recordNo = found;
+    return found != 0;
 }
 
 std::string BackupDamagedPhonebook(const std::string& path, const std::string& dataFolder) {

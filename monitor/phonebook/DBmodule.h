@@ -34,8 +34,8 @@ std::optional<std::vector<std::string>> MatchNumberFields(phonebook::Database& d
                                                           const std::vector<std::string>& fields);
 
 // True when some record holds number (as MatchNumber). recordNo comes back
-// as the found record's number; the record it named on entry is current
-// again on return.
+// as the found record's number; the current record is the one it was on
+// entry (the record recordNo named, for the import).
 bool PhoneExists(phonebook::Database& db, const std::string& number, phonebook::RecordNo& recordNo);
 
 // Moves the damaged file at path into dataFolder as "contacts.bak", or, when

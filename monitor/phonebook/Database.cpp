@@ -237,6 +237,35 @@ void Database::MoveNext() {
     });
 }
 
+void Database::ForEachLiveRecord(const std::vector<std::string>& fields,
+                                 const std::function<void(RecordNo, std::vector<std::string>&)>& visit) {
+    const std::uint64_t generation = generation_;
+    std::vector<std::pair<RecordNo, std::vector<std::string>>> chunk;
+    for (RecordNo next = 1; generation_ == generation;) {
+        chunk.clear();
+        ReadLocked([&] {
+            if (generation_ != generation || next > recordCount_) return;
+            std::vector<int> numbers;
+            for (const std::string& name : fields) numbers.push_back(FieldOrThrow(name));
+            const RecordNo n = std::min(kScanChunk, recordCount_ - next + 1);
+            const std::size_t size = layout().recordSize();
+            const std::string bytes = file_.ReadAt(layout().RecordOffset(next), static_cast<std::size_t>(n) * size);
+            for (RecordNo i = 0; i < n; ++i) {
+                const std::string_view record(bytes.data() + i * size, size);
+                if (DbFileLayout::IsDeleted(record[0])) continue;
+                std::vector<std::string> values;
+                values.reserve(numbers.size());
+                for (const int field : numbers) values.push_back(DecodeFrom(record, field));
+                chunk.emplace_back(next + i, std::move(values));
+            }
+            next += n;
+        });
+        if (chunk.empty() && (generation_ != generation || next > recordCount_)) return;
+        // Outside the lock: the visitor may use the database itself.
+        for (auto& [record, values] : chunk) visit(record, values);
+    }
+}
+
 // ---- writing
 
 bool Database::FollowIfReplaced(HeaderState& state) {
@@ -252,7 +281,28 @@ bool Database::FollowIfReplaced(HeaderState& state) {
     return true;
 }
 
-void Database::Write(const std::function<RecordNo(HeaderState&, bool)>& change, bool anyFile) {
+void Database::WriteRing(std::uint64_t counterBefore, const Changed& changed) {
+    const std::uint64_t slots = layout().ringSlots();
+    if (slots == 0 || changed.count < 1) return;
+    // Of a write that changed more records than the ring holds, only the
+    // last ring's worth stay named; a reader further behind rebuilds.
+    const auto count = static_cast<std::uint64_t>(changed.count);
+    const std::uint64_t skipped = count > slots ? count - slots : 0;
+    std::string run;
+    std::uint64_t runStart = counterBefore + 1 + skipped;
+    for (std::uint64_t i = skipped; i < count; ++i) {
+        const std::uint64_t counter = counterBefore + 1 + i;
+        if (counter % slots == 0 && !run.empty()) {  // the ring wraps: the rest goes to its start
+            file_.WriteAt(layout().RingSlotOffset(runStart), run);
+            run.clear();
+            runStart = counter;
+        }
+        run += DbFileLayout::EncodeRingEntry(changed.first + static_cast<RecordNo>(i));
+    }
+    file_.WriteAt(layout().RingSlotOffset(runStart), run);
+}
+
+void Database::Write(const std::function<Changed(HeaderState&, bool)>& change, bool anyFile) {
     for (int attempt = 0;; ++attempt) {
         RequireOpen();
         {
@@ -261,12 +311,11 @@ void Database::Write(const std::function<RecordNo(HeaderState&, bool)>& change, 
             if (!FollowIfReplaced(state)) {
                 Absorb(state);  // other processes' writes first
                 const bool indexesCurrent = indexesFresh_ && state.changeCounter == seenCounter_;
-                const RecordNo changed = change(state, indexesCurrent);
-                ++state.changeCounter;
-                // The ring slot before the counter: a reader that sees the
-                // counter finds the slot written.
-                if (layout().ringSlots() != 0)
-                    file_.WriteAt(layout().RingSlotOffset(state.changeCounter), DbFileLayout::EncodeRingEntry(changed));
+                const Changed changed = change(state, indexesCurrent);
+                // The ring slots before the counter: a reader that sees the
+                // counter finds the slots written.
+                WriteRing(state.changeCounter, changed);
+                state.changeCounter += static_cast<std::uint64_t>(changed.count);
                 file_.WriteAt(DbFileLayout::countsOffset(), layout().EncodeCounts(state));
                 recordCount_ = static_cast<RecordNo>(state.recordCount);
                 if (indexesCurrent) seenCounter_ = state.changeCounter;
@@ -291,7 +340,7 @@ void Database::SetField(std::string_view name, std::string_view value) {
         const bool live = index != nullptr && !DbFileLayout::IsDeleted(ReadRecordPart(current_, 1)[0]);
         file_.WriteAt(layout().RecordOffset(current_) + layout().FieldOffset(field), stored);
         if (live) index->Set(current_, layout().DecodeField(field, stored));
-        return current_;
+        return Changed{current_, 1};
     });
 }
 
@@ -304,7 +353,51 @@ void Database::AddNew() {
             file_.WriteAt(layout().RecordOffset(record), layout().EmptyRecord());
             state.recordCount = static_cast<std::uint64_t>(record);
             current_ = record;
-            return record;
+            return Changed{record, 1};
+        },
+        true);
+    eof_ = false;
+}
+
+std::string Database::EncodeRecords(const std::vector<FieldValues>& records) const {
+    std::string bytes;
+    bytes.reserve(records.size() * layout().recordSize());
+    for (const FieldValues& values : records) {
+        std::string record = layout().EmptyRecord();
+        for (const auto& [name, value] : values) {
+            const int field = FieldOrThrow(name);
+            record.replace(layout().FieldOffset(field), layout().FieldSize(field), layout().EncodeField(field, value));
+        }
+        bytes += record;
+    }
+    return bytes;
+}
+
+void Database::IndexAppended(std::string_view records, RecordNo first) {
+    const std::size_t size = layout().recordSize();
+    for (auto& [field, index] : indexes_) {
+        std::vector<std::pair<std::string, RecordNo>> values;
+        for (std::size_t at = 0; at + size <= records.size(); at += size)
+            values.emplace_back(DecodeFrom(records.substr(at, size), field), first + static_cast<RecordNo>(at / size));
+        index.Insert(std::move(values));
+    }
+}
+
+void Database::AppendRecords(const std::vector<FieldValues>& records) {
+    if (records.empty()) return;
+    Write(
+        [&](HeaderState& state, bool indexesCurrent) {
+            // In the layout of the file written to, which a compaction may
+            // have replaced since the records were given.
+            const std::string bytes = EncodeRecords(records);
+            const RecordNo first = static_cast<RecordNo>(state.recordCount) + 1;
+            const auto count = static_cast<RecordNo>(records.size());
+            // All the records first, then the count, as AddNew does.
+            file_.WriteAt(layout().RecordOffset(first), bytes);
+            state.recordCount += static_cast<std::uint64_t>(count);
+            current_ = first + count - 1;
+            if (indexesCurrent) IndexAppended(bytes, first);
+            return Changed{first, count};
         },
         true);
     eof_ = false;
@@ -313,12 +406,12 @@ void Database::AddNew() {
 void Database::Delete() {
     Write([&](HeaderState& state, bool indexesCurrent) {
         RequireCurrent();
-        if (DbFileLayout::IsDeleted(ReadRecordPart(current_, 1)[0])) return current_;
+        if (DbFileLayout::IsDeleted(ReadRecordPart(current_, 1)[0])) return Changed{current_, 1};
         file_.WriteAt(layout().RecordOffset(current_), std::string(1, DbFileLayout::kDeleted));
         ++state.deletedCount;
         if (indexesCurrent)
             for (auto& entry : indexes_) entry.second.Drop(current_);
-        return current_;
+        return Changed{current_, 1};
     });
 }
 
@@ -434,6 +527,15 @@ void Database::FindFirstInFields(const std::vector<std::string>& fields, std::st
 
 void Database::FindInFields(const std::vector<std::string>& fields, std::string_view value) {
     ReadLocked([&] { FindFirstInFields(fields, value); });
+}
+
+RecordNo Database::RecordWithValueIn(const std::vector<std::string>& fields, std::string_view value) {
+    return ReadLocked([&] {
+        for (const std::string& field : fields)
+            if (const RecordNo found = SearchAfter(Search{FieldOrThrow(field), false, std::string(value)}, 0))
+                return found;
+        return RecordNo{0};
+    });
 }
 
 std::optional<std::vector<std::string>> Database::FindInFieldsAndRead(const std::vector<std::string>& fields,

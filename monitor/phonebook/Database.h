@@ -6,7 +6,7 @@
 //
 // Every field write is stored at once, as one positioned write under the
 // file's exclusive lock, so another process (or PC) using the same file
-// sees it. Every read (a field, a walk step, a search) runs under the
+// sees it; many new records (an import's) go in as one such write. Every read (a field, a walk step, a search) runs under the
 // shared lock, so it never returns a mix of a field's old and new text.
 // Each operation first looks at the file's change counter; when another
 // process wrote meanwhile, the records it changed (named in the file's
@@ -99,6 +99,10 @@ public:
     // the first field that holds value decides and is the field a FindNext
     // goes on in.
     void FindInFields(const std::vector<std::string>& fields, std::string_view value);
+    // The record FindInFields would make current, in one step that moves
+    // neither the current record nor a FindNext series; 0 when no field
+    // holds value.
+    RecordNo RecordWithValueIn(const std::vector<std::string>& fields, std::string_view value);
     // FindInFields and then Fields of the record found, in one step: no
     // compaction by another process can come between the match and the
     // reads. Nothing when no field holds value.
@@ -118,8 +122,25 @@ public:
     bool Eof() const { return eof_; }
     void MoveFirst();
     void MoveNext();
+    // Visits every live record in file order with the named fields, as a
+    // walk with MoveFirst, MoveNext, Deleted and Field does, but a chunk of
+    // records at a time, each chunk read under one shared lock: a large
+    // phonebook in a few hundred locked steps. The current record stays;
+    // a compaction by another process meanwhile ends the walk, as it ends
+    // a MoveNext walk.
+    void ForEachLiveRecord(const std::vector<std::string>& fields,
+                           const std::function<void(RecordNo, std::vector<std::string>&)>& visit);
     // Appends an empty record and makes it current.
     void AddNew();
+    // A record for AppendRecords: values by field name, each set as
+    // SetField sets it.
+    using FieldValues = std::vector<std::pair<std::string, std::string>>;
+    // Appends the records in one write under the exclusive lock, the last
+    // one current: another process sees none of them or all of them
+    // whole, and a crash leaves the file with none of them or all. A value
+    // its field cannot take (an unknown field, a flag that is no number)
+    // throws DbError before anything is written.
+    void AppendRecords(const std::vector<FieldValues>& records);
     // Marks the current record deleted; it keeps its number and is counted
     // until the file is compacted.
     void Delete();
@@ -183,12 +204,21 @@ private:
     // With the exclusive lock held: true when this file was replaced by a
     // compaction (marked, or found renamed over without its mark).
     bool FollowIfReplaced(HeaderState& state);
-    // Runs change under the exclusive lock, records the record it changed
-    // (its result) in the change ring and bumps the change counter; change
-    // gets the locked state and whether the indexes are current. anyFile:
-    // a change that needs no current record is made in the new file when
-    // a compaction replaced this one.
-    void Write(const std::function<RecordNo(HeaderState&, bool)>& change, bool anyFile = false);
+    // The records one write changed: first, first + 1, ... (count of them).
+    struct Changed {
+        RecordNo first = 0;
+        RecordNo count = 1;
+    };
+    // Runs change under the exclusive lock, records the records it changed
+    // (its result) in the change ring and bumps the change counter once
+    // for each; change gets the locked state and whether the indexes are
+    // current. anyFile: a change that needs no current record is made in
+    // the new file when a compaction replaced this one.
+    void Write(const std::function<Changed(HeaderState&, bool)>& change, bool anyFile = false);
+    void WriteRing(std::uint64_t counterBefore, const Changed& changed);
+    // The records' bytes, one after another, in this file's layout.
+    std::string EncodeRecords(const std::vector<FieldValues>& records) const;
+    void IndexAppended(std::string_view records, RecordNo first);
 
     std::vector<FieldDef> schema_;
     std::vector<std::string> indexedNames_;

@@ -46,6 +46,18 @@ void FieldIndex::Set(RecordNo record, std::string_view value) {
     Remember(record, now);
 }
 
+void FieldIndex::Insert(std::vector<std::pair<std::string, RecordNo>> values) {
+    const auto held = static_cast<std::ptrdiff_t>(entries_.size());
+    for (const auto& [value, record] : values) {
+        if (value.empty()) continue;
+        const std::uint64_t hash = Hash(value);
+        entries_.push_back({hash, record});
+        Remember(record, hash);
+    }
+    std::sort(entries_.begin() + held, entries_.end());
+    std::inplace_merge(entries_.begin(), entries_.begin() + held, entries_.end());
+}
+
 std::vector<RecordNo> FieldIndex::Candidates(std::string_view value, RecordNo after) const {
     std::vector<RecordNo> out;
     const std::uint64_t hash = Hash(value);

@@ -8,7 +8,9 @@
 #include "monitor/phonebook/DbFileLayout.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace phonebook {
@@ -23,6 +25,10 @@ public:
     // empty value, or Drop, takes it out).
     void Set(RecordNo record, std::string_view value);
     void Drop(RecordNo record) { Set(record, {}); }
+    // Keeping a finished index current when many records the index does
+    // not hold yet arrive at once (an import's batch): one merge, where a
+    // Set for each would move the entries once each.
+    void Insert(std::vector<std::pair<std::string, RecordNo>> values);
     // Candidates for value, in record order, after record `after`.
     std::vector<RecordNo> Candidates(std::string_view value, RecordNo after) const;
 

@@ -13,11 +13,11 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace phonebook {
 namespace {
 
-constexpr std::size_t kLongestLine = 32767;
 constexpr std::size_t kNotesLength = 700;
 constexpr std::size_t kWaveNameLength = 16;
 // The help page of the import.
@@ -108,52 +108,51 @@ bool IsNameColumn(const std::string& name) {
     return name == "FULLNAME" || name == "FIRST" || name == "LAST" || name == "COMPANY";
 }
 
-}  // namespace
-
-std::vector<std::string> ParseCSVLine(std::string_view line, char delimiter, char quote) {
-    if (line.size() > kLongestLine) {
-        platform::ShowBox("Error: 6\r\nDescription: Overflow\r\nModule Name: Phonebook\r\n"
-                          "Procedure Name: ParseCSVLine.\r\n\r\n"
-                          "Press Ctrl-C to copy this error to the clipboard and\r\n"
-                          "press Ctrl-V to paste error into email for support.",
-                          platform::Buttons::AbortRetryIgnore, platform::Icon::Critical, "Error");
-        return {""};
-    }
-    std::vector<std::string> fields;
-    std::string_view rest = line;
-    std::size_t pos = 1;  // 1-based, 0 ends
-    while (pos > 0) {
-        std::string field;
-        const std::size_t firstNonBlank = rest.find_first_not_of(' ');
-        if (!rest.empty() && firstNonBlank != std::string_view::npos && rest[firstNonBlank] == quote) {
-            rest.remove_prefix(firstNonBlank);
-            if (rest.size() < 2) {
-                pos = 0;
-            } else {
-                std::size_t close = rest.find(quote, 1);
-                if (close == std::string_view::npos) close = rest.size();
-                field = std::string(rest.substr(1, close - 1));
-                if (close + 1 < rest.size()) {
-                    const std::size_t delim = rest.find(delimiter, close + 1);
-                    pos = delim == std::string_view::npos ? 0 : delim + 1;
-                } else {
-                    pos = 0;
-                }
-            }
-        } else if (rest.empty()) {
-            pos = 0;
-        } else {
-            const std::size_t delim = rest.find(delimiter);
-            const std::size_t at = delim == std::string_view::npos ? rest.size() : delim;
-            field = std::string(rest.substr(0, at));
-            pos = at + 1 > rest.size() ? 0 : at + 1;
-        }
-        if (pos != 0 && pos != rest.size()) rest.remove_prefix(pos);
-        else rest = {};
-        fields.push_back(std::move(field));
-    }
-    return fields;
+// The field a phone column fills; nullptr for other columns.
+const char* PhoneTarget(const std::string& name) {
+    if (name == "PHONE1") return "Phone1";
+    if (name == "PHONE2") return "Phone2";
+    if (name == "PHONE3") return "Phone3";
+    if (name == "PHONE4" || name == "PREVCALL") return "PrevCall";
+    return nullptr;
 }
+
+// The number a phone column's value gives, its last 14 digits; empty when
+// it gives none: fewer than 7 digits, or an old date kept in the fourth
+// number.
+std::string PhoneNumberOf(const std::string& name, const std::string& value) {
+    const char* target = PhoneTarget(name);
+    if (target == nullptr) return "";
+    if (std::string_view(target) == "PrevCall" && value.find('/') != std::string::npos) return "";
+    const std::string digits = LIB::DigitsOnly(value);
+    if (digits.size() < 7) return "";
+    return digits.substr(digits.size() > 14 ? digits.size() - 14 : 0);
+}
+
+// Whether a record of the file is read as UTF-8: it is, when its bytes are
+// valid UTF-8 beyond plain ASCII (which reads the same either way); a
+// record with one Windows-1252 letter is Windows-1252 text, whatever the
+// other records are.
+bool ReadsAsUtf8(std::string_view record) {
+    const bool ascii =
+        std::all_of(record.begin(), record.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return !ascii && utf8text::IsValidUtf8(record);
+}
+
+// A value of the file as the phonebook's text; lost tells whether it lost
+// letters.
+std::string SystemText(std::string_view value, bool utf8, bool& lost) {
+    lost = false;
+    return utf8 ? utf8text::Utf8ToAnsiClosest(value, lost) : std::string(value);
+}
+
+std::string ValueOf(const Database::FieldValues& values, std::string_view field) {
+    for (const auto& [name, value] : values)
+        if (name == field) return value;
+    return "";
+}
+
+}  // namespace
 
 FullNameParts SplitFullName(std::string value) {
     value = Trim(Without(std::move(value), '\''));
@@ -191,6 +190,20 @@ std::string ImportSummaryText(const ImportCounters& c) {
            " Duplicate Records were skipped\r\n" + NamesLostText(c.namesLost) + dashes;
 }
 
+std::size_t PathCharacters(std::string_view path) {
+    if (!utf8text::IsValidUtf8(path)) return path.size();
+    // Every byte but a sequence's continuation bytes starts a character.
+    return static_cast<std::size_t>(
+        std::count_if(path.begin(), path.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string ImportPathTooLongText(const std::string& path) {
+    return "The path of the chosen file is " + std::to_string(PathCharacters(path)) +
+           " characters long; the import reads files\r\nwhose path has at most " +
+           std::to_string(kLongestImportPath) + " characters:\r\n\r\n" + utf8text::Utf8ToAnsi(path) +
+           "\r\n\r\nMove the file to a folder with a shorter path, or give it a shorter name,\r\nand import it again.";
+}
+
 void MergeFirstName(Database& db, const std::string& first, RecordNo record) {
     if (Trim(first).empty()) return;
     db.SetCurrentRecord(record);
@@ -210,6 +223,7 @@ struct PhonebookImport::Record {
     bool failed = false;
     bool done = false;  // no further fields are taken
     bool nameLost = false;
+    int lineNumber = 0;  // of the file, where the record starts
 
     std::string Value(const char* field) const {
         const auto found = fields.find(field);
@@ -220,27 +234,11 @@ struct PhonebookImport::Record {
 PhonebookImport::PhonebookImport(Database& db, char delimiter, bool checkDuplicates)
     : db_(db), delimiter_(delimiter), checkDuplicates_(checkDuplicates) {}
 
-bool PhonebookImport::HeaderValid(const std::vector<std::string>& names) const {
-    const std::string accepted = kImportHeaderNames;
-    for (const std::string& name : names) {
-        if (accepted.find(name) != std::string::npos) continue;
-        std::string text = "Invalid item in header row.\r\n\r\n\"" + name + "\" is not valid.";
-        if (name.find(' ') != std::string::npos) text += "\r\nSpaces not allowed in field names.";
-        text += "\r\n\r\nFix headers and restart import.\r\n";
-        platform::BoxRequest box{"Invalid Header", text, platform::Buttons::OK, platform::Icon::Critical};
-        box.helpContext = kImportHelpContext;
-        platform::messageBoxes().Show(box);
-        return false;
-    }
-    return true;
-}
-
 void PhonebookImport::TakeField(const std::string& name, const std::string& value, Record& r) {
-    const auto phone = [&](const char* target) {
-        const std::string digits = LIB::DigitsOnly(value);
-        if (digits.size() < 7) return;
+    if (const char* target = PhoneTarget(name)) {
+        const std::string kept = PhoneNumberOf(name, value);
+        if (kept.empty()) return;
         r.noNumber = false;
-        const std::string kept = digits.substr(digits.size() > 14 ? digits.size() - 14 : 0);
         if (checkDuplicates_) {
             RecordNo record = db_.CurrentRecord();
             if (DBmodule::PhoneExists(db_, kept, record)) {
@@ -254,8 +252,7 @@ void PhonebookImport::TakeField(const std::string& name, const std::string& valu
             }
         }
         r.fields[target] = kept;
-    };
-    if (name == "FULLNAME") {
+    } else if (name == "FULLNAME") {
         const FullNameParts parts = SplitFullName(value);
         r.first = parts.first;
         r.fields["First"] = parts.first;
@@ -290,11 +287,6 @@ void PhonebookImport::TakeField(const std::string& name, const std::string& valu
         r.fields["PostalCode"] = value;
     } else if (name == "COUNTRY") {
         r.fields["Country"] = value;
-    } else if (name == "PHONE1" || name == "PHONE2" || name == "PHONE3") {
-        phone(name == "PHONE1" ? "Phone1" : name == "PHONE2" ? "Phone2" : "Phone3");
-    } else if (name == "PHONE4" || name == "PREVCALL") {
-        // An old date kept in the fourth number is no number.
-        if (value.find('/') == std::string::npos) phone("PrevCall");
     } else if (name == "PHONEICON") {
         r.fields["PhoneIcon"] = value;
     } else if (name == "EMAIL") {
@@ -322,86 +314,123 @@ void PhonebookImport::TakeField(const std::string& name, const std::string& valu
     }
 }
 
-bool PhonebookImport::AddRecord(const Record& r) {
-    db_.AddNew();
-    try {
-        for (const auto& [field, value] : r.fields)
-            if (!value.empty()) db_.SetField(field, value);
-        db_.SetField("PrimaryID", std::to_string(r.primaryId));
-        db_.SetField("BlockPage", std::to_string(r.blockPage));
-        db_.SetField("Spare1", std::to_string(r.spare1));
-        db_.SetField("Spare2", "0");
-    } catch (const DbError&) {
-        // A half-written record is no contact.
-        try {
-            db_.Delete();
-        } catch (const DbError&) {
-        }
-        throw;
+void PhonebookImport::Queue(const Record& r) {
+    Database::FieldValues values;
+    for (const auto& [field, value] : r.fields)
+        if (!value.empty()) values.emplace_back(field, value);
+    values.emplace_back("PrimaryID", std::to_string(r.primaryId));
+    values.emplace_back("BlockPage", std::to_string(r.blockPage));
+    values.emplace_back("Spare1", std::to_string(r.spare1));
+    values.emplace_back("Spare2", "0");
+    for (const char* field : {"Phone1", "Phone2", "Phone3", "PrevCall"})
+        if (const std::string number = r.Value(field); !number.empty()) batchNumbers_.insert(number);
+    if (r.nameLost) {
+        std::string name = Trim(Trim(r.Value("First")) + " " + Trim(r.Value("Last")));
+        if (name.empty()) name = Trim(r.Value("Company"));
+        batchNamesLost_.push_back("Record #" + std::to_string(counters_.linesRead) + ": " + name);
     }
-    return true;
+    if (batch_.empty()) batchLine_ = r.lineNumber;
+    batch_.push_back(std::move(values));
+}
+
+bool PhonebookImport::WriteBatch() {
+    if (batch_.empty()) return true;
+    bool goOn = true;
+    for (;;) {
+        try {
+            db_.AppendRecords(batch_);
+            counters_.imported += static_cast<int>(batch_.size());
+            counters_.namesLost.insert(counters_.namesLost.end(), batchNamesLost_.begin(), batchNamesLost_.end());
+            break;
+        } catch (const DbError& e) {
+            const Database::FieldValues& first = batch_.front();
+            const auto answer =
+                ErrorBox(e.number(), e.what(), batchLine_, ValueOf(first, "First"), ValueOf(first, "Last"));
+            if (answer == platform::Answer::Retry) continue;
+            // Whatever else the answer, the batch's records are not added.
+            counters_.duplicates += static_cast<int>(batch_.size());
+            goOn = answer != platform::Answer::Abort;
+            break;
+        }
+    }
+    batch_.clear();
+    batchNumbers_.clear();
+    batchNamesLost_.clear();
+    return goOn;
 }
 
 platform::Answer PhonebookImport::ErrorBox(int number, const std::string& description, int lineNumber,
-                                          const Record& r) const {
+                                          const std::string& first, const std::string& last) const {
     // The line is the import file's, which tells the user where to look.
     const std::string text = "Error " + std::to_string(number) + ": " + description + "\r\nin Phonebook.IMPORT.\r\n" +
                              "The error occured at line: " + std::to_string(lineNumber) + "\r\nWhile Importing " +
-                             r.Value("First") + " " + r.Value("Last") + "\r\nImport Record #" +
-                             std::to_string(counters_.imported + 1);
+                             first + " " + last + "\r\nImport Record #" +
+                             std::to_string(counters_.imported + static_cast<int>(batch_.size()) + 1);
     return platform::ShowBox(text, platform::Buttons::AbortRetryIgnore, platform::Icon::Critical, "Error");
 }
 
-std::string PhonebookImport::SystemText(std::string_view value, bool& lost) const {
-    lost = false;
-    return utf8_ ? utf8text::Utf8ToAnsiClosest(value, lost) : std::string(value);
+bool PhonebookImport::Step(Record& r, const std::function<void()>& action) {
+    for (;;) {
+        std::optional<std::pair<int, std::string>> error;
+        try {
+            action();
+            return true;
+        } catch (const StepError& e) {
+            error.emplace(e.number, e.description);
+        } catch (const DbError& e) {
+            error.emplace(e.number(), e.what());
+        }
+        r.failed = true;
+        // While the box waits, the records read before are in the phonebook.
+        if (!WriteBatch()) return false;
+        const auto answer = ErrorBox(error->first, error->second, r.lineNumber, r.Value("First"), r.Value("Last"));
+        if (answer == platform::Answer::Abort) return false;
+        if (answer == platform::Answer::Ignore) return true;
+    }
 }
 
-bool PhonebookImport::ImportLine(std::string_view line, int lineNumber, bool& endLoop) {
+bool PhonebookImport::NumberInBatch(const std::vector<std::string>& values) const {
+    for (std::size_t i = 0; i < values.size() && i < header_.size(); ++i)
+        if (const std::string number = PhoneNumberOf(header_[i], values[i]);
+            !number.empty() && batchNumbers_.count(number) != 0)
+            return true;
+    return false;
+}
+
+bool PhonebookImport::TooManyFields(const ImportLine& line, bool utf8, std::size_t fields, bool& endLoop) {
+    ++counters_.badFieldCount;
+    // While the box waits, the records read before are in the phonebook.
+    if (!WriteBatch()) return false;
+    bool ignored = false;
+    const std::string start = SystemText(line.text, utf8, ignored).substr(0, 30);
+    const std::string text = "You have too many fields in this record\r\n\r\n" + start + "\r\n\r\n\r\nFields Required = " +
+                             std::to_string(header_.size()) + "\r\nField Count = " + std::to_string(fields) +
+                             "\r\n\r\nClick <CANCEL> To Quit Importing or <OK> To Continue.\r\n";
+    const auto answer =
+        platform::ShowBox(text, platform::Buttons::OKCancel, platform::Icon::Critical,
+                          "Invalid Field Count - Record #" + std::to_string(counters_.linesRead) + " Skipped");
+    endLoop = answer == platform::Answer::Cancel;
+    return true;
+}
+
+bool PhonebookImport::ImportRecord(const ImportLine& line, bool& endLoop) {
     ++counters_.linesRead;
-    std::vector<std::string> values = ParseCSVLine(line, delimiter_);
+    const bool utf8 = ReadsAsUtf8(line.text);
+    std::vector<std::string> values = ParseCSVLine(line.text, delimiter_);
     std::vector<bool> lost(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
         bool lostHere = false;
-        values[i] = SystemText(values[i], lostHere);
+        values[i] = SystemText(values[i], utf8, lostHere);
         lost[i] = lostHere;
     }
-    if (values.size() > header_.size()) {
-        ++counters_.badFieldCount;
-        bool ignored = false;
-        const std::string start = SystemText(line, ignored).substr(0, 30);
-        const std::string text = "You have too many fields in this record\r\n\r\n" + start +
-                                 "\r\n\r\n\r\nFields Required = " + std::to_string(header_.size()) +
-                                 "\r\nField Count = " + std::to_string(values.size()) +
-                                 "\r\n\r\nClick <CANCEL> To Quit Importing or <OK> To Continue.\r\n";
-        const auto answer =
-            platform::ShowBox(text, platform::Buttons::OKCancel, platform::Icon::Critical,
-                              "Invalid Field Count - Record #" + std::to_string(counters_.linesRead) + " Skipped");
-        endLoop = answer == platform::Answer::Cancel;
-        return true;
-    }
+    if (values.size() > header_.size()) return TooManyFields(line, utf8, values.size(), endLoop);
+    // A number of a record still waiting is looked for in the phonebook
+    // once that record is written there.
+    if (checkDuplicates_ && NumberInBatch(values) && !WriteBatch()) return false;
     Record r;
-    // One step of the record; an error asks what to do. False: Abort.
-    const auto step = [&](const std::function<void()>& action) {
-        for (;;) {
-            try {
-                action();
-                return true;
-            } catch (const StepError& e) {
-                r.failed = true;
-                const auto answer = ErrorBox(e.number, e.description, lineNumber, r);
-                if (answer == platform::Answer::Abort) return false;
-                if (answer == platform::Answer::Ignore) return true;
-            } catch (const DbError& e) {
-                r.failed = true;
-                const auto answer = ErrorBox(e.number(), e.what(), lineNumber, r);
-                if (answer == platform::Answer::Abort) return false;
-                if (answer == platform::Answer::Ignore) return true;
-            }
-        }
-    };
+    r.lineNumber = line.lineNumber;
     for (std::size_t i = 0; i < values.size() && !r.done; ++i) {
-        if (!step([&] { TakeField(header_[i], values[i], r); })) return false;
+        if (!Step(r, [&] { TakeField(header_[i], values[i], r); })) return false;
         if (lost[i] && IsNameColumn(header_[i])) r.nameLost = true;
     }
     if (r.failed || r.duplicate) {
@@ -420,52 +449,48 @@ bool PhonebookImport::ImportLine(std::string_view line, int lineNumber, bool& en
         ++counters_.missingNumber;
         return true;
     }
-    if (r.duplicate) return true;
-    bool added = false;
-    if (!step([&] { added = AddRecord(r); })) return false;
-    if (added) ++counters_.imported;
-    else ++counters_.duplicates;
-    if (added && r.nameLost) {
-        std::string name = Trim(Trim(r.Value("First")) + " " + Trim(r.Value("Last")));
-        if (name.empty()) name = Trim(r.Value("Company"));
-        counters_.namesLost.push_back("Record #" + std::to_string(counters_.linesRead) + ": " + name);
-    }
+    if (!r.duplicate) Queue(r);
     return true;
+}
+
+PhonebookImport::Outcome PhonebookImport::Refuse(const std::string& text) {
+    platform::BoxRequest box{"Invalid Header", text, platform::Buttons::OK, platform::Icon::Critical};
+    box.helpContext = kImportHelpContext;
+    platform::messageBoxes().Show(box);
+    return Outcome::InvalidHeader;
 }
 
 PhonebookImport::Outcome PhonebookImport::Run(std::string_view bytes) {
     counters_ = {};
-    const std::string_view text = utf8text::SkipBom(bytes);
-    utf8_ = text.size() != bytes.size() || utf8text::IsValidUtf8(text);
-    std::vector<std::string_view> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t stop = text.find_first_of("\r\n", at);
-        if (stop == std::string_view::npos) stop = text.size();
-        lines.push_back(text.substr(at, stop - at));
-        at = stop;
-        if (at < text.size() && text[at] == '\r') ++at;
-        if (at < text.size() && text[at] == '\n') ++at;
-    }
-    header_.clear();
-    if (!lines.empty()) header_ = ParseCSVLine(lines.front(), delimiter_);
-    for (std::string& name : header_) {
-        bool ignored = false;
-        name = Upper(SystemText(name, ignored));
-    }
+    batch_.clear();
+    batchNumbers_.clear();
+    batchNamesLost_.clear();
+    if (IsUtf16Text(bytes)) return Refuse(Utf16FileText());
+    const std::vector<ImportLine> lines = SplitImportLines(utf8text::SkipBom(bytes), delimiter_);
     if (lines.empty()) {
         // Without this the duplicate question would be the last the user hears.
         platform::ShowBox("The import file holds no records.", platform::Buttons::OK, platform::Icon::Information,
                           "Import Phonebook Records");
         return Outcome::Empty;
     }
-    if (!HeaderValid(header_)) return Outcome::InvalidHeader;
+    header_ = ParseCSVLine(lines.front().text, delimiter_);
+    const bool utf8 = ReadsAsUtf8(lines.front().text);
+    for (std::string& name : header_) {
+        bool ignored = false;
+        name = Upper(SystemText(name, utf8, ignored));
+    }
+    if (const auto problem = HeaderProblem(header_, delimiter_)) return Refuse(*problem);
+    const int records = static_cast<int>(lines.size()) - 1;
     for (std::size_t i = 1; i < lines.size(); ++i) {
-        if (Cancelled && Cancelled()) break;
+        if ((i - 1) % kBatchRecords == 0) {
+            if (!WriteBatch()) return Outcome::Aborted;
+            if (BetweenBatches && BetweenBatches(counters_.linesRead, records)) break;
+        }
         bool endLoop = false;
-        if (!ImportLine(lines[i], static_cast<int>(i + 1), endLoop)) return Outcome::Aborted;
+        if (!ImportRecord(lines[i], endLoop)) return Outcome::Aborted;
         if (endLoop) break;
     }
-    return Outcome::Done;
+    return WriteBatch() ? Outcome::Done : Outcome::Aborted;
 }
 
 }  // namespace phonebook

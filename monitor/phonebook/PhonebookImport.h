@@ -1,31 +1,23 @@
 #pragma once
 // The phonebook's import of a delimited text file: a header row of column
-// names, then one record a line, each column taken by its own rule and
-// added as a new record, with an optional duplicate-number check that
-// skips a record whose number a contact already has (merging its first
-// name into that contact's notes), the reject counters and their summary.
+// names, then one record a line (a quoted field may run over line breaks),
+// each column taken by its own rule and added as a new record, with an
+// optional duplicate-number check that skips a record whose number a
+// contact already has (merging its first name into that contact's notes),
+// the reject counters and their summary. Records go into the phonebook in
+// batches, each one write.
 #include "monitor/phonebook/Database.h"
+#include "monitor/phonebook/PhonebookImportHeader.h"
+#include "monitor/phonebook/PhonebookImportLines.h"
 #include "platform/MessageBoxes.h"
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace phonebook {
-
-// The accepted column names: a header name is accepted when this text
-// contains it anywhere (a part of a name, NAME, is accepted and ignored).
-inline constexpr const char* kImportHeaderNames =
-    "FULLNAME,FIRST,LAST,COMPANY,PRIMARYID,ADDRESS,CITY,STATE,POSTALCODE,ZIP,COUNTRY,PHONE1,PHONE2,PHONE3,PHONE4,"
-    "PHONEICON,EMAIL,URL,NUMCALLS,LASTCALL,PREVCALL,BLOCKPAGE,WAVEFILE,NOTES,SPARE1,SPARE2";
-
-// The fields of one line split at the delimiter, a field that starts with
-// the quote character running to the next one (a doubled quote is no
-// escape); a delimiter at the very end gives one more, empty, field; an
-// empty line one empty field. A line longer than 32,767 characters shows
-// the long error box and gives one empty field.
-std::vector<std::string> ParseCSVLine(std::string_view line, char delimiter, char quote = '"');
 
 // "Smith, John", "Acme - Sales", "John Johnson", "24Seven" split into first
 // and last name (apostrophes removed, a leading digit of the last name "Z").
@@ -35,7 +27,7 @@ struct FullNameParts {
 FullNameParts SplitFullName(std::string value);
 
 struct ImportCounters {
-    int linesRead = 0;
+    int linesRead = 0;  // the records read after the header row
     int imported = 0;
     int badFieldCount = 0;
     int missingName = 0;
@@ -49,6 +41,14 @@ struct ImportCounters {
 // The summary box's text.
 std::string ImportSummaryText(const ImportCounters& counters);
 
+// The longest path of an import file, in characters.
+inline constexpr std::size_t kLongestImportPath = 256;
+// The characters of a path (the file system's UTF-8 bytes, each byte a
+// character of a path that is no UTF-8).
+std::size_t PathCharacters(std::string_view path);
+// The box's text for a chosen file whose path is longer.
+std::string ImportPathTooLongText(const std::string& path);
+
 // Adds the first name to the notes of the record when its First differs;
 // a blank first name is not merged.
 void MergeFirstName(Database& db, const std::string& first, RecordNo record);
@@ -57,38 +57,60 @@ class PhonebookImport {
 public:
     enum class Outcome { Done, InvalidHeader, Aborted, Empty };
 
+    // The records read between two calls of BetweenBatches go into the
+    // phonebook together, in one write.
+    static constexpr int kBatchRecords = 128;
+
     PhonebookImport(Database& db, char delimiter, bool checkDuplicates);
 
-    // Tested before each record; true ends the loop (the Cancel button).
-    std::function<bool()> Cancelled;
+    // Asked before the first record and after every kBatchRecords records,
+    // once the records read so far are in the phonebook (so whatever runs
+    // meanwhile finds them), with how many of the file's records were
+    // read: it shows the progress and lets clicks through. True ends the
+    // loop (the Cancel button).
+    std::function<bool(int read, int records)> BetweenBatches;
 
     // Imports the file's bytes (header and records), showing the boxes of
     // the header check, the field count and errors; Done also after a
-    // Cancel. UTF-8 (with or without a byte-order mark) is converted to
-    // the phonebook's Windows-1252 text field by field, anything else
-    // taken as it is.
+    // Cancel. Each record is read as UTF-8 when it is valid UTF-8 (a
+    // byte-order mark is skipped) and converted to the phonebook's
+    // Windows-1252 text, else taken as the Windows-1252 text it is.
     Outcome Run(std::string_view bytes);
     const ImportCounters& Counters() const { return counters_; }
 
 private:
     struct Record;
-    bool HeaderValid(const std::vector<std::string>& names) const;
-    // false ends the import (Abort in an error box, Cancel in the field
-    // count box).
-    bool ImportLine(std::string_view line, int lineNumber, bool& endLoop);
-    // A value of the file as the phonebook's text; lost tells whether it
-    // lost letters.
-    std::string SystemText(std::string_view value, bool& lost) const;
+    // false ends the import (Abort in an error box); endLoop: Cancel in the
+    // field count box.
+    bool ImportRecord(const ImportLine& line, bool& endLoop);
+    // The field count box of a record with more fields than the header
+    // has names; false: Abort (of the write before it).
+    bool TooManyFields(const ImportLine& line, bool utf8, std::size_t fields, bool& endLoop);
+    // Runs one step of the record; an error asks what to do. False: Abort.
+    bool Step(Record& record, const std::function<void()>& action);
+    // Whether a number of the record (its values by header name) is one a
+    // record still waiting for its batch's write holds.
+    bool NumberInBatch(const std::vector<std::string>& values) const;
     void TakeField(const std::string& name, const std::string& value, Record& record);
-    bool AddRecord(const Record& record);
-    platform::Answer ErrorBox(int number, const std::string& description, int lineNumber, const Record& record) const;
+    void Queue(const Record& record);
+    // Writes the waiting records; false: Abort in its error box.
+    bool WriteBatch();
+    platform::Answer ErrorBox(int number, const std::string& description, int lineNumber, const std::string& first,
+                              const std::string& last) const;
+    // The "Invalid Header" box.
+    static Outcome Refuse(const std::string& text);
 
     Database& db_;
     char delimiter_;
     bool checkDuplicates_;
-    bool utf8_ = false;
     std::vector<std::string> header_;
     ImportCounters counters_;
+    // Records read and not yet written, with their numbers and the names
+    // that lost letters, which the summary tells once they are written.
+    std::vector<Database::FieldValues> batch_;
+    std::unordered_set<std::string> batchNumbers_;
+    std::vector<std::string> batchNamesLost_;
+    int batchLine_ = 0;  // where the batch's first record starts
 };
 
 }  // namespace phonebook

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -90,7 +91,12 @@ bool Phonebook::ShowImportDialog(char delimiter) {
     if (!seams_.OpenFileDialog) return false;
     const char* filter = delimiter == ',' ? "Comma Delimited Files (*.csv *.CSV)" : "Tab Delimited Files (*.txt *.TXT)";
     const auto chosen = seams_.OpenFileDialog(this, "Import Phonebook Records", DataFolders::DataPath(), filter);
-    if (!chosen || chosen->empty() || chosen->size() > 256) return false;
+    if (!chosen || chosen->empty()) return false;
+    if (phonebook::PathCharacters(*chosen) > phonebook::kLongestImportPath) {
+        platform::ShowBox(phonebook::ImportPathTooLongText(*chosen), platform::Buttons::OK,
+                          platform::Icon::Exclamation, "Import Phonebook Records");
+        return false;
+    }
     importFile_ = *chosen;
     return true;
 }
@@ -121,8 +127,12 @@ void Phonebook::Import(char delimiter) {
         return;
     }
     phonebook::PhonebookImport import(Db(), delimiter, answer == platform::Answer::Yes);
-    // Clicks reach the window between two records, so Cancel is seen.
-    import.Cancelled = [this] {
+    // Between two batches of records the window shows how far the import
+    // has come and clicks reach it, so Cancel is seen.
+    import.BetweenBatches = [this](int read, int records) {
+        lClock->setText(QString::number(read) + " of " + QString::number(records));
+        // Its room now, so the text is drawn whole the first time.
+        if (QLayout* row = lClock->parentWidget()->layout()) row->activate();
         platform::PumpPendingMessages();
         return CancelImport;
     };

@@ -49,12 +49,11 @@ void Phonebook::FillList() {
             if (db.RecordCount() > 0) {
                 List1->setEnabled(false);
                 List1->setUpdatesEnabled(false);
-                for (db.MoveFirst(); !db.Eof(); db.MoveNext()) {
-                    if (db.Deleted()) continue;
-                    std::string text = db.Field("Last") + ", " + db.Field("First");
+                db.ForEachLiveRecord({"Last", "First"}, [&](RecordNo record, std::vector<std::string>& names) {
+                    std::string text = names[0] + ", " + names[1];
                     std::string key = phonebook::NameSortKey(text);
-                    entries.push_back({std::move(text), std::move(key), db.CurrentRecord()});
-                }
+                    entries.push_back({std::move(text), std::move(key), record});
+                });
             }
             std::sort(entries.begin(), entries.end(), Before);
             for (const Entry& entry : entries) {

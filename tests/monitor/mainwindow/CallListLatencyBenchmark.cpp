@@ -29,6 +29,7 @@
 #include "monitor/mainwindow/fMain.h"
 #include "platform/InterfaceFont.h"
 #include "tests/monitor/phonebook/LargePhonebook.h"
+#include "tests/support/BenchmarkTree.h"
 
 #include <QApplication>
 #include <QDir>
@@ -401,14 +402,8 @@ BENCHMARK(BM_BulkAppend)->Arg(1000000)->Iterations(1)->UseRealTime()->Unit(bench
 }  // namespace
 
 int main(int argc, char** argv) {
-    char root[] = "/tmp/qv-latency-XXXXXX";
-    if (::mkdtemp(root) == nullptr) return 1;
-    const std::string base = root;
-    ::setenv("QUORVANE_COMMON_APPDATA", (base + "/common").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (base + "/data").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", base.c_str(), 1);
-    ::setenv("QUORVANE_MSGBOX_LOG", (base + "/boxes.log").c_str(), 1);
+    const std::string base = qvbench::UsePrivateTree("qv-latency");
+    if (base.empty()) return 1;
     // Drawn on a real X server unless told otherwise.
     ::setenv("QT_QPA_PLATFORM", "xcb", 0);
     QApplication app(argc, argv);

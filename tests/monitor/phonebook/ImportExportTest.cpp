@@ -11,6 +11,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace phonebook {
 namespace {
 
@@ -29,7 +31,9 @@ TEST(ParseCSVLineTest, FieldsAsTheImportSplitsThem) {
         {"", {""}},
         {"\"x\"y,z", {"x", "z"}},
         {"  \"quoted\" , next", {"quoted", " next"}},
-        {"\"he said \"\"hi\"\"\",x", {"he said ", "x"}},  // a doubled quote is no escape
+        {"\"he said \"\"hi\"\"\",x", {"he said \"hi\"", "x"}},  // two quotes in a quoted field are one
+        {"\"\",\"\"\"\"", {"", "\""}},
+        {"\"two\nlines\",\"and\r\nthree\rhere\"", {"two\r\nlines", "and\r\nthree\r\nhere"}},
         {"\"open", {"open"}},
         {"\"", {""}},
         {" keep , blanks ", {" keep ", " blanks "}},
@@ -225,12 +229,89 @@ TEST_F(ImportExportTest, HeaderNamesAreCheckedAgainstTheAcceptedList) {
     EXPECT_EQ(Import("FIRST,ZIP CODE,PHONE1\r\nA,1,5551231235\r\n"), PhonebookImport::Outcome::InvalidHeader);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].title, "Invalid Header");
+    const std::string names = "\r\nThe names this import reads are:\r\n"
+                              "FULLNAME, FIRST, LAST, COMPANY, PRIMARYID, ADDRESS, CITY,\r\n"
+                              "STATE, POSTALCODE, ZIP, COUNTRY, PHONE1, PHONE2, PHONE3,\r\n"
+                              "PHONE4, PHONEICON, EMAIL, URL, NUMCALLS, LASTCALL, PREVCALL,\r\n"
+                              "BLOCKPAGE, WAVEFILE, NOTES, SPARE1, SPARE2\r\n"
+                              "Rename each column to one of them (for example \"First Name\" to FIRST,\r\n"
+                              "\"Mobile Phone\" to PHONE2), or empty a column's name to leave it out.\r\n";
     EXPECT_EQ(boxes.shown()[0].text, "Invalid item in header row.\r\n\r\n\"ZIP CODE\" is not valid.\r\n"
-                                     "Spaces not allowed in field names.\r\n\r\nFix headers and restart import.\r\n");
+                                     "Spaces not allowed in field names.\r\n\r\nFix headers and restart import.\r\n" +
+                                         names);
     EXPECT_EQ(Import("FIRST,TELEPHONE\r\n"), PhonebookImport::Outcome::InvalidHeader);
     EXPECT_EQ(boxes.shown()[1].text, "Invalid item in header row.\r\n\r\n\"TELEPHONE\" is not valid.\r\n\r\n"
-                                     "Fix headers and restart import.\r\n");
+                                     "Fix headers and restart import.\r\n" +
+                                         names);
     EXPECT_EQ(db.RecordCount(), 1);
+}
+
+TEST_F(ImportExportTest, ASpreadsheetsQuotedFieldsKeepTheirLineBreaksCommasAndQuotes) {
+    struct Row {
+        const char* file;
+        char delimiter;
+        int records;
+    };
+    // As a spreadsheet saves them: CSV UTF-8, and Text (Tab delimited) in
+    // Windows-1252; a cell's line breaks are LF (one CR LF), its quotes doubled.
+    for (const Row& row : {Row{"phonebook/import/spreadsheet.csv", ',', 6}, Row{"phonebook/import/spreadsheet.txt", '\t', 5}}) {
+        SCOPED_TRACE(row.file);
+        db.Close();
+        std::filesystem::remove(path);
+        ASSERT_TRUE(DBmodule::CreatePhonebook(db, path));
+        db.Open(path);
+        Import(qvtest::DataFile(row.file), row.delimiter);
+        ExpectCounters(row.records, row.records, 0, 0, 0, 0);
+        EXPECT_EQ(Field(1, "Address"), "1 Long Road\r\nBlock B, Floor 2");
+        EXPECT_EQ(Field(1, "City"), "Leeds");
+        EXPECT_EQ(Field(2, "Address"), "Unit 4\r\nThe Maltings\r\nMill Lane");
+        EXPECT_EQ(Field(2, "Notes"), "Said \"call me back\", twice");
+        EXPECT_EQ(Field(3, "First"), "Jos\xE9");
+        EXPECT_EQ(Field(4, "Company"), "Able \"Ltd\"");
+        EXPECT_EQ(Field(4, "Address"), "Flat 2\r\n3 High St");
+        EXPECT_EQ(Field(4, "Notes"), "Two lines\r\nof notes");
+        EXPECT_EQ(Field(5, "Phone1"), "5551230005");
+    }
+    // Records, not lines, are numbered.
+    Import(qvtest::DataFile("phonebook/import/spreadsheet.csv"));
+    EXPECT_THAT(counters.namesLost, ElementsAre("Record #6: Li Wei"));
+}
+
+TEST_F(ImportExportTest, AFileOfOneLineRecordsReadsAsItAlwaysDid) {
+    // A quote that never closes, or closes before more text, keeps to its
+    // own line; the line after is a record of its own.
+    Import("LAST,PHONE1,NOTES\r\n"
+           "One,5550000001,\"open note\r\n"
+           "Two,5550000002,\"quoted\"then more\r\n"
+           "Three,5550000003,\"runs on\r\n"
+           "Four,\"5550000004\",x\r\n");
+    ExpectCounters(4, 4, 0, 0, 0, 0);
+    EXPECT_EQ(Field(1, "Notes"), "open note");
+    EXPECT_EQ(Field(2, "Notes"), "quoted");
+    EXPECT_EQ(Field(3, "Notes"), "runs on");
+    EXPECT_EQ(Field(4, "Phone1"), "5550000004");
+    // A record with too many fields is still told by its place among the
+    // records, whatever lines came before.
+    boxes.Queue(platform::Answer::OK);
+    Import("LAST,PHONE1,ADDRESS\r\nFive,5550000005,\"a\nb\"\r\nSix,5550000006,c,d\r\n");
+    ExpectCounters(2, 1, 1, 0, 0, 0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].title, "Invalid Field Count - Record #2 Skipped");
+}
+
+TEST_F(ImportExportTest, EachRecordIsReadInTheEncodingItIsWrittenIn) {
+    // UTF-8 without a byte-order mark, one city typed in Windows-1252.
+    Import("FIRST,LAST,CITY,PHONE1\r\n"
+           "Jos\xC3\xA9,Garc\xC3\xAD" "a,Sevilla,5550000001\r\n"
+           "Anne,Dubois,Orl\xE9" "ans,5550000002\r\n"
+           "J\xC3\xBCrgen,Schmidt,K\xC3\xB6ln,5550000003\r\n");
+    ExpectCounters(3, 3, 0, 0, 0, 0);
+    EXPECT_EQ(Field(1, "First"), "Jos\xE9");
+    EXPECT_EQ(Field(1, "Last"), "Garc\xED" "a");
+    EXPECT_EQ(Field(2, "City"), "Orl\xE9" "ans");
+    EXPECT_EQ(Field(3, "First"), "J\xFCrgen");
+    EXPECT_EQ(Field(3, "City"), "K\xF6ln");
+    EXPECT_TRUE(counters.namesLost.empty());
 }
 
 TEST_F(ImportExportTest, CancelInTheFieldCountBoxEndsTheImportAndAbortInAnErrorEndsItWithoutSummary) {

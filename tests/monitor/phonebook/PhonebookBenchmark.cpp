@@ -1,8 +1,11 @@
-// Opening a large phonebook and looking callers up by number.
+// Opening a large phonebook, looking callers up by number, and importing
+// an office's address list beside a plain program that writes the same
+// records.
 #include "monitor/phonebook/DBmodule.h"
 #include "monitor/phonebook/Database.h"
 #include "monitor/phonebook/DbFile.h"
 #include "monitor/phonebook/DbFileLayout.h"
+#include "monitor/phonebook/PhonebookImport.h"
 #include "monitor/phonebook/PhonebookRecord.h"
 
 #include "tests/monitor/phonebook/LargePhonebook.h"
@@ -11,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -112,6 +116,46 @@ void BM_FirstLookupAfterForeignWrite(benchmark::State& state) {
     state.counters["rebuilds"] = static_cast<double>(db.IndexRebuilds());
 }
 BENCHMARK(BM_FirstLookupAfterForeignWrite)->Arg(1)->Arg(23)->Arg(600)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+const std::string& OfficeFile() {
+    static const std::string file = qvbench::OfficeImportFile(kRecords);
+    return file;
+}
+
+// A new, empty phonebook for each import.
+std::string FreshPhonebook(Database& db) {
+    const std::string path = Folder() + "/import.dat";
+    std::filesystem::remove(path);
+    if (!DBmodule::CreatePhonebook(db, path)) throw std::runtime_error("cannot create " + path);
+    db.Open(path);
+    return path;
+}
+
+// File > Import of the office's list into an empty phonebook, without and
+// with the duplicate check, as the window runs it (the window's pause
+// between two batches of records does nothing here).
+void BM_ImportOfficeList(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Database db{PhonebookRecord::NumberFields()};
+        FreshPhonebook(db);
+        state.ResumeTiming();
+        PhonebookImport import(db, ',', state.range(0) != 0);
+        import.Run(OfficeFile());
+        if (import.Counters().imported != kRecords) state.SkipWithError("records were not imported");
+    }
+    state.counters["records"] = kRecords;
+}
+BENCHMARK(BM_ImportOfficeList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The peer: a plain program writing the same records.
+void BM_PlainProgramWritesTheSameRecords(benchmark::State& state) {
+    for (auto _ : state)
+        if (qvbench::WritePlainRecords(Folder() + "/plain.dat", OfficeFile()) != kRecords)
+            state.SkipWithError("records were not written");
+    state.counters["records"] = kRecords;
+}
+BENCHMARK(BM_PlainProgramWritesTheSameRecords)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

@@ -189,6 +189,88 @@ TEST_F(FileCommandsTest, AFileWithNothingToImportSaysWhyAndOffersHelp) {
     EXPECT_FALSE(window_->cmdCancelImport->isVisible());
 }
 
+TEST_F(FileCommandsTest, ALongImportShowsHowFarItHasCome) {
+    boxes_.Queue(platform::Answer::No);
+    // What the window shows whenever it gets to draw during the import.
+    std::vector<std::string> shown;
+    std::vector<std::string> faults;
+    int tries = 0;
+    std::function<void()> look = [&] {
+        phonebookwindow::Phonebook* pb = phonebookwindow::Phonebook::Current();
+        if (pb && pb->cmdCancelImport->isVisible() && !pb->lClock->text().isEmpty() &&
+            (shown.empty() || shown.back() != pb->lClock->text().toStdString())) {
+            shown.push_back(pb->lClock->text().toStdString());
+            for (const std::string& fault : platform::testing::LayoutFaults(*pb)) faults.push_back(fault);
+        }
+        if (++tries < 1000) QTimer::singleShot(0, look);
+    };
+    QTimer::singleShot(0, look);
+    std::string file = "FIRST,LAST,PHONE1\r\n";
+    for (int i = 0; i < 300; ++i) file += "P" + std::to_string(i) + ",Q,555000" + std::to_string(1000 + i) + "\r\n";
+    ImportFile(file);
+    tries = 1000;
+    QCoreApplication::processEvents();
+    EXPECT_THAT(shown, ::testing::IsSupersetOf({"128 of 300", "256 of 300"}));
+    EXPECT_THAT(faults, IsEmpty());
+    EXPECT_THAT(LastBox().text, HasSubstr("300 records out of 300\r\n"));
+    EXPECT_EQ(window_->lClock->text().toStdString(), "");
+}
+
+TEST_F(FileCommandsTest, ASpreadsheetsExportIsImportedWholeAndItsRecordsAreNumbered) {
+    boxes_.Queue(platform::Answer::No);
+    // Addresses of two and three lines, quotes doubled in a note, a name
+    // beyond the code page as the sixth contact.
+    ImportFile(qvtest::DataFile("phonebook/import/spreadsheet.csv"));
+    EXPECT_EQ(LastBox().title, "Import Phonebook Records");
+    EXPECT_EQ(LastBox().text, std::string(50, '-') + "\r\n6 records out of 6\r\nwere successfully imported\r\n\r\n"
+                              "0 Rejects - Invalid Field Count\r\n0 Rejects - Missing Name    \r\n"
+                              "0 Rejects - Missing Tel#    \r\n0 Duplicate Records were skipped\r\n"
+                              "\r\n1 Names Lost Letters The Phonebook Cannot Hold:\r\n    Record #6: Li Wei\r\n" +
+                              std::string(50, '-'));
+    EXPECT_THAT(List(), ElementsAre("Able, Ann", "Berg, Bo", "Garc\xC3\xAD" "a, Jos\xC3\xA9", "Major, Mary",
+                                    "Tune, Tom", "Wei, Li"));
+}
+
+TEST_F(FileCommandsTest, AFileTheImportCannotReadSaysWhatToDo) {
+    struct Row {
+        std::string bytes;
+        const char* menu;
+        std::vector<std::string> told;
+    };
+    const char* comma = "Import &Comma Delimited (csv)";
+    const char* tab = "Import &Tab Delimited (txt)";
+    const Row rows[] = {
+        // A spreadsheet's "Unicode Text".
+        {qvtest::DataFile("phonebook/import/unicode-text.txt"), tab,
+         {"This file is saved as Unicode text (UTF-16), which the import cannot read.",
+          "save it again as \"CSV UTF-8 (Comma delimited)\""}},
+        {"FIRST;LAST;PHONE1\r\nAnn;Able;5550000001\r\n", comma,
+         {"The names in the header row are separated by semicolons (;), but this import reads names and fields "
+          "separated by commas (,).",
+          "Save the file again with commas between the fields"}},
+        {"FIRST,LAST,PHONE1\r\nAnn,Able,5550000001\r\n", tab,
+         {"separated by commas (,), but this import reads names and fields separated by tabs.",
+          "Import this file with Import Comma Delimited (csv)."}},
+        // A mail program's address book.
+        {"First Name,Last Name,Display Name,Primary Email,Work Phone\r\nAnn,Able,Ann Able,ann@able.example,"
+         "5550000001\r\n",
+         comma,
+         {"\"FIRST NAME\" is not valid.\r\nSpaces not allowed in field names.",
+          "The names this import reads are:\r\nFULLNAME, FIRST, LAST,", "PHONE1, PHONE2, PHONE3,"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.told.front());
+        boxes_.Clear();
+        boxes_.Queue(platform::Answer::No);
+        ImportFile(row.bytes, row.menu);
+        EXPECT_EQ(LastBox().title, "Invalid Header");
+        EXPECT_EQ(LastBox().helpContext, 120);
+        for (const std::string& told : row.told) EXPECT_THAT(LastBox().text, HasSubstr(told));
+        EXPECT_EQ(Db().RecordCount(), 0);
+        CloseWindow();
+    }
+}
+
 TEST_F(FileCommandsTest, TheSummaryNamesTheRecordsWhoseNamesLostLetters) {
     boxes_.Queue(platform::Answer::No);
     // As an address book exports it: UTF-8, Polish, Vietnamese and Greek
@@ -244,6 +326,51 @@ TEST_F(FilesInAnyFolderTest, AFileChosenInTheDialogIsImported) {
         EXPECT_EQ(Db().RecordCount(), number);
         CloseWindow();
     }
+}
+
+TEST_F(FilesInAnyFolderTest, APathIsMeasuredInCharactersAndOneTooLongIsTold) {
+    // Folders named in Cyrillic, two bytes a letter: a path of 155
+    // characters is far more bytes, and is imported.
+    const auto pathOf = [this](std::size_t characters) {
+        std::string path = home_.path();
+        const std::string file = "/M\xC3\xBCller.csv";
+        std::size_t count = path.size() + 11;  // "/Müller.csv"
+        while (count < characters) {
+            const std::size_t letters = std::min<std::size_t>(100, characters - count - 1);
+            path += "/";
+            for (std::size_t i = 0; i < letters; ++i) path += "\xD0\x96";
+            count += letters + 1;
+        }
+        path += file;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        qvtest::WriteFile(path, "FIRST,LAST,PHONE1\r\nAnn,Able,5550000001\r\n");
+        return path;
+    };
+    const std::string fits = pathOf(155);
+    ASSERT_GT(fits.size(), 256u);
+    boxes_.Queue(platform::Answer::No);
+    {
+        platform::testing::FileDialogTyping user(fits);
+        window_ = &Open();
+        window_->Menu.at("Import &Comma Delimited (csv)")->trigger();
+        EXPECT_TRUE(user.answered());
+    }
+    EXPECT_THAT(LastBox().text, HasSubstr("1 records out of 1\r\n"));
+    EXPECT_EQ(Db().RecordCount(), 1);
+
+    const std::string over = pathOf(300);
+    boxes_.Clear();
+    {
+        platform::testing::FileDialogTyping user(over);
+        window_->Menu.at("Import &Comma Delimited (csv)")->trigger();
+        EXPECT_TRUE(user.answered());
+    }
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(LastBox().title, "Import Phonebook Records");
+    EXPECT_EQ(LastBox().icon, platform::Icon::Exclamation);
+    EXPECT_THAT(LastBox().text, HasSubstr("The path of the chosen file is 300 characters long; the import reads files\r\n"
+                                          "whose path has at most 256 characters:"));
+    EXPECT_EQ(Db().RecordCount(), 1);
 }
 
 TEST_F(FileCommandsTest, TheExportWritesExportCsvAndTellsTheCount) {
