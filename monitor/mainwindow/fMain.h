@@ -428,6 +428,9 @@ private:
     // What the driver copies from the window's switches when it is made.
     void PassDriverSwitches(UnitDriver& driver) const;
     void EraseAtExit();
+    // The reverse-lookup page of the digits in the browser; a failure to
+    // open it asks Abort, Retry or Ignore.
+    void OpenReverseLookup(const std::string& host, const std::string& digits);
     bool WindowKey(int key, Qt::KeyboardModifiers modifiers);
     void SetLinePanels(int lineCount);
     void FitLinePanels();
