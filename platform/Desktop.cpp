@@ -1,5 +1,7 @@
 #include "platform/Desktop.h"
 
+#include "platform/DesktopOpener.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
@@ -27,10 +29,10 @@ bool IsOpenableUrl(const std::string& url) {
     return (scheme == "http" || scheme == "https") && !parsed.host().isEmpty();
 }
 
-bool OpenUrl(const std::string& url) {
+bool OpenUrl(const std::string& url, OpenFailed failed) {
     if (!IsOpenableUrl(url)) return false;
     if (installedOpener()) return installedOpener()(url);
-    return QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(url), QUrl::StrictMode));
+    return StartDesktopOpener(QUrl::fromEncoded(QByteArray::fromStdString(url), QUrl::StrictMode), std::move(failed));
 }
 
 void SetUrlOpener(UrlOpener opener) { installedOpener() = std::move(opener); }

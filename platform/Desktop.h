@@ -8,9 +8,16 @@
 
 namespace platform {
 
+// What runs when the desktop could not open an address it was handed (no
+// browser or mail program): on the window thread, once the desktop's
+// opener has ended and said so.
+using OpenFailed = std::function<void()>;
+
 // url: an absolute, percent-encoded address. False when its scheme is not
-// one of the three or the desktop could not open it.
-bool OpenUrl(const std::string& url);
+// one of the three or no opener could start. True when it was handed to
+// the desktop; failed (when given) runs later if the desktop could not
+// open it after all.
+bool OpenUrl(const std::string& url, OpenFailed failed = {});
 // The schemes OpenUrl accepts, compared without regard to case.
 bool IsOpenableUrl(const std::string& url);
 

@@ -1,10 +1,10 @@
 #include "platform/Help.h"
 
 #include "platform/AnsiText.h"
+#include "platform/DesktopOpener.h"
 #include "platform/Folders.h"
 #include "platform/MessageBoxes.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 
 namespace platform {
@@ -17,15 +17,18 @@ HelpOpener& installedOpener() {
 
 std::string HelpFolder() { return folders::ProgramFolder() + "/help/"; }
 
+// A desktop without a program to open pages says nothing itself: the user
+// learns which page did not open.
+void NotOpened(const QString& page) {
+    ShowBox("The help page could not be opened:\r\n" + ToAnsi(page), Buttons::OK, Icon::Exclamation, "Help");
+}
+
 bool Open(const std::string& path) {
     if (!folders::FileExists(path)) return false;
     const QString page = QString::fromLocal8Bit(path.c_str());
-    const bool opened =
-        installedOpener() ? installedOpener()(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(page));
-    // A desktop without a program to open pages (xdg-utils) says nothing
-    // itself: the user learns which page did not open.
-    if (!opened)
-        ShowBox("The help page could not be opened:\r\n" + ToAnsi(page), Buttons::OK, Icon::Exclamation, "Help");
+    const bool opened = installedOpener() ? installedOpener()(path)
+                                          : StartDesktopOpener(QUrl::fromLocalFile(page), [page] { NotOpened(page); });
+    if (!opened) NotOpened(page);
     return opened;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Help pages: local HTML pages beside the program, opened through the
 // desktop. A missing page shows nothing; a page the desktop cannot open
-// (no program to open pages) is named in a box.
+// (no program to open pages) is named in a box, as soon as the desktop's
+// opener says so.
 #include <functional>
 #include <string>
 
@@ -9,7 +10,8 @@ namespace platform {
 
 // Opens the page of a context number: <program folder>/help/<context>.html.
 // Every number is a context of its own, 0 included (0.html). True when the
-// page exists and was handed to the desktop.
+// page exists and was handed to the desktop (the box comes later when the
+// desktop could not open it after all).
 bool OpenHelpPage(int context);
 // The page a context number opens.
 std::string HelpPagePath(int context);

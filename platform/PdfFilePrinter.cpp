@@ -32,14 +32,6 @@ std::string PaperName() {
     return "letter";
 }
 
-// A job title as a file name: no folder separators.
-std::string FileNameOf(const std::string& title) {
-    std::string name;
-    for (const char c : title) name.push_back(c == '/' ? '-' : c);
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    return (name.empty() ? std::string("Report") : name) + ".pdf";
-}
-
 }  // namespace
 
 PdfFilePrinter::PdfFilePrinter() : PdfJobPrinter(kPdfFilePrinter) {}
@@ -66,7 +58,7 @@ std::optional<PdfJobPrinter::JobTarget> PdfFilePrinter::JobFile(const std::strin
     request.title = kDialogTitle;
     request.filters = {{"PDF Files (*.pdf)", "*.pdf"}, {"All Files (*.*)", "*"}};
     request.initialFolder = folder_;
-    request.fileName = FileNameOf(title);
+    request.fileName = FileNameForTitle(title, ".pdf");
     request.defaultExtension = ".pdf";
     for (;;) {
         const std::optional<std::string> chosen = fileDialogs().AskSaveFileName(request);

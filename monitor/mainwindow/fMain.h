@@ -440,6 +440,9 @@ private:
     // window's switches.
     void SetUpDriver(devices::UnitDriver& driver);
     void EraseAtExit();
+    // The reverse-lookup page of the digits in the browser; a failure to
+    // open it asks Abort, Retry or Ignore.
+    void OpenReverseLookup(const std::string& host, const std::string& digits);
     bool WindowKey(int key, Qt::KeyboardModifiers modifiers);
     void SetLinePanels(int lineCount);
     void FitLinePanels();

@@ -19,6 +19,7 @@
 #include "platform/MessageBoxes.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <algorithm>
 #include <cctype>
@@ -125,14 +126,21 @@ void fMain::mWhitepages_Click() {
     if (IsWithheld(number)) return;
     const std::string digits = LIB::DigitsOnly(number);
     if (digits.empty()) return;
-    const std::string host = Settings->Read(keys::ReverseLookupHost);
-    for (;;) {
-        const auto url = ReverseLookupUrl(host, digits);
-        if (url && platform::OpenUrl(*url)) return;
-        const std::string description = url ? "The web browser could not open " + *url
-                                            : "The reverse lookup host is not a host name: " + host;
-        if (!RetryAfterLookupError(description)) return;
-    }
+    OpenReverseLookup(Settings->Read(keys::ReverseLookupHost), digits);
+}
+
+void fMain::OpenReverseLookup(const std::string& host, const std::string& digits) {
+    const auto url = ReverseLookupUrl(host, digits);
+    // The desktop's opener tells later when no browser took the address.
+    const QPointer<fMain> window(this);
+    const auto notOpened = [window, host, digits, url] {
+        if (window && RetryAfterLookupError("The web browser could not open " + *url))
+            window->OpenReverseLookup(host, digits);
+    };
+    if (url && platform::OpenUrl(*url, notOpened)) return;
+    const std::string description =
+        url ? "The web browser could not open " + *url : "The reverse lookup host is not a host name: " + host;
+    if (RetryAfterLookupError(description)) OpenReverseLookup(host, digits);
 }
 
 void fMain::mMemo_Click() {

@@ -34,6 +34,7 @@ bool ShowSaveDialog(QWidget* owner, const std::string& title, const std::string&
     request.title = title;
     request.filters = Filters(filter);
     request.initialFolder = initialFolder;
+    request.fileName = fileName;
     request.defaultExtension = defaultExtension;
     const std::optional<std::string> chosen = platform::fileDialogs().AskSaveFileName(request);
     fileName = chosen ? platform::WithDefaultExtension(*chosen, defaultExtension) : std::string();

@@ -11,9 +11,10 @@ namespace CommonDlg {
 
 inline constexpr std::int32_t kHideReadOnly = 4;
 
-// True when the user confirmed a name, which goes into fileName (with the
-// default extension added to a name given without one); false after
-// Cancel, with fileName empty.
+// fileName holds the name the dialog proposes (as the classic dialog's
+// buffer does; empty for none). True when the user confirmed a name, which
+// goes into fileName (with the default extension added to a name given
+// without one); false after Cancel, with fileName empty.
 bool ShowSaveDialog(QWidget* owner, const std::string& title, const std::string& filter,
                     const std::string& initialFolder, const std::string& defaultExtension,
                     std::int32_t flags, std::string& fileName);

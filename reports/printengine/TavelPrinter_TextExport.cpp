@@ -29,6 +29,8 @@ std::string TextFilter() { return std::string(kTextFilter, sizeof kTextFilter - 
 bool TavelPrinter::SaveReport(const std::string& destFileName) {
     std::string destination = destFileName;
     if (printfile::TrimBoth(destination).empty()) {
+        // The report's title, as Print to PDF proposes it.
+        destination = platform::FileNameForTitle(title_, ".txt");
         for (;;) {
             if (!CommonDlg::ShowSaveDialog(QApplication::activeWindow(), kSaveTitle, TextFilter(), "",
                                            ".txt", CommonDlg::kHideReadOnly, destination))

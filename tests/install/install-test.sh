@@ -9,7 +9,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-prefix="$work/prefix"
+# A prefix with a blank and a quote, as a path may hold.
+prefix="$work/pre fix's"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 programs="$prefix/lib/quorvane-verasco"
 for program in QuorvaneDrolm Reports Wizard; do
@@ -19,7 +20,12 @@ done
 for entry in quorvane-drolm:QuorvaneDrolm quorvane-reports:Reports quorvane-wizard:Wizard; do
   name="${entry%%:*}"
   program="${entry##*:}"
-  [ "$(readlink -f "$prefix/bin/$name")" = "$(readlink -f "$programs/$program")" ] || fail "launcher $name"
+  if [ "$program" = Reports ]; then
+    # A script of its own that starts the own edition (see below).
+    [ -x "$prefix/bin/$name" ] && [ ! -L "$prefix/bin/$name" ] || fail "launcher $name is no script"
+  else
+    [ "$(readlink -f "$prefix/bin/$name")" = "$(readlink -f "$programs/$program")" ] || fail "launcher $name"
+  fi
   desktop="$prefix/share/applications/$name.desktop"
   [ -f "$desktop" ] || fail "$desktop missing"
   # The reports entry starts our own edition, which reads the monitor's paths.
@@ -33,24 +39,37 @@ if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix"/share/applications/*.desktop || fail "desktop entries do not validate"
 fi
 
-# The reports entry's Exec line run as the desktop runs it, by a user whose
-# monitor never stored its paths: a box says where to open Reports from.
+# Runs a command line as a user whose monitor never stored its paths: the
+# own edition says in a box where to open Reports from (the other firm's
+# edition says nothing and finds no call log). Usage: starts_own_edition
+# NAME COMMAND [ARGUMENT...]
+starts_own_edition() {
+  local name="$1"
+  shift
+  mkdir -m 0700 "$work/run-$name" "$work/config-$name"
+  local boxes="$work/boxes-$name.log"
+  XDG_RUNTIME_DIR="$work/run-$name" XDG_CONFIG_HOME="$work/config-$name" QT_QPA_PLATFORM=offscreen \
+    QUORVANE_MSGBOX_LOG="$boxes" "$@" &
+  local reports=$!
+  # Up to 30 s: a program built with the sanitizers starts slowly on a
+  # busy machine.
+  for _ in $(seq 300); do
+    [ -s "$boxes" ] && break
+    kill -0 "$reports" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$reports" 2>/dev/null || true
+  wait "$reports" 2>/dev/null || true
+  grep -q $'^Quorvane Verasco\tOK\tInformation\tReports does not know where the call log is yet' "$boxes" ||
+    fail "$name did not start the own edition: $(cat "$boxes" 2>/dev/null)"
+}
+
+# The reports entry's Exec line run as the desktop runs it, and the
+# terminal command with no argument.
 exec_line="$(sed -n 's/^Exec=//p' "$prefix/share/applications/quorvane-reports.desktop")"
 eval "set -- $exec_line"
-mkdir -m 0700 "$work/run" "$work/config"
-boxes="$work/boxes.log"
-XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen \
-  QUORVANE_MSGBOX_LOG="$boxes" "$@" &
-reports=$!
-for _ in $(seq 100); do
-  [ -s "$boxes" ] && break
-  kill -0 "$reports" 2>/dev/null || break
-  sleep 0.1
-done
-kill "$reports" 2>/dev/null || true
-wait "$reports" 2>/dev/null || true
-grep -q $'^Quorvane Verasco\tOK\tInformation\tReports does not know where the call log is yet' "$boxes" ||
-  fail "the reports entry did not start the own edition: $(cat "$boxes" 2>/dev/null)"
+starts_own_edition entry "$@"
+starts_own_edition command "$prefix/bin/quorvane-reports"
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "install step: programs and entries installed; the data-folder script needs root, not run"

@@ -9,6 +9,7 @@
 #include "monitor/phonebook/contacts/window/ContactsSeams.h"
 #include "monitor/phonebook/window/ScreenPop.h"
 #include "platform/AnsiText.h"
+#include "platform/ButtonKeys.h"
 #include "platform/MessageBoxes.h"
 
 #include <QEvent>
@@ -71,7 +72,7 @@ MemoForm::MemoForm(mainwindow::fMain& main) : QDialog(&main, Qt::Dialog | Qt::To
     Command2->setObjectName("Command2");
     Command1 = new QPushButton("Cancel", this);
     Command1->setObjectName("Command1");
-    Command1->setShortcut(Qt::Key_Escape);
+    platform::PressOnEscape(Command1);
     cSave = new QPushButton("Save", this);
     cSave->setObjectName("cSave");
     for (QPushButton* b : {Command2, Command1, cSave}) {

@@ -7,6 +7,7 @@
 #include "monitor/phonebook/TextMatch.h"
 #include "monitor/phonebook/window/Phonebook.h"
 #include "platform/AnsiText.h"
+#include "platform/ButtonKeys.h"
 #include "platform/MessageBoxes.h"
 
 #include <QApplication>
@@ -37,6 +38,8 @@ Search::Search(phonebookwindow::Phonebook& phonebook)
     setWindowTitle("Search");
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
+    // Alt+S is this window's "&Search", not the phonebook's menu.
+    platform::ButtonLettersBeforeMenus(this);
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel("Search Phrase:", this);
     Text1 = new QLineEdit(this);
@@ -53,7 +56,7 @@ Search::Search(phonebookwindow::Phonebook& phonebook)
     cCancel->setObjectName("cCancel");
     cExit = new QPushButton("C&lose", this);
     cExit->setObjectName("cExit");
-    cExit->setShortcut(Qt::Key_Escape);
+    platform::PressOnEscape(cExit);
     cSearch->setDefault(true);
     for (QPushButton* b : {cClear, cCancel, cExit}) b->setAutoDefault(false);
     buttons->addWidget(cSearch, 0, 0);

@@ -6,6 +6,7 @@
 #include "monitor/phonebook/PhonebookRecord.h"
 #include "monitor/phonebook/window/PhonebookPictures.h"
 #include "platform/AnsiText.h"
+#include "platform/ButtonKeys.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -94,6 +95,9 @@ void Phonebook::BuildControls() {
     grid->addWidget(BuildButtons(), 1, 0, 1, 2);
     setCentralWidget(body);
     BuildMenus();
+    // "&Save" and the "&Search" menu share S: Alt+S saves while there is
+    // something to save, and opens the search otherwise.
+    platform::ButtonLettersBeforeMenus(this);
     ConnectEdits();
 }
 
@@ -227,7 +231,7 @@ QWidget* Phonebook::BuildButtons() {
     cDelete = Button(row, "cDelete", "&Delete");
     cPrint = Button(row, "cPrint", "&Print");
     cExit = Button(row, "cExit", "&Exit");
-    cExit->setShortcut(Qt::Key_Escape);
+    platform::PressOnEscape(cExit);
     for (QPushButton* b : {cNew, cUpdate, cDelete, cPrint, cExit}) {
         b->setMinimumWidth(b->fontMetrics().horizontalAdvance("Add New") + 30);
         layout->addWidget(b);

@@ -8,10 +8,9 @@
 #include "monitor/phonebook/DBmodule.h"
 #include "monitor/phonebook/DbError.h"
 #include "platform/AnsiText.h"
+#include "platform/FileDialogs.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QFileDialog>
 
 namespace phonebookwindow {
 namespace {
@@ -82,12 +81,7 @@ PhonebookSeams DefaultPhonebookSeams() {
     };
     seams.OpenFileDialog = [](QWidget* owner, const std::string& title, const std::string& folder,
                               const std::string& filter) -> std::optional<std::string> {
-        const QString chosen = QFileDialog::getOpenFileName(owner, platform::FromAnsi(title),
-                                                            QFile::decodeName(folder.c_str()),
-                                                            platform::FromAnsi(filter));
-        if (chosen.isEmpty()) return std::nullopt;
-        // The path is opened, not shown: it keeps the file system's bytes.
-        return QFile::encodeName(chosen).toStdString();
+        return platform::AskOpenFileName(owner, title, folder, filter);
     };
     seams.StartReports = [](const std::string& argument, const std::string& callLogPath) {
         mainwindow::StartReports(argument, callLogPath);

@@ -144,6 +144,8 @@ TEST_F(TextExportTest, TheSaveDialogAsksForATextFile) {
     ASSERT_EQ(dialogs.requests().size(), 1u);
     const auto& asked = dialogs.requests()[0];
     EXPECT_EQ(asked.title, "Save Report");
+    // The report's title, as Print to PDF proposes it.
+    EXPECT_EQ(asked.fileName, "Calls.txt");
     EXPECT_EQ(asked.defaultExtension, ".txt");
     EXPECT_EQ(asked.filters, (std::vector<std::pair<std::string, std::string>>{
                                  {"Text Files (*.txt)", "*.txt"}, {"All Files (*.*)", "*.*"}}));

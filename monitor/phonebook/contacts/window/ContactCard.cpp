@@ -5,6 +5,7 @@
 #include "common/WinVersion.h"
 #include "monitor/mainwindow/WindowHelpers.h"
 #include "platform/AnsiText.h"
+#include "platform/ButtonKeys.h"
 #include "platform/IniText.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ReplacingFile.h"
@@ -175,7 +176,7 @@ void ContactCard::BuildControls() {
     tZip = Box(this, "tZip");
     tCountry = Box(this, "tCountry");
     tEmail = Box(this, "tEmail");
-    address->addWidget(Caption(this, "S&treet:", tStreet), 0, 0, Qt::AlignTop);
+    address->addWidget(Caption(this, "St&reet:", tStreet), 0, 0, Qt::AlignTop);
     address->addWidget(tStreet, 0, 1, 1, 3);
     address->addWidget(Caption(this, "C&ity:", tCity), 1, 0);
     address->addWidget(tCity, 1, 1);
@@ -183,7 +184,7 @@ void ContactCard::BuildControls() {
     address->addWidget(tState, 1, 3);
     address->addWidget(Caption(this, "&Zip/Postal:", tZip), 2, 0);
     address->addWidget(tZip, 2, 1);
-    address->addWidget(Caption(this, "Co&untry:", tCountry), 2, 2);
+    address->addWidget(Caption(this, "Countr&y:", tCountry), 2, 2);
     address->addWidget(tCountry, 2, 3);
     address->addWidget(Caption(this, "&E-mail:", tEmail), 3, 0);
     address->addWidget(tEmail, 3, 1, 1, 3);
@@ -202,7 +203,7 @@ void ContactCard::BuildControls() {
     cSave->setObjectName("cSave");
     cClose = new QPushButton("&Close", this);
     cClose->setObjectName("cClose");
-    cClose->setShortcut(Qt::Key_Escape);
+    platform::PressOnEscape(cClose);
     for (QPushButton* b : {cSave, cClose}) {
         b->setAutoDefault(false);
         b->setMinimumWidth(b->fontMetrics().horizontalAdvance("Close") + 40);
