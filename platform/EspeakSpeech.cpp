@@ -5,6 +5,7 @@
 #include "platform/Speech.h"
 
 #include "platform/AnsiText.h"
+#include "platform/SharedLibrary.h"
 
 #include <espeak-ng/speak_lib.h>
 
@@ -21,6 +22,21 @@ std::mutex& EngineLock() {
     return lock;
 }
 
+// The engine's library, opened with the first voice list or synthesis:
+// its voice data load then, and the sound libraries it links come with it.
+struct EspeakLibrary {
+    SharedLibrary library{"libespeak-ng.so.1"};
+    QV_LIBRARY_FUNCTION(library, espeak_Initialize);
+    QV_LIBRARY_FUNCTION(library, espeak_ListVoices);
+    QV_LIBRARY_FUNCTION(library, espeak_SetParameter);
+    QV_LIBRARY_FUNCTION(library, espeak_SetSynthCallback);
+    QV_LIBRARY_FUNCTION(library, espeak_SetVoiceByName);
+    QV_LIBRARY_FUNCTION(library, espeak_Synth);
+};
+
+// nullptr when the library is not installed.
+const EspeakLibrary* Espeak() { return LibraryFunctions<EspeakLibrary>(); }
+
 // The samples of the synthesis under way (only touched under the lock).
 std::string* collecting = nullptr;
 
@@ -33,8 +49,10 @@ int Collect(short* wav, int count, espeak_EVENT*) {
 // The sample rate, 0 when the engine cannot start. Called under the lock.
 int StartedEngine() {
     static int rate = [] {
-        const int r = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
-        if (r > 0) espeak_SetSynthCallback(Collect);
+        const EspeakLibrary* espeak = Espeak();
+        if (espeak == nullptr) return 0;
+        const int r = espeak->espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+        if (r > 0) espeak->espeak_SetSynthCallback(Collect);
         return r > 0 ? r : 0;
     }();
     return rate;
@@ -43,7 +61,7 @@ int StartedEngine() {
 std::vector<SpeechVoice> ListVoices() {
     std::vector<SpeechVoice> voices;
     if (StartedEngine() == 0) return voices;
-    const espeak_VOICE** list = espeak_ListVoices(nullptr);
+    const espeak_VOICE** list = Espeak()->espeak_ListVoices(nullptr);
     for (int i = 0; list != nullptr && list[i] != nullptr; ++i) {
         const espeak_VOICE* v = list[i];
         if (v->name == nullptr) continue;
@@ -83,17 +101,19 @@ std::optional<PcmSound> SynthesizeSpeech(const SpeechRequest& request) {
     std::lock_guard<std::mutex> lock(EngineLock());
     const int rate = StartedEngine();
     if (rate == 0) return std::nullopt;
+    const EspeakLibrary& espeak = *Espeak();
     const std::string voice = request.voice.empty() ? kDefaultVoice : request.voice;
-    if (espeak_SetVoiceByName(voice.c_str()) != EE_OK && !request.voice.empty()) return std::nullopt;
-    espeak_SetParameter(espeakRATE, std::clamp(request.wordsPerMinute, espeakRATE_MINIMUM, espeakRATE_MAXIMUM), 0);
-    espeak_SetParameter(espeakVOLUME, std::clamp(request.volume, 0, 200), 0);
+    if (espeak.espeak_SetVoiceByName(voice.c_str()) != EE_OK && !request.voice.empty()) return std::nullopt;
+    const int wordsPerMinute = std::clamp(request.wordsPerMinute, espeakRATE_MINIMUM, espeakRATE_MAXIMUM);
+    espeak.espeak_SetParameter(espeakRATE, wordsPerMinute, 0);
+    espeak.espeak_SetParameter(espeakVOLUME, std::clamp(request.volume, 0, 200), 0);
     PcmSound sound;
     sound.sampleRate = rate;
     collecting = &sound.samples;
     // The system's text is Windows-1252; the engine reads UTF-8.
     const std::string text = FromAnsi(request.text).toStdString();
-    const espeak_ERROR result =
-        espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+    const espeak_ERROR result = espeak.espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
+                                                    espeakCHARS_UTF8, nullptr, nullptr);
     collecting = nullptr;
     if (result != EE_OK) return std::nullopt;
     return sound;

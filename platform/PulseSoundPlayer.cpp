@@ -3,7 +3,8 @@
 // service). Without a server each sound is dropped quietly.
 #include "platform/Sound.h"
 
-#include <pulse/error.h>
+#include "platform/SharedLibrary.h"
+
 #include <pulse/simple.h>
 
 #include <dirent.h>
@@ -16,6 +17,19 @@
 namespace platform {
 namespace {
 
+// The sound server's client library, opened with the first sound or the
+// first question whether one is heard.
+struct PulseLibrary {
+    SharedLibrary library{"libpulse-simple.so.0"};
+    QV_LIBRARY_FUNCTION(library, pa_simple_new);
+    QV_LIBRARY_FUNCTION(library, pa_simple_write);
+    QV_LIBRARY_FUNCTION(library, pa_simple_drain);
+    QV_LIBRARY_FUNCTION(library, pa_simple_free);
+};
+
+// nullptr when the library is not installed: no server can be reached.
+const PulseLibrary* Pulse() { return LibraryFunctions<PulseLibrary>(); }
+
 // The sample form every probe and short sound can use.
 pa_sample_spec ProbeSpec() {
     pa_sample_spec spec{};
@@ -26,12 +40,14 @@ pa_sample_spec ProbeSpec() {
 }
 
 bool SoundServerAnswers() {
+    const PulseLibrary* pulse = Pulse();
+    if (pulse == nullptr) return false;
     const pa_sample_spec spec = ProbeSpec();
     int error = 0;
-    pa_simple* stream = pa_simple_new(nullptr, "Quorvane Verasco", PA_STREAM_PLAYBACK, nullptr, "Sound output check",
-                                      &spec, nullptr, nullptr, &error);
+    pa_simple* stream = pulse->pa_simple_new(nullptr, "Quorvane Verasco", PA_STREAM_PLAYBACK, nullptr,
+                                             "Sound output check", &spec, nullptr, nullptr, &error);
     if (stream == nullptr) return false;
-    pa_simple_free(stream);
+    pulse->pa_simple_free(stream);
     return true;
 }
 
@@ -95,18 +111,19 @@ private:
     }
 
     static void Play(const PcmSound& sound) {
-        if (sound.samples.empty()) return;
+        const PulseLibrary* pulse = Pulse();
+        if (pulse == nullptr || sound.samples.empty()) return;
         pa_sample_spec spec{};
         spec.format = sound.bitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
         spec.rate = static_cast<std::uint32_t>(sound.sampleRate);
         spec.channels = static_cast<std::uint8_t>(sound.channels);
         int error = 0;
-        pa_simple* stream = pa_simple_new(nullptr, "Quorvane Verasco", PA_STREAM_PLAYBACK, nullptr, "Caller alert",
-                                          &spec, nullptr, nullptr, &error);
+        pa_simple* stream = pulse->pa_simple_new(nullptr, "Quorvane Verasco", PA_STREAM_PLAYBACK, nullptr,
+                                                 "Caller alert", &spec, nullptr, nullptr, &error);
         if (stream == nullptr) return;
-        if (pa_simple_write(stream, sound.samples.data(), sound.samples.size(), &error) == 0)
-            pa_simple_drain(stream, &error);
-        pa_simple_free(stream);
+        if (pulse->pa_simple_write(stream, sound.samples.data(), sound.samples.size(), &error) == 0)
+            pulse->pa_simple_drain(stream, &error);
+        pulse->pa_simple_free(stream);
     }
 
     std::mutex mutex_;

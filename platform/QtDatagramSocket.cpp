@@ -1,13 +1,13 @@
 #include "platform/QtDatagramSocket.h"
 
-#include "platform/LocalAddress.h"
+#include "platform/NetworkEntries.h"
 
 #include <QHostAddress>
 #include <QNetworkDatagram>
 
 namespace platform {
 
-QtDatagramSocket::QtDatagramSocket() {
+QtDatagramSocket::QtDatagramSocket(std::string (*localAddress)()) : localAddress_(localAddress) {
     QObject::connect(&socket_, &QUdpSocket::readyRead, [this] { NotifyReceived(); });
 }
 
@@ -50,8 +50,10 @@ bool QtDatagramSocket::Receive(Datagram& datagram) {
     return true;
 }
 
-std::string QtDatagramSocket::LocalAddress() const { return LocalIPv4Address(); }
-
-std::unique_ptr<DatagramSocket> MakeUdpSocket() { return std::make_unique<QtDatagramSocket>(); }
+std::string QtDatagramSocket::LocalAddress() const { return localAddress_(); }
 
 }  // namespace platform
+
+platform::DatagramSocket* QvNetworkMakeUdpSocket(std::string (*localAddress)()) {
+    return new platform::QtDatagramSocket(localAddress);
+}

@@ -8,7 +8,9 @@ namespace platform {
 
 class QtDatagramSocket final : public DatagramSocket {
 public:
-    QtDatagramSocket();
+    // localAddress answers LocalAddress (the program's own rule, which a
+    // test may set).
+    explicit QtDatagramSocket(std::string (*localAddress)());
     ~QtDatagramSocket() override;
 
     bool Bind(std::uint16_t port, std::string& error) override;
@@ -21,6 +23,7 @@ public:
 
 private:
     QUdpSocket socket_;
+    std::string (*localAddress_)();
 };
 
 }  // namespace platform

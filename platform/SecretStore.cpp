@@ -1,6 +1,7 @@
 #include "platform/SecretStore.h"
 
 #include "platform/MachineStore.h"
+#include "platform/SharedLibrary.h"
 #include "platform/UserStore.h"
 
 #include <openssl/evp.h>
@@ -30,6 +31,30 @@ constexpr char kSharedKeyVersion = '\x02';
 constexpr char kPurpose[] = "Quorvane mail password";
 
 using Key = std::array<unsigned char, kKeyBytes>;
+
+// OpenSSL's libcrypto, opened when a password is first protected or
+// opened, not with every start of a program that might.
+struct CryptoLibrary {
+    SharedLibrary library{"libcrypto.so.3"};
+    QV_LIBRARY_FUNCTION(library, EVP_aes_256_gcm);
+    QV_LIBRARY_FUNCTION(library, EVP_CIPHER_CTX_ctrl);
+    QV_LIBRARY_FUNCTION(library, EVP_CIPHER_CTX_free);
+    QV_LIBRARY_FUNCTION(library, EVP_CIPHER_CTX_new);
+    QV_LIBRARY_FUNCTION(library, EVP_DecryptFinal_ex);
+    QV_LIBRARY_FUNCTION(library, EVP_DecryptInit_ex);
+    QV_LIBRARY_FUNCTION(library, EVP_DecryptUpdate);
+    QV_LIBRARY_FUNCTION(library, EVP_EncryptFinal_ex);
+    QV_LIBRARY_FUNCTION(library, EVP_EncryptInit_ex);
+    QV_LIBRARY_FUNCTION(library, EVP_EncryptUpdate);
+    QV_LIBRARY_FUNCTION(library, RAND_bytes);
+};
+
+// nullptr, with *error set, when the library is not installed.
+const CryptoLibrary* Crypto(std::string* error) {
+    const CryptoLibrary* crypto = LibraryFunctions<CryptoLibrary>();
+    if (crypto == nullptr && error != nullptr) *error = "No cipher library: " + LibraryFailure<CryptoLibrary>();
+    return crypto;
+}
 
 void SetError(std::string* error, const std::string& text) {
     if (error != nullptr) *error = text;
@@ -103,7 +128,9 @@ bool ReadKey(const std::string& path, KeyKind kind, Key& key, std::string* error
 // A new random key, written whole beside the final name and linked into
 // place, so no reader ever sees half a key and two first users agree.
 bool MakeKey(const std::string& path, Key& key, std::string* error) {
-    if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1) {
+    const CryptoLibrary* crypto = Crypto(error);
+    if (crypto == nullptr) return false;
+    if (crypto->RAND_bytes(key.data(), static_cast<int>(key.size())) != 1) {
         SetError(error, "No random key could be made");
         return false;
     }
@@ -144,7 +171,8 @@ bool LoadUserKey(bool create, Key& key, std::string* error) {
 }
 
 struct CipherDeleter {
-    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+    // Only a context the library made is ever freed.
+    void operator()(EVP_CIPHER_CTX* ctx) const { Crypto(nullptr)->EVP_CIPHER_CTX_free(ctx); }
 };
 using Cipher = std::unique_ptr<EVP_CIPHER_CTX, CipherDeleter>;
 
@@ -163,6 +191,9 @@ std::string SharedKeyPath() {
 }
 
 std::optional<std::string> Protect(const std::string& clear, std::string* error) {
+    const CryptoLibrary* crypto = Crypto(error);
+    if (crypto == nullptr) return std::nullopt;
+    const CryptoLibrary& c = *crypto;
     Key key{};
     // The machine's key whenever the install step made one: then every
     // user of the settings file can open the password.
@@ -170,24 +201,24 @@ std::optional<std::string> Protect(const std::string& clear, std::string* error)
     if (!(shared ? ReadKey(SharedKeyPath(), KeyKind::Shared, key, error) : LoadUserKey(true, key, error)))
         return std::nullopt;
     std::string nonce(kNonceBytes, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), static_cast<int>(nonce.size())) != 1) {
+    if (c.RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), static_cast<int>(nonce.size())) != 1) {
         SetError(error, "No random nonce could be made");
         return std::nullopt;
     }
-    Cipher ctx(EVP_CIPHER_CTX_new());
+    Cipher ctx(c.EVP_CIPHER_CTX_new());
     std::string sealed(clear.size() + 16, '\0');
     std::string tag(kTagBytes, '\0');
     int len = 0, tail = 0;
     const bool ok =
-        ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceBytes), nullptr) == 1 &&
-        EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), Bytes(nonce)) == 1 &&
-        EVP_EncryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(kPurpose),
+        ctx && c.EVP_EncryptInit_ex(ctx.get(), c.EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+        c.EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceBytes), nullptr) == 1 &&
+        c.EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), Bytes(nonce)) == 1 &&
+        c.EVP_EncryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(kPurpose),
                           static_cast<int>(sizeof kPurpose - 1)) == 1 &&
-        EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(sealed.data()), &len, Bytes(clear),
+        c.EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(sealed.data()), &len, Bytes(clear),
                           static_cast<int>(clear.size())) == 1 &&
-        EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(sealed.data()) + len, &tail) == 1 &&
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagBytes), tag.data()) == 1;
+        c.EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(sealed.data()) + len, &tail) == 1 &&
+        c.EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagBytes), tag.data()) == 1;
     key.fill(0);
     if (!ok) {
         SetError(error, "The text could not be protected");
@@ -206,6 +237,9 @@ std::optional<std::string> Unprotect(const std::string& bytes, std::string* erro
         SetError(error, "The protected text is damaged");
         return std::nullopt;
     }
+    const CryptoLibrary* crypto = Crypto(error);
+    if (crypto == nullptr) return std::nullopt;
+    const CryptoLibrary& c = *crypto;
     Key key{};
     const bool shared = bytes[0] == kSharedKeyVersion;
     if (!(shared ? ReadKey(SharedKeyPath(), KeyKind::Shared, key, error) : LoadUserKey(false, key, error)))
@@ -213,19 +247,19 @@ std::optional<std::string> Unprotect(const std::string& bytes, std::string* erro
     const std::string nonce = bytes.substr(1, kNonceBytes);
     const std::string sealed = bytes.substr(1 + kNonceBytes, bytes.size() - 1 - kNonceBytes - kTagBytes);
     std::string tag = bytes.substr(bytes.size() - kTagBytes);
-    Cipher ctx(EVP_CIPHER_CTX_new());
+    Cipher ctx(c.EVP_CIPHER_CTX_new());
     std::string clear(sealed.size() + 16, '\0');
     int len = 0, tail = 0;
     const bool ok =
-        ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceBytes), nullptr) == 1 &&
-        EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), Bytes(nonce)) == 1 &&
-        EVP_DecryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(kPurpose),
+        ctx && c.EVP_DecryptInit_ex(ctx.get(), c.EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+        c.EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceBytes), nullptr) == 1 &&
+        c.EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), Bytes(nonce)) == 1 &&
+        c.EVP_DecryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char*>(kPurpose),
                           static_cast<int>(sizeof kPurpose - 1)) == 1 &&
-        EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(clear.data()), &len, Bytes(sealed),
+        c.EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(clear.data()), &len, Bytes(sealed),
                           static_cast<int>(sealed.size())) == 1 &&
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagBytes), tag.data()) == 1 &&
-        EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(clear.data()) + len, &tail) == 1;
+        c.EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagBytes), tag.data()) == 1 &&
+        c.EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(clear.data()) + len, &tail) == 1;
     key.fill(0);
     if (!ok) {
         SetError(error, shared ? "The protected text was not made with this machine's key, or was changed"

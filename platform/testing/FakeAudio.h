@@ -17,10 +17,14 @@ public:
 
     void PlayFile(const std::string& path) override { files.push_back(path); }
     void PlayMade(std::function<std::optional<PcmSound>()> make) override;
-    bool OutputPresent() override { return outputPresent; }
+    bool OutputPresent() override {
+        ++outputQuestions;
+        return outputPresent;
+    }
 
     std::vector<std::string> files;
     bool outputPresent = true;
+    int outputQuestions = 0;  // how often OutputPresent was asked
     int madeSounds = 0;
 };
 
@@ -30,13 +34,17 @@ public:
     explicit FakeSpeechEngine(std::vector<SpeechVoice> voices = {{"Anna", "Anna - en-us"}, {"Kurt", "Kurt - de"}});
     ~FakeSpeechEngine() override;
 
-    std::vector<SpeechVoice> Voices() override { return voices; }
+    std::vector<SpeechVoice> Voices() override {
+        ++voiceQuestions;
+        return voices;
+    }
     void Speak(const SpeechRequest& request) override { spoken.push_back(request); }
     std::string DefaultVoice() override { return defaultVoice; }
 
     std::vector<SpeechVoice> voices;
     std::string defaultVoice;
     std::vector<SpeechRequest> spoken;
+    int voiceQuestions = 0;  // how often Voices was asked
 };
 
 }  // namespace platform::testing

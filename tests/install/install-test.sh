@@ -17,6 +17,7 @@ for program in QuorvaneDrolm Reports Wizard; do
   [ -x "$programs/$program" ] || fail "$program not installed"
 done
 [ -f "$programs/NPA.txt" ] || fail "NPA.txt not beside the programs"
+[ -f "$programs/QuorvaneNetwork.so" ] || fail "the network part not beside the programs"
 for entry in quorvane-drolm:QuorvaneDrolm quorvane-reports:Reports quorvane-wizard:Wizard; do
   name="${entry%%:*}"
   program="${entry##*:}"

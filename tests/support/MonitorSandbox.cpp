@@ -13,6 +13,8 @@ MonitorSandbox::MonitorSandbox(const TempDir& dir)
     fs::create_directories(data_);
     fs::permissions(dir / "run", fs::perms::owner_all, fs::perm_options::replace);
     fs::copy_file(BinFolder() + "/QuorvaneDrolm", program_);
+    // The monitor opens its network part from beside its binary.
+    fs::copy_file(BinFolder() + "/QuorvaneNetwork.so", dir / "bin/QuorvaneNetwork.so");
     // The monitor names unknown callers from "NPA.txt" beside its binary.
     WriteFile(dir / "bin/NPA.txt", "212 New York, NY\r\n415 San Francisco, CA\r\n");
 }

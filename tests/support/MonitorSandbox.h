@@ -1,9 +1,10 @@
 #pragma once
 // The real monitor, started as a user starts it, in a temporary folder of
 // its own: its data folder, home, settings and runtime folders there, a
-// copy of its binary with an "NPA.txt" beside it, and the environment that
-// points it there (offscreen, every box logged, every caller-list row
-// logged to "rows.log"). Also what the unit simulator logged.
+// copy of its binary with its network part and an "NPA.txt" beside it, and
+// the environment that points it there (offscreen, every box logged, every
+// caller-list row logged to "rows.log"). Also what the unit simulator
+// logged.
 #include "tests/support/TestEnv.h"
 
 #include <QProcess>

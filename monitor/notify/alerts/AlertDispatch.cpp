@@ -97,7 +97,7 @@ void AlertParts::Finalize(const mainwindow::CallAlert& call) {
             }
         },
         [&] {
-            if (!call.wavePath.empty() && s.SoundCardPresent) {
+            if (!call.wavePath.empty() && SoundCardPresent()) {
                 platform::soundPlayer().PlayFile(call.wavePath);
                 modDoEvents::DoEventsIfInput();
                 return;

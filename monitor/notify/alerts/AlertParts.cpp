@@ -95,22 +95,32 @@ devices::SerialLink& AlertParts::Modem() {
 void AlertParts::CreateSpeech() {
     speech_ = std::make_unique<clsSpeech>();
     settings::AppSettings& s = *window_.Settings;
-    s.SoundCardPresent = platform::soundPlayer().OutputPresent();
     speech_->SapiVersion(std::to_string(s.Read(keys::SpeechSapiVersion)));
     speech_->Volume(s.Read(keys::SpeechVolume));
     speech_->Speed(s.Read(keys::SpeechSpeed));
     speech_->VoiceName(s.ReadAtLoad(keys::SpeechVoiceName));
+    // The engine starts (its library and voices load) only with speech on,
+    // so a missing one is told now; otherwise the first speaking asks for it.
+    if (!s.Speech) return;
     if (speech_->EnginesInstalled()) speech_->FindVoiceIndex();
-    else if (s.Speech)
+    else
         platform::ShowBox("No installed speech engines were detected.", platform::Buttons::OK, platform::Icon::Critical,
                           "Missing Speech Engines");
 }
 
 void AlertParts::ReleaseSpeech() { speech_.reset(); }
 
+bool AlertParts::SoundCardPresent() {
+    settings::AppSettings& s = *window_.Settings;
+    if (!soundAsked_) s.SoundCardPresent = platform::soundPlayer().OutputPresent();
+    soundAsked_ = true;
+    return s.SoundCardPresent;
+}
+
 bool AlertParts::SoundOutputReady() {
     settings::AppSettings& s = *window_.Settings;
     if (!s.SoundCardPresent) s.SoundCardPresent = platform::soundPlayer().OutputPresent();
+    soundAsked_ = true;
     if (!s.SoundCardPresent)
         platform::ShowBox("No sound output was found on this PC, so nothing can be spoken or played.\r\n\r\n"
                           "Start the desktop's sound server (PulseAudio or PipeWire) or connect a sound device, "

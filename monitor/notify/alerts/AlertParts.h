@@ -84,6 +84,10 @@ public:
     void CloseAllPopups();
     // What the settings dialog's tests show and say.
     void SpeakTest(const std::string& text = "This is a test. 1 2 3. ");
+    // Whether a sound played now is heard, asked of the sound player the
+    // first time it matters (a call with a wave file), not when the window
+    // loads: the question starts the sound server's client and its worker.
+    bool SoundCardPresent();
     // Whether sound is heard now: asks the sound player again while none
     // was found (a sound server may start after the program), and tells
     // the user when there is still none.
@@ -121,6 +125,7 @@ private:
     mainwindow::fMain& window_;
     AlertServices services_;
     std::unique_ptr<clsSpeech> speech_;
+    bool soundAsked_ = false;
     std::unique_ptr<devices::SerialLink> modem_;
     std::unique_ptr<AlphaPager> retiredPager_;
     bool numericRunning_ = false;

@@ -30,6 +30,7 @@ int clsSpeech::WordsPerMinute(std::int32_t rate) {
 }
 
 bool clsSpeech::EnginesInstalled() {
+    enginesAsked_ = true;
     bool any = false;
     if (!platform::speechEngine().Voices().empty()) {
         voicesPresent_ = true;
@@ -74,6 +75,7 @@ std::string clsSpeech::VoiceInUse() const {
 
 void clsSpeech::Speak(const std::string& text) {
     if (sapiVersion_ == "0") {
+        if (!enginesAsked_) EnginesInstalled();
         if (voicesPresent_) sapiVersion_ = "5";
         else if (modesPresent_) sapiVersion_ = "4";
         else {

@@ -26,7 +26,8 @@ public:
     void FindVoiceIndex();
     std::vector<VoiceEntry> VoiceList() const;
     void FillVoiceList(QComboBox* combo) const;
-    // True when at least one engine exists; records which.
+    // True when at least one engine exists; records which. The first
+    // request that needs to know asks, when nobody asked before.
     bool EnginesInstalled();
 
     const std::string& SapiVersion() const { return sapiVersion_; }
@@ -58,6 +59,7 @@ private:
     std::int32_t voiceIndex_ = 0;
     std::int32_t speed_ = 0;
     std::int32_t volume_ = 0;
+    bool enginesAsked_ = false;
     bool voicesPresent_ = false;
     // The older engine's modes: there are none on this desktop.
     bool modesPresent_ = false;

@@ -311,8 +311,7 @@ TEST_F(AlertDispatchTest, TheSpeechButtonAsksTheSoundServer) {
         Load();
         window_->Settings->SoundCardPresent = false;
         parts_->CreateSpeech();
-        EXPECT_TRUE(window_->Settings->SoundCardPresent) << "found when the window loads";
-        window_->Settings->SoundCardPresent = false;
+        EXPECT_FALSE(window_->Settings->SoundCardPresent) << "not asked when the window loads";
         window_->Toolbar_ButtonClick("Speech");
         EXPECT_EQ(Ini("Options", "Speech"), "1") << "found when speech is asked for";
         EXPECT_EQ(ButtonImage("Speech"), "SpeechOn");
@@ -324,6 +323,34 @@ TEST_F(AlertDispatchTest, TheSpeechButtonAsksTheSoundServer) {
     EXPECT_EQ(Ini("Options", "Speech"), "1");
     ASSERT_EQ(boxes_.shown().size(), 1u);
     EXPECT_EQ(boxes_.shown()[0].title, "No Sound Output");
+}
+
+// Asking whether sound is heard starts the sound server's client and the
+// player's worker; asking for the voices starts the speech engine, which
+// loads them. With speech off neither is asked when the window loads: the
+// sound output with the first call that brings a contact's wave file, the
+// engine with the first thing spoken.
+TEST_F(AlertDispatchTest, TheSoundOutputAndTheSpeechEngineAreAskedForWhenACallFirstNeedsThem) {
+    Set("Options", "Speech", "0");
+    Set("Options", "SpeechSapiVersion", "0");
+    Load();
+    EXPECT_EQ(sound_.outputQuestions, 0) << "asked when the window loads";
+    EXPECT_EQ(engine_.voiceQuestions, 0) << "asked when the window loads";
+    parts_->Finalize(Call("1", "(555) 123-4567", "John Smith"));
+    EXPECT_EQ(sound_.outputQuestions, 0) << "asked for a call that plays nothing";
+
+    mainwindow::CallAlert call = Call("2", "(555) 987-6543", "Petra Lindqvo");
+    call.wavePath = DataFolders::DataPath() + "/WaveFiles/petra.wav";
+    parts_->Finalize(call);
+    parts_->Finalize(call);
+    EXPECT_EQ(sound_.outputQuestions, 1) << "asked once, with the first wave file";
+    EXPECT_EQ(sound_.files.size(), 2u);
+
+    window_->Settings->Speech = true;
+    parts_->Finalize(Call("1", "(555) 123-4567", "John Smith"));
+    EXPECT_GE(engine_.voiceQuestions, 1) << "the first speaking finds the engine";
+    ASSERT_EQ(engine_.spoken.size(), 1u);
+    EXPECT_TRUE(boxes_.shown().empty()) << "the engine was there: nothing to tell";
 }
 
 TEST_F(AlertDispatchTest, NoSpeechEngineWithSpeechOnIsToldAtLoad) {

@@ -1,4 +1,5 @@
-#include "platform/StreamSocket.h"
+// The mail client's connection over Qt's TLS socket, in the network part.
+#include "platform/NetworkEntries.h"
 
 #include <QList>
 #include <QMetaObject>
@@ -125,14 +126,14 @@ private:
 
 }  // namespace
 
-std::unique_ptr<StreamSocket> MakeTcpSocket() { return std::make_unique<QtStreamSocket>(); }
+}  // namespace platform
 
-bool TrustAuthoritiesFrom(const std::string& pemPath) {
+platform::StreamSocket* QvNetworkMakeTcpSocket() { return new platform::QtStreamSocket(); }
+
+bool QvNetworkTrustAuthoritiesFrom(const std::string* pemPath) {
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
     const QList<QSslCertificate> before = config.caCertificates();
-    if (!config.addCaCertificates(QString::fromStdString(pemPath), QSsl::Pem)) return false;
+    if (!config.addCaCertificates(QString::fromStdString(*pemPath), QSsl::Pem)) return false;
     QSslConfiguration::setDefaultConfiguration(config);
     return config.caCertificates().size() > before.size();
 }
-
-}  // namespace platform
