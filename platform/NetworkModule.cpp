@@ -77,7 +77,6 @@ public:
         if (real_) real_->StartTls();
     }
     bool IsEncrypted() const override { return real_ && real_->IsEncrypted(); }
-    bool PeerIsLoopback() const override { return real_ && real_->PeerIsLoopback(); }
     std::string RemoteHost() const override { return real_ ? real_->RemoteHost() : host_; }
     int RemotePort() const override { return real_ ? real_->RemotePort() : port_; }
     void SendData(const std::string& bytes) override {
