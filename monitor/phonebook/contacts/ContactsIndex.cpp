@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -122,6 +123,9 @@ void ContactsIndex::Rebuild() {
     done_ = 0;
     total_ = files;
     for (Folder& folder : folders_) LookOver(folder, {}, true);
+    // What the reading took goes back to the system: the program keeps the
+    // index alone.
+    ::malloc_trim(0);
 }
 
 bool ContactsIndex::Update(bool sweep) {

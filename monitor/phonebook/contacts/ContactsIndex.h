@@ -173,13 +173,20 @@ private:
         std::string_view Name(std::uint32_t file) const;
         std::string PathOf(std::uint32_t file) const { return path + "/" + std::string(Name(file)); }
     };
-    // A file read again: how it looks now and the numbers it holds.
+    // A file read again: how it looks now; its cards' beginnings, for a file
+    // of several, are in its reader's Reads::begins from beginsAt on.
     struct FileRead {
         std::uint32_t file = 0;
         FileMark mark;
         std::uint32_t cards = 0;
-        std::vector<std::uint32_t> begins;  // for a file of several cards
+        std::uint32_t beginsAt = 0;
+    };
+    // What one reader read, one file after another: the files that changed,
+    // their numbers and their cards' beginnings.
+    struct Reads {
+        std::vector<FileRead> files;
         std::vector<NumberKey> numbers;
+        std::vector<std::uint32_t> begins;
     };
     struct Counts {
         std::uint64_t looks = 0, parses = 0;
@@ -209,11 +216,12 @@ private:
     // Looks at the files (all, or those named) and reads again those that
     // changed; reading marks the progress.
     void LookOver(Folder& folder, std::vector<std::uint32_t> which, bool reading);
-    void Apply(Folder& folder, std::vector<FileRead>& reads);
+    void Apply(Folder& folder, const std::vector<Reads>& reads);
     static FileMark MarkOf(const struct stat& st);
-    static std::optional<FileRead> ReadIfChanged(int folderFd, const char* name, std::uint32_t file,
-                                                 const IndexedFile& known, std::string& buffer, Counts& counts);
-    static void ReadNumbers(const std::string& bytes, FileRead& read);
+    // Reads the file again into reads when it changed.
+    static void ReadIfChanged(int folderFd, const char* name, std::uint32_t file, const IndexedFile& known,
+                              std::string& buffer, Counts& counts, Reads& reads);
+    static void ReadNumbers(const std::string& bytes, FileRead& read, Reads& reads);
     std::optional<FoundContact> FindIn(const Folder& folder, const std::string& digits,
                                        const std::vector<PhoneField>& fields) const;
 

@@ -112,32 +112,33 @@ ContactsIndex::FileMark ContactsIndex::MarkOf(const struct stat& st) {
     return mark;
 }
 
-void ContactsIndex::ReadNumbers(const std::string& bytes, FileRead& read) {
+void ContactsIndex::ReadNumbers(const std::string& bytes, FileRead& read, Reads& reads) {
     const std::vector<CardTelephones> cards = ScanTelephones(bytes);
     read.cards = static_cast<std::uint32_t>(cards.size());
+    read.beginsAt = static_cast<std::uint32_t>(reads.begins.size());
     if (cards.size() > 1)
-        for (const CardTelephones& card : cards) read.begins.push_back(static_cast<std::uint32_t>(card.begin));
+        for (const CardTelephones& card : cards) reads.begins.push_back(static_cast<std::uint32_t>(card.begin));
     for (std::uint32_t card = 0; card < cards.size(); ++card) {
         std::vector<const VCardProperty*> tels;
         for (const VCardProperty& tel : cards[card].tels) tels.push_back(&tel);
         // One key per number and card: the fields of equal numbers joined.
-        const std::size_t first = read.numbers.size();
+        const std::size_t first = reads.numbers.size();
         for (const ContactNumber& number : TelephoneNumbers(tels)) {
             if (number.digits.empty()) continue;
             std::uint64_t fields = 0;
             for (const PhoneField field : number.fields) fields |= FieldBit(field);
             const std::uint64_t hash = DigitsHash(number.digits);
-            const auto same = std::find_if(read.numbers.begin() + static_cast<std::ptrdiff_t>(first), read.numbers.end(),
+            const auto same = std::find_if(reads.numbers.begin() + static_cast<std::ptrdiff_t>(first),
+                                           reads.numbers.end(),
                                            [&](const NumberKey& n) { return (n.key & ~0xFFFFull) == hash; });
-            if (same != read.numbers.end()) same->key |= fields;
-            else read.numbers.push_back({hash | fields, read.file, card});
+            if (same != reads.numbers.end()) same->key |= fields;
+            else reads.numbers.push_back({hash | fields, read.file, card});
         }
     }
 }
 
-std::optional<ContactsIndex::FileRead> ContactsIndex::ReadIfChanged(int folderFd, const char* name,
-                                                                    std::uint32_t file, const IndexedFile& known,
-                                                                    std::string& buffer, Counts& counts) {
+void ContactsIndex::ReadIfChanged(int folderFd, const char* name, std::uint32_t file, const IndexedFile& known,
+                                  std::string& buffer, Counts& counts, Reads& reads) {
     ++counts.looks;
     FileRead read;
     read.file = file;
@@ -146,22 +147,29 @@ std::optional<ContactsIndex::FileRead> ContactsIndex::ReadIfChanged(int folderFd
     // A known file is read again only when it looks changed.
     if (!known.listedOnly) {
         const bool there = ::fstatat(folderFd, name, &st, 0) == 0 && S_ISREG(st.st_mode);
-        if (!there) return readBefore ? std::optional(read) : std::nullopt;
+        if (!there) {
+            if (readBefore) reads.files.push_back(read);
+            return;
+        }
         const FileMark now = MarkOf(st);
-        if (now.Known() && now == known.mark) return std::nullopt;
+        if (now.Known() && now == known.mark) return;
     }
     // Gone, or something else than a file has its name (a FIFO would hold
     // a plain open until a writer came): no card.
     const int fd = platform::OpenRegularFileAt(folderFd, name, st, known.listedOnly);
-    if (fd < 0) return readBefore || known.listedOnly ? std::optional(read) : std::nullopt;
+    if (fd < 0) {
+        if (readBefore || known.listedOnly) reads.files.push_back(read);
+        return;
+    }
     read.mark = MarkOf(st);
     const bool whole = static_cast<std::uint64_t>(st.st_size) <= kMaxFileBytes &&
                        ReadUpTo(fd, static_cast<std::uint64_t>(st.st_size), kMaxFileBytes, buffer);
     ::close(fd);
-    if (!whole) return read;
-    ++counts.parses;
-    ReadNumbers(buffer, read);
-    return read;
+    if (whole) {
+        ++counts.parses;
+        ReadNumbers(buffer, read, reads);
+    }
+    reads.files.push_back(read);
 }
 
 void ContactsIndex::LookOver(Folder& folder, std::vector<std::uint32_t> which, bool reading) {
@@ -174,7 +182,7 @@ void ContactsIndex::LookOver(Folder& folder, std::vector<std::uint32_t> which, b
     const unsigned readers =
         which.size() < kParallelFrom ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, kMaxReaders);
     const int folderFd = ::open(folder.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    std::vector<std::vector<FileRead>> reads(readers);
+    std::vector<Reads> reads(readers);
     std::vector<Counts> counts(readers);
     std::atomic<std::size_t> next{0};
     const auto work = [&](unsigned reader) {
@@ -186,13 +194,11 @@ void ContactsIndex::LookOver(Folder& folder, std::vector<std::uint32_t> which, b
             if (from >= which.size() || stopping_) return;
             const std::size_t to = std::min(from + kBatch, which.size());
             for (std::size_t i = from; i < to; ++i) {
-                const IndexedFile& known = folder.files[which[i]];
                 const std::string_view name = folder.Name(which[i]);
                 if (name.size() >= sizeof path) continue;
                 name.copy(path, name.size());
                 path[name.size()] = '\0';
-                if (auto read = ReadIfChanged(folderFd, path, which[i], known, buffer, counts[reader]))
-                    reads[reader].push_back(std::move(*read));
+                ReadIfChanged(folderFd, path, which[i], folder.files[which[i]], buffer, counts[reader], reads[reader]);
             }
             if (reading) done_ += to - from;
         }
@@ -203,31 +209,34 @@ void ContactsIndex::LookOver(Folder& folder, std::vector<std::uint32_t> which, b
     for (std::thread& helper : helpers) helper.join();
     if (folderFd >= 0) ::close(folderFd);
     reading_ = false;
-    std::vector<FileRead> all;
-    for (unsigned reader = 0; reader < readers; ++reader) {
-        fileLooks_ += counts[reader].looks;
-        parses_ += counts[reader].parses;
-        std::move(reads[reader].begin(), reads[reader].end(), std::back_inserter(all));
+    for (const Counts& c : counts) {
+        fileLooks_ += c.looks;
+        parses_ += c.parses;
     }
-    if (!all.empty()) Apply(folder, all);
+    Apply(folder, reads);
 }
 
-void ContactsIndex::Apply(Folder& folder, std::vector<FileRead>& reads) {
+void ContactsIndex::Apply(Folder& folder, const std::vector<Reads>& reads) {
     std::vector<bool> reread(folder.files.size(), false);
-    for (FileRead& read : reads) {
-        IndexedFile& file = folder.files[read.file];
-        reread[read.file] = true;
-        folder.contacts += read.cards;
-        folder.contacts -= file.cards;
-        file.mark = read.mark;
-        file.cards = read.cards;
-        file.listedOnly = false;
-        if (read.begins.empty()) folder.cardBegins.erase(read.file);
-        else folder.cardBegins[read.file] = std::move(read.begins);
+    bool any = false;
+    for (const Reads& from : reads) {
+        for (const FileRead& read : from.files) {
+            IndexedFile& file = folder.files[read.file];
+            reread[read.file] = any = true;
+            folder.contacts += read.cards;
+            folder.contacts -= file.cards;
+            file.mark = read.mark;
+            file.cards = read.cards;
+            file.listedOnly = false;
+            if (read.cards < 2) folder.cardBegins.erase(read.file);
+            else folder.cardBegins[read.file].assign(from.begins.begin() + read.beginsAt,
+                                                     from.begins.begin() + read.beginsAt + read.cards);
+        }
     }
+    if (!any) return;
     std::erase_if(folder.numbers, [&](const NumberKey& n) { return reread[n.file]; });
     const auto old = static_cast<std::ptrdiff_t>(folder.numbers.size());
-    for (FileRead& read : reads) folder.numbers.insert(folder.numbers.end(), read.numbers.begin(), read.numbers.end());
+    for (const Reads& from : reads) folder.numbers.insert(folder.numbers.end(), from.numbers.begin(), from.numbers.end());
     const auto order = [](const NumberKey& a, const NumberKey& b) {
         const std::uint64_t ha = a.key >> 16, hb = b.key >> 16;
         if (ha != hb) return ha < hb;

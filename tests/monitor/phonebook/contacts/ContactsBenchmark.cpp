@@ -1,7 +1,8 @@
 // A contacts folder of 150,000 one-card vCard files: the index build the
-// monitor makes at its start, with the memory the index then holds beside
-// the size of the card text, and as its peer in the same run grep's reading
-// of every card's telephone lines; a caller looked up there as the call
+// monitor makes at its start, with the memory the index then holds (its
+// heap, and how much the program's resident memory grew) beside the size of
+// the card text, and as its peer in the same run grep's reading of every
+// card's telephone lines; a caller looked up there as the call
 // pipeline asks for each call (attach, look the folder over, find,
 // release), and as its peer the same lookup in a phonebook database of as
 // many contacts.
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -81,6 +83,16 @@ double HeapMegabytes() {
     return static_cast<double>(heap.uordblks + heap.hblkhd) / 1e6;
 }
 
+// The program's resident memory, as top shows it.
+double ResidentMegabytes() {
+    long pages = 0, resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
 double TextMegabytes() {
     std::uintmax_t bytes = 0;
     for (const auto& entry : std::filesystem::directory_iterator(Folder())) bytes += entry.file_size();
@@ -89,16 +101,18 @@ double TextMegabytes() {
 
 void BM_IndexBuild(benchmark::State& state) {
     const std::string folder = Folder();
-    double held = 0;
+    double held = 0, resident = 0;
     for (auto _ : state) {
-        const double before = HeapMegabytes();
+        const double before = HeapMegabytes(), residentBefore = ResidentMegabytes();
         contacts::ContactsIndex index;
         benchmark::DoNotOptimize(index.Attach(folder, false));
         benchmark::DoNotOptimize(index.ContactCount());
         held = HeapMegabytes() - before;
+        resident = ResidentMegabytes() - residentBefore;
     }
     state.counters["contacts"] = kContacts;
     state.counters["index_MB"] = held;
+    state.counters["rss_growth_MB"] = resident;
     state.counters["text_MB"] = TextMegabytes();
 }
 BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
