@@ -15,6 +15,9 @@ struct Datagram {
     std::string bytes;
     std::string sender;  // dotted IPv4 address
     std::uint16_t senderPort = 0;
+    // When it arrived, on the clock's tick, however long it then waited to
+    // be read (the UI thread held up); 0 when not known.
+    std::int64_t arrivalTick = 0;
 };
 
 class DatagramSocket {

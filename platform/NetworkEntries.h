@@ -8,6 +8,7 @@
 #include "platform/DatagramSocket.h"
 #include "platform/StreamSocket.h"
 
+#include <cstdint>
 #include <string>
 
 #define QV_NETWORK_ENTRY extern "C" __attribute__((visibility("default")))
@@ -17,8 +18,10 @@ inline constexpr const char* kNetworkModuleFile = "QuorvaneNetwork.so";
 }
 
 // A UDP socket (owned by the caller) that answers LocalAddress with what
-// localAddress gives.
-QV_NETWORK_ENTRY platform::DatagramSocket* QvNetworkMakeUdpSocket(std::string (*localAddress)());
+// localAddress gives and stamps each datagram on the program's clock
+// (tickMs): the part holds no clock of its own, so a test's clock holds.
+QV_NETWORK_ENTRY platform::DatagramSocket* QvNetworkMakeUdpSocket(std::string (*localAddress)(),
+                                                                   std::int64_t (*tickMs)());
 // A TCP connection that can speak TLS (owned by the caller).
 QV_NETWORK_ENTRY platform::StreamSocket* QvNetworkMakeTcpSocket();
 QV_NETWORK_ENTRY bool QvNetworkTrustAuthoritiesFrom(const std::string* pemPath);

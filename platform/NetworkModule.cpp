@@ -1,6 +1,7 @@
 // The sockets, from the network part of the programs (NetworkEntries.h),
 // opened with the first socket a program asks for (the mail client's: with
 // its first connection).
+#include "platform/Clock.h"
 #include "platform/DatagramSocket.h"
 #include "platform/Folders.h"
 #include "platform/LocalAddress.h"
@@ -13,6 +14,8 @@
 
 namespace platform {
 namespace {
+
+std::int64_t ClockTickMs() { return clock().TickMs(); }
 
 struct NetworkModule {
     SharedLibrary library{(folders::ProgramFolder() + "/" + kNetworkModuleFile).c_str()};
@@ -101,7 +104,7 @@ private:
 std::unique_ptr<DatagramSocket> MakeUdpSocket() {
     const NetworkModule* network = Network();
     if (network == nullptr) return std::make_unique<UnopenedDatagramSocket>();
-    return std::unique_ptr<DatagramSocket>(network->QvNetworkMakeUdpSocket(&LocalIPv4Address));
+    return std::unique_ptr<DatagramSocket>(network->QvNetworkMakeUdpSocket(&LocalIPv4Address, &ClockTickMs));
 }
 
 std::unique_ptr<StreamSocket> MakeTcpSocket() { return std::make_unique<DeferredStreamSocket>(); }

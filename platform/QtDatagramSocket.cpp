@@ -5,18 +5,50 @@
 #include <QHostAddress>
 #include <QNetworkDatagram>
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#include <time.h>
+
+#include <optional>
+
 namespace platform {
 
-QtDatagramSocket::QtDatagramSocket(std::string (*localAddress)()) : localAddress_(localAddress) {
+QtDatagramSocket::QtDatagramSocket(std::string (*localAddress)(), std::int64_t (*tickMs)())
+    : localAddress_(localAddress), tickMs_(tickMs) {
     QObject::connect(&socket_, &QUdpSocket::readyRead, [this] { NotifyReceived(); });
 }
 
 QtDatagramSocket::~QtDatagramSocket() { Close(); }
 
+namespace {
+
+// The kernel's time stamp of the datagram last read from the socket
+// (CLOCK_REALTIME, in ns); asked once after the bind, it has the kernel
+// stamp every datagram as it arrives.
+std::optional<std::int64_t> LastArrivalNs(qintptr socket) {
+    timespec stamp {};
+    if (socket < 0 || ::ioctl(static_cast<int>(socket), SIOCGSTAMPNS, &stamp) != 0) return std::nullopt;
+    return static_cast<std::int64_t>(stamp.tv_sec) * 1000000000 + stamp.tv_nsec;
+}
+
+// A datagram's arrival on the clock's tick: as long before now as the
+// kernel stamped it before now.
+std::int64_t ArrivalTick(std::int64_t arrivalNs, std::int64_t tick) {
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const std::int64_t ageMs =
+        (static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec - arrivalNs) / 1000000;
+    return ageMs > 0 ? tick - ageMs : tick;
+}
+
+}  // namespace
+
 bool QtDatagramSocket::Bind(std::uint16_t port, std::string& error) {
     Close();
-    if (socket_.bind(QHostAddress::AnyIPv4, port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
+    if (socket_.bind(QHostAddress::AnyIPv4, port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
+        LastArrivalNs(socket_.socketDescriptor());
         return true;
+    }
     error = socket_.errorString().toStdString();
     return false;
 }
@@ -47,6 +79,10 @@ bool QtDatagramSocket::Receive(Datagram& datagram) {
     datagram.sender = ok ? QHostAddress(ipv4).toString().toStdString()
                          : received.senderAddress().toString().toStdString();
     datagram.senderPort = static_cast<std::uint16_t>(received.senderPort());
+    // Read late (the UI thread held up), it still tells when it came.
+    const auto arrived = LastArrivalNs(socket_.socketDescriptor());
+    const std::int64_t tick = tickMs_();
+    datagram.arrivalTick = arrived ? ArrivalTick(*arrived, tick) : tick;
     return true;
 }
 
@@ -54,6 +90,6 @@ std::string QtDatagramSocket::LocalAddress() const { return localAddress_(); }
 
 }  // namespace platform
 
-platform::DatagramSocket* QvNetworkMakeUdpSocket(std::string (*localAddress)()) {
-    return new platform::QtDatagramSocket(localAddress);
+platform::DatagramSocket* QvNetworkMakeUdpSocket(std::string (*localAddress)(), std::int64_t (*tickMs)()) {
+    return new platform::QtDatagramSocket(localAddress, tickMs);
 }

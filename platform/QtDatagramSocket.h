@@ -9,8 +9,8 @@ namespace platform {
 class QtDatagramSocket final : public DatagramSocket {
 public:
     // localAddress answers LocalAddress (the program's own rule, which a
-    // test may set).
-    explicit QtDatagramSocket(std::string (*localAddress)());
+    // test may set); tickMs is the program's clock.
+    QtDatagramSocket(std::string (*localAddress)(), std::int64_t (*tickMs)());
     ~QtDatagramSocket() override;
 
     bool Bind(std::uint16_t port, std::string& error) override;
@@ -24,6 +24,7 @@ public:
 private:
     QUdpSocket socket_;
     std::string (*localAddress_)();
+    std::int64_t (*tickMs_)();
 };
 
 }  // namespace platform

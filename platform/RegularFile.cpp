@@ -33,6 +33,22 @@ int OpenRegularFile(const std::string& path, int flags) {
     return fd;
 }
 
+int OpenRegularFileAt(int folderFd, const char* name, struct stat& st, bool listed) {
+    if (!listed && ::fstatat(folderFd, name, &st, 0) != 0) return -1;
+    if (!listed && !IsRegular(st)) {
+        errno = ENOENT;
+        return -1;
+    }
+    const int fd = ::openat(folderFd, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &st) != 0 || !IsRegular(st)) {
+        ::close(fd);
+        errno = ENOENT;
+        return -1;
+    }
+    return fd;
+}
+
 bool ReadRest(int fd, std::string& bytes) {
     char buffer[65536];
     for (;;) {

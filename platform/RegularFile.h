@@ -7,6 +7,7 @@
 // raise its lines. So every file the programs read is opened here, only
 // ever as a regular file, and anything else counts as a missing file.
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <optional>
 #include <string>
@@ -22,6 +23,13 @@ namespace platform {
 // errno else; a name that holds no regular file gives ENOENT, the error
 // of a missing file, so every caller treats it as one.
 int OpenRegularFile(const std::string& path, int flags = O_RDONLY);
+
+// The same for the file name in the folder open as folderFd (many files
+// of one folder opened cheaply), left non-blocking, which a regular file
+// never is anyway; st receives what the descriptor shows of the file. A
+// name the folder's listing has just given as a regular file (listed) is
+// not looked at again before it is opened.
+int OpenRegularFileAt(int folderFd, const char* name, struct stat& st, bool listed = false);
 
 // The rest of the file from fd's position; false on a read error.
 bool ReadRest(int fd, std::string& bytes);

@@ -44,7 +44,12 @@ bool IsPcNotice(const std::string& datagram) {
 
 void CallID_EL::OnReadyRead() {
     platform::Datagram datagram;
-    while (socket_->Receive(datagram)) ELSocket_DataArrival(datagram.bytes, datagram.sender);
+    while (socket_->Receive(datagram)) {
+        // A call lasts from its first datagram's arrival to its last's,
+        // however long they waited to be read.
+        const LineStateMachine::ArrivalScope arrived(lines_, datagram.arrivalTick);
+        ELSocket_DataArrival(datagram.bytes, datagram.sender);
+    }
 }
 
 void CallID_EL::ELSocket_DataArrival(const std::string& datagram, const std::string& sender) {

@@ -4,7 +4,9 @@
 #include "icons/IconSet.h"
 #include "monitor/mainwindow/ExitSignals.h"
 #include "monitor/mainwindow/frmSplash.h"
+#include "monitor/core/startup/RunPaths.h"
 #include "monitor/core/startup/StartupMain.h"
+#include "monitor/phonebook/contacts/window/ContactsSeams.h"
 #include "monitor/program/ProgramSeams.h"
 #include "platform/InterfaceFont.h"
 
@@ -20,7 +22,11 @@ int main(int argc, char** argv) {
     const mainwindow::ExitSignals exitSignals;
     modMain::StartupHooks hooks = modMain::DefaultStartupHooks();
     mainwindow::SetMainWindowLoader([] { mainwindow::LoadMainWindow(program::ProgramSeams()); });
-    hooks.ShowSplash = [] { mainwindow::ShowSplash(); };
+    hooks.ShowSplash = [] {
+        // A big contacts folder is read while the splash shows, not in the first call.
+        contactswindow::PrepareContactsAtStart(modMain::IniPath());
+        mainwindow::ShowSplash();
+    };
     const modMain::StartupOutcome outcome = modMain::Main(hooks);
     if (outcome.result == modMain::StartupResult::End) return outcome.exitCode;
     // Whole-program tests stop here, once start-up has done all it does.

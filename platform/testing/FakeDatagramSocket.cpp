@@ -32,16 +32,16 @@ bool FakeDatagramSocket::Receive(Datagram& datagram) {
     return true;
 }
 
-void FakeDatagramSocket::Deliver(const std::string& bytes, const std::string& sender) {
+void FakeDatagramSocket::Deliver(const std::string& bytes, const std::string& sender, std::int64_t arrivalTick) {
     // A socket that is not bound hears nothing.
     if (!open) return;
-    incoming.push_back({bytes, sender, 3520});
+    incoming.push_back({bytes, sender, 3520, arrivalTick != 0 ? arrivalTick : platform::clock().TickMs()});
     NotifyReceived();
 }
 
 void FakeDatagramSocket::DeliverLater(const std::string& bytes, const std::string& sender) {
     if (!open) return;
-    incoming.push_back({bytes, sender, 3520});
+    incoming.push_back({bytes, sender, 3520, platform::clock().TickMs()});
     std::weak_ptr<int> alive = alive_;
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),

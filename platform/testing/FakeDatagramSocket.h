@@ -30,9 +30,10 @@ public:
     bool Receive(Datagram& datagram) override;
     std::string LocalAddress() const override { return localAddress; }
 
-    // A datagram arrives now: the arrival handler runs at once.
-    void Deliver(const std::string& bytes, const std::string& sender = "192.168.1.20");
-    // A datagram arrives; the handler runs when events are pumped.
+    // A datagram arrives now: the arrival handler runs at once. It arrived
+    // at arrivalTick when given, else now.
+    void Deliver(const std::string& bytes, const std::string& sender = "192.168.1.20", std::int64_t arrivalTick = 0);
+    // A datagram arrives now; the handler runs when events are pumped.
     void DeliverLater(const std::string& bytes, const std::string& sender = "192.168.1.20");
 
     // Every datagram sent, only the bytes.

@@ -51,6 +51,21 @@ const VCardProperty* MailingAddressProperty(const VCard& card) {
     return addresses.empty() ? nullptr : addresses.front();
 }
 
+std::vector<ContactNumber> TelephoneNumbers(const std::vector<const VCardProperty*>& tels) {
+    std::vector<std::set<std::string>> types;
+    for (const VCardProperty* t : tels) types.push_back(t->Types());
+    const std::vector<std::vector<PhoneField>> fields = ClassifyNumbers(types);
+    std::vector<ContactNumber> numbers;
+    for (std::size_t i = 0; i < tels.size(); ++i) {
+        std::string text = Trim(tels[i]->Text());
+        // A "tel:" address shows as the number it holds.
+        if (text.size() > 4 && (text.compare(0, 4, "tel:") == 0 || text.compare(0, 4, "TEL:") == 0)) text.erase(0, 4);
+        std::string digits = NumberDigits(text);
+        numbers.push_back({fields[i], std::move(text), std::move(digits)});
+    }
+    return numbers;
+}
+
 Contact ContactOf(const VCard& card) {
     Contact c;
     if (const VCardProperty* n = card.First("N")) {
@@ -71,16 +86,7 @@ Contact ContactOf(const VCard& card) {
     }
     if (const VCardProperty* org = card.First("ORG")) c.company = Part(org->Components(), 0);
 
-    std::vector<const VCardProperty*> tels = card.All("TEL");
-    std::vector<std::set<std::string>> types;
-    for (const VCardProperty* t : tels) types.push_back(t->Types());
-    const std::vector<std::vector<PhoneField>> fields = ClassifyNumbers(types);
-    for (std::size_t i = 0; i < tels.size(); ++i) {
-        std::string text = Trim(tels[i]->Text());
-        // A "tel:" address shows as the number it holds.
-        if (text.size() > 4 && (text.compare(0, 4, "tel:") == 0 || text.compare(0, 4, "TEL:") == 0)) text.erase(0, 4);
-        c.numbers.push_back({fields[i], text, NumberDigits(text)});
-    }
+    c.numbers = TelephoneNumbers(card.All("TEL"));
     if (const VCardProperty* adr = MailingAddressProperty(card)) c.mailing = AddressOf(*adr);
     if (const VCardProperty* email = card.First("EMAIL")) c.email = Trim(email->Text());
     if (const VCardProperty* note = card.First("NOTE")) c.notes = note->Text();

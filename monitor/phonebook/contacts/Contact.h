@@ -34,6 +34,8 @@ struct Contact {
 };
 
 Contact ContactOf(const VCard& card);
+// A card's numbers from its telephone properties, in card order.
+std::vector<ContactNumber> TelephoneNumbers(const std::vector<const VCardProperty*>& tels);
 
 // The caller's name: the full name, else the company, else the file-as name
 // with each "," a blank; "" when the contact has none of them.

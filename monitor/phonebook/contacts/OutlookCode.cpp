@@ -104,7 +104,10 @@ std::string FieldsFile(const std::string& dataFolder) {
 
 }  // namespace
 
-void SetServices(Services services) { state().services = std::move(services); }
+void SetServices(Services services) {
+    state().services = std::move(services);
+    state().index.SetWaitNotice(state().services.Waiting);
+}
 
 std::string DefaultContactsFolder() { return platform::folders::UserAppDataRoot() + "/contacts"; }
 
@@ -112,17 +115,30 @@ std::string ContactsFolder(const Options& options) {
     return options.EntryID.empty() ? DefaultContactsFolder() : options.EntryID;
 }
 
-bool OutLookInit(const Options& options) {
+namespace {
+
+// The folder to read; the default one is made on first use, as a mail
+// program makes its address book.
+std::string FolderToRead(const Options& options) {
     const std::string root = ContactsFolder(options);
     if (options.EntryID.empty() && !platform::folders::FolderExists(root)) {
-        // The default folder is made on first use, as a mail program makes
-        // its address book.
         std::error_code error;
         std::filesystem::create_directories(root, error);
         if (!error)
             std::filesystem::permissions(root, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
                                          error);
     }
+    return root;
+}
+
+}  // namespace
+
+void PrepareContacts(const Options& options) {
+    state().index.Prepare(FolderToRead(options), options.SearchSubFolders);
+}
+
+bool OutLookInit(const Options& options) {
+    const std::string root = FolderToRead(options);
     if (!state().index.Attach(root, options.SearchSubFolders)) {
         if (options.EntryID.empty()) NoFolderBox(root);
         else FolderGoneBox();
@@ -145,10 +161,10 @@ std::string GetContact(const Options& options, const std::string& number, const 
         ReleaseOutlook();
         return "";
     }
-    const std::string name = utf8text::Utf8ToAnsi(contacts::CallerName(*found->contact));
+    const std::string name = utf8text::Utf8ToAnsi(contacts::CallerName(found->contact));
     if (line > 0) match.matched = true;
     const contacts::ContactRef ref = found->ref;
-    const std::string address = contacts::CallerAddress(found->contact->mailing);
+    const std::string address = contacts::CallerAddress(found->contact.mailing);
     if (display) {
         if (state().services.Display) state().services.Display(ref);
         return name;

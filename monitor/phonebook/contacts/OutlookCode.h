@@ -38,6 +38,9 @@ struct Services {
     std::function<void(const contacts::ContactDraft&, const std::string& folder)> DisplayNew;
     // The folder dialog, starting at a folder; nullopt when cancelled.
     std::function<std::optional<std::string>(const std::string& start)> ChooseFolder;
+    // How far the folder's reading has come, told every so often while a
+    // lookup waits for it.
+    std::function<void(const contacts::IndexProgress&)> Waiting;
 };
 void SetServices(Services services);
 
@@ -47,6 +50,10 @@ std::string DefaultContactsFolder();
 // The folder contacts are read from and written to.
 std::string ContactsFolder(const Options& options);
 
+// Reads the folder the options name (the default one made when missing)
+// into the index on the index's own thread, which keeps it up to date from
+// then on: the lookups find it read.
+void PrepareContacts(const Options& options);
 bool OutLookInit(const Options& options);
 // The contact's name for a caller, "" when none; fills the line's match
 // (flag only for line above 0, address, popped) and shows the contact when

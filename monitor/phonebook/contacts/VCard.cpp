@@ -3,27 +3,31 @@
 #include "common/Utf8Text.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace contacts {
 namespace {
 
+// The format's names and keywords are ASCII: their case is folded as such,
+// whatever the locale says of other bytes.
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 std::string Upper(std::string_view text) {
     std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : out) c = AsciiUpper(c);
     return out;
 }
 
 std::string Lower(std::string_view text) {
     std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out) c = AsciiLower(c);
     return out;
 }
 
 bool EqualsUpper(std::string_view text, std::string_view upper) {
     if (text.size() != upper.size()) return false;
     for (std::size_t i = 0; i < text.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(text[i])) != upper[i]) return false;
+        if (AsciiUpper(text[i]) != upper[i]) return false;
     return true;
 }
 
@@ -39,22 +43,16 @@ struct Line {
     std::size_t begin, end;  // end after the line end
 };
 
-std::vector<Line> PhysicalLines(std::string_view bytes, std::size_t offset) {
-    std::vector<Line> lines;
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        std::size_t stop = bytes.find_first_of("\r\n", at);
-        std::size_t next = stop;
-        if (stop == std::string_view::npos) {
-            stop = next = bytes.size();
-        } else {
-            next = stop + 1;
-            if (bytes[stop] == '\r' && next < bytes.size() && bytes[next] == '\n') ++next;
-        }
-        lines.push_back({bytes.substr(at, stop - at), offset + at, offset + next});
-        at = next;
+// The physical line that starts at `at` (offset: where bytes lie in the file).
+Line LineAt(std::string_view bytes, std::size_t at, std::size_t offset) {
+    std::size_t stop = at;
+    while (stop < bytes.size() && bytes[stop] != '\r' && bytes[stop] != '\n') ++stop;
+    std::size_t next = stop;
+    if (stop < bytes.size()) {
+        next = stop + 1;
+        if (bytes[stop] == '\r' && next < bytes.size() && bytes[next] == '\n') ++next;
     }
-    return lines;
+    return {bytes.substr(at, stop - at), offset + at, offset + next};
 }
 
 // The position of the ":" that ends the name and parameters, skipping the
@@ -71,8 +69,9 @@ std::size_t ValueColon(std::string_view line) {
 // A logical line of the older form continues a quoted-printable value on the
 // next line when it ends in "=" (a soft line break).
 bool SoftBreak(std::string_view logical) {
+    if (logical.empty() || logical.back() != '=') return false;
     const std::size_t colon = ValueColon(logical);
-    if (colon == std::string_view::npos || logical.empty() || logical.back() != '=') return false;
+    if (colon == std::string_view::npos) return false;
     const std::string head = Upper(logical.substr(0, colon));
     return head.find("QUOTED-PRINTABLE") != std::string::npos;
 }
@@ -218,6 +217,81 @@ std::string Unescape(std::string_view text) {
     return out;
 }
 
+// Each logical line of the bytes (folded continuations, a leading blank or
+// tab, and quoted-printable soft breaks joined) with where it lies, in one
+// buffer used again for every line.
+template <typename OnLine>
+void ForEachLogicalLine(std::string_view bytes, std::size_t offset, OnLine onLine) {
+    std::string logical;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const Line head = LineAt(bytes, at, offset);
+        logical.assign(head.text);
+        std::size_t end = head.end;
+        at = end - offset;
+        while (at < bytes.size()) {
+            const Line next = LineAt(bytes, at, offset);
+            if (SoftBreak(logical)) {
+                logical.pop_back();
+                logical.append(next.text);
+            } else if (!next.text.empty() && (next.text[0] == ' ' || next.text[0] == '\t')) {
+                logical.append(next.text.substr(1));
+            } else {
+                break;
+            }
+            end = next.end;
+            at = end - offset;
+        }
+        onLine(std::string_view(logical), head.begin, end);
+    }
+}
+
+// The cards of the bytes: where each begins, its property lines, where it
+// ends. A card without its END line ends at the end of the bytes; lines
+// outside any card are skipped, and so are cards inside a card (the older
+// AGENT form).
+template <typename OnBegin, typename OnProperty, typename OnEnd>
+void WalkCards(std::string_view bytes, OnBegin onBegin, OnProperty onProperty, OnEnd onEnd) {
+    const std::size_t offset = bytes.size() - utf8text::SkipBom(bytes).size();
+    bool inCard = false;
+    int nested = 0;
+    ForEachLogicalLine(bytes.substr(offset), offset, [&](std::string_view logical, std::size_t begin, std::size_t end) {
+        const std::string_view trimmed = TrimBlanks(logical);
+        if (EqualsUpper(trimmed, "BEGIN:VCARD")) {
+            if (inCard) {
+                ++nested;
+            } else {
+                inCard = true;
+                onBegin(begin);
+            }
+            return;
+        }
+        if (!inCard) return;
+        if (EqualsUpper(trimmed, "END:VCARD")) {
+            if (nested > 0) {
+                --nested;
+            } else {
+                inCard = false;
+                onEnd(end);
+            }
+            return;
+        }
+        if (nested == 0) onProperty(logical, begin, end);
+    });
+    if (inCard) onEnd(bytes.size());
+}
+
+// Whether the line may be a telephone property, told from its name alone;
+// a name with quotes in it is left to the whole parse.
+bool MayBeTelephone(std::string_view logical) {
+    const std::size_t stop = logical.find_first_of(";:\"");
+    if (stop == std::string_view::npos) return false;
+    if (logical[stop] == '"') return true;
+    std::string_view name = TrimBlanks(logical.substr(0, stop));
+    if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
+    return EqualsUpper(name, "TEL");
+}
+
 }  // namespace
 
 std::set<std::string> VCardProperty::Types() const {
@@ -260,61 +334,32 @@ std::vector<const VCardProperty*> VCard::All(std::string_view upperName) const {
 }
 
 std::vector<VCard> ParseVCards(std::string_view bytes) {
-    const std::size_t offset = bytes.size() - utf8text::SkipBom(bytes).size();
-    const std::vector<Line> lines = PhysicalLines(bytes.substr(offset), offset);
     std::vector<VCard> cards;
-    VCard* card = nullptr;
-    int nested = 0;  // cards inside a card (the older AGENT form) are skipped
-    for (std::size_t i = 0; i < lines.size();) {
-        // The logical line: folded continuations (a leading blank or tab)
-        // and quoted-printable soft breaks joined.
-        std::string logical(lines[i].text);
-        const std::size_t begin = lines[i].begin;
-        std::size_t end = lines[i].end;
-        ++i;
-        for (;;) {
-            if (i < lines.size() && SoftBreak(logical)) {
-                logical.pop_back();
-                logical.append(lines[i].text);
-            } else if (i < lines.size() && !lines[i].text.empty() &&
-                       (lines[i].text[0] == ' ' || lines[i].text[0] == '\t')) {
-                logical.append(lines[i].text.substr(1));
-            } else {
-                break;
-            }
-            end = lines[i].end;
-            ++i;
-        }
-        const std::string_view trimmed = TrimBlanks(logical);
-        if (EqualsUpper(trimmed, "BEGIN:VCARD")) {
-            if (card) {
-                ++nested;
-            } else {
-                cards.emplace_back();
-                card = &cards.back();
-                card->begin = begin;
-            }
-            continue;
-        }
-        if (!card) continue;
-        if (EqualsUpper(trimmed, "END:VCARD")) {
-            if (nested > 0) {
-                --nested;
-                continue;
-            }
-            card->end = end;
-            card = nullptr;
-            continue;
-        }
-        if (nested > 0) continue;
-        VCardProperty property;
-        if (!ParseProperty(logical, property)) continue;
-        property.begin = begin;
-        property.end = end;
-        if (property.name == "VERSION") card->version = std::string(TrimBlanks(property.value));
-        card->properties.push_back(std::move(property));
-    }
-    if (card) card->end = bytes.size();
+    WalkCards(
+        bytes, [&](std::size_t begin) { cards.emplace_back().begin = begin; },
+        [&](std::string_view logical, std::size_t begin, std::size_t end) {
+            VCardProperty property;
+            if (!ParseProperty(logical, property)) return;
+            property.begin = begin;
+            property.end = end;
+            VCard& card = cards.back();
+            if (property.name == "VERSION") card.version = std::string(TrimBlanks(property.value));
+            card.properties.push_back(std::move(property));
+        },
+        [&](std::size_t end) { cards.back().end = end; });
+    return cards;
+}
+
+std::vector<CardTelephones> ScanTelephones(std::string_view bytes) {
+    std::vector<CardTelephones> cards;
+    WalkCards(
+        bytes, [&](std::size_t begin) { cards.emplace_back().begin = begin; },
+        [&](std::string_view logical, std::size_t, std::size_t) {
+            VCardProperty property;
+            if (MayBeTelephone(logical) && ParseProperty(logical, property) && property.name == "TEL")
+                cards.back().tels.push_back(std::move(property));
+        },
+        [](std::size_t) {});
     return cards;
 }
 

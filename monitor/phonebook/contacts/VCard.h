@@ -55,6 +55,15 @@ struct VCard {
 // are not properties, are skipped. Never throws.
 std::vector<VCard> ParseVCards(std::string_view bytes);
 
+// What a caller's lookup needs of each card of the file's bytes: where it
+// begins and its telephone properties (TEL), read from the same lines as
+// ParseVCards reads, without parsing the others. Never throws.
+struct CardTelephones {
+    std::size_t begin = 0;
+    std::vector<VCardProperty> tels;
+};
+std::vector<CardTelephones> ScanTelephones(std::string_view bytes);
+
 // Backslash escapes of a text value (\\, \n, \, and \; ).
 std::string EscapeText(std::string_view text);
 // The content line folded to lines of at most 75 octets, never inside a

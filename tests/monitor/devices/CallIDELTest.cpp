@@ -186,6 +186,22 @@ TEST_F(CallIDELTest, AWholeCallFromDatagrams) {
                                  "State 1 0"}));
 }
 
+// A call lasts from the arrival of the datagram that began it to that of
+// the one that ended it: handlers that held the pipeline up in between, the
+// datagrams waiting meanwhile, do not stretch it.
+TEST_F(CallIDELTest, ACallLastsFromTheArrivalOfItsFirstDatagramToThatOfItsLast) {
+    Start();
+    Hear(Packet("01 R 0000 G A0 01/15 10:30 PM"));
+    Hear(Packet(kCallStart));
+    clock.Advance(5000);
+    // It came 2 s after the ring.
+    socket->Deliver(Packet("01 I E 0000 G A1 01/15 10:30 PM 5551234567"), devtest::kUnitAddress,
+                    clock.TickMs() - 3000);
+    ASSERT_GE(events.log.size(), 2u);
+    EXPECT_EQ(events.log.back(), "State 1 0");
+    EXPECT_EQ(events.log[events.log.size() - 2], "Complete 1 5551234567|CALLER NAME|10:30pm|In|2|0|  1|");
+}
+
 TEST_F(CallIDELTest, NumbersAsEthernetUnitsReportThem) {
     Start();
     Hear(Packet("02 I S 0000 G A1 01/15 10:30 PM 555-1234 SMITH,  JOHN"));

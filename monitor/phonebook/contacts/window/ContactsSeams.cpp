@@ -5,6 +5,7 @@
 #include "monitor/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/phonebook/contacts/window/ContactCard.h"
+#include "monitor/phonebook/contacts/window/ContactsProgress.h"
 #include "platform/Desktop.h"
 #include "platform/MessageBoxes.h"
 
@@ -58,13 +59,28 @@ OutlookCode::Services DefaultContactServices() {
         if (chosen.isEmpty()) return std::nullopt;
         return chosen.toLocal8Bit().toStdString();
     };
+    services.Waiting = [](const contacts::IndexProgress& progress) {
+        if (mainwindow::fMain* main = mainwindow::fMain::Current()) ShowReadingNow(*main, progress);
+    };
     return services;
+}
+
+void PrepareContactsAtStart(const std::string& iniPath) {
+    const settings::AppSettings stored(iniPath);
+    if (!stored.ReadFlag(settings::keys::UseOutLook)) return;
+    OutlookCode::Options options;
+    options.SearchSubFolders = stored.ReadFlag(settings::keys::SearchSubFolders);
+    options.EntryID = stored.Read(settings::keys::EntryID);
+    OutlookCode::PrepareContacts(options);
 }
 
 void InstallContacts(mainwindow::fMainSeams& seams, OutlookCode::Services services) {
     OutlookCode::SetServices(std::move(services));
-    seams.LoadSearchFields = [](mainwindow::fMain&) {
+    seams.LoadSearchFields = [](mainwindow::fMain& main) {
         OutlookCode::SetSearchFields(OutlookCode::LoadSearchFields(DataFolders::DataPath()));
+        // The folder chosen now, read before its first lookup.
+        OutlookCode::PrepareContacts(OptionsOf(main));
+        FollowReading(main);
     };
     seams.ReleaseOutlook = [] { OutlookCode::ReleaseOutlook(); };
     seams.OutlookContact = [](const std::string& number, const std::string& inOut, int coLine,

@@ -31,10 +31,16 @@ void LookupContact(mainwindow::fMain& main, const std::string& name, const std::
 // desktop's folder dialog.
 OutlookCode::Services DefaultContactServices();
 
-// Gives the main window's seams LoadSearchFields, ReleaseOutlook,
-// OutlookContact and AddNewContact, and makes the caller list's lookup
-// (ShowPhonebookRecord, installed before) use the contacts when they are
-// chosen.
+// At the program's start, while the splash shows: the contacts folder the
+// settings file and the user's settings name, when contacts are chosen,
+// read into the index on its own thread before the main window loads.
+void PrepareContactsAtStart(const std::string& iniPath);
+
+// Gives the main window's seams LoadSearchFields (which also has the chosen
+// folder read on the index's thread, its progress in the status bar),
+// ReleaseOutlook, OutlookContact and AddNewContact, and makes the caller
+// list's lookup (ShowPhonebookRecord, installed before) use the contacts
+// when they are chosen.
 void InstallContacts(mainwindow::fMainSeams& seams, OutlookCode::Services services = DefaultContactServices());
 
 }  // namespace contactswindow

@@ -1,8 +1,11 @@
-// A caller looked up in a contacts folder of 10,000 vCard files, as the
-// call pipeline asks for each call (attach, look the folder over, find,
-// release), after the index was built once; the index build itself; and,
-// as the peer in the same run, the same lookup in a phonebook database of
-// as many contacts.
+// A contacts folder of 150,000 one-card vCard files: the index build the
+// monitor makes at its start, with the memory the index then holds (its
+// heap, and how much the program's resident memory grew) beside the size of
+// the card text, and as its peer in the same run grep's reading of every
+// card's telephone lines; a caller looked up there as the call
+// pipeline asks for each call (attach, look the folder over, find,
+// release), and as its peer the same lookup in a phonebook database of as
+// many contacts.
 #include "monitor/phonebook/DBmodule.h"
 #include "monitor/phonebook/PhonebookRecord.h"
 #include "monitor/phonebook/contacts/OutlookCode.h"
@@ -11,9 +14,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 
@@ -23,7 +28,7 @@ namespace {
 // checks that the benchmarks run.
 const int kContacts = [] {
     const char* contacts = std::getenv("QV_BENCH_CONTACTS");
-    return contacts != nullptr && std::atoi(contacts) >= 100 ? std::atoi(contacts) : 10000;
+    return contacts != nullptr && std::atoi(contacts) >= 100 ? std::atoi(contacts) : 150000;
 }();
 
 std::string Number(int i) { return std::to_string(5550000000LL + i * 7LL); }
@@ -72,16 +77,52 @@ OutlookCode::Options Options() {
     return options;
 }
 
+// The heap the program holds (what an index keeps of it).
+double HeapMegabytes() {
+    const struct mallinfo2 heap = ::mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd) / 1e6;
+}
+
+// The program's resident memory, as top shows it.
+double ResidentMegabytes() {
+    long pages = 0, resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+double TextMegabytes() {
+    std::uintmax_t bytes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder())) bytes += entry.file_size();
+    return static_cast<double>(bytes) / 1e6;
+}
+
 void BM_IndexBuild(benchmark::State& state) {
     const std::string folder = Folder();
+    double held = 0, resident = 0;
     for (auto _ : state) {
+        const double before = HeapMegabytes(), residentBefore = ResidentMegabytes();
         contacts::ContactsIndex index;
         benchmark::DoNotOptimize(index.Attach(folder, false));
         benchmark::DoNotOptimize(index.ContactCount());
+        held = HeapMegabytes() - before;
+        resident = ResidentMegabytes() - residentBefore;
     }
     state.counters["contacts"] = kContacts;
+    state.counters["index_MB"] = held;
+    state.counters["rss_growth_MB"] = resident;
+    state.counters["text_MB"] = TextMegabytes();
 }
 BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The peer of the build: every card's telephone lines read by grep.
+void BM_GrepTelephonesPeer(benchmark::State& state) {
+    const std::string command = "grep -rh ^TEL " + Folder() + " > /dev/null";
+    for (auto _ : state) benchmark::DoNotOptimize(std::system(command.c_str()));
+}
+BENCHMARK(BM_GrepTelephonesPeer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What the call pipeline asks per call; arg 0 a caller in the folder (its
 // mobile number, the fourth default field), 1 one that is not.

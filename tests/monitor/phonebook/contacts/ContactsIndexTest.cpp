@@ -4,6 +4,8 @@
 
 #include "monitor/phonebook/contacts/ContactsIndex.h"
 #include "platform/testing/FakeClock.h"
+#include "tests/support/PlantedFiles.h"
+#include "tests/support/Waiting.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -27,7 +29,7 @@ protected:
     }
     std::string NameOf(const std::string& digits, std::vector<PhoneField> fields, ContactsIndex* index = nullptr) {
         const auto found = (index ? *index : index_).Find(digits, fields);
-        return found ? CallerName(*found->contact) : "";
+        return found ? CallerName(found->contact) : "";
     }
     void Write(const std::string& name, const std::string& text) { qvtest::WriteFile(root_ + "/" + name, text); }
     // Over the file's old bytes, the folder untouched, as an editor that
@@ -104,6 +106,27 @@ TEST_F(ContactsIndexTest, LinksToFoldersAreNotWalkedAndEachCardIsIndexedOnce) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status)) << "the walk did not end within 10 s";
         EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << "other folders or cards than without the links";
+    }
+}
+
+// A card replaced by a FIFO of the same name (anyone sharing the folder
+// can put one there) holds no contact: the next lookup never opens it,
+// finds the caller nowhere and the others where they were, whether the
+// kernel tells of the change or the files are looked over.
+TEST_F(ContactsIndexTest, ACardReplacedByAFifoIsNeverOpenedAndHoldsNoContact) {
+    for (const bool notices : {true, false}) {
+        SCOPED_TRACE(notices ? "told by change notices" : "looked over");
+        qvtest::TempDir copy;
+        const std::string root = CopyFixture(copy, "office");
+        ContactsIndex index(notices);
+        ASSERT_TRUE(index.Attach(root, false));
+        ASSERT_EQ(NameOf("5551110001", kAll, &index), "John Smith");
+        const qvtest::PlantedFifo fifo(root + "/smith-john-1.vcf");
+        ASSERT_TRUE(fifo.planted());
+        clock_.Advance(ContactsIndex::kSweepMs);
+        EXPECT_EQ(NameOf("5551110001", kAll, &index), "");
+        EXPECT_EQ(NameOf("5553307777", kAll, &index), "Acme Plumbing");
+        EXPECT_TRUE(fifo.NeverOpened()) << "the lookup opened the FIFO: it waited on it";
     }
 }
 
@@ -194,6 +217,47 @@ TEST_F(ContactsIndexTest, AWatchedFolderIsNotLookedOverAndStillSeesChangesInPlac
     EXPECT_EQ(NameOf("5556660099", kAll), "Zed Upper");
     EXPECT_EQ(NameOf("5556660098", kAll), "Able Lower");
     EXPECT_EQ(NameOf("5556660001", kAll), "Grandma Rose");
+}
+
+// A folder prepared is read on the index's own thread: a lookup made at
+// once waits for the reading and finds what only that folder holds, and
+// the lookups after it read no file for the index.
+TEST_F(ContactsIndexTest, APreparedFolderIsReadOnItsOwnThreadBeforeTheFirstLookup) {
+    for (int i = 0; i < 2000; ++i) Write("many-" + std::to_string(i) + ".vcf", Card("Many " + std::to_string(i),
+                                                                                  std::to_string(5557000000 + i)));
+    testing::AgeTree(root_);
+    ContactsIndex prepared;
+    prepared.Prepare(root_, true);
+    EXPECT_EQ(NameOf("5557001999", kAll, &prepared), "Many 1999");
+    const std::uint64_t read = prepared.Parses();
+    EXPECT_GE(read, 2008u);
+    ASSERT_TRUE(prepared.Attach(root_, true));
+    EXPECT_EQ(prepared.FolderList().size(), 3u);
+    EXPECT_EQ(NameOf("5556660001", kAll, &prepared), "Grandma Rose");
+    EXPECT_EQ(prepared.ContactCount(), 2009u);
+    EXPECT_EQ(prepared.Parses(), read);
+    EXPECT_FALSE(prepared.Progress().reading);
+    EXPECT_EQ(prepared.Progress().done, prepared.Progress().total);
+}
+
+// Once prepared, the folder's changes are read on the index's own thread as
+// they come, without a lookup: told by the kernel, or where it tells
+// nothing (a network share) found by looking the files over after a few
+// quiet seconds. The next lookup finds them read.
+TEST_F(ContactsIndexTest, APreparedFolderReadsItsChangesWithoutALookup) {
+    for (const bool notices : {true, false}) {
+        SCOPED_TRACE(notices ? "told by change notices" : "looked over");
+        qvtest::TempDir copy;
+        root_ = CopyFixture(copy, "office");
+        ContactsIndex prepared(notices);
+        prepared.Prepare(root_, false);
+        ASSERT_EQ(NameOf("5551110001", kAll, &prepared), "John Smith");
+        const std::uint64_t read = prepared.Parses();
+        RewriteInPlace("smith-john-1.vcf", Card("Jon Smyth", "5551110001"));
+        EXPECT_TRUE(qvtest::WaitFor([&] { return prepared.Parses() > read; }, 3 * ContactsIndex::kSweepMs + 5000))
+            << "the change was not read";
+        EXPECT_EQ(NameOf("5551110001", kAll, &prepared), "Jon Smyth");
+    }
 }
 
 TEST_F(ContactsIndexTest, ContactFoldersAndVCardFiles) {

@@ -1,28 +1,47 @@
 // The real monitor, started as a user starts it, looking callers up in a
-// contacts folder searched with its sub-folders, where links lead back to
-// the folder itself: a call is shown with the contact's name at once and
-// SIGTERM ends the monitor, as with a folder without the links.
+// contacts folder searched with its sub-folders: links that lead back to
+// the folder, a big folder moved in just before a call, a card replaced by
+// a FIFO. Calls come from the unit simulator, on a serial port or, as an
+// Ethernet unit, on a host of a private network.
 #include "tests/monitor/devices/SimulatedUnit.h"
+#include "tests/monitor/mainwindow/CallLogColumns.h"
 #include "tests/support/MonitorSandbox.h"
+#include "tests/support/NetLab.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/Waiting.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace {
+
+using mainwindow::testing::LogTail;
+
+const std::string kPetraCard =
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Petra Lindqvo\r\nN:Lindqvo;Petra;;;\r\nTEL;TYPE=WORK:(555) 123-4567\r\nEND:VCARD\r\n";
+
+// Ends the monitor as the system does at logout; true when it ended within 10 s.
+bool EndsOnSigterm(QProcess& monitor) {
+    monitor.terminate();
+    const bool ended = monitor.waitForFinished(10000);
+    if (!ended) monitor.kill();
+    monitor.waitForFinished();
+    return ended;
+}
 
 TEST(ContactsProgram, LinksBackToTheContactsFolderHoldNeitherTheCallNorTheExit) {
     qvtest::TempDir dir;
     qvtest::MonitorSandbox sandbox(dir);
     const std::string folder = dir / "data/contacts";
     std::filesystem::create_directories(folder + "/Family");
-    qvtest::WriteFile(folder + "/Family/petra.vcf",
-                      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Petra Lindqvo\r\nN:Lindqvo;Petra;;;\r\n"
-                      "TEL;TYPE=WORK:(555) 123-4567\r\nEND:VCARD\r\n");
+    qvtest::WriteFile(folder + "/Family/petra.vcf", kPetraCard);
     qvtest::WriteFile(folder + "/anna.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anna Berg\r\nEND:VCARD\r\n");
     std::filesystem::create_directory_symlink(".", folder + "/x");
     std::filesystem::create_directory_symlink(".", folder + "/y");
@@ -39,15 +58,122 @@ TEST(ContactsProgram, LinksBackToTheContactsFolderHoldNeitherTheCallNorTheExit) 
     for (int i = 0; i < 200 && !qvtest::FileHolds(callLog, "Petra Lindqvo"); ++i) QThread::msleep(100);
     const std::string rows = sandbox.Rows();
     const bool logged = qvtest::FileHolds(callLog, "Petra Lindqvo");
-    QElapsedTimer exit;
-    exit.start();
-    monitor.terminate();
-    const bool ended = monitor.waitForFinished(10000);
-    if (!ended) monitor.kill();
-    monitor.waitForFinished();
+    const bool ended = EndsOnSigterm(monitor);
     EXPECT_TRUE(logged) << "the call was not logged within 20 s";
     EXPECT_NE(rows.find("Petra Lindqvo"), std::string::npos) << rows;
     EXPECT_TRUE(ended) << "SIGTERM did not end the monitor within 10 s";
+}
+
+// The monitor on the first host of a private network with contacts chosen,
+// an Ethernet unit on the second that answers its start; each call a
+// simulator of its own plays from the second host when the test asks.
+class ContactsOnEthernet : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        lab_ = qvtest::NetLab::Make(2, why);
+        if (!lab_) GTEST_SKIP() << why;
+        sandbox_ = std::make_unique<qvtest::MonitorSandbox>(dir_);
+        folder_ = dir_ / "data/contacts";
+        std::filesystem::create_directories(folder_);
+        qvtest::WriteFile(folder_ + "/petra.vcf", kPetraCard);
+        qvtest::WriteFile(sandbox_->Data() + "/Quorvane.ini",
+                          "[Ports]\r\nDrolmHardware=3\r\nHardwareName=Whozz Calling 2 Ethernet\r\nActiveLines=4\r\n"
+                          "[PhoneBook]\r\nUseOutLook=1\r\nSearchSubFolders=1\r\n");
+    }
+
+    // The unit found and initialised (its last toggle heard twice).
+    void Start() {
+        QProcess& unit = lab_->Start(1, qvtest::BinFolder() + "/unit-sim",
+                                     {"--ethernet", "--model", "3", "--lines", "2", "--to",
+                                      QString::fromStdString(lab_->Address(0)), "--log",
+                                      QString::fromStdString(dir_ / "bytes.log")});
+        ASSERT_TRUE(unit.waitForReadyRead(5000)) << unit.readAllStandardError().toStdString();
+        monitor_ = &lab_->Start(0, sandbox_->Program(), {}, sandbox_->Environment(), QProcess::ForwardedChannels);
+        ASSERT_TRUE(monitor_->waitForStarted(5000));
+        ASSERT_TRUE(qvtest::WaitFor(
+            [&] {
+                return std::filesystem::exists(dir_ / "bytes.log") &&
+                       qvtest::SimulatorReceived(dir_ / "bytes.log").find("^^Id-T^^Id-T") != std::string::npos;
+            },
+            60000))
+            << "the monitor did not initialise the unit";
+    }
+
+    // Plays the script's calls from the unit, to their end.
+    void PlayCalls(const std::string& script) {
+        qvtest::WriteFile(dir_ / "call.txt", script);
+        std::string output;
+        ASSERT_EQ(lab_->Run(1,
+                            {QString::fromStdString(qvtest::BinFolder() + "/unit-sim"), "--ethernet", "--silent",
+                             "--model", "3", "--lines", "2", "--to", QString::fromStdString(lab_->Address(0)),
+                             "--script", QString::fromStdString(dir_ / "call.txt"), "--exit-after-script"},
+                            &output, 30000),
+                  0)
+            << output;
+    }
+
+    std::string CallLog() const { return sandbox_->Data() + "/CallLogs.txt"; }
+    bool WaitForLogLines(std::size_t count, int ms) const {
+        return qvtest::WaitFor(
+            [&] {
+                return std::filesystem::exists(CallLog()) &&
+                       qvtest::CrLfLines(qvtest::ReadFile(CallLog())).size() >= count;
+            },
+            ms);
+    }
+
+    qvtest::TempDir dir_;
+    std::unique_ptr<qvtest::NetLab> lab_;
+    std::unique_ptr<qvtest::MonitorSandbox> sandbox_;
+    std::string folder_;
+    QProcess* monitor_ = nullptr;
+};
+
+// A call of 0.3 s comes while a folder of 20,000 cards, moved into the
+// contacts folder just before, is read: the call waits for its caller's
+// name until the reading is done, and is logged with its own length, not
+// with the time it waited.
+TEST_F(ContactsOnEthernet, ACallHeldUpWhileABigFolderIsReadIsLoggedWithItsOwnLength) {
+    const std::string big = dir_ / "Archive";
+    std::filesystem::create_directory(big);
+    for (int i = 0; i < 20000; ++i)
+        qvtest::WriteFile(big + "/" + std::to_string(i) + ".vcf",
+                          "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Client " + std::to_string(i) + "\r\nTEL;TYPE=WORK:" +
+                              std::to_string(5557000000LL + i) + "\r\nEND:VCARD\r\n");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    std::filesystem::rename(big, folder_ + "/Archive");
+    ASSERT_NO_FATAL_FAILURE(PlayCalls("ring 1\ncall 1 5551234567 CALLER NAME\ndelay 300\nhangup 1\n"));
+    const bool logged = WaitForLogLines(1, 120000);
+    const std::string rows = sandbox_->Rows();
+    EXPECT_TRUE(EndsOnSigterm(*monitor_)) << "SIGTERM did not end the monitor within 10 s";
+    ASSERT_TRUE(logged) << "the call was not logged within 120 s";
+    const std::vector<std::string> lines = qvtest::CrLfLines(qvtest::ReadFile(CallLog()));
+    ASSERT_EQ(lines.size(), 1u);
+    // Up to the duration column.
+    const std::string tail = LogTail("(555) 123-4567", "Petra Lindqvo", "1", "In", "00:00", "", "");
+    EXPECT_EQ(lines[0].substr(18, 76), tail.substr(0, 76)) << lines[0];
+    EXPECT_NE(rows.find("Petra Lindqvo"), std::string::npos) << rows;
+}
+
+// A card replaced by a FIFO of the same name (anyone who shares the folder
+// can make one) is skipped at the next call, which is logged without the
+// card's name, and SIGTERM still ends the monitor.
+TEST_F(ContactsOnEthernet, ACardReplacedByAFifoHoldsNeitherTheNextCallNorTheExit) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(PlayCalls("ring 1\ncall 1 5551234567 CALLER NAME\ndelay 300\nhangup 1\n"));
+    ASSERT_TRUE(WaitForLogLines(1, 60000)) << "the first call was not logged within 60 s";
+    const std::string fifo = folder_ + "/.petra-fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    ASSERT_EQ(std::rename(fifo.c_str(), (folder_ + "/petra.vcf").c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(PlayCalls("ring 2\ncall 2 5551234567 CALLER NAME\ndelay 300\nhangup 2\n"));
+    const bool logged = WaitForLogLines(2, 60000);
+    EXPECT_TRUE(EndsOnSigterm(*monitor_)) << "SIGTERM did not end the monitor within 10 s";
+    ASSERT_TRUE(logged) << "the second call was not logged within 60 s";
+    const std::vector<std::string> lines = qvtest::CrLfLines(qvtest::ReadFile(CallLog()));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(18, 60), LogTail("(555) 123-4567", "Petra Lindqvo", "1", "In", "", "", "").substr(0, 60));
+    EXPECT_EQ(lines[1].substr(18, 60), LogTail("(555) 123-4567", "Caller Name", "2", "In", "", "", "").substr(0, 60));
 }
 
 }  // namespace

@@ -111,6 +111,46 @@ TEST(VCardTest, TypesInEveryFormAndTheNumbersDigits) {
         EXPECT_EQ(NumberDigits(row.text), row.digits) << row.text;
 }
 
+// What the folder's index reads of a file, only the telephone lines of
+// each card, gives each card's numbers as the reading of the whole card
+// does, in every form a card comes in.
+TEST(VCardTest, TheTelephoneScanGivesEveryCardTheNumbersOfTheWholeRead) {
+    const auto described = [](const std::vector<ContactNumber>& numbers) {
+        std::string text;
+        for (const ContactNumber& n : numbers) {
+            for (const PhoneField f : n.fields) text += std::to_string(static_cast<int>(f)) + ",";
+            text += "|" + n.text + "|" + n.digits + "\n";
+        }
+        return text;
+    };
+    std::vector<std::string> files = {
+        "BEGIN:VCARD\nVERSION:3.0\nTEL;TYPE=work;TYPE=fax:1\nTEL;WORK;FAX:2\nTEL;type=\"HOME,voice\":3\n"
+        "TEL:5\nTEL;TYPE=work:6\nTEL;TYPE=work:7\nTEL;PREF:9\nEND:VCARD\n",
+        // Folded, quoted-printable with a soft break, grouped, escaped, a
+        // quoted group, lower case, a byte-order mark, a card inside a card.
+        "\xEF\xBB\xBF" "begin:vcard\r\nversion:2.1\r\ntel;work:555 12\r\n 3 4567\r\n"
+        "TEL;HOME;ENCODING=QUOTED-PRINTABLE:555=2D=\r\n765=2D4321\r\nitem2.tel;type=cell:555\\,7\r\n"
+        "\"x;y\".TEL:5550001\r\nAGENT:BEGIN:VCARD\r\nTEL:111\r\nEND:VCARD\r\nTELEX:999\r\nTEL\r\n"
+        "NOTE;ENCODING=QUOTED-PRINTABLE:a=\r\nTEL:5552220000\r\nTEL;TYPE=home:5553330000\r\nend:vcard\r\n"
+        "BEGIN:VCARD\r\nTEL:5554440000",
+    };
+    for (const char* name : {"anna-berg.vcf", "file-as.vcf", "legacy-21.vcf", "several.vcf", "smith-john-1.vcf",
+                             "smith-john-2.vcf", "Archive/Clients/client.vcf", "Family/grandma.vcf"})
+        files.push_back(qvtest::DataFile(std::string("contacts/office/") + name));
+    for (const std::string& bytes : files) {
+        SCOPED_TRACE(bytes.substr(0, 60));
+        const std::vector<VCard> cards = ParseVCards(bytes);
+        const std::vector<CardTelephones> scanned = ScanTelephones(bytes);
+        ASSERT_EQ(scanned.size(), cards.size());
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            std::vector<const VCardProperty*> tels;
+            for (const VCardProperty& tel : scanned[i].tels) tels.push_back(&tel);
+            EXPECT_EQ(scanned[i].begin, cards[i].begin);
+            EXPECT_EQ(described(TelephoneNumbers(tels)), described(ContactOf(cards[i]).numbers));
+        }
+    }
+}
+
 TEST(VCardTest, DamagedInputIsSkippedNotFatal) {
     // No END, lines without a colon, an unterminated quote, a card inside a card.
     const auto cards = ParseVCards(

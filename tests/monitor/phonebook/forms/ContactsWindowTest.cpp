@@ -3,6 +3,9 @@
 // the caller list's lookup with contacts chosen.
 #include "FormsFixture.h"
 #include "tests/support/PlantedFiles.h"
+#include "tests/support/Waiting.h"
+
+#include "monitor/phonebook/contacts/window/ContactsProgress.h"
 
 #include "monitor/mainwindow/CallerListModel.h"
 
@@ -68,6 +71,26 @@ TEST_F(ContactsWindowTest, AnIncomingCallerIsNamedAndPoppedFromTheFolder) {
     Call(3, "5551110001");
     EXPECT_EQ(ContactCard::Open().size(), 2u);
     EXPECT_EQ(ContactCard::Open()[1]->Ref()->file, contactsFolder_ + "/smith-john-1.vcf");
+}
+
+// While the contacts folder is read, the status bar's first panel says how
+// far the reading has come, and once it is done says again what it said.
+TEST_F(ContactsWindowTest, TheStatusBarTellsHowFarTheFolderIsReadThenWhatItSaidBefore) {
+    Load();
+    main_->SetPanelText(1, " Monitoring Calls");
+    contacts::IndexProgress progress{true, 30, 120};
+    contactswindow::FollowReading(*main_, [&] { return progress; });
+    const auto shows = [&](const std::string& text) {
+        return qvtest::WaitFor([&] { return main_->PanelText(1) == text; }, 5000);
+    };
+    EXPECT_TRUE(shows(" Reading Contacts... 25%")) << main_->PanelText(1);
+    progress.done = 120;
+    EXPECT_TRUE(shows(" Reading Contacts... 100%")) << main_->PanelText(1);
+    progress.reading = false;
+    EXPECT_TRUE(shows(" Monitoring Calls")) << main_->PanelText(1);
+    // Another text put there meanwhile stays.
+    main_->SetPanelText(1, " Network Client: Connected");
+    EXPECT_TRUE(qvtest::HoldsFor([&] { return main_->PanelText(1) == " Network Client: Connected"; }, 600));
 }
 
 TEST_F(ContactsWindowTest, ANewCallerGetsACardThatIsWrittenOnlyWhenSaved) {
