@@ -58,7 +58,6 @@ private:
 // The real LAN parts behind the main window's seams: the network start of
 // its load (on a PC with an Ethernet unit: the unit's start), the server's
 // goodbye at its unload, and the messages its pipeline and phonebook send.
-// Installed after the Ethernet driver, whose network start it takes over.
 // makeSocket gives each LAN socket (the real one when empty).
 void InstallLanSharing(mainwindow::fMainSeams& seams, lan::LanSharing::SocketFactory makeSocket = {});
 

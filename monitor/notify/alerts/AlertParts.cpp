@@ -187,6 +187,13 @@ void InstallAlertSeams(mainwindow::fMainSeams& seams, AlertServices services) {
         if (holder->parts) holder->parts->CloseAllPopups();
     };
     seams.DispatchAlerts = [holder](mainwindow::fMain& w, const mainwindow::CallAlert& a) { holder->Of(w).Finalize(a); };
+    // The caller list's Dial waits for a page's end.
+    seams.PagingInProgress = PagingHoldsTheModem;
+}
+
+bool PagingHoldsTheModem(mainwindow::fMain& window) {
+    const AlertParts* alerts = AlertPartsOf(window);
+    return alerts != nullptr && alerts->PagingInProgress;
 }
 
 }  // namespace notify

@@ -130,10 +130,13 @@ private:
 
 // Puts the alerts behind the main window's seams: CreateSpeech,
 // ReleaseSpeech, ToggleAlert, ShowCallerPopup, KillAlertWindow,
-// CloseAllPopups and DispatchAlerts.
+// CloseAllPopups, DispatchAlerts and PagingInProgress.
 void InstallAlertSeams(mainwindow::fMainSeams& seams, AlertServices services = {});
 
 // The window's alerts; nullptr before its first seam call.
 AlertParts* AlertPartsOf(mainwindow::fMain& window);
+
+// A page holds the modem: nothing else dials meanwhile.
+bool PagingHoldsTheModem(mainwindow::fMain& window);
 
 }  // namespace notify

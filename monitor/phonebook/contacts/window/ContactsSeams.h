@@ -32,9 +32,7 @@ void LookupContact(mainwindow::fMain& main, const std::string& name, const std::
 OutlookCode::Services DefaultContactServices();
 
 // Gives the main window's seams LoadSearchFields, ReleaseOutlook,
-// OutlookContact and AddNewContact, and makes the caller list's lookup
-// (ShowPhonebookRecord, installed before) use the contacts when they are
-// chosen.
+// OutlookContact, AddNewContact, ShowContact and ShowContacts.
 void InstallContacts(mainwindow::fMainSeams& seams, OutlookCode::Services services = DefaultContactServices());
 
 }  // namespace contactswindow

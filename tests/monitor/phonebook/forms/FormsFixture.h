@@ -22,8 +22,6 @@ protected:
         seams.SendSockData = [this](mainwindow::fMain&, const std::string& kind, const std::string& payload) {
             sent_.push_back(kind + payload);
         };
-    }
-    void InstallAfter(mainwindow::fMainSeams& seams) override {
         OutlookCode::Services services = contactswindow::DefaultContactServices();
         services.ChooseFolder = [this](const std::string&) { return chosenFolder_; };
         contactswindow::InstallContacts(seams, services);
