@@ -64,7 +64,7 @@ std::string fMain::NameMatch(int line, const std::string& number, const std::str
                              const std::string& inOut, bool fromNet, calls::CallerMatch& match) {
     calls::NameMatchServices services;
     services.phonebook = &MyDb;
-    services.outlookContact = seams_.OutlookContact;
+    services.outlookContact = seams_.OutlookContact.Function();
     services.popRecord = [this](std::int32_t record) {
         if (seams_.PopPhonebookRecord) seams_.PopPhonebookRecord(*this, record);
     };
