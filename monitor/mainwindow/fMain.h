@@ -102,8 +102,8 @@ struct fMainSeams {
     Seam<void(fMain&)> ReleaseSpeech{"ReleaseSpeech"};
     Seam<void(fMain&)> CreateMailClient{"CreateMailClient"};
     Seam<void(fMain&)> ReleaseMailClient{"ReleaseMailClient"};
-    // Other windows: call-log window, settings dialog, phonebook, the
-    // caller pop-ups; the alert switches of the toolbar.
+    // Other windows: call-log window, settings dialog, phonebook; the
+    // alert switches of the toolbar.
     Seam<void(fMain&)> OpenCallLogs{"OpenCallLogs"};
     Seam<void(fMain&)> OpenSettings{"OpenSettings"};
     Seam<void(fMain&)> OpenPhonebook{"OpenPhonebook"};
@@ -112,7 +112,6 @@ struct fMainSeams {
     // refuses while a page holds the modem.
     Seam<void(fMain&)> OpenSpeedDialer{"OpenSpeedDialer"};
     Seam<void(fMain&, const std::string& number, const std::string& name)> DialThis{"DialThis"};
-    Seam<void()> CloseAllPopups{"CloseAllPopups"};
     Seam<void(fMain&, const std::string& key)> ToggleAlert{"ToggleAlert"};
     // Ctrl+F7 on a unit that stores calls: the call-log window in its
     // debug state, then a stored-call download in processing mode that
@@ -124,17 +123,10 @@ struct fMainSeams {
     Seam<void(fMain&, bool viewOnly)> DownloadStoredCalls{"DownloadStoredCalls"};
     Seam<void(fMain&, std::string& LogArray)> CallLogs{"CallLogs"};
 
-    // The call pipeline's neighbours. The caller pop-up; the pop-ups of a
-    // line asked to close after delay seconds; the alert dispatch (speech,
-    // wave, page, e-mail); one LAN message of a kind ("RECEIVED",
-    // "LINSTATE", "COMPLETE") with its "|"-joined payload to the clients.
-    Seam<void(fMain&, const CallerPopup&)> ShowCallerPopup{"ShowCallerPopup"};
-    Seam<void(fMain&, const std::string& line, int delaySeconds)> KillAlertWindow{"KillAlertWindow"};
-    Seam<void(fMain&, const CallAlert&)> DispatchAlerts{"DispatchAlerts"};
-    Seam<void(fMain&, const std::string& kind, const std::string& payload)> SendSockData{"SendSockData"};
-    // Outlook: the contact named by a number ("" when none; it fills the
-    // match's address and pops the contact itself), a new contact for an
-    // unknown caller; the screen pop of a matched phonebook record.
+    // The call pipeline's neighbours. Outlook: the contact named by a
+    // number ("" when none; it fills the match's address and pops the
+    // contact itself), a new contact for an unknown caller; the screen pop
+    // of a matched phonebook record.
     Seam<std::string(const std::string& number, const std::string& inOut, int coLine, calls::CallerMatch& match)>
         OutlookContact{"OutlookContact"};
     Seam<void(fMain&, const std::string& digits, const std::string& name)> AddNewContact{"AddNewContact"};
@@ -158,6 +150,10 @@ struct fMainSeams {
     // shown; the contact of a number shown (false when none holds it).
     Seam<void(fMain&)> ShowContacts{"ShowContacts"};
     Seam<bool(fMain&, const std::string& digits)> ShowContact{"ShowContact"};
+
+    // Parts that listen to the window's signals: each connects itself to
+    // the window once it is made, before its load.
+    std::vector<std::function<void(fMain&)>> Listeners;
 };
 
 class fMain final : public QMainWindow, public devices::DriverEvents {
@@ -170,6 +166,22 @@ public:
     static fMain* Current();
     // The parts the window was given, for the parts that work beside it.
     const fMainSeams& Seams() const { return seams_; }
+
+signals:
+    // What the call pipeline and the tray menu announce, for any part
+    // that listens: a caller pop-up to show; the pop-ups of a line to close
+    // after delaySeconds; the alert dispatch of a received call (speech,
+    // wave, page, e-mail); one LAN message of a kind ("RECEIVED",
+    // "LINSTATE", "COMPLETE", the phonebook notices "CLOSEDBX" and
+    // "OPENDBXX") with its "|"-joined payload for the clients; "Close
+    // Popups".
+    void CallerPopupRequested(const CallerPopup& popup);
+    void AlertWindowCloseRequested(const std::string& line, int delaySeconds);
+    void AlertDispatchRequested(const CallAlert& alert);
+    void LanSendRequested(const std::string& kind, const std::string& payload);
+    void CloseAllPopupsRequested();
+
+public:
 
     // ---- load and unload (fMain.cpp)
     void Form_Load();

@@ -68,9 +68,12 @@ protected:
         seams.CreateEthernetDriver = [this](devices::DriverEvents&) {
             return std::make_unique<mainwindow::testing::FakeUnitDriver>(driver_, true);
         };
+        seams.Listeners.push_back([this](fMain& w) {
+            QObject::connect(&w, &fMain::CallerPopupRequested, &w,
+                             [this](const CallerPopup& p) { popups_.push_back(p); });
+        });
         seams.ReloadHistory = [this](fMain&) { ++reloads_; };
         if (realAlerts) notify::InstallAlertSeams(seams);
-        else seams.ShowCallerPopup = [this](fMain&, const CallerPopup& p) { popups_.push_back(p); };
         program::InstallLanSharing(seams, bus_.PC(address));
         platform::SetLocalIPv4AddressForTesting(address);
         window_ = std::make_unique<fMain>(ini_, std::move(seams));
