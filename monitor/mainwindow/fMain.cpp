@@ -123,6 +123,7 @@ fMain::fMain(std::string iniPath, fMainSeams seams, std::string commandLine)
         }
         statusBar()->repaint();
     });
+    for (const auto& listen : seams_.Listeners) listen(*this);
 }
 
 fMain::~fMain() {

@@ -8,6 +8,7 @@
 // (line states, elapsed times, busy periods), fMain_CallComplete.cpp (a call
 // ends) and fMain_Phonebook.cpp (open at start, compact at exit).
 #include "monitor/mainwindow/CallerListView.h"
+#include "monitor/mainwindow/Seam.h"
 #include "monitor/mainwindow/ViewLayout.h"
 #include "monitor/mainwindow/WindowDriverHost.h"
 #include "monitor/core/calls/FilterNumbers.h"
@@ -75,85 +76,84 @@ struct CallAlert {
     bool noNotify = false;  // the matched contact wants no page, e-mail or speech
 };
 
-// What the window calls of parts built elsewhere. Each default does
+// What the window calls of parts built elsewhere, each hook filled by the
+// one part that owns it (a second filling is refused). An empty hook does
 // nothing, so the window runs before those parts exist.
 struct fMainSeams {
     // The serial driver defaults to the real one; the Ethernet one to none.
     // The window gives the driver it holds its host.
-    std::function<std::unique_ptr<devices::UnitDriver>(devices::DriverEvents&)> CreateSerialDriver;
-    std::function<std::unique_ptr<devices::UnitDriver>(devices::DriverEvents&)> CreateEthernetDriver;
+    Seam<std::unique_ptr<devices::UnitDriver>(devices::DriverEvents&)> CreateSerialDriver{"CreateSerialDriver"};
+    Seam<std::unique_ptr<devices::UnitDriver>(devices::DriverEvents&)> CreateEthernetDriver{"CreateEthernetDriver"};
     // The real serial driver's port; the machine's serial port when empty.
-    std::function<std::unique_ptr<devices::SerialLink>()> CreateSerialLink;
+    Seam<std::unique_ptr<devices::SerialLink>()> CreateSerialLink{"CreateSerialLink"};
     // LAN roles: start at load, goodbye of the server at exit.
-    std::function<void(fMain&)> StartNetwork;
-    std::function<void(fMain&)> SayGoodbye;
+    Seam<void(fMain&)> StartNetwork{"StartNetwork"};
+    Seam<void(fMain&)> SayGoodbye{"SayGoodbye"};
     // Outlook as the phonebook: its search fields loaded at the phonebook
     // start, its objects released at exit.
-    std::function<void(fMain&)> LoadSearchFields;
-    std::function<void()> ReleaseOutlook;
+    Seam<void(fMain&)> LoadSearchFields{"LoadSearchFields"};
+    Seam<void()> ReleaseOutlook{"ReleaseOutlook"};
     // Stored-call download or call-history reload at start; reload of the
     // list from the call log (refresh, sorting, the in/out switch).
-    std::function<void(fMain&)> StartupDownload;
-    std::function<void(fMain&)> ReloadHistory;
+    Seam<void(fMain&)> StartupDownload{"StartupDownload"};
+    Seam<void(fMain&)> ReloadHistory{"ReloadHistory"};
     // Speech object and mail client, made at load and released at exit.
-    std::function<void(fMain&)> CreateSpeech;
-    std::function<void(fMain&)> ReleaseSpeech;
-    std::function<void(fMain&)> CreateMailClient;
-    std::function<void(fMain&)> ReleaseMailClient;
-    // Other windows: call-log window, settings dialog, phonebook, the
-    // caller pop-ups; the alert switches of the toolbar.
-    std::function<void(fMain&)> OpenCallLogs;
-    std::function<void(fMain&)> OpenSettings;
-    std::function<void(fMain&)> OpenPhonebook;
+    Seam<void(fMain&)> CreateSpeech{"CreateSpeech"};
+    Seam<void(fMain&)> ReleaseSpeech{"ReleaseSpeech"};
+    Seam<void(fMain&)> CreateMailClient{"CreateMailClient"};
+    Seam<void(fMain&)> ReleaseMailClient{"ReleaseMailClient"};
+    // Other windows: call-log window, settings dialog, phonebook; the
+    // alert switches of the toolbar.
+    Seam<void(fMain&)> OpenCallLogs{"OpenCallLogs"};
+    Seam<void(fMain&)> OpenSettings{"OpenSettings"};
+    Seam<void(fMain&)> OpenPhonebook{"OpenPhonebook"};
     // The speed dialer (View menu); the modem dialer of the caller list's
     // "&Dial" and the LCD view's handset: the dialing rules apply, and it
     // refuses while a page holds the modem.
-    std::function<void(fMain&)> OpenSpeedDialer;
-    std::function<void(fMain&, const std::string& number, const std::string& name)> DialThis;
-    std::function<void()> CloseAllPopups;
-    std::function<void(fMain&, const std::string& key)> ToggleAlert;
+    Seam<void(fMain&)> OpenSpeedDialer{"OpenSpeedDialer"};
+    Seam<void(fMain&, const std::string& number, const std::string& name)> DialThis{"DialThis"};
+    Seam<void(fMain&, const std::string& key)> ToggleAlert{"ToggleAlert"};
     // Ctrl+F7 on a unit that stores calls: the call-log window in its
     // debug state, then a stored-call download in processing mode that
     // leaves the caller list as it is.
-    std::function<void(fMain&)> DownloadAndDebug;
+    Seam<void(fMain&)> DownloadAndDebug{"DownloadAndDebug"};
     // "&Download Stored Calls": the unit's stored calls only listed
     // (viewOnly) or merged into the call log; the driver's CallLogs event
     // with what the unit sent.
-    std::function<void(fMain&, bool viewOnly)> DownloadStoredCalls;
-    std::function<void(fMain&, std::string& LogArray)> CallLogs;
+    Seam<void(fMain&, bool viewOnly)> DownloadStoredCalls{"DownloadStoredCalls"};
+    Seam<void(fMain&, std::string& LogArray)> CallLogs{"CallLogs"};
 
-    // The call pipeline's neighbours. The caller pop-up; the pop-ups of a
-    // line asked to close after delay seconds; the alert dispatch (speech,
-    // wave, page, e-mail); one LAN message of a kind ("RECEIVED",
-    // "LINSTATE", "COMPLETE") with its "|"-joined payload to the clients.
-    std::function<void(fMain&, const CallerPopup&)> ShowCallerPopup;
-    std::function<void(fMain&, const std::string& line, int delaySeconds)> KillAlertWindow;
-    std::function<void(fMain&, const CallAlert&)> DispatchAlerts;
-    std::function<void(fMain&, const std::string& kind, const std::string& payload)> SendSockData;
-    // Outlook: the contact named by a number ("" when none; it fills the
-    // match's address and pops the contact itself), a new contact for an
-    // unknown caller; the screen pop of a matched phonebook record.
-    decltype(calls::NameMatchServices::outlookContact) OutlookContact;
-    std::function<void(fMain&, const std::string& digits, const std::string& name)> AddNewContact;
-    std::function<void(fMain&, std::int32_t recordNo)> PopPhonebookRecord;
+    // The call pipeline's neighbours. Outlook: the contact named by a
+    // number ("" when none; it fills the match's address and pops the
+    // contact itself), a new contact for an unknown caller; the screen pop
+    // of a matched phonebook record.
+    Seam<std::string(const std::string& number, const std::string& inOut, int coLine, calls::CallerMatch& match)>
+        OutlookContact{"OutlookContact"};
+    Seam<void(fMain&, const std::string& digits, const std::string& name)> AddNewContact{"AddNewContact"};
+    Seam<void(fMain&, std::int32_t recordNo)> PopPhonebookRecord{"PopPhonebookRecord"};
     // The caller list's phonebook lookup of a row: its Name and Number;
     // the LCD view's, which leaves the fourth number out.
-    std::function<void(fMain&, const std::string& name, const std::string& number)> ShowPhonebookRecord;
-    std::function<void(fMain&, const std::string& name, const std::string& number)> ShowLcdPhonebookRecord;
+    Seam<void(fMain&, const std::string& name, const std::string& number)> ShowPhonebookRecord{"ShowPhonebookRecord"};
+    Seam<void(fMain&, const std::string& name, const std::string& number)>
+        ShowLcdPhonebookRecord{"ShowLcdPhonebookRecord"};
     // The phonebook window closed and released (the phonebook moves to the
     // contacts).
-    std::function<void(fMain&)> UnloadPhonebook;
+    Seam<void(fMain&)> UnloadPhonebook{"UnloadPhonebook"};
 
     // The commands' neighbours. The phonebook and screen-pop options
     // (true when anything changed); the notes of a number (digits); whether
     // a page holds the modem.
-    std::function<bool(fMain&)> ShowPhonebookOptions;
-    std::function<void(fMain&, const std::string& phone)> ShowMemo;
-    std::function<bool(fMain&)> PagingInProgress;
+    Seam<bool(fMain&)> ShowPhonebookOptions{"ShowPhonebookOptions"};
+    Seam<void(fMain&, const std::string& phone)> ShowMemo{"ShowMemo"};
+    Seam<bool(fMain&)> PagingInProgress{"PagingInProgress"};
     // Contacts kept outside the phonebook: their own program or folder
     // shown; the contact of a number shown (false when none holds it).
-    std::function<void(fMain&)> ShowContacts;
-    std::function<bool(fMain&, const std::string& digits)> ShowContact;
+    Seam<void(fMain&)> ShowContacts{"ShowContacts"};
+    Seam<bool(fMain&, const std::string& digits)> ShowContact{"ShowContact"};
+
+    // Parts that listen to the window's signals: each connects itself to
+    // the window once it is made, before its load.
+    std::vector<std::function<void(fMain&)>> Listeners;
 };
 
 class fMain final : public QMainWindow, public devices::DriverEvents {
@@ -166,6 +166,22 @@ public:
     static fMain* Current();
     // The parts the window was given, for the parts that work beside it.
     const fMainSeams& Seams() const { return seams_; }
+
+signals:
+    // What the call pipeline and the tray menu announce, for any part
+    // that listens: a caller pop-up to show; the pop-ups of a line to close
+    // after delaySeconds; the alert dispatch of a received call (speech,
+    // wave, page, e-mail); one LAN message of a kind ("RECEIVED",
+    // "LINSTATE", "COMPLETE", the phonebook notices "CLOSEDBX" and
+    // "OPENDBXX") with its "|"-joined payload for the clients; "Close
+    // Popups".
+    void CallerPopupRequested(const CallerPopup& popup);
+    void AlertWindowCloseRequested(const std::string& line, int delaySeconds);
+    void AlertDispatchRequested(const CallAlert& alert);
+    void LanSendRequested(const std::string& kind, const std::string& payload);
+    void CloseAllPopupsRequested();
+
+public:
 
     // ---- load and unload (fMain.cpp)
     void Form_Load();
@@ -446,7 +462,7 @@ private:
     bool WindowKey(int key, Qt::KeyboardModifiers modifiers);
     void SetLinePanels(int lineCount);
     void FitLinePanels();
-    void Call(const std::function<void(fMain&)>& seam) { if (seam) seam(*this); }
+    void Call(const Seam<void(fMain&)>& seam) { if (seam) seam(*this); }
     bool IsValidLine(int line) const { return line >= 1 && line <= ActiveLines; }
     bool FilteredOut(int line) const;
     void StartTimer1();

@@ -118,7 +118,7 @@ void fMain::CallComplete(int CoLine, std::string& PhoneNumber, std::string& Call
 }
 
 void fMain::KillAlertWindow(const std::string& LineNo, int DelayTime) {
-    if (seams_.KillAlertWindow) seams_.KillAlertWindow(*this, LineNo, DelayTime);
+    emit AlertWindowCloseRequested(LineNo, DelayTime);
 }
 
 }  // namespace mainwindow

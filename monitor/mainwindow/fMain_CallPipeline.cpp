@@ -56,7 +56,7 @@ calls::NumberFilterSettings fMain::NumberFilter() const {
 }
 
 void fMain::SendNet(bool& fromNet, const std::string& kind, const std::string& payload) {
-    if (Settings->NetServer != 0 && !fromNet && seams_.SendSockData) seams_.SendSockData(*this, kind, payload);
+    if (Settings->NetServer != 0 && !fromNet) emit LanSendRequested(kind, payload);
     fromNet = false;
 }
 
@@ -64,7 +64,7 @@ std::string fMain::NameMatch(int line, const std::string& number, const std::str
                              const std::string& inOut, bool fromNet, calls::CallerMatch& match) {
     calls::NameMatchServices services;
     services.phonebook = &MyDb;
-    services.outlookContact = seams_.OutlookContact;
+    services.outlookContact = seams_.OutlookContact.Function();
     services.popRecord = [this](std::int32_t record) {
         if (seams_.PopPhonebookRecord) seams_.PopPhonebookRecord(*this, record);
     };
@@ -188,7 +188,7 @@ void fMain::ShowPopup(const CallerPopup& shown) {
     popup.displaySeconds = Settings->Read(keys::AutoClosePopUp) == 1           ? Settings->Read(keys::AutoClosePopTime1)
                            : Settings->Read(keys::AutoClosePopUpEndCall) == 1 ? -1
                                                                                : 0;
-    if (seams_.ShowCallerPopup) seams_.ShowCallerPopup(*this, popup);
+    emit CallerPopupRequested(popup);
     // The window manager keeps the focus where the user had it: the pop-up
     // never takes it.
     modDoEvents::DoEventsIfInput();
@@ -271,7 +271,7 @@ void fMain::CallReceived(int CoLine, std::string Number, std::string Name, std::
     ShowPopup({lineText, Name, Number, popupAddress, match.matched, 0});
     if (PopToTop) RestoreFromTray();
     if (Settings->Read(keys::PopTimeMatters) == 1) SendTimeMattersDDE(LIB::DigitsOnly(alert.number), alert.name);
-    if (seams_.DispatchAlerts) seams_.DispatchAlerts(*this, alert);
+    emit AlertDispatchRequested(alert);
 }
 
 }  // namespace mainwindow

@@ -39,7 +39,7 @@ void fMain::BuildMenus() {
         Menu[item.caption] = action;
         return action;
     };
-    auto seam = [this](const std::function<void(fMain&)>& s) { return [this, &s] { Call(s); }; };
+    auto seam = [this](const Seam<void(fMain&)>& s) { return [this, &s] { Call(s); }; };
 
     QMenu* file = menuBar()->addMenu("&File");
     add(file, {"&Open Call Logs", "", false}, seam(seams_.OpenCallLogs));

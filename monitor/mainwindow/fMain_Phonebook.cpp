@@ -127,8 +127,7 @@ void fMain::PhonebookNotice(const std::string& notice) {
 }
 
 void fMain::SendPhonebookNotice(bool closing) {
-    if ((Settings->NetServer != 0 || PhonebookOwner) && seams_.SendSockData)
-        seams_.SendSockData(*this, closing ? "CLOSEDBX" : "OPENDBXX", "");
+    if (Settings->NetServer != 0 || PhonebookOwner) emit LanSendRequested(closing ? "CLOSEDBX" : "OPENDBXX", "");
 }
 
 void fMain::OpenPhonebookAt(const std::string& path) {

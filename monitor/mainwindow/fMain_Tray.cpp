@@ -32,7 +32,7 @@ void fMain::mTrayExit_Click() {
 }
 
 void fMain::mTrayClosePopups_Click() {
-    if (seams_.CloseAllPopups) seams_.CloseAllPopups();
+    emit CloseAllPopupsRequested();
 }
 
 void fMain::changeEvent(QEvent* event) {

@@ -28,13 +28,6 @@ void InstallEthernetDriver(mainwindow::fMainSeams& seams,
         driver->SetPhonebookNotices([window](const std::string& notice) { window->PhonebookNotice(notice); });
         return driver;
     };
-    seams.StartNetwork = [lan = seams.StartNetwork](mainwindow::fMain& window) {
-        if (window.IsEthernet) {
-            StartEthernetUnit(window);
-            return;
-        }
-        if (lan) lan(window);
-    };
 }
 
 }  // namespace program

@@ -15,15 +15,14 @@ namespace program {
 
 // The Ethernet driver (devices::CallID_EL on the window's lines and
 // toggles; the phonebook notices of the other PCs go to the window's
-// phonebook) behind the main window's seam, and the network start of a PC
-// with an Ethernet unit: the data folder shared, then the unit found and
-// initialised. Other PCs keep the network start the seams already hold.
+// phonebook) behind the main window's seam CreateEthernetDriver.
 // makeSocket gives the units' socket (the real one when empty).
 void InstallEthernetDriver(mainwindow::fMainSeams& seams,
                            std::function<std::unique_ptr<platform::DatagramSocket>()> makeSocket = {});
 
-// What the network start does on a PC with an Ethernet unit; the LAN roles
-// call it for such a PC.
+// What the network start does on a PC with an Ethernet unit: the data
+// folder shared, then the unit found and initialised. The LAN sharing's
+// network start calls it for such a PC.
 void StartEthernetUnit(mainwindow::fMain& window);
 
 }  // namespace program

@@ -14,7 +14,10 @@ namespace program {
 namespace keys = settings::keys;
 
 LanWindow::LanWindow(mainwindow::fMain& window, lan::LanSharing::SocketFactory makeSocket)
-    : QObject(&window), window_(window), sharing_(*this, std::move(makeSocket)) {}
+    : QObject(&window), window_(window), sharing_(*this, std::move(makeSocket)) {
+    connect(&window, &mainwindow::fMain::LanSendRequested, this,
+            [this](const std::string& kind, const std::string& payload) { sharing_.Send(kind, payload); });
+}
 
 LanWindow::~LanWindow() = default;
 
@@ -92,9 +95,6 @@ void InstallLanSharing(mainwindow::fMainSeams& seams, lan::LanSharing::SocketFac
         if (window.IsEthernet) StartEthernetUnit(window);
     };
     seams.SayGoodbye = [](mainwindow::fMain& window) { SayGoodbye(window); };
-    seams.SendSockData = [](mainwindow::fMain& window, const std::string& kind, const std::string& payload) {
-        if (LanWindow* lan = LanWindow::Of(window)) lan->Sharing().Send(kind, payload);
-    };
 }
 
 void StartNet(mainwindow::fMain& window) {

@@ -3,7 +3,8 @@
 // as its host, kept as a child of the window from the network start of
 // its load to its end. The server's calls run through the window's own
 // pipeline as LAN calls; the status texts go through the one status
-// holder; the server's phonebook and call log replace the window's.
+// holder; the server's phonebook and call log replace the window's; the
+// messages the window's pipeline and phonebook send go to the clients.
 #include "monitor/devices/lan/LanHost.h"
 #include "monitor/devices/lan/LanSharing.h"
 
@@ -56,10 +57,9 @@ private:
 };
 
 // The real LAN parts behind the main window's seams: the network start of
-// its load (on a PC with an Ethernet unit: the unit's start), the server's
-// goodbye at its unload, and the messages its pipeline and phonebook send.
-// Installed after the Ethernet driver, whose network start it takes over.
-// makeSocket gives each LAN socket (the real one when empty).
+// its load (on a PC with an Ethernet unit: the unit's start) and the
+// server's goodbye at its unload. makeSocket gives each LAN socket (the
+// real one when empty).
 void InstallLanSharing(mainwindow::fMainSeams& seams, lan::LanSharing::SocketFactory makeSocket = {});
 
 // For the settings dialog: the LAN sockets reopened for the roles it set

@@ -13,15 +13,6 @@
 
 namespace program {
 
-namespace {
-
-bool PagingHoldsTheModem(mainwindow::fMain& w) {
-    const notify::AlertParts* alerts = notify::AlertPartsOf(w);
-    return alerts != nullptr && alerts->PagingInProgress;
-}
-
-}  // namespace
-
 mainwindow::fMainSeams ProgramSeams() {
     mainwindow::fMainSeams seams;
     mail::InstallMailSeams(seams);
@@ -30,13 +21,12 @@ mainwindow::fMainSeams ProgramSeams() {
     phonebook.NameUpdate = &historywindow::NameUpdate;
     // A page holds the modem while the alerts send it: no dial then.
     dialing::DialingServices dialing;
-    dialing.PagingInProgress = &PagingHoldsTheModem;
+    dialing.PagingInProgress = &notify::PagingHoldsTheModem;
     dialing::InstallDialing(seams, phonebook, std::move(dialing));
     phonebookforms::InstallPhonebookForms(seams, phonebook);
     phonebookwindow::InstallPhonebook(seams, std::move(phonebook));
     contactswindow::InstallContacts(seams);
     InstallEthernetDriver(seams);
-    // After the Ethernet driver: it takes over the network start.
     InstallLanSharing(seams);
     settingsdialog::InstallSettingsDialog(seams);
 
@@ -50,8 +40,6 @@ mainwindow::fMainSeams ProgramSeams() {
     alerts.ShowOutlookContact = contactswindow::ShowContactOf;
     alerts.AddOutlookContact = contactswindow::AddContactFor;
     notify::InstallAlertSeams(seams, std::move(alerts));
-    // The caller list's Dial waits for a page's end too.
-    seams.PagingInProgress = &PagingHoldsTheModem;
     return seams;
 }
 

@@ -187,16 +187,26 @@ void InstallAlertSeams(mainwindow::fMainSeams& seams, AlertServices services) {
     seams.CreateSpeech = [holder](mainwindow::fMain& w) { holder->Of(w).CreateSpeech(); };
     seams.ReleaseSpeech = [holder](mainwindow::fMain& w) { holder->Of(w).ReleaseSpeech(); };
     seams.ToggleAlert = [holder](mainwindow::fMain& w, const std::string& key) { holder->Of(w).ToggleAlert(key); };
-    seams.ShowCallerPopup = [holder](mainwindow::fMain& w, const mainwindow::CallerPopup& p) {
-        holder->Of(w).ShowCallerPopup(p);
-    };
-    seams.KillAlertWindow = [holder](mainwindow::fMain& w, const std::string& line, int delay) {
-        holder->Of(w).KillAlertWindow(line, delay);
-    };
-    seams.CloseAllPopups = [holder] {
-        if (holder->parts) holder->parts->CloseAllPopups();
-    };
-    seams.DispatchAlerts = [holder](mainwindow::fMain& w, const mainwindow::CallAlert& a) { holder->Of(w).Finalize(a); };
+    seams.Listeners.push_back([holder](mainwindow::fMain& w) {
+        using mainwindow::fMain;
+        QObject::connect(&w, &fMain::CallerPopupRequested, &w,
+                         [holder, &w](const mainwindow::CallerPopup& p) { holder->Of(w).ShowCallerPopup(p); });
+        QObject::connect(&w, &fMain::AlertWindowCloseRequested, &w, [holder, &w](const std::string& line, int delay) {
+            holder->Of(w).KillAlertWindow(line, delay);
+        });
+        QObject::connect(&w, &fMain::AlertDispatchRequested, &w,
+                         [holder, &w](const mainwindow::CallAlert& a) { holder->Of(w).Finalize(a); });
+        QObject::connect(&w, &fMain::CloseAllPopupsRequested, &w, [holder] {
+            if (holder->parts) holder->parts->CloseAllPopups();
+        });
+    });
+    // The caller list's Dial waits for a page's end.
+    seams.PagingInProgress = PagingHoldsTheModem;
+}
+
+bool PagingHoldsTheModem(mainwindow::fMain& window) {
+    const AlertParts* alerts = AlertPartsOf(window);
+    return alerts != nullptr && alerts->PagingInProgress;
 }
 
 }  // namespace notify

@@ -133,12 +133,15 @@ private:
     std::vector<QMetaObject::Connection> connections_;
 };
 
-// Puts the alerts behind the main window's seams: CreateSpeech,
-// ReleaseSpeech, ToggleAlert, ShowCallerPopup, KillAlertWindow,
-// CloseAllPopups and DispatchAlerts.
+// Puts the alerts behind the main window's seams CreateSpeech,
+// ReleaseSpeech, ToggleAlert and PagingInProgress, and makes them listen to
+// its pop-up, alert-dispatch and "Close Popups" signals.
 void InstallAlertSeams(mainwindow::fMainSeams& seams, AlertServices services = {});
 
 // The window's alerts; nullptr before its first seam call.
 AlertParts* AlertPartsOf(mainwindow::fMain& window);
+
+// A page holds the modem: nothing else dials meanwhile.
+bool PagingHoldsTheModem(mainwindow::fMain& window);
 
 }  // namespace notify

@@ -59,20 +59,24 @@ protected:
         seams.CreateSerialDriver = [this](devices::DriverEvents&) {
             return std::make_unique<FakeUnitDriver>(log_, false);
         };
-        seams.ShowCallerPopup = [this](fMain& w, const CallerPopup& p) {
-            popups_.push_back(p);
-            if (nested_) {
-                auto nested = std::move(nested_);
-                nested(w);
-            }
-        };
-        seams.DispatchAlerts = [this](fMain&, const CallAlert& a) { alerts_.push_back(a); };
-        seams.SendSockData = [this](fMain&, const std::string& kind, const std::string& payload) {
-            sent_.push_back(kind + " " + payload);
-        };
-        seams.KillAlertWindow = [this](fMain&, const std::string& line, int delay) {
-            killed_.push_back(line + "/" + std::to_string(delay));
-        };
+        seams.Listeners.push_back([this](fMain& w) {
+            QObject::connect(&w, &fMain::CallerPopupRequested, &w, [this, &w](const CallerPopup& p) {
+                popups_.push_back(p);
+                if (nested_) {
+                    auto nested = std::move(nested_);
+                    nested(w);
+                }
+            });
+            QObject::connect(&w, &fMain::AlertDispatchRequested, &w,
+                             [this](const CallAlert& a) { alerts_.push_back(a); });
+            QObject::connect(&w, &fMain::LanSendRequested, &w,
+                             [this](const std::string& kind, const std::string& payload) {
+                                 sent_.push_back(kind + " " + payload);
+                             });
+            QObject::connect(&w, &fMain::AlertWindowCloseRequested, &w, [this](const std::string& line, int delay) {
+                killed_.push_back(line + "/" + std::to_string(delay));
+            });
+        });
         window_ = std::make_unique<fMain>(ini_, std::move(seams));
         window_->Form_Load();
         return *window_;

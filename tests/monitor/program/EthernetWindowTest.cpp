@@ -1,7 +1,8 @@
-// The main window with the real Ethernet driver: on a socket in memory for
-// the status texts, the menus, the unit filter, the calls and the phonebook
-// notices; on a real socket inside a private network against the unit
-// simulator for the stored calls and the erase at exit.
+// The main window with the real Ethernet driver and the program's network
+// start (the LAN sharing's): on a socket in memory for the status texts,
+// the menus, the unit filter, the calls and the phonebook notices; on a
+// real socket inside a private network against the unit simulator for the
+// stored calls and the erase at exit.
 #include "common/DataFolders.h"
 #include "monitor/core/logs/StatusText.h"
 #include "monitor/mainwindow/BalloonTips.h"
@@ -10,6 +11,7 @@
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/devices/CallID_EL.h"
 #include "monitor/program/EthernetDriverSeams.h"
+#include "monitor/program/LanWindow.h"
 #include "platform/ProfileFile.h"
 #include "platform/UserStore.h"
 #include "platform/testing/FakeClock.h"
@@ -68,6 +70,8 @@ protected:
             unit_->answers = answers_;
             return fake;
         });
+        // The network start is the LAN sharing's, which starts the unit.
+        program::InstallLanSharing(seams, [] { return std::make_unique<FakeDatagramSocket>(); });
         window_ = std::make_unique<fMain>(iniPath_, std::move(seams), commandLine);
         window_->Form_Load();
         return *window_;
@@ -222,12 +226,14 @@ TEST(EthernetWindowOnANetwork, StoredCallsReachTheWindowAndTheUnitIsErasedAtExit
                            "EraseMemory=1\r\n");
     mainwindow::BalloonTips::SetTrayAvailableForTesting(1);
     TeeEvents tee;
+    mainwindow::fMainSeams ethernet;
+    program::InstallEthernetDriver(ethernet);
     mainwindow::fMainSeams seams;
-    program::InstallEthernetDriver(seams);
-    seams.CreateEthernetDriver = [create = seams.CreateEthernetDriver, &tee](devices::DriverEvents& events) {
+    seams.CreateEthernetDriver = [create = ethernet.CreateEthernetDriver, &tee](devices::DriverEvents& events) {
         tee.target = &events;
         return create(tee);
     };
+    program::InstallLanSharing(seams);
     auto window = std::make_unique<fMain>(ini, std::move(seams), "");
     window->Form_Load();
     ASSERT_TRUE(window->CallID_EL);

@@ -68,7 +68,10 @@ protected:
         seams.CreateEthernetDriver = [this](devices::DriverEvents&) {
             return std::make_unique<mainwindow::testing::FakeUnitDriver>(driver_, true);
         };
-        seams.ShowCallerPopup = [this](fMain&, const CallerPopup& p) { popups_.push_back(p); };
+        seams.Listeners.push_back([this](fMain& w) {
+            QObject::connect(&w, &fMain::CallerPopupRequested, &w,
+                             [this](const CallerPopup& p) { popups_.push_back(p); });
+        });
         seams.ReloadHistory = [this](fMain&) { ++reloads_; };
         if (realAlerts) notify::InstallAlertSeams(seams);
         program::InstallLanSharing(seams, bus_.PC(address));

@@ -95,12 +95,6 @@ void InstallContacts(mainwindow::fMainSeams& seams, OutlookCode::Services servic
     seams.ShowContact = [](mainwindow::fMain& main, const std::string& digits) { return ShowContactOf(main, digits); };
     // The contacts' own place: their folder in the file manager.
     seams.ShowContacts = [](mainwindow::fMain& main) { platform::OpenFolder(OutlookCode::ContactsFolder(OptionsOf(main))); };
-    auto phonebookLookup = seams.ShowPhonebookRecord;
-    seams.ShowPhonebookRecord = [phonebookLookup](mainwindow::fMain& main, const std::string& name,
-                                                  const std::string& number) {
-        if (main.Settings->UseOutLook) LookupContact(main, name, number);
-        else if (phonebookLookup) phonebookLookup(main, name, number);
-    };
 }
 
 }  // namespace contactswindow

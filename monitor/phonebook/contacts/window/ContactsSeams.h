@@ -38,9 +38,8 @@ void PrepareContactsAtStart(const std::string& iniPath);
 
 // Gives the main window's seams LoadSearchFields (which also has the chosen
 // folder read on the index's thread, its progress in the status bar),
-// ReleaseOutlook, OutlookContact and AddNewContact, and makes the caller
-// list's lookup (ShowPhonebookRecord, installed before) use the contacts
-// when they are chosen.
+// ReleaseOutlook, OutlookContact, AddNewContact, ShowContact and
+// ShowContacts.
 void InstallContacts(mainwindow::fMainSeams& seams, OutlookCode::Services services = DefaultContactServices());
 
 }  // namespace contactswindow

@@ -19,11 +19,12 @@ class FormsTest : public phonebookwindow::testing::PhonebookWindowTest {
 protected:
     void MoreSeams(mainwindow::fMainSeams& seams, phonebookwindow::PhonebookSeams& window) override {
         InstallPhonebookForms(seams, window);
-        seams.SendSockData = [this](mainwindow::fMain&, const std::string& kind, const std::string& payload) {
-            sent_.push_back(kind + payload);
-        };
-    }
-    void InstallAfter(mainwindow::fMainSeams& seams) override {
+        seams.Listeners.push_back([this](mainwindow::fMain& w) {
+            QObject::connect(&w, &mainwindow::fMain::LanSendRequested, &w,
+                             [this](const std::string& kind, const std::string& payload) {
+                                 sent_.push_back(kind + payload);
+                             });
+        });
         OutlookCode::Services services = contactswindow::DefaultContactServices();
         services.ChooseFolder = [this](const std::string&) { return chosenFolder_; };
         contactswindow::InstallContacts(seams, services);

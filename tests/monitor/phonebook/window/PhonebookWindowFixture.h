@@ -87,15 +87,12 @@ protected:
         };
         MoreSeams(seams, window);
         InstallPhonebook(seams, std::move(window));
-        InstallAfter(seams);
         main_ = std::make_unique<mainwindow::fMain>(ini_, std::move(seams));
         main_->Form_Load();
         return *main_;
     }
-    // Parts a test adds to the window's and the main window's seams, before
-    // and after the phonebook window's own.
+    // Parts a test adds to the window's and the main window's seams.
     virtual void MoreSeams(mainwindow::fMainSeams&, PhonebookSeams&) {}
-    virtual void InstallAfter(mainwindow::fMainSeams&) {}
     // The window as the Phonebook command opens it.
     Phonebook& Open() {
         if (!main_) Load();

@@ -429,9 +429,10 @@ TEST_F(PhonebookWindowTest, WaveFileTakesTheChosenNameAndRefusesOneTooLongToStor
 class WaveFileTest : public PhonebookWindowTest {
 protected:
     void MoreSeams(mainwindow::fMainSeams& seams, PhonebookSeams&) override {
-        seams.DispatchAlerts = [this](mainwindow::fMain&, const mainwindow::CallAlert& alert) {
-            played_.push_back(alert.wavePath);
-        };
+        seams.Listeners.push_back([this](mainwindow::fMain& w) {
+            QObject::connect(&w, &mainwindow::fMain::AlertDispatchRequested, &w,
+                             [this](const mainwindow::CallAlert& alert) { played_.push_back(alert.wavePath); });
+        });
     }
     std::vector<std::string> played_;
 };

@@ -107,7 +107,6 @@ protected:
         InstallDialing(seams, window, Services());
         phonebookSeams_ = window;
         phonebookwindow::InstallPhonebook(seams, std::move(window));
-        seams_ = seams;
         main_ = std::make_unique<mainwindow::fMain>(ini_, std::move(seams));
         main_->Form_Load();
         return *main_;
@@ -126,7 +125,6 @@ protected:
     platform::testing::FakeClock clock_;
     mainwindow::testing::DriverLog driverLog_;
     std::unique_ptr<mainwindow::fMain> main_;
-    mainwindow::fMainSeams seams_;
     phonebookwindow::PhonebookSeams phonebookSeams_;
     FakeModemLink* modem_ = nullptr;
     std::deque<devices::SerialOpenError> openResults_;

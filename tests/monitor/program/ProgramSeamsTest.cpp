@@ -1,0 +1,82 @@
+// The monitor's wiring as the program ships it: each hook of the main
+// window filled by the one part that owns it, so what a test installs of a
+// part is what the program runs.
+#include "monitor/program/LanWindow.h"
+#include "monitor/program/ProgramSeams.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using mainwindow::fMainSeams;
+
+template <auto Hook>
+bool Filled(const fMainSeams& seams) {
+    return static_cast<bool>(seams.*Hook);
+}
+
+struct HookCase {
+    const char* name;
+    bool (*filled)(const fMainSeams&);
+};
+
+// Every hook but the serial driver's two, which the window fills itself
+// with the real driver on the machine's port.
+const HookCase kProgramHooks[] = {
+    {"CreateEthernetDriver", Filled<&fMainSeams::CreateEthernetDriver>},
+    {"StartNetwork", Filled<&fMainSeams::StartNetwork>},
+    {"SayGoodbye", Filled<&fMainSeams::SayGoodbye>},
+    {"LoadSearchFields", Filled<&fMainSeams::LoadSearchFields>},
+    {"ReleaseOutlook", Filled<&fMainSeams::ReleaseOutlook>},
+    {"StartupDownload", Filled<&fMainSeams::StartupDownload>},
+    {"ReloadHistory", Filled<&fMainSeams::ReloadHistory>},
+    {"CreateSpeech", Filled<&fMainSeams::CreateSpeech>},
+    {"ReleaseSpeech", Filled<&fMainSeams::ReleaseSpeech>},
+    {"CreateMailClient", Filled<&fMainSeams::CreateMailClient>},
+    {"ReleaseMailClient", Filled<&fMainSeams::ReleaseMailClient>},
+    {"OpenCallLogs", Filled<&fMainSeams::OpenCallLogs>},
+    {"OpenSettings", Filled<&fMainSeams::OpenSettings>},
+    {"OpenPhonebook", Filled<&fMainSeams::OpenPhonebook>},
+    {"OpenSpeedDialer", Filled<&fMainSeams::OpenSpeedDialer>},
+    {"DialThis", Filled<&fMainSeams::DialThis>},
+    {"ToggleAlert", Filled<&fMainSeams::ToggleAlert>},
+    {"DownloadAndDebug", Filled<&fMainSeams::DownloadAndDebug>},
+    {"DownloadStoredCalls", Filled<&fMainSeams::DownloadStoredCalls>},
+    {"CallLogs", Filled<&fMainSeams::CallLogs>},
+    {"OutlookContact", Filled<&fMainSeams::OutlookContact>},
+    {"AddNewContact", Filled<&fMainSeams::AddNewContact>},
+    {"PopPhonebookRecord", Filled<&fMainSeams::PopPhonebookRecord>},
+    {"ShowPhonebookRecord", Filled<&fMainSeams::ShowPhonebookRecord>},
+    {"ShowLcdPhonebookRecord", Filled<&fMainSeams::ShowLcdPhonebookRecord>},
+    {"UnloadPhonebook", Filled<&fMainSeams::UnloadPhonebook>},
+    {"ShowPhonebookOptions", Filled<&fMainSeams::ShowPhonebookOptions>},
+    {"ShowMemo", Filled<&fMainSeams::ShowMemo>},
+    {"PagingInProgress", Filled<&fMainSeams::PagingInProgress>},
+    {"ShowContacts", Filled<&fMainSeams::ShowContacts>},
+    {"ShowContact", Filled<&fMainSeams::ShowContact>},
+};
+
+TEST(ProgramSeams, TheProgramFillsEveryHookOnceAndLeavesTheSerialDriverToTheWindow) {
+    ASSERT_NO_THROW(program::ProgramSeams());
+    const fMainSeams seams = program::ProgramSeams();
+    for (const HookCase& hook : kProgramHooks) EXPECT_TRUE(hook.filled(seams)) << hook.name;
+    EXPECT_FALSE(seams.CreateSerialDriver);
+    EXPECT_FALSE(seams.CreateSerialLink);
+}
+
+TEST(ProgramSeams, AHookFilledASecondTimeIsRefusedByName) {
+    fMainSeams seams;
+    program::InstallLanSharing(seams);
+    try {
+        program::InstallLanSharing(seams);
+        ADD_FAILURE() << "the second filling went through";
+    } catch (const std::logic_error& refused) {
+        EXPECT_THAT(refused.what(), ::testing::HasSubstr("StartNetwork"));
+    }
+}
+
+}  // namespace
