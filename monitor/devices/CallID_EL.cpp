@@ -150,7 +150,7 @@ void CallID_EL::ReportParseError(long long number, const std::string& descriptio
                              "\r\n"
                              "Press Ctrl-C to copy this error to the clipboard and\r\n"
                              "press Ctrl-V to paste error into email for support.";
-    platform::ShowBox(text, platform::Buttons::AbortRetryIgnore, platform::Icon::Critical, "Error");
+    records_.boxes.Show(text, platform::Buttons::AbortRetryIgnore, platform::Icon::Critical, "Error");
 }
 
 }  // namespace devices

@@ -48,6 +48,7 @@ void CallID_EL::OnReadyRead() {
 }
 
 void CallID_EL::ELSocket_DataArrival(const std::string& datagram, const std::string& sender) {
+    const RecordBoxes::Handling handling(records_.boxes);
     gatedHost_.SetSender(sender.empty() ? "an unknown sender" : sender);
     HandleDatagram(datagram, sender);
     gatedHost_.SetSender("");
@@ -155,8 +156,8 @@ void CallID_EL::TakeProperties(const std::string& record, const std::string& dat
     properties.destinationMAC = destinationMAC_;
     properties.lineCount = lines_.lineCount();
     properties.model = hardware_;
-    platform::ShowBox(EthernetPropertiesText(properties), platform::Buttons::OK, platform::Icon::Information,
-                      PropertiesTitle(ReplaceAll(boxName_, "ZodirIdiz", "Ethernet Link")));
+    records_.boxes.Show(EthernetPropertiesText(properties), platform::Buttons::OK, platform::Icon::Information,
+                        PropertiesTitle(ReplaceAll(boxName_, "ZodirIdiz", "Ethernet Link")));
 }
 
 void CallID_EL::AddBlockListPart(const std::string& record) {

@@ -110,8 +110,8 @@ void ParseWhozz(RecordContext& context, const std::string& record) {
                                         record + "\r\n" + std::string(35, '-'));
             if (!context.linesTooHighShown.insert(std::string(TrimBlanks(f[0]))).second) return;
         }
-        platform::ShowBox(LineTooHighText(), platform::Buttons::OK, platform::Icon::Critical,
-                          "Processing Calls Stopped");
+        context.boxes.Show(LineTooHighText(), platform::Buttons::OK, platform::Icon::Critical,
+                           "Processing Calls Stopped");
         return;
     }
     // The Ethernet units' datagrams carry no "/" to tell a record by.
