@@ -13,6 +13,7 @@
 #include "platform/MessageBoxes.h"
 
 #include <exception>
+#include <optional>
 
 namespace devices {
 namespace {
@@ -33,11 +34,15 @@ std::string NoticeSender(const std::string& record) {
     return start == std::string::npos ? "" : lan::SenderField(std::string_view(record).substr(start));
 }
 
-// A LAN message ("/*" kind, sender "*/" ...), as the PCs send their
-// phonebook notices.
+// Wholly a PC's phonebook notice: the whole datagram is the record the
+// router reads, and that is a LAN message closing or opening the
+// phonebook. A "/*...*/" in front of a "$" would let the record after it
+// pass as a call.
 bool IsPcNotice(const std::string& datagram) {
-    const std::size_t start = datagram.find("/*");
-    return start != std::string::npos && datagram.find("*/", start + 2) != std::string::npos;
+    if (RecordOf(datagram) != datagram) return false;
+    std::string why;
+    const std::optional<lan::NetMessage> message = lan::ParseNetMessage(datagram, why);
+    return message && (message->kind == lan::kind::kCloseDb || message->kind == lan::kind::kOpenDb);
 }
 
 }  // namespace

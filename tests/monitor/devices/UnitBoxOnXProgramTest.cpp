@@ -59,7 +59,7 @@ TEST(UnitBoxOnX, CallsOfOtherLinesAreLoggedWhileTheLineTooHighBoxWaitsForOk) {
     qvtest::TempDir dir;
     const qvtest::MonitorSandbox monitorHost(dir);
     qvtest::WriteFile(monitorHost.Data() + "/Quorvane.ini",
-                      "[Ports]\r\nDrolmHardware=3\r\nHardwareName=Whozz Calling 2 Ethernet\r\nActiveLines=4\r\n");
+                      qvtest::kEthernetWhozzSettings);
     qvtest::WriteFile(dir / "calls.txt", Script());
     QProcess& unit = lab->Start(1, qvtest::BinFolder() + "/unit-sim",
                                 {"--ethernet", "--model", "3", "--lines", "4", "--to",
