@@ -32,9 +32,11 @@ std::string BusyLinesPath(const std::string& dataFolder) {
 }
 
 AppendResult AppendCallLogLine(const std::string& path, const CallLogLine& line, bool logFailures) {
-    AppendResult result = AppendLine(path, line.Text());
-    if (!result.written && logFailures)
-        DataFolders::WriteStartupLog("Error [" + result.description + "] opening " + path);
+    const auto report = [path, logFailures](const AppendResult& failure) {
+        if (logFailures) DataFolders::WriteStartupLog("Error [" + failure.description + "] opening " + path);
+    };
+    AppendResult result = AppendLineWhenFree(path, line.Text(), report);
+    if (!result.written && !result.waiting) report(result);
     return result;
 }
 
