@@ -10,7 +10,6 @@
 #include <deque>
 #include <fcntl.h>
 #include <map>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +28,8 @@ constexpr int kLockWaitMs = 3000;
 // (a peer that died holding it) is written past.
 constexpr int kRewriteWaitMs = 60000;
 constexpr int kLockRetryMs = 5;
+// How often an entry that waits for its file's lock is tried again.
+constexpr int kWaitingRetryMs = 250;
 
 std::function<void(bool waiting)>& LongWaitNotice() {
     static std::function<void(bool)> notice;
@@ -208,9 +209,11 @@ private:
         started_ = true;
         TellWaiting(true);
         if (!timer_) {
-            timer_ = std::make_unique<QTimer>();
-            timer_->setInterval(kRetryMs);
-            QObject::connect(timer_.get(), &QTimer::timeout, [this] { Retry(); });
+            // Kept for the program's life: at its very end the event loop
+            // it belongs to is gone.
+            timer_ = new QTimer;
+            timer_->setInterval(kWaitingRetryMs);
+            QObject::connect(timer_, &QTimer::timeout, [this] { Retry(); });
         }
         timer_->start();
     }
@@ -224,10 +227,9 @@ private:
 
     // Another writer holds a shared log's lock for the moment of one entry.
     static constexpr int kQuickLockMs = 200;
-    static constexpr int kRetryMs = 250;
 
     std::map<std::string, std::deque<Entry>> files_;
-    std::unique_ptr<QTimer> timer_;
+    QTimer* timer_ = nullptr;
     bool started_ = false;
 };
 
@@ -277,7 +279,7 @@ bool FinishWaitingAppends(int ms) {
     WaitingAppends& appends = WaitingAppends::Instance();
     const auto deadline = clock().TickMs() + ms;
     for (appends.Retry(); appends.Count() > 0 && clock().TickMs() < deadline; appends.Retry())
-        clock().WaitPumping(kLockRetryMs * 50);
+        clock().WaitPumping(kWaitingRetryMs);
     const bool all = appends.Count() == 0;
     appends.GiveUp();
     return all;

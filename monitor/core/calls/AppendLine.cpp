@@ -37,7 +37,10 @@ AppendResult AppendLine(const std::string& path, const std::string& text) {
 AppendResult AppendLineWhenFree(const std::string& path, const std::string& text,
                                 std::function<void(const AppendResult& failure)> failed) {
     const int err = platform::AppendWhenFree(path, text + "\r\n", [failed = std::move(failed)](int late) {
-        if (late != 0 && failed) failed(FileFailure(late));
+        if (late == 0 || !failed) return;
+        AppendResult failure = FileFailure(late);
+        failure.waiting = late == EWOULDBLOCK;
+        failed(failure);
     });
     if (err == EINPROGRESS) return AppendResult{false, true, 0, ""};
     return err == 0 ? AppendResult{true, false, 0, ""} : FileFailure(err);

@@ -26,7 +26,8 @@ AppendResult AppendLine(const std::string& path, const std::string& text);
 // The same for a log that other PCs rewrite (the shared call log): while
 // one holds it the line waits, however long, behind the log's earlier
 // waiting lines, and the program goes on meanwhile; failed, when given, is
-// told why a line that waited could not be written after all.
+// told why a line that waited could not be written after all (waiting set
+// when the program ended with the log still held).
 AppendResult AppendLineWhenFree(const std::string& path, const std::string& text,
                                 std::function<void(const AppendResult& failure)> failed = {});
 

@@ -1,4 +1,5 @@
 // Appending to logs that other processes and PCs append to as well.
+#include "common/DataFolders.h"
 #include "monitor/core/calls/AppendLine.h"
 #include "monitor/core/calls/CallLogFile.h"
 #include "platform/AppendFile.h"
@@ -155,6 +156,27 @@ TEST(AppendLine, ACallsLineWaitsForARewriteOfTheLogAndLandsInTheLogThatRemains) 
     platform::SetLongLockWaitNotice(nullptr);
     EXPECT_EQ(notices, (std::vector<bool>{true, false}));
     EXPECT_EQ(qvtest::ReadFile(path), "rewritten\r\n" + line("First").Text() + "\r\n" + line("Second").Text() + "\r\n");
+}
+
+// The program ends while another still holds the log: the call that waited
+// for it is not lost without a word, its line is in the start-up log.
+TEST(AppendLine, ACallsLineStillWaitingWhenTheProgramEndsGoesToTheStartupLog) {
+    qvtest::TempDir dir;
+    const std::string path = dir / "CallLogs.txt";
+    const int rewrite = HoldWholeFileLock(path);
+    ASSERT_GE(rewrite, 0);
+    std::vector<std::string> startupLog;
+    DataFolders::SetStartupLog([&](const std::string& line) { startupLog.push_back(line); });
+    ASSERT_TRUE(calls::AppendCallLogLine(path, callstest::SampleCall("Waiting"), false).waiting);
+
+    EXPECT_FALSE(platform::FinishWaitingAppends(300));
+    ::close(rewrite);
+    DataFolders::SetStartupLog(nullptr);
+    EXPECT_EQ(startupLog, std::vector<std::string>{"Not written to " + path +
+                                                   " before the program ended, another program holding it: " +
+                                                   callstest::SampleCall("Waiting").Text()});
+    EXPECT_EQ(platform::AppendsWaiting(), 0u);
+    EXPECT_EQ(qvtest::ReadFile(path), "");
 }
 
 }  // namespace
