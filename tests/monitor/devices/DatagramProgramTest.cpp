@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <regex>
 
@@ -81,15 +83,26 @@ public:
         data_ = sandbox_->Data();
     }
 
-    // The monitor on the first host; true once it takes calls at the port:
-    // the probe, sent again and again, is logged.
-    bool StartMonitor(const std::string& settings, const QStringList& args, int port, const QStringList& probe) {
+    // The monitor on the first host, its calls coming to the port as call
+    // makes them; true once it takes them: a first call, sent again and
+    // again, is logged.
+    bool StartMonitor(const std::string& settings, const QStringList& args, int port,
+                      std::function<QStringList(const QString& name)> call) {
         qvtest::WriteFile(data_ + "/Quorvane.ini", settings);
+        port_ = port;
+        call_ = std::move(call);
         monitor_ = &lab_->Start(0, sandbox_->Program(), args, sandbox_->Environment(), QProcess::ForwardedChannels);
-        if (!monitor_->waitForStarted(5000)) return false;
-        for (int tries = 0; tries < 60; ++tries) {
-            Python(kSender, port, probe);
-            if (WaitFor([&] { return Logged() > 0; }, 1000)) return true;
+        return monitor_->waitForStarted(5000) && SendUntilLogged("FIRST CALLER", "First Caller", 60000);
+    }
+
+    // The call from the caller named, sent every second until the call log
+    // holds it (as logged) or ms have passed. Datagrams are handled in the
+    // order they came: once it is in, so is every call sent before it.
+    bool SendUntilLogged(const QString& name, const std::string& logged, int ms) {
+        for (int waited = 0; waited < ms; waited += 1000) {
+            Python(kSender, port_, call_(name));
+            if (WaitFor([&] { return TextOf(data_ + "/CallLogs.txt").find(logged) != std::string::npos; }, 1000))
+                return true;
         }
         return false;
     }
@@ -97,11 +110,12 @@ public:
     // Listening to unit 0A1B2C only: it gives up its search for the unit,
     // which never answers, and then takes the unit's datagrams.
     bool StartWithUnit() {
-        const QString header = kHeader;
-        return StartMonitor(qvtest::kEthernetWhozzSettings, {"unit=0a1b2c"}, 3520,
-                            {header + "04 R 0000 G A0 01/15 10:29 PM\\r\\n",
-                             header + "04 I S 0000 G A1 01/15 10:29 PM 5550000000 FIRST CALLER\\r\\n",
-                             header + "04 N 0000 G A0 01/15 10:29 PM\\r\\n"});
+        return StartMonitor(qvtest::kEthernetWhozzSettings, {"unit=0a1b2c"}, 3520, [](const QString& name) {
+            const QString header = kHeader;
+            return QStringList{header + "04 R 0000 G A0 01/15 10:29 PM\\r\\n",
+                               header + "04 I S 0000 G A1 01/15 10:29 PM 5550000000 " + name + "\\r\\n",
+                               header + "04 N 0000 G A0 01/15 10:29 PM\\r\\n"};
+        });
     }
 
     // A LAN client of a serial unit's server, writing its own call log;
@@ -110,13 +124,18 @@ public:
         const QString server = QString::fromStdString(lab_->Address(1));
         return StartMonitor("[Ports]\r\nDrolmHardware=4\r\nHardwareName=Whozz Calling 4 or 8\r\nActiveLines=4\r\n"
                             "[Network]\r\nNetClient=1\r\n",
-                            {}, 12310,
-                            {"/*RECEIVED " + server + "*/4|5550000000|FIRST CALLER|10:29pm||In",
-                             "/*COMPLETE " + server + "*/4|5550000000|FIRST CALLER|10:29pm|In|5|0|  1"});
+                            {}, 12310, [server](const QString& name) {
+                                return QStringList{"/*RECEIVED " + server + "*/4|5550000000|" + name + "|10:29pm||In",
+                                                   "/*COMPLETE " + server + "*/4|5550000000|" + name +
+                                                       "|10:29pm|In|5|0|  1"};
+                            });
     }
 
-    long long Logged() const {
-        return static_cast<long long>(qvtest::CrLfLines(TextOf(data_ + "/CallLogs.txt")).size());
+    // The calls of the burst the log holds.
+    long long BurstCallsLogged() const {
+        static const std::regex burstCall(" Caller \\d+ ");
+        const std::string log = TextOf(data_ + "/CallLogs.txt");
+        return std::distance(std::sregex_iterator(log.begin(), log.end(), burstCall), std::sregex_iterator());
     }
 
     void StopMonitor() {
@@ -139,6 +158,8 @@ public:
     std::unique_ptr<qvtest::MonitorSandbox> sandbox_;
     std::string data_;
     QProcess* monitor_ = nullptr;
+    int port_ = 0;
+    std::function<QStringList(const QString& name)> call_;
 };
 
 TEST_F(DatagramProgram, AStrangersDatagramsReachNeitherTheCallsNorTheErrorLogAsTheyCame) {
@@ -196,14 +217,9 @@ TEST_P(DatagramBurst, CallsOfABurstThatAreNotLoggedAreCountedInTheErrorLog) {
     constexpr int kDropReportWaitMs = 40000;
     const BurstCase& c = GetParam();
     ASSERT_TRUE((this->*c.start)());
-    const long long before = Logged();
     ASSERT_EQ(Python(kBurst, c.port, {QString::number(kCalls), c.form, QString::fromStdString(lab_->Address(1))}), 0);
-    // The monitor is done once its log stops growing for a few seconds.
-    for (long long seen = -1; seen != Logged();) {
-        seen = Logged();
-        qvtest::HoldsFor([&] { return Logged() == seen; }, 3000);
-    }
-    const long long logged = Logged() - before;
+    ASSERT_TRUE(SendUntilLogged("LAST CALLER", "Last Caller", 180000)) << "the burst was never handled";
+    const long long logged = BurstCallsLogged();
     const std::string errorLog = data_ + "/ErrorLog.txt";
     // A call lost needs one of its datagrams lost; the last count may come a
     // while after the others.
