@@ -4,7 +4,12 @@
 #include "platform/FileModes.h"
 #include "platform/RegularFile.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <deque>
 #include <fcntl.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,10 +28,20 @@ constexpr int kLockWaitMs = 3000;
 // (a peer that died holding it) is written past.
 constexpr int kRewriteWaitMs = 60000;
 constexpr int kLockRetryMs = 5;
+// How often an entry that waits for its file's lock is tried again.
+constexpr int kWaitingRetryMs = 250;
 
 std::function<void(bool waiting)>& LongWaitNotice() {
     static std::function<void(bool)> notice;
     return notice;
+}
+
+// The notice is told once when the first writer starts waiting and once
+// when the last one stops, however many wait at once.
+void TellWaiting(bool waiting) {
+    static int waiters = 0;
+    waiters += waiting ? 1 : -1;
+    if (waiters == (waiting ? 1 : 0) && LongWaitNotice()) LongWaitNotice()(waiting);
 }
 
 // Waits for the whole-file write lock without blocking forever: a PC that
@@ -46,11 +61,13 @@ bool LockWholeFile(int fd, int ms) {
     }
 }
 
-void LockWholeFile(int fd) {
-    if (LockWholeFile(fd, kLockWaitMs)) return;
-    if (LongWaitNotice()) LongWaitNotice()(true);
-    LockWholeFile(fd, kRewriteWaitMs - kLockWaitMs);
-    if (LongWaitNotice()) LongWaitNotice()(false);
+// The usual wait, then the long one, said to be.
+bool LockWholeFileWaiting(int fd) {
+    if (LockWholeFile(fd, kLockWaitMs)) return true;
+    TellWaiting(true);
+    const bool locked = LockWholeFile(fd, kRewriteWaitMs - kLockWaitMs);
+    TellWaiting(false);
+    return locked;
 }
 
 // Writes everything; on failure, how many bytes went out before it.
@@ -85,8 +102,9 @@ bool StillAtPath(int fd, const std::string& path) {
            open.st_ino == named.st_ino;
 }
 
-// Opens the file at path and waits for its lock; -1 with errno set on failure.
-int OpenLocked(const std::string& path) {
+// Opens the file at path and takes its lock with lock(fd); -1 with errno
+// set on failure, EWOULDBLOCK when lock did not get it.
+int OpenLocked(const std::string& path, const std::function<bool(int fd)>& lock) {
     // A rewrite that replaced the file meanwhile is followed; a path that
     // keeps changing under us is taken as it is on the last try.
     for (int attempt = 0;; ++attempt) {
@@ -98,11 +116,122 @@ int OpenLocked(const std::string& path) {
             errno = EISDIR;  // a device planted in the folder (a fifo with no reader fails the open)
             return -1;
         }
-        LockWholeFile(fd);
+        if (!lock(fd)) {
+            ::close(fd);
+            errno = EWOULDBLOCK;
+            return -1;
+        }
         if (attempt == 2 || StillAtPath(fd, path)) return fd;
         ::close(fd);
     }
 }
+
+// One write for the whole entry: with O_APPEND it lands at the end even
+// where the lock is not honoured. Closes fd.
+int WriteAndClose(int fd, const std::string& bytes) {
+    std::size_t written = 0;
+    int err = WriteAll(fd, bytes, written);
+    if (err != 0) CutBack(fd, written);
+    if (::close(fd) != 0 && err == 0) err = errno;
+    return err;
+}
+
+// The entry, when the file's lock comes within ms: EWOULDBLOCK when it did
+// not, and nothing is written.
+int AppendIfLockedWithin(const std::string& path, const std::string& bytes, int ms) {
+    const int fd = OpenLocked(path, [ms](int fd) { return LockWholeFile(fd, ms); });
+    return fd < 0 ? errno : WriteAndClose(fd, bytes);
+}
+
+// The entries that wait for their files' locks, each file's in the order
+// they came, tried again from the event loop until they are written.
+class WaitingAppends {
+public:
+    static WaitingAppends& Instance() {
+        static WaitingAppends appends;
+        return appends;
+    }
+
+    int Append(const std::string& path, const std::string& bytes, std::function<void(int)> done) {
+        // Behind the file's entries that wait, never before them.
+        const auto found = files_.find(path);
+        if (found == files_.end() || found->second.empty()) {
+            const int err = AppendIfLockedWithin(path, bytes, kQuickLockMs);
+            if (err != EWOULDBLOCK) return err;
+        }
+        Start();
+        files_[path].push_back({bytes, std::move(done)});
+        return EINPROGRESS;
+    }
+
+    std::size_t Count() const {
+        std::size_t count = 0;
+        for (const auto& [path, queue] : files_) count += queue.size();
+        return count;
+    }
+
+    void Retry() {
+        for (auto it = files_.begin(); it != files_.end();) {
+            WriteWhileFree(it->first, it->second);
+            it = it->second.empty() ? files_.erase(it) : std::next(it);
+        }
+        if (files_.empty()) Stop();
+    }
+
+    // Every entry still waiting is told it was not written, and dropped.
+    void GiveUp() {
+        auto files = std::move(files_);
+        files_.clear();
+        if (!files.empty()) Stop();
+        for (auto& [path, queue] : files)
+            for (Entry& entry : queue)
+                if (entry.done) entry.done(EWOULDBLOCK);
+    }
+
+private:
+    struct Entry {
+        std::string bytes;
+        std::function<void(int)> done;
+    };
+
+    void WriteWhileFree(const std::string& path, std::deque<Entry>& queue) {
+        while (!queue.empty()) {
+            const int err = AppendIfLockedWithin(path, queue.front().bytes, 0);
+            if (err == EWOULDBLOCK) return;
+            const std::function<void(int)> done = std::move(queue.front().done);
+            queue.pop_front();
+            if (done) done(err);
+        }
+    }
+
+    void Start() {
+        if (started_) return;
+        started_ = true;
+        TellWaiting(true);
+        if (!timer_) {
+            // Kept for the program's life: at its very end the event loop
+            // it belongs to is gone.
+            timer_ = new QTimer;
+            timer_->setInterval(kWaitingRetryMs);
+            QObject::connect(timer_, &QTimer::timeout, [this] { Retry(); });
+        }
+        timer_->start();
+    }
+
+    void Stop() {
+        if (!started_) return;
+        started_ = false;
+        if (timer_) timer_->stop();
+        TellWaiting(false);
+    }
+
+    // Another writer holds a shared log's lock for the moment of one entry.
+    static constexpr int kQuickLockMs = 200;
+
+    std::map<std::string, std::deque<Entry>> files_;
+    QTimer* timer_ = nullptr;
+    bool started_ = false;
+};
 
 }  // namespace
 
@@ -112,7 +241,12 @@ AppendLock::AppendLock(const std::string& path) {
         error_ = errno;
         return;
     }
-    LockWholeFile(fd_);
+    // A rewrite past a lock another holds would rename its file over what
+    // that one writes.
+    if (LockWholeFileWaiting(fd_)) return;
+    ::close(fd_);
+    fd_ = -1;
+    error_ = EWOULDBLOCK;
 }
 
 AppendLock::~AppendLock() {
@@ -121,15 +255,34 @@ AppendLock::~AppendLock() {
 
 int AppendWhole(const std::string& path, const std::string& bytes) {
     if (path.empty()) return ENOENT;
-    const int fd = OpenLocked(path);
-    if (fd < 0) return errno;
-    std::size_t written = 0;
-    // One write for the whole entry: with O_APPEND it lands at the end even
-    // where the lock is not honoured.
-    int err = WriteAll(fd, bytes, written);
-    if (err != 0) CutBack(fd, written);
-    if (::close(fd) != 0 && err == 0) err = errno;
-    return err;
+    // Only a lock held past the long wait is written past.
+    const int fd = OpenLocked(path, [](int fd) {
+        LockWholeFileWaiting(fd);
+        return true;
+    });
+    return fd < 0 ? errno : WriteAndClose(fd, bytes);
+}
+
+int AppendWhenFree(const std::string& path, const std::string& bytes, std::function<void(int err)> done) {
+    if (path.empty()) return ENOENT;
+    // Without an event loop nothing could try again: the entry waits here.
+    if (QCoreApplication::instance() == nullptr) {
+        const int fd = OpenLocked(path, [](int fd) { return LockWholeFileWaiting(fd); });
+        return fd < 0 ? errno : WriteAndClose(fd, bytes);
+    }
+    return WaitingAppends::Instance().Append(path, bytes, std::move(done));
+}
+
+std::size_t AppendsWaiting() { return WaitingAppends::Instance().Count(); }
+
+bool FinishWaitingAppends(int ms) {
+    WaitingAppends& appends = WaitingAppends::Instance();
+    const auto deadline = clock().TickMs() + ms;
+    for (appends.Retry(); appends.Count() > 0 && clock().TickMs() < deadline; appends.Retry())
+        clock().WaitPumping(kWaitingRetryMs);
+    const bool all = appends.Count() == 0;
+    appends.GiveUp();
+    return all;
 }
 
 void SetLongLockWaitNotice(std::function<void(bool waiting)> notice) { LongWaitNotice() = std::move(notice); }

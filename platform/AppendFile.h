@@ -22,17 +22,37 @@ namespace platform {
 // stop the entry.
 int AppendWhole(const std::string& path, const std::string& bytes);
 
+// Appends as AppendWhole does, but never holds the program up for longer
+// than a moment and never writes without the lock: while another holds the
+// file's lock (a PC rewriting a shared log, however long it takes) the
+// entry waits, behind the file's earlier waiting entries, and is tried
+// again from the event loop every few hundred milliseconds; it then lands
+// in the file at the path at that time. The long-wait notice is told while
+// entries wait. 0 when written at once, EINPROGRESS when the entry waits
+// (done is then told 0 or the errno once it is written or has failed),
+// else the errno. Without an event loop it waits for the lock as a rewrite
+// does, and fails (EWOULDBLOCK) rather than write past it.
+int AppendWhenFree(const std::string& path, const std::string& bytes, std::function<void(int err)> done = {});
+// The entries that wait for their files' locks.
+std::size_t AppendsWaiting();
+// Before the program ends: tries the waiting entries, handling events,
+// until none waits or ms passed; each still waiting then is told
+// EWOULDBLOCK and dropped. True when every one was written or failed.
+bool FinishWaitingAppends(int ms);
+
 // Told true when a writer starts waiting past the usual few seconds for a
-// lock (a rewrite of a large shared log), false when it stops; a program
-// shows that it waits. Empty: nobody is told.
+// lock (a rewrite of a large shared log), or an entry starts waiting for
+// one, false when the last stops; a program shows that it waits. Empty:
+// nobody is told.
 void SetLongLockWaitNotice(std::function<void(bool waiting)> notice);
 
 // Holds the appenders' lock of an existing file while the whole file is
 // rewritten (read, changed, written to a temporary file and renamed over
 // it): no append lands meanwhile, and an append that waited for the lock
 // goes to the file that replaced the old one, so no entry is lost to the
-// rename. Waits for the lock as an append does; a symbolic link at the path
-// is refused. The lock is let go when the object goes.
+// rename. Waits for the lock as an append does, and is not ok (EWOULDBLOCK)
+// when another still holds it after the long wait; a symbolic link at the
+// path is refused. The lock is let go when the object goes.
 class AppendLock {
 public:
     explicit AppendLock(const std::string& path);

@@ -2,7 +2,9 @@
 // One UDP socket: bound to a local port on every address of the PC, sends
 // datagrams to an address (broadcasts allowed), and tells when datagrams
 // arrived (delivered on the UI thread as an event, so it can run nested
-// inside a pumping wait). The units and the PCs of the LAN speak through it.
+// inside a pumping wait) and when the system dropped some because they
+// came faster than they were read. The units and the PCs of the LAN speak
+// through it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,7 +27,8 @@ public:
     virtual ~DatagramSocket() = default;
 
     // Binds the port on every local address, sharing it with other sockets
-    // that listen for the same broadcasts; on failure says why.
+    // that listen for the same broadcasts, with a receive buffer that holds
+    // a busy office's bursts; on failure says why.
     virtual bool Bind(std::uint16_t port, std::string& error) = 0;
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
@@ -40,14 +43,26 @@ public:
     virtual std::string LocalAddress() const = 0;
 
     void SetReceiveHandler(std::function<void()> handler) { onReceive_ = std::move(handler); }
+    // Told, while the system drops datagrams sent to this socket (its
+    // buffer full), how many it dropped since the last time it was told
+    // and since the port was bound: at once the first time, then at most
+    // every kDropReportMs, so the count costs a few lines a minute however
+    // long datagrams are lost.
+    using DropHandler = std::function<void(std::uint64_t dropped, std::uint64_t sinceBound)>;
+    void SetDropHandler(DropHandler handler) { onDrop_ = std::move(handler); }
+    static constexpr int kDropReportMs = 15000;
 
 protected:
     void NotifyReceived() const {
         if (onReceive_) onReceive_();
     }
+    void NotifyDropped(std::uint64_t dropped, std::uint64_t sinceBound) const {
+        if (onDrop_) onDrop_(dropped, sinceBound);
+    }
 
 private:
     std::function<void()> onReceive_;
+    DropHandler onDrop_;
 };
 
 // The real socket: QUdpSocket.

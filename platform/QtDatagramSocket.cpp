@@ -11,11 +11,38 @@
 
 #include <optional>
 
+#include <linux/sock_diag.h>
+#include <sys/socket.h>
+
 namespace platform {
+namespace {
+
+// The datagrams the system dropped for the socket since it was made.
+std::uint32_t DroppedBySystem(qintptr fd) {
+    std::uint32_t memory[SK_MEMINFO_VARS] = {};
+    socklen_t size = sizeof memory;
+    if (fd < 0 || ::getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_MEMINFO, memory, &size) != 0 ||
+        size <= SK_MEMINFO_DROPS * sizeof(std::uint32_t))
+        return 0;
+    return memory[SK_MEMINFO_DROPS];
+}
+
+// Beyond the system's limit where the program may, else up to it.
+void AskForReceiveBuffer(qintptr fd, int bytes) {
+    if (::setsockopt(static_cast<int>(fd), SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) == 0) return;
+    ::setsockopt(static_cast<int>(fd), SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+}
+
+}  // namespace
 
 QtDatagramSocket::QtDatagramSocket(std::string (*localAddress)(), std::int64_t (*tickMs)())
     : localAddress_(localAddress), tickMs_(tickMs) {
-    QObject::connect(&socket_, &QUdpSocket::readyRead, [this] { NotifyReceived(); });
+    QObject::connect(&socket_, &QUdpSocket::readyRead, [this] {
+        NotifyReceived();
+        LookForDrops();
+    });
+    dropReport_.setSingleShot(true);
+    QObject::connect(&dropReport_, &QTimer::timeout, [this] { ReportDrops(); });
 }
 
 QtDatagramSocket::~QtDatagramSocket() { Close(); }
@@ -47,6 +74,10 @@ bool QtDatagramSocket::Bind(std::uint16_t port, std::string& error) {
     Close();
     if (socket_.bind(QHostAddress::AnyIPv4, port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
         LastArrivalNs(socket_.socketDescriptor());
+        AskForReceiveBuffer(socket_.socketDescriptor(), kReceiveBufferBytes);
+        dropsSeen_ = DroppedBySystem(socket_.socketDescriptor());
+        dropsSinceBound_ = 0;
+        lastReport_.invalidate();
         return true;
     }
     error = socket_.errorString().toStdString();
@@ -54,7 +85,32 @@ bool QtDatagramSocket::Bind(std::uint16_t port, std::string& error) {
 }
 
 void QtDatagramSocket::Close() {
+    dropReport_.stop();
     if (socket_.state() != QAbstractSocket::UnconnectedState) socket_.close();
+}
+
+// A drop seen soon after the last report waits for its time; the report
+// then tells every drop up to it.
+void QtDatagramSocket::LookForDrops() {
+    if (!IsOpen() || dropReport_.isActive()) return;
+    if (DroppedBySystem(socket_.socketDescriptor()) == dropsSeen_) return;
+    const qint64 since = lastReport_.isValid() ? lastReport_.elapsed() : kDropReportMs;
+    if (since >= kDropReportMs)
+        ReportDrops();
+    else
+        dropReport_.start(static_cast<int>(kDropReportMs - since));
+}
+
+void QtDatagramSocket::ReportDrops() {
+    if (!IsOpen()) return;
+    const std::uint32_t now = DroppedBySystem(socket_.socketDescriptor());
+    // The system's count is 32 bits wide and may wrap.
+    const std::uint32_t dropped = now - dropsSeen_;
+    if (dropped == 0) return;
+    dropsSeen_ = now;
+    dropsSinceBound_ += dropped;
+    lastReport_.start();
+    NotifyDropped(dropped, dropsSinceBound_);
 }
 
 bool QtDatagramSocket::IsOpen() const { return socket_.state() == QAbstractSocket::BoundState; }

@@ -118,7 +118,7 @@ private:
     void Route(const std::string& record);
     std::string ErrorReport(const std::string& number, const std::string& description, const std::string& procedure,
                             const std::string& record) const;
-    bool RetryAfterRoutingError(const std::exception& error, const std::string& record);
+    void ReportRoutingError(const std::exception& error, const std::string& record, std::int64_t tick);
     void TakeProperties(const std::string& reply);
     void SmartInit(const std::string& toggles);
     void SendTogglesAndClock(const std::string& toggles);

@@ -39,10 +39,14 @@ CallID_EL::CallID_EL(int lineCount, std::unique_ptr<platform::DatagramSocket> so
         ReportParseError(number, description, record);
     };
     socket_->SetReceiveHandler([this] { OnReadyRead(); });
+    socket_->SetDropHandler([this](std::uint64_t dropped, std::uint64_t sinceBound) {
+        ReportDroppedDatagrams(dropped, sinceBound);
+    });
 }
 
 CallID_EL::~CallID_EL() {
     socket_->SetReceiveHandler(nullptr);
+    socket_->SetDropHandler(nullptr);
     if (socket_->IsOpen()) socket_->Close();
 }
 
@@ -77,6 +81,14 @@ void CallID_EL::SetUnitIDNum(const std::string& text) {
 
 std::string CallID_EL::FixBadID(const std::string& PhoneLine, const std::string& strEvent) {
     return devices::FixBadID(records_, PhoneLine, strEvent);
+}
+
+// Calls the units sent that the system dropped are never seen; the error
+// log says how many datagrams went, under the port's own few lines a minute.
+void CallID_EL::ReportDroppedDatagrams(std::uint64_t dropped, std::uint64_t sinceBound) {
+    gatedHost_.SetSender(DroppedDatagramsSender(kUnitPort));
+    gatedHost_.WriteErrorLog(DroppedDatagramsLine(kUnitPort, dropped, sinceBound));
+    gatedHost_.SetSender("");
 }
 
 void CallID_EL::Debug(const std::string& text) {
@@ -150,7 +162,7 @@ void CallID_EL::ReportParseError(long long number, const std::string& descriptio
                              "\r\n"
                              "Press Ctrl-C to copy this error to the clipboard and\r\n"
                              "press Ctrl-V to paste error into email for support.";
-    platform::ShowBox(text, platform::Buttons::AbortRetryIgnore, platform::Icon::Critical, "Error");
+    records_.boxes.Show(text, platform::Buttons::AbortRetryIgnore, platform::Icon::Critical, "Error");
 }
 
 }  // namespace devices

@@ -106,6 +106,7 @@ private:
     static constexpr std::int64_t kBlockListMs = 3000;
 
     void OnReadyRead();
+    void ReportDroppedDatagrams(std::uint64_t dropped, std::uint64_t sinceBound);
     void HandleDatagram(const std::string& datagram, const std::string& sender);
     void Debug(const std::string& text);
     bool PassesFilters(const std::string& datagram);

@@ -13,6 +13,7 @@
 #include "platform/MessageBoxes.h"
 
 #include <exception>
+#include <optional>
 
 namespace devices {
 namespace {
@@ -33,11 +34,15 @@ std::string NoticeSender(const std::string& record) {
     return start == std::string::npos ? "" : lan::SenderField(std::string_view(record).substr(start));
 }
 
-// A LAN message ("/*" kind, sender "*/" ...), as the PCs send their
-// phonebook notices.
+// Wholly a PC's phonebook notice: the whole datagram is the record the
+// router reads, and that is a LAN message closing or opening the
+// phonebook. A "/*...*/" in front of a "$" would let the record after it
+// pass as a call.
 bool IsPcNotice(const std::string& datagram) {
-    const std::size_t start = datagram.find("/*");
-    return start != std::string::npos && datagram.find("*/", start + 2) != std::string::npos;
+    if (RecordOf(datagram) != datagram) return false;
+    std::string why;
+    const std::optional<lan::NetMessage> message = lan::ParseNetMessage(datagram, why);
+    return message && (message->kind == lan::kind::kCloseDb || message->kind == lan::kind::kOpenDb);
 }
 
 }  // namespace
@@ -53,6 +58,7 @@ void CallID_EL::OnReadyRead() {
 }
 
 void CallID_EL::ELSocket_DataArrival(const std::string& datagram, const std::string& sender) {
+    const RecordBoxes::Handling handling(records_.boxes);
     gatedHost_.SetSender(sender.empty() ? "an unknown sender" : sender);
     HandleDatagram(datagram, sender);
     gatedHost_.SetSender("");
@@ -160,8 +166,8 @@ void CallID_EL::TakeProperties(const std::string& record, const std::string& dat
     properties.destinationMAC = destinationMAC_;
     properties.lineCount = lines_.lineCount();
     properties.model = hardware_;
-    platform::ShowBox(EthernetPropertiesText(properties), platform::Buttons::OK, platform::Icon::Information,
-                      PropertiesTitle(ReplaceAll(boxName_, "ZodirIdiz", "Ethernet Link")));
+    records_.boxes.Show(EthernetPropertiesText(properties), platform::Buttons::OK, platform::Icon::Information,
+                        PropertiesTitle(ReplaceAll(boxName_, "ZodirIdiz", "Ethernet Link")));
 }
 
 void CallID_EL::AddBlockListPart(const std::string& record) {

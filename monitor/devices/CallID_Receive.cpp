@@ -162,14 +162,12 @@ void CallID::Proc_InStr(std::string& text) {
 
 // The calls the record starts or ends take their times from its arrival.
 void CallID::RouteArrived(const std::string& record, std::int64_t tick) {
+    const RecordBoxes::Handling handling(records_.boxes);
     const LineStateMachine::ArrivalScope arrived(lines_, tick);
-    for (;;) {
-        try {
-            Route(record);
-            return;
-        } catch (const std::exception& e) {
-            if (!RetryAfterRoutingError(e, record)) return;
-        }
+    try {
+        Route(record);
+    } catch (const std::exception& e) {
+        ReportRoutingError(e, record, tick);
     }
 }
 
@@ -222,17 +220,19 @@ std::string CallID::ErrorReport(const std::string& number, const std::string& de
 }
 
 // The long error form with the record; it goes to the error log too, as
-// every error of the drivers does. Abort and Ignore drop the record.
-bool CallID::RetryAfterRoutingError(const std::exception& error, const std::string& record) {
+// every error of the drivers does. Abort and Ignore drop the record; Retry
+// routes it again once the box is answered.
+void CallID::ReportRoutingError(const std::exception& error, const std::string& record, std::int64_t tick) {
     const auto* known = dynamic_cast<const RuntimeError*>(&error);
     const std::string number = known ? std::to_string(known->number()) : "0";
     const std::string description = known ? known->description() : std::string(error.what());
     const std::string report = ErrorReport(number, description, "Proc_InStr.", record);
     host_->WriteErrorLog(report + "\r\n" + std::string(35, '-'));
-    const platform::Answer answer =
-        platform::ShowBox(report, platform::Buttons::AbortRetryIgnore, platform::Icon::Critical, "Error");
-    if (answer == platform::Answer::Abort) host_->ResetMousePointer();
-    return answer == platform::Answer::Retry;
+    records_.boxes.Show(report, platform::Buttons::AbortRetryIgnore, platform::Icon::Critical, "Error",
+                        [this, record, tick](platform::Answer answer) {
+                            if (answer == platform::Answer::Abort) host_->ResetMousePointer();
+                            if (answer == platform::Answer::Retry) RouteArrived(record, tick);
+                        });
 }
 
 void CallID::TakeProperties(const std::string& reply) {
@@ -245,8 +245,8 @@ void CallID::TakeProperties(const std::string& reply) {
     if (!reply.empty() && reply.find('/') == std::string::npos) unitAnswer_ = reply;
     if (!showProperties_) return;
     showProperties_ = false;
-    platform::ShowBox(SerialPropertiesText(reply, unitToggles_), platform::Buttons::OK,
-                      platform::Icon::Information, PropertiesTitle(boxName_));
+    records_.boxes.Show(SerialPropertiesText(reply, unitToggles_), platform::Buttons::OK,
+                        platform::Icon::Information, PropertiesTitle(boxName_));
 }
 
 void CallID::CollectDownload(const std::string& record) {

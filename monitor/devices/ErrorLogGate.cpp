@@ -32,6 +32,14 @@ std::vector<std::string> ErrorLogGate::Admit(const std::string& sender, std::int
     return out;
 }
 
+std::string DroppedDatagramsLine(std::uint16_t port, std::uint64_t dropped, std::uint64_t sinceBound) {
+    return DroppedDatagramsSender(port) + ": the system dropped " + std::to_string(dropped) +
+           " datagrams that came faster than they were read (" + std::to_string(sinceBound) +
+           " since the port was opened)";
+}
+
+std::string DroppedDatagramsSender(std::uint16_t port) { return "UDP port " + std::to_string(port); }
+
 void GatedDriverHost::WriteErrorLog(const std::string& text) {
     if (sender_.empty()) {
         host_->WriteErrorLog(text);

@@ -38,6 +38,12 @@ private:
     std::unordered_map<std::string, Minute> senders_;
 };
 
+// The error line of datagrams the system dropped at a UDP port, and the
+// name its lines are counted under: they came faster than the program read
+// them.
+std::string DroppedDatagramsLine(std::uint16_t port, std::uint64_t dropped, std::uint64_t sinceBound);
+std::string DroppedDatagramsSender(std::uint16_t port);
+
 // A driver's host whose error lines, while a datagram is handled, go
 // through a gate and count against the datagram's sender; everything else
 // goes to the host as it is.

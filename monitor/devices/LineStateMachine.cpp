@@ -184,7 +184,10 @@ std::string LineStateMachine::BadLineReport(int line, std::string_view state) co
 void LineStateMachine::ReportBadLine(int line, std::string_view state) {
     const std::string report = BadLineReport(line, state);
     host_->WriteErrorLog(report + "\r\n" + std::string(35, '-'));
-    platform::ShowBox(report, platform::Buttons::OK, platform::Icon::Critical, "Error");
+    if (boxes_ != nullptr)
+        boxes_->Show(report, platform::Buttons::OK, platform::Icon::Critical, "Error");
+    else
+        platform::ShowBox(report, platform::Buttons::OK, platform::Icon::Critical, "Error");
 }
 
 }  // namespace devices

@@ -5,6 +5,7 @@
 #include "monitor/devices/DriverEvents.h"
 #include "monitor/devices/DriverHost.h"
 #include "monitor/devices/LineCallState.h"
+#include "monitor/devices/RecordBoxes.h"
 
 #include <cstdint>
 #include <string>
@@ -23,6 +24,8 @@ public:
 
     void SetEvents(DriverEvents* events) { events_ = events ? events : &NoDriverEvents(); }
     void SetHost(DriverHost* host) { host_ = host ? host : &DefaultDriverHost(); }
+    // The boxes of the driver's records; none: shown at once.
+    void SetBoxes(RecordBoxes* boxes) { boxes_ = boxes; }
     void SetModel(int model) { model_ = model; }
     int model() const { return model_; }
     int lineCount() const { return static_cast<int>(lines_.size()); }
@@ -83,6 +86,7 @@ private:
     std::int64_t arrival_ = 0;
     DriverEvents* events_;
     DriverHost* host_;
+    RecordBoxes* boxes_ = nullptr;
 };
 
 // "@@@": the ring count right-aligned in three characters, three blanks for 0.

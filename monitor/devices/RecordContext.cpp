@@ -5,9 +5,9 @@
 
 namespace devices {
 
-void RecordContext::ReportError(const std::string& report) const {
+void RecordContext::ReportError(const std::string& report) {
     host->WriteErrorLog(report + std::string(35, '-'));
-    platform::ShowBox(report, platform::Buttons::OK, platform::Icon::Critical, "Error");
+    boxes.Show(report, platform::Buttons::OK, platform::Icon::Critical, "Error");
 }
 
 void ParseReportingErrors(RecordContext& context, const std::string& record,

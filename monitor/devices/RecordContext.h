@@ -3,6 +3,7 @@
 // driver's flags they read and the few they keep between records.
 #include "monitor/devices/DriverHost.h"
 #include "monitor/devices/LineStateMachine.h"
+#include "monitor/devices/RecordBoxes.h"
 
 #include <functional>
 #include <set>
@@ -14,7 +15,12 @@ namespace devices {
 
 struct RecordContext {
     explicit RecordContext(LineStateMachine& machine)
-        : lines(machine), OutboundOpen(static_cast<std::size_t>(machine.lineCount()) + 1, false) {}
+        : lines(machine), OutboundOpen(static_cast<std::size_t>(machine.lineCount()) + 1, false) {
+        lines.SetBoxes(&boxes);
+    }
+    ~RecordContext() { lines.SetBoxes(nullptr); }
+    RecordContext(const RecordContext&) = delete;
+    RecordContext& operator=(const RecordContext&) = delete;
 
     LineStateMachine& lines;
     DriverHost* host = &DefaultDriverHost();
@@ -46,12 +52,15 @@ struct RecordContext {
     // unset, the parser's report goes to the error log and an "Error" box.
     std::function<void(long long number, const std::string& description, const std::string& record)>
         reportParseError;
+    // The boxes the records raise, the state machine's too: shown once
+    // the record's handling is over.
+    RecordBoxes boxes;
     // Scratch space for splitting, reused record after record.
     std::vector<std::string_view> fields;
 
     // Writes a parser's error report and a line of 35 "-" to the error log
     // and shows the report in an "Error" box with OK.
-    void ReportError(const std::string& report) const;
+    void ReportError(const std::string& report);
 };
 
 // Runs a parser on the record; a run-time error inside it is reported as

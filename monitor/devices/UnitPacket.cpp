@@ -1,6 +1,7 @@
 #include "monitor/devices/UnitPacket.h"
 
 #include "monitor/core/calls/TextBetween.h"
+#include "monitor/core/calls/TextFit.h"
 
 #include <algorithm>
 
@@ -104,6 +105,13 @@ std::string FormatPacket(const std::string& datagram) {
         text.replace(from, length, Bin2Hex(std::string_view(text).substr(from, length)));
     }
     return text;
+}
+
+std::string PrintableBytes(const std::string& bytes) {
+    std::string shown = calls::MaskControls(bytes);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) >= 0x80) c = '.';
+    return shown;
 }
 
 }  // namespace devices

@@ -40,5 +40,10 @@ std::string RecordOf(const std::string& datagram);
 // The datagram for the debug log: the unit id and the six bytes after
 // "<S>" shown as hexadecimal digits.
 std::string FormatPacket(const std::string& datagram);
+// What a unit or a stranger sent, as the error log shows it: every control
+// character and every byte a unit's ASCII does not use (DEL, 0x80 and up)
+// as ".", so one record stays one line and drives no terminal that shows
+// the log.
+std::string PrintableBytes(const std::string& bytes);
 
 }  // namespace devices

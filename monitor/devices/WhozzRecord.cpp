@@ -3,6 +3,7 @@
 #include "common/LIB.h"
 #include "common/RuntimeError.h"
 #include "monitor/devices/RecordFields.h"
+#include "monitor/devices/UnitPacket.h"
 #include "monitor/devices/UnitModel.h"
 #include "platform/MessageBoxes.h"
 
@@ -96,7 +97,7 @@ void ParseWhozz(RecordContext& context, const std::string& record) {
     const std::string lineField = FixBadID(context, std::string(f[0]), record);
     if (lineField == "Error") {
         context.host->WriteErrorLog("Error 700: Missing Line Number in Class Proc_Whozz.\r\n" +
-                                    record + "\r\n" + std::string(35, '-'));
+                                    PrintableBytes(record) + "\r\n" + std::string(35, '-'));
         return;
     }
     if (lineField == "Ignore") return;
@@ -107,11 +108,11 @@ void ParseWhozz(RecordContext& context, const std::string& record) {
         // before the box shows: more arrive while it is open).
         if (!context.serial) {
             context.host->WriteErrorLog("Error 9: Line Number Too High in Class CallID_EL.Proc_Whozz.\r\n" +
-                                        record + "\r\n" + std::string(35, '-'));
+                                        PrintableBytes(record) + "\r\n" + std::string(35, '-'));
             if (!context.linesTooHighShown.insert(std::string(TrimBlanks(f[0]))).second) return;
         }
-        platform::ShowBox(LineTooHighText(), platform::Buttons::OK, platform::Icon::Critical,
-                          "Processing Calls Stopped");
+        context.boxes.Show(LineTooHighText(), platform::Buttons::OK, platform::Icon::Critical,
+                           "Processing Calls Stopped");
         return;
     }
     // The Ethernet units' datagrams carry no "/" to tell a record by.

@@ -112,8 +112,8 @@ fMain::fMain(std::string iniPath, fMainSeams seams, std::string commandLine)
     connect(ColumnTimer, &QTimer::timeout, this, &fMain::ColumnResize);
     // The window sees its keys before its controls, whichever has the focus.
     qApp->installEventFilter(this);
-    // A call's line waits for a rewrite of a large shared call log: the
-    // window, which handles nothing meanwhile, says why.
+    // A call's line waits while another PC rewrites a shared call log: the
+    // window says so until it is written.
     platform::SetLongLockWaitNotice([this, shown = std::string()](bool waiting) mutable {
         if (waiting) {
             shown = PanelText(1);
@@ -447,6 +447,8 @@ void fMain::Form_Unload() {
     if (CallID) CallID->endc();
     CallID_EL.reset();
     CallID.reset();
+    // The calls still waiting for a rewrite of the shared call log to end.
+    platform::FinishWaitingAppends(kCallLogExitWaitMs);
     Call(seams_.ReleaseSpeech);
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window != this && window->isVisible()) window->close();

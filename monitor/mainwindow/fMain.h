@@ -321,6 +321,9 @@ public:
     // ---- status bar
     // The first panel while a call waits for a rewrite of the call log.
     static constexpr const char* kWaitingForLog = " Waiting For The Call Log...";
+    // How long the program, ending, waits for calls still waiting to be
+    // written to the call log.
+    static constexpr int kCallLogExitWaitMs = 120000;
     void SetPanelText(int panel, const std::string& text);  // 1-based
     std::string PanelText(int panel) const;
     int PanelCount() const;

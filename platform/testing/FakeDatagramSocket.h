@@ -36,6 +36,9 @@ public:
     // A datagram arrives now; the handler runs when events are pumped.
     void DeliverLater(const std::string& bytes, const std::string& sender = "192.168.1.20");
 
+    // The system dropped datagrams: the drop handler is told at once.
+    void Drop(std::uint64_t dropped, std::uint64_t sinceBound) { NotifyDropped(dropped, sinceBound); }
+
     // Every datagram sent, only the bytes.
     std::vector<std::string> SentBytes() const;
 

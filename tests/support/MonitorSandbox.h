@@ -43,6 +43,11 @@ inline constexpr const char* kAttachedWhozzSettings =
     "[Ports]\r\nDrolmHardware=4\r\nHardwareName=Whozz Calling 4 or 8\r\nDrolmPort=1\r\n"
     "ActiveLines=4\r\n[Network]\r\nDrolm_Attached=1\r\n";
 
+// The settings of a four-line Whozz Calling 2 Ethernet unit, ending in the
+// [Ports] section.
+inline constexpr const char* kEthernetWhozzSettings =
+    "[Ports]\r\nDrolmHardware=3\r\nHardwareName=Whozz Calling 2 Ethernet\r\nActiveLines=4\r\n";
+
 // The bytes the unit simulator received, from its "--log" file.
 std::string SimulatorReceived(const std::string& log);
 // The text's lines, each with its CR LF.

@@ -32,9 +32,16 @@ std::string BusyLinesPath(const std::string& dataFolder) {
 }
 
 AppendResult AppendCallLogLine(const std::string& path, const CallLogLine& line, bool logFailures) {
-    AppendResult result = AppendLine(path, line.Text());
-    if (!result.written && logFailures)
-        DataFolders::WriteStartupLog("Error [" + result.description + "] opening " + path);
+    const auto report = [path, logFailures, text = line.Text()](const AppendResult& failure) {
+        // The call is kept where somebody can find it.
+        if (failure.waiting)
+            DataFolders::WriteStartupLog("Not written to " + path + " before the program ended, another program "
+                                         "holding it: " + text);
+        else if (logFailures)
+            DataFolders::WriteStartupLog("Error [" + failure.description + "] opening " + path);
+    };
+    AppendResult result = AppendLineWhenFree(path, line.Text(), report);
+    if (!result.written && !result.waiting) report(result);
     return result;
 }
 

@@ -23,9 +23,11 @@ std::string ServerCallLogPath(const std::string& serverFilePath);
 // "BusyLines.log" in the data folder, also on a PC that shares a call log.
 std::string BusyLinesPath(const std::string& dataFolder);
 
-// Appends the line. A log that cannot be written loses the line; with
-// logFailures (the hardware debug switch) the start-up log says why:
-// "Error [" + description + "] opening " + path.
+// Appends the line; while another PC rewrites the log the line waits and
+// is written once it is done (waiting in the result). A log that cannot be
+// written loses the line; with logFailures (the hardware debug switch) the
+// start-up log says why: "Error [" + description + "] opening " + path. A
+// line still waiting when the program ends goes to the start-up log.
 AppendResult AppendCallLogLine(const std::string& path, const CallLogLine& line, bool logFailures);
 
 }  // namespace calls

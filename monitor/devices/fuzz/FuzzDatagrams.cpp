@@ -55,5 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         socket->Deliver(std::string(reinterpret_cast<const char*>(data) + at, take), "192.168.1.20");
         at += take;
     }
+    // The boxes the datagrams raised are shown before the driver goes.
+    QCoreApplication::processEvents();
     return 0;
 }

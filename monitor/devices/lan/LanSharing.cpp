@@ -60,6 +60,12 @@ void LanSharing::OpenSocket(std::unique_ptr<platform::DatagramSocket>& socket, i
     if (!socket) {
         socket = makeSocket_();
         socket->SetReceiveHandler([this, index] { OnReadyRead(index); });
+        // The server's calls a client never sees: the error log says how
+        // many datagrams went, under the port's own few lines a minute.
+        socket->SetDropHandler([this, index](std::uint64_t dropped, std::uint64_t sinceBound) {
+            const std::uint16_t port = Socket(index)->LocalPort();
+            LogFrom(devices::DroppedDatagramsSender(port), devices::DroppedDatagramsLine(port, dropped, sinceBound));
+        });
     }
     for (std::string error; !socket->Bind(bindPort, error); error.clear()) {
         // Retry binds again; Abort ends the start; Ignore goes on without

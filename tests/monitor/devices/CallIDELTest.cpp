@@ -223,6 +223,8 @@ TEST_F(CallIDELTest, LinesBeyondTheConfiguredCountAreLoggedAndDropped) {
     Start();
     Hear(Packet("05 I S 0000 G A1 01/15 10:30 PM 5551234567 CALLER NAME"));
     EXPECT_TRUE(events.log.empty());
+    EXPECT_TRUE(boxes.shown().empty()) << "shown while the datagram was handled";
+    devtest::ShowRaisedBoxes();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].title, "Processing Calls Stopped");
     EXPECT_EQ(boxes.shown()[0].text, devices::LineTooHighText());
@@ -232,6 +234,7 @@ TEST_F(CallIDELTest, LinesBeyondTheConfiguredCountAreLoggedAndDropped) {
     Hear(Packet("05 R 0000 G A0 01/15 10:31 PM"));
     Hear(Packet("06 R 0000 G A0 01/15 10:31 PM"));
     Hear(Packet("05 R 0000 G A0 01/15 10:32 PM"));
+    devtest::ShowRaisedBoxes();
     EXPECT_EQ(host.errors.size(), 4u);
     EXPECT_EQ(boxes.shown().size(), 2u);
     // Chained units number from 801: line 1 of this PC.
@@ -467,6 +470,7 @@ TEST_F(CallIDELTest, PropertiesBoxNamesTheUnitItsAddressesAndItsToggles) {
     driver->startc();  // the unit sent to one PC: the addresses are known
     boxes.Clear();
     driver->GetProperties(true);
+    devtest::ShowRaisedBoxes();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].title, "Whozz Calling 4 or 8 Ethernet Link");
     EXPECT_EQ(boxes.shown()[0].text,
@@ -485,6 +489,7 @@ TEST_F(CallIDELTest, PropertiesBoxNamesTheUnitItsAddressesAndItsToggles) {
     driver->SetBoxName("WC2");
     boxes.Clear();
     driver->GetProperties(true);
+    devtest::ShowRaisedBoxes();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].title, "Whozz Calling? Properties");
     EXPECT_NE(boxes.shown()[0].text.find("\r\nV4.2 cdoAEXKT 01 4\r\n"), std::string::npos);

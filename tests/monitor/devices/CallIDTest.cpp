@@ -383,6 +383,7 @@ TEST_F(CallIDTest, PropertiesBox) {
     driver->SetBoxName("Whozz Calling 4 or 8");
     AnswerProperties("V4.2 cdoAEXbKT 01\r");
     driver->GetProperties(true);
+    devtest::ShowRaisedBoxes();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].title, "Whozz Calling 4 or 8");
     EXPECT_EQ(boxes.shown()[0].icon, platform::Icon::Information);
@@ -453,6 +454,7 @@ TEST_F(CallIDTest, RoutingErrorIsLoggedAndOffersAbortRetryIgnore) {
     };
     boxes.Queue(platform::Answer::Retry);
     port->Receive("1,5551234567,BOB,1\r");
+    devtest::ShowRaisedBoxes();
     ASSERT_EQ(boxes.shown().size(), 1u);
     const platform::BoxRequest& box = boxes.shown()[0];
     EXPECT_EQ(box.title, "Error");
@@ -474,6 +476,7 @@ TEST_F(CallIDTest, RoutingErrorIsLoggedAndOffersAbortRetryIgnore) {
     boxes.Clear();
     boxes.Queue(platform::Answer::Abort);
     port->Receive("1,5559876543,ANN,2\r");
+    devtest::ShowRaisedBoxes();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(host.pointerResets, 1);
     EXPECT_EQ(devtest::Joined(events.log), "Received 2 5559876543|ANN|10:30pm|In\n");

@@ -87,4 +87,6 @@ std::string Joined(const std::vector<std::string>& lines) {
     return text;
 }
 
+void ShowRaisedBoxes() { QCoreApplication::processEvents(); }
+
 }  // namespace devtest

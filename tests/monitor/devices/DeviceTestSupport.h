@@ -92,4 +92,8 @@ private:
 
 std::string Joined(const std::vector<std::string>& lines);
 
+// The boxes a unit's records raised: they wait for the event loop, once
+// the record's handling is over.
+void ShowRaisedBoxes();
+
 }  // namespace devtest

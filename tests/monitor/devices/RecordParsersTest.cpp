@@ -230,6 +230,7 @@ TEST_P(BadRecords, AreReportedAndDropped) {
     driver.SetHardware(c.model);
     std::string record = c.record;
     driver.Proc_InStr(record);
+    devtest::ShowRaisedBoxes();
     EXPECT_TRUE(events.log.empty()) << devtest::Joined(events.log);
     ASSERT_EQ(host.errors.size(), 1u) << c.record;
     EXPECT_EQ(host.errors[0].rfind(c.logStart, 0), 0u) << host.errors[0];
@@ -275,6 +276,8 @@ TEST(WhozzLineTooHigh, ShowsTheBoxAndClosesThePort) {
     driver.SetEvents(&events);
     driver.SetHardware(model::kWhozzCalling48);
     port->Receive("05 I S 0000 G A1 01/15 10:30 PM 5551234567 X\r01 R 0000 G A0 01/15 10:30 PM\r");
+    EXPECT_TRUE(boxes.shown().empty()) << "shown while the record was handled";
+    devtest::ShowRaisedBoxes();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].title, "Processing Calls Stopped");
     EXPECT_EQ(boxes.shown()[0].icon, platform::Icon::Critical);

@@ -1,7 +1,12 @@
 // Appending to logs that other processes and PCs append to as well.
+#include "common/DataFolders.h"
 #include "monitor/core/calls/AppendLine.h"
+#include "monitor/core/calls/CallLogFile.h"
 #include "platform/AppendFile.h"
+#include "tests/monitor/core/calls/SampleCall.h"
+#include "tests/support/FileLocks.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -56,24 +61,12 @@ bool Finished(pid_t pid) {
     return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Another writer's whole-file lock, held until the descriptor is closed;
-// -1 when it cannot be had.
-int HoldLock(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    if (fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
+using qvtest::HoldWholeFileLock;
 
 TEST(AppendLine, WaitsWhileAnotherWriterHoldsTheLog) {
     qvtest::TempDir dir;
     const std::string path = dir / "CallLogs.txt";
-    const int holder = HoldLock(path);
+    const int holder = HoldWholeFileLock(path);
     ASSERT_GE(holder, 0);
 
     const pid_t child = InChild([&] {
@@ -92,7 +85,7 @@ TEST(AppendLine, WaitsWhileAnotherWriterHoldsTheLog) {
 TEST(AppendLine, ALockHeldPastTheUsualWaitIsWaitedForAndSaidToBe) {
     qvtest::TempDir dir;
     const std::string path = dir / "CallLogs.txt";
-    const int holder = HoldLock(path);
+    const int holder = HoldWholeFileLock(path);
     ASSERT_GE(holder, 0);
     std::vector<bool> notices;
     platform::SetLongLockWaitNotice([&](bool waiting) { notices.push_back(waiting); });
@@ -132,6 +125,58 @@ TEST(AppendLine, TwoProcessesAppendingAtOnceNeverInterleave) {
     }
     EXPECT_EQ(as, kLines);
     EXPECT_EQ(bs, kLines);
+}
+
+// A call's line for a log another PC is rewriting neither holds the program
+// up nor goes into the file about to be replaced: it waits, the program
+// says so, and the lines land in order in the file that replaced it once
+// the rewrite lets go.
+TEST(AppendLine, ACallsLineWaitsForARewriteOfTheLogAndLandsInTheLogThatRemains) {
+    qvtest::TempDir dir;
+    const std::string path = dir / "CallLogs.txt";
+    qvtest::WriteFile(path, "old\r\n");
+    const int rewrite = HoldWholeFileLock(path);
+    ASSERT_GE(rewrite, 0);
+    std::vector<bool> notices;
+    platform::SetLongLockWaitNotice([&](bool waiting) { notices.push_back(waiting); });
+    const auto line = callstest::SampleCall;
+
+    const calls::AppendResult first = calls::AppendCallLogLine(path, line("First"), false);
+    const calls::AppendResult second = calls::AppendCallLogLine(path, line("Second"), false);
+    EXPECT_TRUE(first.waiting && !first.written);
+    EXPECT_TRUE(second.waiting && !second.written);
+    EXPECT_EQ(notices, std::vector<bool>{true});
+    EXPECT_TRUE(qvtest::HoldsFor([&] { return qvtest::ReadFile(path) == "old\r\n"; }, 600))
+        << "wrote while the log was locked";
+
+    qvtest::WriteFile(path + ".new", "rewritten\r\n");
+    ASSERT_EQ(::rename((path + ".new").c_str(), path.c_str()), 0);
+    ::close(rewrite);
+    EXPECT_TRUE(qvtest::WaitFor([&] { return qvtest::ReadFile(path).find("Second") != std::string::npos; }, 5000));
+    platform::SetLongLockWaitNotice(nullptr);
+    EXPECT_EQ(notices, (std::vector<bool>{true, false}));
+    EXPECT_EQ(qvtest::ReadFile(path), "rewritten\r\n" + line("First").Text() + "\r\n" + line("Second").Text() + "\r\n");
+}
+
+// The program ends while another still holds the log: the call that waited
+// for it is not lost without a word, its line is in the start-up log.
+TEST(AppendLine, ACallsLineStillWaitingWhenTheProgramEndsGoesToTheStartupLog) {
+    qvtest::TempDir dir;
+    const std::string path = dir / "CallLogs.txt";
+    const int rewrite = HoldWholeFileLock(path);
+    ASSERT_GE(rewrite, 0);
+    std::vector<std::string> startupLog;
+    DataFolders::SetStartupLog([&](const std::string& line) { startupLog.push_back(line); });
+    ASSERT_TRUE(calls::AppendCallLogLine(path, callstest::SampleCall("Waiting"), false).waiting);
+
+    EXPECT_FALSE(platform::FinishWaitingAppends(300));
+    ::close(rewrite);
+    DataFolders::SetStartupLog(nullptr);
+    EXPECT_EQ(startupLog, std::vector<std::string>{"Not written to " + path +
+                                                   " before the program ended, another program holding it: " +
+                                                   callstest::SampleCall("Waiting").Text()});
+    EXPECT_EQ(platform::AppendsWaiting(), 0u);
+    EXPECT_EQ(qvtest::ReadFile(path), "");
 }
 
 }  // namespace

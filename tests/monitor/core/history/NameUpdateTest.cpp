@@ -3,6 +3,8 @@
 // appended meanwhile is not lost.
 #include "monitor/core/history/NameUpdate.h"
 #include "platform/AppendFile.h"
+#include "platform/testing/FakeClock.h"
+#include "tests/support/FileLocks.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <chrono>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -87,6 +90,26 @@ TEST_F(NameUpdateTest, ACallAppendedDuringTheRewriteIsKept) {
     EXPECT_TRUE(result.written);
     EXPECT_EQ(qvtest::ReadFile(path_), Line("(555) 123-4567", "Old") + Line("(555) 444-5555", "Rewritten") +
                                            Line("(555) 222-3333", "Meanwhile"));
+}
+
+// Another PC that holds the log past the longest wait is still rewriting
+// it: a rewrite of ours renamed over its file would lose what it writes.
+// Ours fails instead, and the log is left as it is.
+TEST_F(NameUpdateTest, ALogAnotherStillHoldsAfterTheLongestWaitIsNotRewritten) {
+    platform::testing::FakeClock clock;
+    const std::string log = Line("(555) 123-4567", "Old");
+    qvtest::WriteFile(path_, log);
+    const int other = qvtest::HoldWholeFileLock(path_);
+    ASSERT_GE(other, 0);
+    const ino_t before = Inode(path_);
+
+    const auto result = history::NameUpdate(path_, "(555) 123-4567", "New");
+    ::close(other);
+    EXPECT_FALSE(result.written);
+    EXPECT_EQ(result.errorNumber, 70);
+    EXPECT_EQ(result.description, "Permission denied");
+    EXPECT_EQ(Inode(path_), before);
+    EXPECT_EQ(qvtest::ReadFile(path_), log);
 }
 
 }  // namespace

@@ -277,6 +277,25 @@ TEST_F(LanSharingTest, BeforeAServerIsKnownCallsAreTakenFromAnyPcThatNamesItself
     EXPECT_TRUE(server_.host.events.empty());
 }
 
+// The server's calls the system dropped at a client's port, its buffer
+// full, are told in the client's error log, at the port's own few lines a
+// minute.
+TEST_F(LanSharingTest, DatagramsTheSystemDroppedAreCountedInTheErrorLog) {
+    Connect();
+    platform::testing::FakeDatagramSocket& heard = *bus_.sockets[3];
+    ASSERT_EQ(client_.sharing.Socket(1), &heard);
+    heard.Drop(57, 57);
+    heard.Drop(3, 60);
+    EXPECT_EQ(client_.host.errorLog,
+              (std::vector<std::string>{"UDP port 12310: the system dropped 57 datagrams that came faster than they "
+                                        "were read (57 since the port was opened)",
+                                        "UDP port 12310: the system dropped 3 datagrams that came faster than they "
+                                        "were read (60 since the port was opened)"}));
+    for (int i = 0; i < 10; ++i) heard.Drop(1, 61 + i);
+    EXPECT_EQ(client_.host.errorLog.size(), static_cast<std::size_t>(devices::ErrorLogGate::kLinesPerMinute) + 1)
+        << "and one notice";
+}
+
 TEST_F(LanSharingTest, GoodbyeSetsTheClientOfflineUntilTheServerIsBack) {
     client_.host.shareLogs = true;
     client_.host.shareMount = "/mnt/office";
