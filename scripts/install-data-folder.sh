@@ -11,6 +11,13 @@
 #     "mail-secret.key": 32 random bytes, root:GROUP, mode 0640, so every
 #     member of GROUP can open the password and nobody else can. An
 #     existing key is kept (passwords protected with it stay readable).
+#   - a receive buffer limit large enough for the bursts of datagrams an
+#     Ethernet unit or the office's PCs send (net.core.rmem_max, 8 MiB, in
+#     "60-quorvane-verasco.conf" of $QUORVANE_SYSCTL_DIR, else
+#     /etc/sysctl.d, applied at once for /etc/sysctl.d): a program without
+#     the right to exceed the system's limit gets no more than it, and the
+#     system's usual limit holds only about 260 datagrams. A larger limit
+#     already set is kept.
 # Files already in the data folder (an earlier install's) get the group and
 # its read and write bits too. Links are never followed. The desktop's page
 # opener (xdg-utils), through which help opens, is installed when missing.
@@ -54,6 +61,23 @@ if [ ! -e "$key" ]; then
 fi
 chown root:"$group" "$key"
 chmod 0640 "$key"
+# The receive buffer the monitor's sockets ask for.
+buffer=8388608
+sysctlDir="${QUORVANE_SYSCTL_DIR:-/etc/sysctl.d}"
+current="$(cat /proc/sys/net/core/rmem_max 2>/dev/null || echo 0)"
+if [ "$current" -lt "$buffer" ]; then
+  conf="$sysctlDir/60-quorvane-verasco.conf"
+  if [ -L "$conf" ]; then echo "$0: $conf is a link; not used" >&2; exit 1; fi
+  install -d -m 0755 "$sysctlDir"
+  new="$(mktemp "$sysctlDir/.quorvane.XXXXXX")"
+  printf '# Bursts of caller-ID datagrams (Quorvane Verasco)\nnet.core.rmem_max = %s\n' "$buffer" >"$new"
+  chmod 0644 "$new"
+  mv -T "$new" "$conf"
+  if [ -z "${QUORVANE_SYSCTL_DIR:-}" ]; then
+    sysctl -q -p "$conf" >/dev/null 2>&1 ||
+      echo "$0: net.core.rmem_max could not be raised now; it is raised at the next boot" >&2
+  fi
+fi
 echo "data folder:   $data (root:$group, 2775)"
 echo "machine store: $store (mail key root:$group, 0640)"
 

@@ -80,6 +80,7 @@ group=users
 getent group "$group" >/dev/null || group="$(id -gn)"
 export QUORVANE_COMMON_APPDATA="$work/var"
 export QUORVANE_MACHINE_STORE="$work/etc/quorvane/machine-registry.ini"
+export QUORVANE_SYSCTL_DIR="$work/etc/sysctl.d"
 data="$QUORVANE_COMMON_APPDATA/Quorvane Software/Quorvane Verasco"
 if "$source/scripts/install-data-folder.sh" 2>/dev/null; then fail "ran without a group"; fi
 "$source/scripts/install-data-folder.sh" "$group" >/dev/null
@@ -88,6 +89,11 @@ if "$source/scripts/install-data-folder.sh" 2>/dev/null; then fail "ran without 
 key="$work/etc/quorvane/mail-secret.key"
 [ "$(stat -c %a:%U:%G:%s "$key")" = "640:root:$group:32" ] || fail "mail key is $(stat -c %a:%U:%G:%s "$key")"
 keyBytes="$(od -An -tx1 "$key")"
+limit="$(cat /proc/sys/net/core/rmem_max)"
+if [ "$limit" -lt 8388608 ]; then
+  grep -qx 'net.core.rmem_max = 8388608' "$QUORVANE_SYSCTL_DIR/60-quorvane-verasco.conf" ||
+    fail "no receive buffer limit for the datagram bursts"
+fi
 # A second run over an older install's files makes them shared too, and
 # leaves a link's target alone.
 printf 'x' >"$data/CallLogs.txt"

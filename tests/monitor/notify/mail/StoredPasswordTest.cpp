@@ -126,6 +126,7 @@ TEST(SharedMailKeyTest, AnotherUserOfTheDataFolderGroupOpensThePassword) {
     qvtest::TempDir dir;
     ::chmod(dir.path().c_str(), 0755);
     ::setenv("QUORVANE_MACHINE_STORE", (dir / "etc/machine-registry.ini").c_str(), 1);
+    ::setenv("QUORVANE_SYSCTL_DIR", (dir / "etc/sysctl.d").c_str(), 1);
     const auto ownKeyOnly = StoredFormOf("earlier pw");
     ASSERT_TRUE(ownKeyOnly.has_value());
     const std::string common = std::getenv("QUORVANE_COMMON_APPDATA");
