@@ -1,0 +1,62 @@
+#pragma once
+// The main window on a desktop with a window manager, a tray host and a
+// compositor (scripts/x-desktop.sh), and what the X server holds of it.
+#include "MainWindowFixture.h"
+
+#include "tests/support/XServerView.h"
+
+#include <QWindow>
+
+namespace mainwindow {
+
+using qvtest::XServerView;
+using WmState = XServerView::WmState;
+
+class WindowLifeOnX : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        QV_REQUIRE_X_DESKTOP();
+        MainWindowFixture::SetUp();
+        // The desktop's own tray host decides, not a pinned answer.
+        BalloonTips::SetTrayAvailableForTesting(-1);
+        UseFixture("Quorvane-serial4.ini");
+        Set("Options", "ScreenView", "1");
+    }
+
+    bool Shown(const fMain& w) const {
+        return x.Viewable(w) && x.State(w) == WmState::Normal && x.ActiveWindow() == w.winId();
+    }
+    // In the tray the window is withdrawn, not iconified: no task bar entry.
+    bool InTray(const fMain& w) const {
+        return !x.Viewable(w) && (x.State(w) == WmState::Absent || x.State(w) == WmState::Withdrawn);
+    }
+
+    // The program has taken in its own showing or hiding, not only the
+    // server: an activation it asked for before its window was on the
+    // screen goes out only once it sees the window mapped (before it sees
+    // it exposed), and would undo a minimise sent in between. The next step
+    // waits for this, as a user, slower than any of it, always does.
+    static bool ProgramSeesItShown(const QWidget& w) { return w.windowHandle() && w.windowHandle()->isExposed(); }
+    static bool ProgramSeesItHidden(const QWidget& w) { return !w.windowHandle() || !w.windowHandle()->isExposed(); }
+
+    // Waits for the tray host to show the icon; its centre on the screen.
+    QPoint TrayIcon() {
+        QPoint at;
+        qvtest::WaitFor([&] { return !(at = x.TrayIconCentre()).isNull(); }, 5000);
+        return at;
+    }
+
+    // Back from the tray, the window is mapped, in normal state and active,
+    // and stays so: nothing iconifies or withdraws it again behind the user.
+    void ExpectBackToStay(const fMain& w, int cycle) {
+            EXPECT_TRUE(qvtest::WaitFor([&] { return x.Viewable(w) && x.State(w) == WmState::Normal; }, 3000))
+            << "cycle " << cycle << ": not back, WM_STATE " << static_cast<int>(x.State(w));
+        EXPECT_TRUE(qvtest::HoldsFor([&] { return x.Viewable(w) && x.State(w) == WmState::Normal; }, 400))
+            << "cycle " << cycle << ": hidden again, WM_STATE " << static_cast<int>(x.State(w));
+        EXPECT_TRUE(qvtest::WaitFor([&] { return x.ActiveWindow() == w.winId(); }, 2000)) << "cycle " << cycle;
+    }
+
+    XServerView x;
+};
+
+}  // namespace mainwindow
