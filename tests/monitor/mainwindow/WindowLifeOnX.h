@@ -1,10 +1,12 @@
 #pragma once
 // The main window on a desktop with a window manager, a tray host and a
-// compositor (scripts/x-desktop.sh), and what the X server holds of it.
+// compositor (scripts/x-desktop.sh), and what the X server holds of it and
+// of the other programs' windows beside it.
 #include "MainWindowFixture.h"
 
 #include "tests/support/XServerView.h"
 
+#include <QProcess>
 #include <QWindow>
 
 namespace mainwindow {
@@ -56,7 +58,32 @@ protected:
         EXPECT_TRUE(qvtest::WaitFor([&] { return x.ActiveWindow() == w.winId(); }, 2000)) << "cycle " << cycle;
     }
 
+    // Any program's window as the server holds it.
+    bool OnScreen(XServerView::WindowId window) const {
+        return x.Viewable(window) && x.State(window) == WmState::Normal;
+    }
+    bool Iconic(XServerView::WindowId window) const {
+        return !x.Viewable(window) && x.State(window) == WmState::Iconic;
+    }
+    // Makes the window the active one, as a click on its title does.
+    void Activate(XServerView::WindowId window) {
+        QProcess::execute("xdotool", {"windowactivate", "--sync", QString::number(window)});
+        qvtest::WaitFor([&] { return x.ActiveWindow() == window; }, 3000);
+    }
+
+    // The main window on the screen, settled, its tray icon shown; it starts
+    // the Reports we built.
+    fMain& ShowMonitor() {
+        fMain& w = Load();
+        w.ReportsProgramFolder = qvtest::BinFolder();
+        EXPECT_TRUE(qvtest::WaitFor([&] { return Shown(w) && ProgramSeesItShown(w); }, 5000));
+        trayIcon_ = TrayIcon();
+        EXPECT_FALSE(trayIcon_.isNull()) << "the tray host shows no icon";
+        return w;
+    }
+
     XServerView x;
+    QPoint trayIcon_;
 };
 
 }  // namespace mainwindow
