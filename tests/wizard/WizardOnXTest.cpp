@@ -1,6 +1,8 @@
-// The real wizard on a desktop without a task bar, while the monitor waits
-// for the wizard without a time limit: started again, it comes to the
-// front. What counts is what the X server holds.
+// The real wizard on a desktop whose window manager (openbox) draws a
+// minimise button on every window and which has no task bar, while the
+// monitor waits for the wizard without a time limit: minimised, it comes
+// back at once; started again, it comes to the front. What counts is what
+// the X server holds.
 #include "tests/support/ProgramOnX.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/XServerView.h"
@@ -38,6 +40,16 @@ protected:
     qvtest::ProgramOnX wizard_{"Wizard"};
     WindowId window_ = 0;
 };
+
+TEST_F(WizardOnX, MinimisedTheWizardComesBackAtOnce) {
+    XServerView::Minimise(window_);
+    EXPECT_TRUE(qvtest::WaitFor([&] { return OnScreen(window_); }, 5000))
+        << "the wizard stays minimised, WM_STATE " << static_cast<int>(x_.State(window_));
+    EXPECT_TRUE(qvtest::HoldsFor([&] { return OnScreen(window_); }, 400));
+    EXPECT_TRUE(qvtest::WaitFor([&] { return x_.ActiveWindow() == window_; }, 3000));
+    EXPECT_TRUE(wizard_.Running());
+    EXPECT_TRUE(XServerView::SaveScreen("wizard-back-from-a-minimise"));
+}
 
 TEST_F(WizardOnX, StartedAgainTheRunningWizardComesToTheFront) {
     // Another window over it, the active one.
