@@ -11,6 +11,10 @@
 
 namespace qvtest {
 
+// How long a start of one of our programs may take to show its window or
+// to end by itself: many seconds, under the sanitizers on a busy machine.
+inline constexpr int kProgramStartMs = 60000;
+
 class ProgramOnX {
 public:
     explicit ProgramOnX(const std::string& name);

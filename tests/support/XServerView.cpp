@@ -166,6 +166,23 @@ XServerView::WindowId XServerView::Titled(const std::string& title) const {
     return 0;
 }
 
+void XServerView::WatchUnmaps(WindowId window) {
+    XSelectInput(D(display_), window, StructureNotifyMask);
+    XSync(D(display_), False);
+    unmaps_[window] = 0;
+}
+
+int XServerView::Unmaps(WindowId window) {
+    Display* display = D(display_);
+    XSync(display, False);
+    while (XPending(display) > 0) {
+        XEvent event{};
+        XNextEvent(display, &event);
+        if (event.type == UnmapNotify && unmaps_.count(event.xunmap.window)) ++unmaps_[event.xunmap.window];
+    }
+    return unmaps_[window];
+}
+
 long XServerView::Pid(WindowId window) const {
     const auto items = Property(D(display_), window, "_NET_WM_PID", XA_CARDINAL);
     return items.empty() ? 0 : static_cast<long>(items[0]);

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,10 @@ public:
     WindowId OwnedBy(WindowId owner) const;
     // The first of those with this title; 0 when none.
     WindowId Titled(const std::string& title) const;
+    // Counts from now on each time the window leaves the screen (unmapped:
+    // minimised, withdrawn), however soon it comes back.
+    void WatchUnmaps(WindowId window);
+    int Unmaps(WindowId window);
     // The process that made the window (_NET_WM_PID); 0 when it says none.
     long Pid(WindowId window) const;
     // True when the window manager keeps upper above lower.
@@ -89,6 +94,7 @@ public:
 private:
     friend bool XDesktopReady(std::string* whyNot);
     void* display_;
+    std::map<WindowId, int> unmaps_;
 };
 
 

@@ -26,7 +26,7 @@ protected:
         QV_REQUIRE_X_DESKTOP();
         std::filesystem::create_directories(data_);
         ASSERT_TRUE(wizard_.Start({}));
-        window_ = wizard_.Window(x_, 20000);
+        window_ = wizard_.Window(x_, qvtest::kProgramStartMs);
         ASSERT_NE(window_, 0u) << "the wizard showed no window";
         ASSERT_TRUE(qvtest::WaitFor([&] { return OnScreen(window_) && x_.ActiveWindow() == window_; }, 10000));
     }
@@ -42,7 +42,10 @@ protected:
 };
 
 TEST_F(WizardOnX, MinimisedTheWizardComesBackAtOnce) {
+    x_.WatchUnmaps(window_);
     XServerView::Minimise(window_);
+    // The window manager carries out the minimise first, however busy.
+    ASSERT_TRUE(qvtest::WaitFor([&] { return x_.Unmaps(window_) > 0; }, 20000)) << "the minimise never happened";
     EXPECT_TRUE(qvtest::WaitFor([&] { return OnScreen(window_); }, 5000))
         << "the wizard stays minimised, WM_STATE " << static_cast<int>(x_.State(window_));
     EXPECT_TRUE(qvtest::HoldsFor([&] { return OnScreen(window_); }, 400));
@@ -59,10 +62,10 @@ TEST_F(WizardOnX, StartedAgainTheRunningWizardComesToTheFront) {
     cover.show();
     cover.activateWindow();
     const WindowId over = XServerView::Id(cover);
-    ASSERT_TRUE(qvtest::WaitFor([&] { return x_.ActiveWindow() == over && x_.StacksAbove(over, window_); }, 5000));
+    ASSERT_TRUE(qvtest::WaitFor([&] { return x_.ActiveWindow() == over && x_.StacksAbove(over, window_); }, 20000));
 
-    EXPECT_EQ(wizard_.RunAnotherCopy({}, 20000), 0);
-    EXPECT_TRUE(qvtest::WaitFor([&] { return x_.ActiveWindow() == window_ && x_.StacksAbove(window_, over); }, 10000))
+    EXPECT_EQ(wizard_.RunAnotherCopy({}, qvtest::kProgramStartMs), 0);
+    EXPECT_TRUE(qvtest::WaitFor([&] { return x_.ActiveWindow() == window_ && x_.StacksAbove(window_, over); }, 20000))
         << "the running wizard stays behind";
     EXPECT_TRUE(wizard_.Running());
     EXPECT_TRUE(std::filesystem::is_empty(data_));

@@ -30,7 +30,8 @@ protected:
     WindowId StartReportsFromTheMonitor(const fMain& w) {
         XServerView::Keys("ctrl+p");
         WindowId reports = 0;
-        qvtest::WaitFor([&] { return (reports = x.OwnedBy(XServerView::Id(w))) != 0 && OnScreen(reports); }, 20000);
+        qvtest::WaitFor([&] { return (reports = x.OwnedBy(XServerView::Id(w))) != 0 && OnScreen(reports); },
+                        qvtest::kProgramStartMs);
         if (reports) startedByTheMonitor_.push_back(x.Pid(reports));
         return reports;
     }

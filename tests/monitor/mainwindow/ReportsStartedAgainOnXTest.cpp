@@ -30,7 +30,7 @@ TEST_P(ReportsStartedAgainOnX, TheRunningReportsComesToTheFront) {
     platform::userstore::Write(DataFolders::kApplicationTitle, "Reports", "Path", DataFolders::DataPath());
     ProgramOnX reports("Reports");
     ASSERT_TRUE(reports.Start({"h=Quorvane"}));
-    const WindowId window = reports.Window(x, 20000);
+    const WindowId window = reports.Window(x, qvtest::kProgramStartMs);
     ASSERT_NE(window, 0u) << "Reports showed no window";
     ASSERT_TRUE(qvtest::WaitFor([&] { return OnScreen(window); }, 10000));
     XServerView::Minimise(window);
@@ -41,9 +41,10 @@ TEST_P(ReportsStartedAgainOnX, TheRunningReportsComesToTheFront) {
     switch (GetParam().way) {
         case StartAgain::CtrlP: XServerView::Keys("ctrl+p"); break;
         case StartAgain::FileMenu: w.Menu.at("&Reports")->trigger(); break;
-        case StartAgain::Launcher: EXPECT_EQ(reports.RunAnotherCopy({"h=Quorvane"}, 20000), 0); break;
+        case StartAgain::Launcher: EXPECT_EQ(reports.RunAnotherCopy({"h=Quorvane"}, qvtest::kProgramStartMs), 0); break;
     }
-    EXPECT_TRUE(qvtest::WaitFor([&] { return OnScreen(window) && x.ActiveWindow() == window; }, 20000))
+    EXPECT_TRUE(qvtest::WaitFor([&] { return OnScreen(window) && x.ActiveWindow() == window; },
+                                qvtest::kProgramStartMs))
         << "the running Reports stays away, WM_STATE " << static_cast<int>(x.State(window));
     EXPECT_TRUE(reports.Running());
     EXPECT_TRUE(XServerView::SaveScreen(std::string("reports-again-") + GetParam().name));
