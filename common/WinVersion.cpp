@@ -1,5 +1,6 @@
 #include "common/WinVersion.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include <cstdlib>
@@ -26,14 +27,31 @@ bool InIDE() {
     return flag != nullptr && std::strcmp(flag, "1") == 0;
 }
 
-bool ForceForeground(QWidget* window) {
-    if (window == nullptr) return false;
-    if (window->isActiveWindow() && !window->isMinimized()) return true;
+namespace {
+
+void ShowRaiseActivate(QWidget* window) {
     if (window->isMinimized()) window->showNormal();
     else window->show();
     window->raise();
     window->activateWindow();
+}
+
+}  // namespace
+
+bool ForceForeground(QWidget* window) {
+    if (window == nullptr) return false;
+    if (window->isActiveWindow() && !window->isMinimized()) return true;
+    ShowRaiseActivate(window);
     return window->isActiveWindow() || window->isVisible();
+}
+
+// Our idea of the active window lags the window manager's (the user may
+// have clicked into another program a moment ago), so the window manager
+// is asked whatever we believe.
+void ShowRunningCopy(QWidget* window) {
+    if (window && window->isVisible()) ShowRaiseActivate(window);
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != window) ShowRaiseActivate(modal);
 }
 
 }  // namespace WinVersion

@@ -29,5 +29,9 @@ bool InIDE();
 // Shows the window (restored when minimised), raises and activates it.
 // True when it is the active window afterwards or was already.
 bool ForceForeground(QWidget* window);
+// A program that runs once, started again: its window (when given and on
+// the screen) comes to the front, and above it the modal window that holds
+// it (a box, a preview), which the user must answer first.
+void ShowRunningCopy(QWidget* window);
 
 }  // namespace WinVersion

@@ -1,5 +1,6 @@
 // The first-run set-up wizard. The monitor starts it on an empty data
 // folder and waits for it to end; the settings file is all it leaves.
+#include "common/WinVersion.h"
 #include "icons/IconSet.h"
 #include "platform/AppendFile.h"
 #include "platform/InterfaceFont.h"
@@ -19,12 +20,17 @@ int main(int argc, char** argv) {
     platform::UseInterfaceFont();
     QApplication::setWindowIcon(icons::ApplicationIcon(icons::Program::Wizard));
     // A second copy ends quietly: the first one's answers are the ones the
-    // monitor waits for.
-    const platform::SingleInstance instance("Wizard");
-    if (!instance.Acquired()) return 0;
+    // monitor waits for. It brings that one to the front, where the user
+    // starting the wizard again is looking for it.
+    platform::SingleInstance instance("Wizard");
+    if (!instance.Acquired()) {
+        instance.AskRunningCopyToShow();
+        return 0;
+    }
 
     platform::DevicePortProbe ports;
     wizard::frmWizard window(ports, wizard::SettingsFilePath(), wizard::GetWinVersionEx());
+    instance.OnLaterStart([&window] { WinVersion::ShowRunningCopy(&window); });
     window.exec();
     return window.ExitCode();
 }

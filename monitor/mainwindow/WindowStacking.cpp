@@ -1,10 +1,38 @@
 #include "monitor/mainwindow/WindowStacking.h"
 
+#include "monitor/mainwindow/X11OwnedWindows.h"
+
+#include <QEvent>
 #include <QWidget>
+#include <QWindow>
+
+#include <functional>
 
 namespace mainwindow {
 
 namespace {
+
+// Runs once the window is on the screen: at once when it is, else at its
+// next exposure (after the window manager mapped it and we took that in).
+class OnceExposed final : public QObject {
+public:
+    OnceExposed(QWindow* window, std::function<void()> then) : QObject(window), then_(std::move(then)) {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = qobject_cast<QWindow*>(watched);
+        if (event->type() == QEvent::Expose && window && window->isExposed()) {
+            window->removeEventFilter(this);
+            deleteLater();
+            then_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
 
 // Shows the window where it is and as large as it is, leaving the focus
 // where the user has it.
@@ -42,6 +70,23 @@ void FormOnTop(QWidget* form, bool onTop) {
     form->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     if (shown) ShowInPlace(form);
     if (onTop) form->raise();
+}
+
+void RestoreOwnedWindows(QWidget* owner) {
+    if (!owner || !OnX11()) return;
+    QWindow* window = owner->windowHandle();
+    if (!window) return;
+    const auto id = static_cast<unsigned long>(owner->winId());
+    if (window->isExposed()) {
+        BringBackWindowsOwnedBy(id);
+        return;
+    }
+    // One wait at a time, however often the owner is brought back.
+    for (auto* waiting : window->findChildren<OnceExposed*>(Qt::FindDirectChildrenOnly)) {
+        window->removeEventFilter(waiting);
+        delete waiting;
+    }
+    new OnceExposed(window, [id] { BringBackWindowsOwnedBy(id); });
 }
 
 }  // namespace mainwindow

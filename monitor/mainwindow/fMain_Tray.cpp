@@ -4,6 +4,7 @@
 
 #include "common/WinVersion.h"
 #include "monitor/mainwindow/BalloonTips.h"
+#include "monitor/mainwindow/WindowStacking.h"
 
 #include <QEvent>
 #include <QMetaObject>
@@ -22,6 +23,7 @@ void fMain::RestoreFromTray() {
     if (!shownOnce_) SettleFirstShow();
     WinVersion::ForceForeground(this);
     setWindowTitle("Quorvane Verasco");
+    RestoreOwnedWindows(this);
 }
 
 void fMain::mTrayOpen_Click() { RestoreFromTray(); }

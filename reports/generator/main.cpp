@@ -1,5 +1,6 @@
 // The report program: one copy at a time, one window.
 #include "common/RuntimeError.h"
+#include "common/WinVersion.h"
 #include "icons/IconSet.h"
 #include "platform/AppendFile.h"
 #include "platform/InterfaceFont.h"
@@ -32,9 +33,14 @@ void RemoveLeftOvers(const std::string& commandLine) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A second copy leaves at once, before it looks at its arguments.
+    // A second copy leaves at once, before it looks at its arguments, and
+    // brings the running one to the front: the user, starting Reports
+    // again, is looking for it (minimised, it has no task bar entry).
     platform::SingleInstance instance("Reports");
-    if (!instance.Acquired()) return 0;
+    if (!instance.Acquired()) {
+        instance.AskRunningCopyToShow();
+        return 0;
+    }
     // A print file or chart that reaches the file-size limit fails its
     // write, which the report tells, instead of ending the program with
     // its files half-written.
@@ -52,6 +58,9 @@ int main(int argc, char** argv) {
     const auto exitSignals = ProgramEnd::CatchExitSignals();
     fReport window;
     ProgramEnd::Install(window);
+    // In caller-history mode the report window stays minimised; its
+    // preview is what comes to the front.
+    instance.OnLaterStart([&window] { WinVersion::ShowRunningCopy(window.state.HistoryMode ? nullptr : &window); });
     window.Form_Load(commandLine);
     const int result = window.isVisible() && !ProgramEnd::Ending() ? app.exec() : 0;
     TempPrintFiles::DeleteAll();

@@ -33,6 +33,13 @@ int main(int argc, char** argv) {
         platform::SingleInstance instance(argv[2]);
         return instance.Acquired() ? 0 : 1;
     }
+    if (mode == "knock" && argc >= 3) {
+        // A later start: 0 when the running copy heard it, 2 when nobody
+        // listened, 1 when no copy ran.
+        platform::SingleInstance instance(argv[2]);
+        if (instance.Acquired()) return 1;
+        return instance.AskRunningCopyToShow() ? 0 : 2;
+    }
     if (mode == "fds" && argc >= 3) {
         // 1 when any open descriptor of this process names the file.
         for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {

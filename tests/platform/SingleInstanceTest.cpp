@@ -1,9 +1,12 @@
 // Where the single-instance locks live when the system gives no per-user
 // runtime folder: a folder of the user's own, never anybody else's, and
-// never through a planted link.
+// never through a planted link. And how a later copy reaches the running
+// one.
+#include "platform/Process.h"
 #include "platform/SingleInstance.h"
 
 #include "tests/support/TestEnv.h"
+#include "tests/support/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -101,5 +104,72 @@ TEST_F(NoRuntimeFolder, AnotherUsersFolderAtTheNameIsNotUsed) {
     EXPECT_FALSE(std::filesystem::exists(OwnFolder() + "/Wizard.lock"));
     EXPECT_TRUE(std::filesystem::exists(home / "cache/quorvane-locks/Wizard.lock"));
 }
+
+}  // namespace
+
+// A later copy knocks at the running one, which comes to the front.
+namespace {
+
+std::string Helper() { return qvtest::BinFolder() + "/platform_test_helper"; }
+int Knock(const std::string& name) { return platform::StartAndWait(Helper(), {"knock", name}).exitCode; }
+
+TEST(LaterStart, EachLaterCopyReachesTheRunningOneEvenWhileItIsBusy) {
+    SingleInstance running("Reports");
+    ASSERT_TRUE(running.Acquired());
+    int shown = 0;
+    running.OnLaterStart([&] { ++shown; });
+    // The running copy handles no event while the later one starts and ends.
+    EXPECT_EQ(Knock("Reports"), 0);
+    EXPECT_EQ(shown, 0);
+    EXPECT_TRUE(qvtest::WaitFor([&] { return shown == 1; }, 5000));
+    EXPECT_EQ(Knock("Reports"), 0);
+    EXPECT_TRUE(qvtest::WaitFor([&] { return shown == 2; }, 5000));
+    EXPECT_EQ(Knock("Wizard"), 1);  // another program's copy runs alone
+}
+
+TEST(LaterStart, ACopyThatDoesNotListenLetsTheLaterOneEndAtOnce) {
+    SingleInstance running("Wizard");
+    ASSERT_TRUE(running.Acquired());
+    EXPECT_EQ(Knock("Wizard"), 2);
+}
+
+// What a copy killed while it listened leaves behind, in a runtime folder
+// of any depth (deeper than a socket address can name, too).
+class LaterStartInFolder : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        saved_ = std::getenv("XDG_RUNTIME_DIR");
+        folder_ = qvtest::ProcessRoot() + "/run-" + std::string(static_cast<std::size_t>(GetParam()), 'd');
+        std::filesystem::create_directories(folder_);
+        ::chmod(folder_.c_str(), 0700);
+        ::setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+    }
+    void TearDown() override {
+        if (saved_) ::setenv("XDG_RUNTIME_DIR", saved_->c_str(), 1);
+        std::filesystem::remove_all(folder_);
+    }
+    std::string folder_;
+    std::optional<std::string> saved_;
+};
+
+TEST_P(LaterStartInFolder, TheNextRunningCopyListensPastWhatAKilledOneLeft) {
+    {
+        SingleInstance killed("Reports");
+        killed.OnLaterStart([] {});
+        // Killed: no destructor runs, the socket's name stays.
+        ASSERT_EQ(::link((folder_ + "/Reports.sock").c_str(), (folder_ + "/left.sock").c_str()), 0);
+    }
+    ASSERT_EQ(::rename((folder_ + "/left.sock").c_str(), (folder_ + "/Reports.sock").c_str()), 0);
+    SingleInstance running("Reports");
+    ASSERT_TRUE(running.Acquired());
+    EXPECT_EQ(Knock("Reports"), 2);  // nobody listens at what was left
+    int shown = 0;
+    running.OnLaterStart([&] { ++shown; });
+    EXPECT_EQ(Knock("Reports"), 0);
+    EXPECT_TRUE(qvtest::WaitFor([&] { return shown == 1; }, 5000));
+}
+
+INSTANTIATE_TEST_SUITE_P(, LaterStartInFolder, ::testing::Values(1, 120),
+                         [](const auto& info) { return info.param > 1 ? "Deep" : "Shallow"; });
 
 }  // namespace

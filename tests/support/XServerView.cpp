@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdlib>
 #include <strings.h>
 #include <vector>
@@ -25,8 +26,6 @@ namespace {
 
 Display* D(void* display) { return static_cast<Display*>(display); }
 
-Window Id(const QWidget& window) { return static_cast<Window>(window.winId()); }
-
 // The 32-bit items of a property, empty when it is not there.
 std::vector<unsigned long> Property(Display* display, Window window, const char* name, Atom type) {
     Atom actual = 0;
@@ -34,7 +33,7 @@ std::vector<unsigned long> Property(Display* display, Window window, const char*
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::vector<unsigned long> items;
-    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 16, False, type, &actual, &format,
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, type, &actual, &format,
                            &count, &after, &data) == Success &&
         data && format == 32) {
         const auto* longs = reinterpret_cast<const unsigned long*>(data);
@@ -107,25 +106,29 @@ bool XDesktopReady(std::string* whyNot) {
     return true;
 }
 
-XServerView::XServerView() : display_(XOpenDisplay(nullptr)) {}
+// Windows of other programs come and go: one asked about after it is
+// gone reads as absent, and does not end the test.
+XServerView::XServerView() : display_(XOpenDisplay(nullptr)) {
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+}
 
 XServerView::~XServerView() {
     if (display_) XCloseDisplay(D(display_));
 }
 
-bool XServerView::Viewable(const QWidget& window) const {
+bool XServerView::Viewable(WindowId window) const {
     XWindowAttributes a{};
-    return XGetWindowAttributes(D(display_), Id(window), &a) && a.map_state == IsViewable;
+    return XGetWindowAttributes(D(display_), window, &a) && a.map_state == IsViewable;
 }
 
-XServerView::WmState XServerView::State(const QWidget& window) const {
+XServerView::WmState XServerView::State(WindowId window) const {
     Display* display = D(display_);
     const Atom type = XInternAtom(display, "WM_STATE", False);
-    const auto items = Property(display, Id(window), "WM_STATE", type);
+    const auto items = Property(display, window, "WM_STATE", type);
     return items.empty() ? WmState::Absent : static_cast<WmState>(items[0]);
 }
 
-unsigned long XServerView::ActiveWindow() const {
+XServerView::WindowId XServerView::ActiveWindow() const {
     Display* display = D(display_);
     const auto items = Property(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
     return items.empty() ? 0 : items[0];
@@ -136,9 +139,59 @@ double XServerView::Opacity(const QWidget& window) const {
     return items.empty() ? -1 : static_cast<double>(items[0] & 0xffffffffUL) / 0xffffffffUL;
 }
 
-unsigned long XServerView::TransientFor(const QWidget& window) const {
+XServerView::WindowId XServerView::TransientFor(WindowId window) const {
     Window owner = 0;
-    return XGetTransientForHint(D(display_), Id(window), &owner) ? owner : 0;
+    return XGetTransientForHint(D(display_), window, &owner) ? owner : 0;
+}
+
+std::vector<XServerView::WindowId> XServerView::Stacking() const {
+    Display* display = D(display_);
+    return Property(display, DefaultRootWindow(display), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+}
+
+XServerView::WindowId XServerView::OwnedBy(WindowId owner) const {
+    for (const WindowId window : Stacking())
+        if (TransientFor(window) == owner) return window;
+    return 0;
+}
+
+XServerView::WindowId XServerView::Titled(const std::string& title) const {
+    Display* display = D(display_);
+    for (const WindowId window : Stacking()) {
+        char* name = nullptr;
+        const bool match = XFetchName(display, window, &name) && name && title == name;
+        if (name) XFree(name);
+        if (match) return window;
+    }
+    return 0;
+}
+
+void XServerView::WatchUnmaps(WindowId window) {
+    XSelectInput(D(display_), window, StructureNotifyMask);
+    XSync(D(display_), False);
+    unmaps_[window] = 0;
+}
+
+int XServerView::Unmaps(WindowId window) {
+    Display* display = D(display_);
+    XSync(display, False);
+    while (XPending(display) > 0) {
+        XEvent event{};
+        XNextEvent(display, &event);
+        if (event.type == UnmapNotify && unmaps_.count(event.xunmap.window)) ++unmaps_[event.xunmap.window];
+    }
+    return unmaps_[window];
+}
+
+long XServerView::Pid(WindowId window) const {
+    const auto items = Property(D(display_), window, "_NET_WM_PID", XA_CARDINAL);
+    return items.empty() ? 0 : static_cast<long>(items[0]);
+}
+
+bool XServerView::StacksAbove(WindowId upper, WindowId lower) const {
+    const std::vector<WindowId> order = Stacking();
+    const auto at = [&](WindowId window) { return std::find(order.begin(), order.end(), window); };
+    return at(upper) != order.end() && at(lower) != order.end() && at(upper) > at(lower);
 }
 
 QRect XServerView::Geometry(const QWidget& window) const {
@@ -174,12 +227,16 @@ void XServerView::Click(const QPoint& at) {
     QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
 }
 
+void XServerView::Keys(const std::string& keys) {
+    QProcess::execute("xdotool", {"key", "--clearmodifiers", QString::fromStdString(keys)});
+}
+
 void XServerView::CloseBox(const QWidget& window) {
     QProcess::execute("wmctrl", {"-i", "-c", QString::number(static_cast<unsigned long>(window.winId()))});
 }
 
-void XServerView::Minimise(const QWidget& window) {
-    QProcess::execute("xdotool", {"windowminimize", QString::number(static_cast<unsigned long>(window.winId()))});
+void XServerView::Minimise(WindowId window) {
+    QProcess::execute("xdotool", {"windowminimize", QString::number(window)});
 }
 
 }  // namespace qvtest

@@ -1,5 +1,6 @@
 #include "wizard/window/frmWizard.h"
 
+#include "common/WinVersion.h"
 #include "platform/FocusChain.h"
 #include "platform/InterfaceFont.h"
 #include "platform/MessageBoxes.h"
@@ -13,6 +14,7 @@
 #include "wizard/window/UnitPage.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -68,6 +70,17 @@ frmWizard::frmWizard(platform::PortProbe& ports, std::string iniPath, int osCode
 
     BuildButtonBar(osCode);
     ShowPage(WizardPage::Lines);
+}
+
+// The window has no minimise button, yet a window manager may draw one
+// anyway. Minimised, with no task bar entry, nothing would bring the wizard
+// back, and the monitor waits for it without a time limit: it comes back.
+void frmWizard::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        QMetaObject::invokeMethod(
+            this, [this] { if (isMinimized() && isVisible()) WinVersion::ForceForeground(this); },
+            Qt::QueuedConnection);
 }
 
 void frmWizard::BuildButtonBar(int osCode) {

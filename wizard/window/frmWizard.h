@@ -37,6 +37,9 @@ public:
     UnitPage* Unit() const { return unit_; }
     PhonebookPage* Phonebook() const { return phonebook_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void BuildButtonBar(int osCode);
     void NextClick();

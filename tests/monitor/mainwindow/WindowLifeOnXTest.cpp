@@ -2,10 +2,9 @@
 // and a compositor (scripts/x-desktop.sh): hidden by its close box and
 // brought back from the tray, started minimised. What counts is what the
 // X server holds (map state, WM_STATE, the active window), not Qt's view.
-#include "MainWindowFixture.h"
+#include "WindowLifeOnX.h"
 
 #include "monitor/mainwindow/LcdView.h"
-#include "tests/support/XServerView.h"
 
 #include <QAction>
 #include <QMenu>
@@ -13,48 +12,6 @@
 
 namespace mainwindow {
 namespace {
-
-using qvtest::XServerView;
-using WmState = XServerView::WmState;
-
-class WindowLifeOnX : public MainWindowFixture {
-protected:
-    void SetUp() override {
-        QV_REQUIRE_X_DESKTOP();
-        MainWindowFixture::SetUp();
-        // The desktop's own tray host decides, not a pinned answer.
-        BalloonTips::SetTrayAvailableForTesting(-1);
-        UseFixture("Quorvane-serial4.ini");
-        Set("Options", "ScreenView", "1");
-    }
-
-    bool Shown(const fMain& w) const {
-        return x.Viewable(w) && x.State(w) == WmState::Normal && x.ActiveWindow() == w.winId();
-    }
-    // In the tray the window is withdrawn, not iconified: no task bar entry.
-    bool InTray(const fMain& w) const {
-        return !x.Viewable(w) && (x.State(w) == WmState::Absent || x.State(w) == WmState::Withdrawn);
-    }
-
-    // Waits for the tray host to show the icon; its centre on the screen.
-    QPoint TrayIcon() {
-        QPoint at;
-        qvtest::WaitFor([&] { return !(at = x.TrayIconCentre()).isNull(); }, 5000);
-        return at;
-    }
-
-    // Back from the tray, the window is mapped, in normal state and active,
-    // and stays so: nothing iconifies or withdraws it again behind the user.
-    void ExpectBackToStay(const fMain& w, int cycle) {
-            EXPECT_TRUE(qvtest::WaitFor([&] { return x.Viewable(w) && x.State(w) == WmState::Normal; }, 3000))
-            << "cycle " << cycle << ": not back, WM_STATE " << static_cast<int>(x.State(w));
-        EXPECT_TRUE(qvtest::HoldsFor([&] { return x.Viewable(w) && x.State(w) == WmState::Normal; }, 400))
-            << "cycle " << cycle << ": hidden again, WM_STATE " << static_cast<int>(x.State(w));
-        EXPECT_TRUE(qvtest::WaitFor([&] { return x.ActiveWindow() == w.winId(); }, 2000)) << "cycle " << cycle;
-    }
-
-    XServerView x;
-};
 
 struct Restore {
     const char* name;
@@ -71,11 +28,15 @@ TEST_P(TrayRestoreOnX, TheWindowHidesInTheTrayAndComesBackEveryTime) {
     const QPoint icon = TrayIcon();
     ASSERT_FALSE(icon.isNull()) << "the tray host shows no icon";
     for (int cycle = 1; cycle <= 20 && !HasFailure(); ++cycle) {
+        ASSERT_TRUE(qvtest::WaitFor([&] { return ProgramSeesItShown(w); }, 3000))
+            << "cycle " << cycle << ": the program never saw its window shown";
         if (GetParam().byMinimise) XServerView::Minimise(w);
         else XServerView::CloseBox(w);
         ASSERT_TRUE(qvtest::WaitFor([&] { return InTray(w); }, 3000))
             << "cycle " << cycle << ": not hidden, WM_STATE " << static_cast<int>(x.State(w)) << ", viewable "
             << x.Viewable(w) << ", Qt: minimised " << w.isMinimized() << ", hidden " << w.isHidden();
+        ASSERT_TRUE(qvtest::WaitFor([&] { return ProgramSeesItHidden(w); }, 3000))
+            << "cycle " << cycle << ": the program never saw its window go";
         if (GetParam().byMenu) {
             for (QAction* item : w.mTrayMenu->actions())
                 if (item->text() == "&Open") item->trigger();
