@@ -171,6 +171,7 @@ void fMain::SetLineCount(int lineCount) {
     LineState.resize(lines, 0);
     LineIgnored.resize(lines, false);
     LineRowTime.resize(lines, "");
+    LineStartDate.resize(lines, "");
 }
 
 void fMain::SetPanelText(int panel, const std::string& text) {
@@ -229,6 +230,7 @@ void fMain::Form_Load() {
     LineState.assign(lines, 0);
     LineIgnored.assign(lines, false);
     LineRowTime.assign(lines, "");
+    LineStartDate.assign(lines, "");
 
     Settings->LoadSettings(IsEthernet);
     if (!Settings->Mask.empty()) LIB::SetDisplayMask(Settings->Mask);

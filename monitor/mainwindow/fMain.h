@@ -401,6 +401,9 @@ public:
     // The date and time cell of the line's caller-list row, kept from the
     // call's start so its completion finds the row after midnight too.
     std::vector<std::string> LineRowTime;
+    // The date ("mm/dd/yyyy") the line's current call began on this PC:
+    // its log line is dated by it, as its row is.
+    std::vector<std::string> LineStartDate;
 
     // ---- controls
     QToolBar* Toolbar1 = nullptr;

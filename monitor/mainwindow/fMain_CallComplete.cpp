@@ -52,6 +52,7 @@ void fMain::CallComplete(int CoLine, std::string& PhoneNumber, std::string& Call
         LineIgnored[at] = false;
         LineCallerName[at].clear();
         LineRowTime[at].clear();
+        LineStartDate[at].clear();
         return;
     }
     if (PhoneNumber.empty()) PhoneNumber = "Error";
@@ -103,14 +104,18 @@ void fMain::CallComplete(int CoLine, std::string& PhoneNumber, std::string& Call
     if (!Settings->ShareLogs && (!IsEthernet || WriteOwnLog) && !CallLogPath.empty()) {
         // The units' DTMF digits are not captured, so the digits column stays empty.
         // Dated, as timed, by the call's start: a download matches the
-        // unit's record of it by both.
-        const calls::CallLogLine logLine{calls::CallStartDate(now, TimeOfCall), TimeOfCall, number, CallerName,
-                                         CoLine, CallType, duration, ANSWERED != 0, Rings, ""};
+        // unit's record of it by both. A call whose start this PC did not
+        // see (a unit that reports it only as it ends) is dated by its time.
+        const std::string date =
+            LineStartDate[at].empty() ? calls::CallStartDate(now, TimeOfCall) : LineStartDate[at];
+        const calls::CallLogLine logLine{date, TimeOfCall, number, CallerName, CoLine, CallType, duration,
+                                         ANSWERED != 0, Rings, ""};
         calls::AppendCallLogLine(CallLogPath, logLine, Settings->DebugHardware);
     }
 
     LineCallerName[at].clear();
     LineRowTime[at].clear();
+    LineStartDate[at].clear();
     AdjustForScrollBars();
     if (outgoing || Settings->Read(keys::PopMessenger) != 1 || Settings->Read(keys::AutoClosePopUpEndCall) != 1)
         return;

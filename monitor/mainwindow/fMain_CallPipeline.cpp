@@ -213,6 +213,7 @@ void fMain::CallReceived(int CoLine, std::string Number, std::string Name, std::
     LineAddress[at] = FromNet ? Address : "";
     LineIgnored[at] = false;
     LineRowTime[at].clear();
+    LineStartDate[at].clear();
     CallLine = std::to_string(CoLine);
     // Everything below that pumps events uses these, never CallLine or the
     // line's context, which a call arriving meanwhile overwrites.
@@ -251,6 +252,7 @@ void fMain::CallReceived(int CoLine, std::string Number, std::string Name, std::
 
     if (LIB::IsAllDigits(Number)) Number = calls::TrimBlanks(LIB::MaskTel(Number, InOut));
     LineRowTime[at] = calls::RowTimeText(now, TimeOfCall);
+    LineStartDate[at] = calls::FormatCallDate(now);
     if (incoming || ShowAllCalls) AddCallerRow({lineText, Name, Number, LineRowTime[at], InOut, " ", "", ""}, true);
     grid1->SetCell(CoLine - 1, 1, Name);
     grid1->SetCell(CoLine - 1, 2, Number);
