@@ -49,6 +49,10 @@ std::string HelpTopicPath(HelpTopic topic) {
 
 bool OpenHelpTopic(HelpTopic topic) { return Open(HelpTopicPath(topic)); }
 
+void UseHelpInBoxes() {
+    SetBoxHelp([](int context) { OpenHelpPage(context); });
+}
+
 void SetHelpOpener(HelpOpener opener) { installedOpener() = std::move(opener); }
 
 }  // namespace platform

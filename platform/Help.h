@@ -25,6 +25,10 @@ enum class HelpTopic {
 bool OpenHelpTopic(HelpTopic topic);
 std::string HelpTopicPath(HelpTopic topic);
 
+// Gives the message boxes' Help buttons their pages (each program does
+// so at its start).
+void UseHelpInBoxes();
+
 // What hands an existing page to the desktop (QDesktopServices by
 // default). Tests install one that records the path; nullptr restores the
 // default.

@@ -1,7 +1,6 @@
 #include "platform/MessageBoxes.h"
 
 #include "platform/AnsiText.h"
-#include "platform/Help.h"
 #include "platform/InterfaceFont.h"
 
 #include <QApplication>
@@ -13,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -122,6 +122,11 @@ void KeepTitleWhole(QMessageBox& dialog) {
                   grid->columnCount());
 }
 
+BoxHelp& boxHelp() {
+    static BoxHelp help;
+    return help;
+}
+
 class WindowBoxes final : public MessageBoxService {
 public:
     Answer Show(const BoxRequest& box) override {
@@ -137,11 +142,11 @@ public:
         for (const Answer a : answers) buttons.push_back(dialog.addButton(StandardOf(a)));
         const auto index = static_cast<std::size_t>(box.defaultButton);
         dialog.setDefaultButton(buttons[index < buttons.size() ? index : 0]);
-        QPushButton* help = box.helpContext >= 0 ? dialog.addButton(QMessageBox::Help) : nullptr;
+        QPushButton* help = box.helpContext >= 0 && boxHelp() ? dialog.addButton(QMessageBox::Help) : nullptr;
         dialog.exec();
         // Help answers nothing: the box stays for the user's choice.
         while (help != nullptr && dialog.clickedButton() == help) {
-            OpenHelpPage(box.helpContext);
+            boxHelp()(box.helpContext);
             dialog.exec();
         }
         for (std::size_t i = 0; i < buttons.size(); ++i)
@@ -179,6 +184,8 @@ std::unique_ptr<MessageBoxService> MakeWindowBoxes() { return std::make_unique<W
 MessageBoxService& messageBoxes() { return installed ? *installed : defaultService(); }
 
 void SetMessageBoxes(MessageBoxService* replacement) { installed = replacement; }
+
+void SetBoxHelp(BoxHelp help) { boxHelp() = std::move(help); }
 
 Answer ShowBox(const std::string& text, Buttons buttons, Icon icon, const std::string& title,
                int defaultButton) {

@@ -3,6 +3,7 @@
 // script the answers and read what was shown, and whole programs can run
 // with nobody to click (see docs/ARCHITECTURE.md: QUORVANE_MSGBOX_LOG and
 // QUORVANE_MSGBOX_ANSWERS).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +23,8 @@ struct BoxRequest {
     Icon icon = Icon::None;
     int defaultButton = 0;  // 0-based index among the buttons
     // A Help button beside the others that opens this help context and
-    // leaves the box up; none when -1.
+    // leaves the box up; none when -1 (or when no help is given to the
+    // boxes: SetBoxHelp).
     int helpContext = -1;
     // The window the box belongs to: it stays above it and opens over it.
     // None: the program's own, centred on the screen.
@@ -40,6 +42,12 @@ public:
 MessageBoxService& messageBoxes();
 // Installs a service (not owned); nullptr restores the default.
 void SetMessageBoxes(MessageBoxService* replacement);
+
+// What a box's Help button does with the box's help context. The help
+// gives it (platform/Help.h: UseHelpInBoxes), as the help shows its own
+// failures in a box; nullptr takes the Help buttons away.
+using BoxHelp = std::function<void(int context)>;
+void SetBoxHelp(BoxHelp help);
 
 // The headless service the environment variables select: each box appended
 // to logPath (when not empty), answers taken in order from answersPath

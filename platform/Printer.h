@@ -7,7 +7,8 @@
 // printable area, as a printer's drawing surface places them, so a caller
 // that wants a position from the paper's edge subtracts the offsets of
 // Page(). A job is handed over when it ends; a printer that does not take
-// it says so with a PrinterError. All text is Windows-1252 bytes.
+// it says so with a PrinterError. All text is Windows-1252 bytes. The
+// printers a program prints on are those of platform/Printers.h.
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -106,18 +107,5 @@ public:
 
 // The name of the PDF-file printer, listed after the print queues.
 inline constexpr const char* kPdfFilePrinter = "PDF File";
-
-// The printers in use: the desktop's, unless a test installed its own.
-PrinterSystem& printers();
-// Installs a printer system (not owned); nullptr restores the desktop's.
-// The current printer goes back to the new system's default.
-void SetPrinters(PrinterSystem* replacement);
-
-// The program's current printer: the default one until another is made
-// current.
-Printer& CurrentPrinter();
-// Makes the named printer current; false (the current one stays) when no
-// printer has that name.
-bool MakeCurrent(const std::string& name);
 
 }  // namespace platform::printing

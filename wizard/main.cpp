@@ -3,6 +3,7 @@
 #include "common/WinVersion.h"
 #include "icons/IconSet.h"
 #include "platform/AppendFile.h"
+#include "platform/Help.h"
 #include "platform/InterfaceFont.h"
 #include "platform/SingleInstance.h"
 #include "platform/DevicePortProbe.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     platform::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     platform::UseInterfaceFont();
+    platform::UseHelpInBoxes();
     QApplication::setWindowIcon(icons::ApplicationIcon(icons::Program::Wizard));
     // A second copy ends quietly: the first one's answers are the ones the
     // monitor waits for. It brings that one to the front, where the user

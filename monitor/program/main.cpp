@@ -8,6 +8,7 @@
 #include "monitor/core/startup/StartupMain.h"
 #include "monitor/phonebook/contacts/window/ContactsSeams.h"
 #include "monitor/program/ProgramSeams.h"
+#include "platform/Help.h"
 #include "platform/InterfaceFont.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::UseInterfaceFont();
+    platform::UseHelpInBoxes();
     QApplication::setWindowIcon(icons::ApplicationIcon(icons::Program::Monitor));
     // Logout, shutdown and kill run the same unload as the tray's Exit.
     const mainwindow::ExitSignals exitSignals;

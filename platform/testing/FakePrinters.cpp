@@ -1,5 +1,7 @@
 #include "platform/testing/FakePrinters.h"
 
+#include "platform/Printers.h"
+
 #include <cmath>
 #include <sstream>
 

@@ -3,6 +3,7 @@
 #include "common/WinVersion.h"
 #include "icons/IconSet.h"
 #include "platform/AppendFile.h"
+#include "platform/Help.h"
 #include "platform/InterfaceFont.h"
 #include "platform/SingleInstance.h"
 #include "reports/generator/ProgramEnd.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(true);
     platform::UseInterfaceFont();
+    platform::UseHelpInBoxes();
     QApplication::setWindowIcon(icons::ApplicationIcon(icons::Program::Reports));
     // The monitor passes one argument; several are joined as one line.
     std::string commandLine;

@@ -10,7 +10,7 @@
 #include "reports/printengine/PrintFileCommand.h"
 #include "reports/printengine/SubLib.h"
 #include "reports/printengine/print/PrintOptForm.h"
-#include "platform/Printer.h"
+#include "platform/Printers.h"
 #include "reports/printengine/ScaleUnits.h"
 #include "reports/printengine/TempPrintFiles.h"
 #include "reports/printengine/preview/PreviewForm.h"

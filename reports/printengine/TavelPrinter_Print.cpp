@@ -7,7 +7,7 @@
 
 #include "platform/EventPump.h"
 #include "platform/MessageBoxes.h"
-#include "platform/Printer.h"
+#include "platform/Printers.h"
 #include "reports/printengine/PictureFile.h"
 #include "reports/printengine/PrintFileCommand.h"
 #include "reports/printengine/ScaleUnits.h"

@@ -21,6 +21,7 @@ namespace fake = platform::testing;
 namespace {
 
 TEST(WindowBoxes, AHelpButtonOpensItsPageAndLeavesTheBoxUp) {
+    platform::UseHelpInBoxes();
     std::vector<std::string> opened;
     platform::SetHelpOpener([&](const std::string& path) {
         opened.push_back(path);

@@ -3,7 +3,7 @@
 // server of the test's own (their sheets, a job arriving as a PDF, a queue
 // that refuses the job). PDFs are read back with poppler's pdfinfo and
 // pdftotext.
-#include "platform/Printer.h"
+#include "platform/Printers.h"
 #include "platform/testing/ScriptedFileDialogs.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "tests/support/CupsTestServer.h"

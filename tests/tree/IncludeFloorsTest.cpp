@@ -1,5 +1,7 @@
 // The floors of the source tree stay honest: a file includes only headers
-// of its own library or of a library its library links. The build's own
+// of its own library or of a library its library links, and no two files
+// (a header with its source) need each other, however many files lie
+// between them. The build's own
 // description of its targets (CMake's file API reply in the build folder)
 // says which files each library and program is built from and what each
 // links; the includes are read from the files.
@@ -12,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <map>
 #include <set>
 #include <string>
@@ -107,7 +112,61 @@ public:
         return faults;
     }
 
+    // Every circle of files that include one another, the header and the
+    // source of one name counting as one file: "a, b, c" when a needs b,
+    // b needs c and c needs a (or any other way round). A circle
+    // means neither can be read, changed or tested without the other.
+    std::vector<std::string> CirclesBetweenFiles() const {
+        std::map<std::string, std::set<std::string>> needs;
+        for (const Target& t : targets_) {
+            if (!t.isLibrary) continue;
+            for (const std::string& file : FilesOf(t))
+                for (const std::string& header : ProjectIncludes(file))
+                    if (StemOf(header) != StemOf(file)) needs[StemOf(file)].insert(StemOf(header));
+        }
+        return Circles(needs);
+    }
+
 private:
+    // The strongly connected parts of more than one file (Tarjan's walk).
+    static std::vector<std::string> Circles(const std::map<std::string, std::set<std::string>>& needs) {
+        std::map<std::string, int> index, low;
+        std::set<std::string> onStack;
+        std::vector<std::string> stack, circles;
+        int next = 0;
+        std::function<void(const std::string&)> visit = [&](const std::string& file) {
+            index[file] = low[file] = next++;
+            stack.push_back(file);
+            onStack.insert(file);
+            const auto out = needs.find(file);
+            if (out != needs.end())
+                for (const std::string& needed : out->second) {
+                    if (!index.count(needed)) {
+                        visit(needed);
+                        low[file] = std::min(low[file], low[needed]);
+                    } else if (onStack.count(needed)) {
+                        low[file] = std::min(low[file], index[needed]);
+                    }
+                }
+            if (low[file] != index[file]) return;
+            std::vector<std::string> part;
+            std::string member;
+            do {
+                member = stack.back();
+                stack.pop_back();
+                onStack.erase(member);
+                part.push_back(member);
+            } while (member != file);
+            if (part.size() < 2) return;
+            std::string circle;
+            for (auto it = part.rbegin(); it != part.rend(); ++it) circle += (circle.empty() ? "" : ", ") + *it;
+            circles.push_back(circle);
+        };
+        for (const auto& [file, ignored] : needs)
+            if (!index.count(file)) visit(file);
+        return circles;
+    }
+
     // A target's sources and the headers beside them of the same name.
     std::set<std::string> FilesOf(const Target& t) const {
         std::set<std::string> files(t.files.begin(), t.files.end());
@@ -161,18 +220,40 @@ private:
     std::map<std::string, std::set<const Target*>> inFolder_;
 };
 
-TEST(SourceTree, EveryIncludeIsOfItsOwnLibraryOrOfOneItLinks) {
-    const std::vector<Target> targets = ReadTargets(QV_BUILD_DIR);
-    if (targets.empty()) {
-        const std::string why = "the build folder holds no description of its targets: configure it again";
-        if (std::getenv("QV_TEST_SCRIPT")) FAIL() << why;
-        GTEST_SKIP() << why;
+class SourceTreeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::vector<Target> targets = ReadTargets(QV_BUILD_DIR);
+        if (targets.empty()) {
+            const std::string why = "the build folder holds no description of its targets: configure it again";
+            if (std::getenv("QV_TEST_SCRIPT")) FAIL() << why;
+            GTEST_SKIP() << why;
+        }
+        tree_ = std::make_unique<SourceTree>(QV_SOURCE_DIR, targets);
     }
-    const SourceTree tree(QV_SOURCE_DIR, targets);
-    const std::vector<std::string> faults = tree.IncludesAboveTheirFloor();
-    std::string list;
-    for (const std::string& fault : faults) list += "\n  " + fault;
-    EXPECT_TRUE(faults.empty()) << "includes of libraries that are not linked:" << list;
+    static std::string Listed(const std::vector<std::string>& faults) {
+        std::string list;
+        for (const std::string& fault : faults) list += "\n  " + fault;
+        return list;
+    }
+    std::unique_ptr<SourceTree> tree_;
+};
+
+TEST_F(SourceTreeTest, EveryIncludeIsOfItsOwnLibraryOrOfOneItLinks) {
+    const std::vector<std::string> faults = tree_->IncludesAboveTheirFloor();
+    EXPECT_TRUE(faults.empty()) << "includes of libraries that are not linked:" << Listed(faults);
+}
+
+// The one circle the tree still holds: the main window's parts reach into
+// its public state, and it includes them. It goes when the main window's
+// state is private and each part is handed the narrow view it needs.
+constexpr const char* kMainWindowCircle =
+    "monitor/mainwindow/fMain, monitor/mainwindow/WindowDriverHost, monitor/mainwindow/frmSplash";
+
+TEST_F(SourceTreeTest, NoFilesOfTheLibrariesNeedEachOther) {
+    std::vector<std::string> circles = tree_->CirclesBetweenFiles();
+    std::erase(circles, std::string(kMainWindowCircle));
+    EXPECT_TRUE(circles.empty()) << "files that include each other:" << Listed(circles);
 }
 
 }  // namespace

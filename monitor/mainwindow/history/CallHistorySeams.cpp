@@ -19,7 +19,7 @@ void InstallCallHistory(mainwindow::fMainSeams& seams) {
     seams.DownloadStoredCalls = [](fMain& window, bool viewOnly) {
         StoredCallDownload::Of(window).DownloadStoredCalls(viewOnly);
     };
-    seams.DownloadAndDebug = [](fMain& window) { StoredCallDownload::Of(window).DownloadAndDebug(); };
+    seams.DownloadAndDebug = [](fMain& window) { DownloadAndDebug(window); };
     seams.CallLogs = [](fMain& window, std::string& logArray) { StoredCallDownload::Of(window).CallLogs(logArray); };
 }
 

@@ -65,6 +65,9 @@ Log::Log(mainwindow::fMain& main, bool debugging) : QWidget(&main, Qt::Window), 
     connect(Text1, &QPlainTextEdit::textChanged, this, [this] {
         if (!loading_) changed_ = true;
     });
+    const StoredCallDownload* download = &StoredCallDownload::Of(main);
+    connect(download, &StoredCallDownload::DebugRecords, this, &Log::ShowRecords);
+    connect(download, &StoredCallDownload::DebugLinesWritten, this, &Log::ShowWritten);
     current() = this;
     if (debugging) SetDebugging(true);
 }
@@ -91,6 +94,13 @@ Log& Log::Open(mainwindow::fMain& main, bool debugging) {
 void Log::SetDebugging(bool on) {
     debugging_ = on;
     StoredCallDownload::Of(main_).LogDebugging = true;
+}
+
+void DownloadAndDebug(mainwindow::fMain& main) {
+    if (!main.Settings->DrolmAttached) return;
+    Log::Open(main, true);
+    modDoEvents::DoEventsIfInput();
+    StoredCallDownload::Of(main).DownloadStoredCalls(false);
 }
 
 void Log::Form_Load() {

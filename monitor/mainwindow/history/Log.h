@@ -63,4 +63,9 @@ private:
     std::int64_t loadedSize_ = 0;
 };
 
+// "Download && &Debug" and Ctrl+F7: the call-log window in its debug
+// state shows what the unit sends and the lines written; the caller list
+// stays as it is.
+void DownloadAndDebug(mainwindow::fMain& main);
+
 }  // namespace historywindow

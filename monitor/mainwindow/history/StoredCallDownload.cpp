@@ -1,11 +1,9 @@
 #include "monitor/mainwindow/history/StoredCallDownload.h"
 
-#include "common/modDoEvents.h"
 #include "monitor/core/calls/LcdTexts.h"
 #include "monitor/core/calls/CallLogFile.h"
 #include "monitor/core/history/LoggedCalls.h"
 #include "monitor/core/history/StoredCalls.h"
-#include "monitor/mainwindow/history/Log.h"
 #include "monitor/mainwindow/history/LogHistory.h"
 #include "monitor/core/logs/DiagnosticLogs.h"
 #include "monitor/core/logs/NowText.h"
@@ -119,8 +117,7 @@ bool StoredCallDownload::DownloadStoredCalls(bool viewOnly) {
 }
 
 void StoredCallDownload::CallLogs(std::string& logArray) {
-    if (LogDebugging)
-        if (Log* log = Log::Current()) log->ShowRecords(logArray);
+    if (LogDebugging) emit DebugRecords(logArray);
     if (!logArray.empty()) {
         ProcessStoredCalls(logArray);
         return;
@@ -154,8 +151,7 @@ void StoredCallDownload::ProcessStoredCalls(std::string& logArray) {
                 lines.push_back(e.logLine.Text());
             }
         }
-        if (LogDebugging)
-            if (Log* log = Log::Current()) log->ShowWritten(lines, entries.size());
+        if (LogDebugging) emit DebugLinesWritten(lines, entries.size());
     }
 
     window_.AdjustForScrollBars();
@@ -193,13 +189,6 @@ void StoredCallDownload::LoadCallsAtStartup() {
     // A download this PC cannot make leaves the history to show.
     if (window_.Settings->Read(keys::DownLoad) != 0 && DownloadStoredCalls(false)) return;
     LogHistory(window_);
-}
-
-void StoredCallDownload::DownloadAndDebug() {
-    if (!window_.Settings->DrolmAttached) return;
-    Log::Open(window_, true);
-    modDoEvents::DoEventsIfInput();
-    DownloadStoredCalls(false);
 }
 
 }  // namespace historywindow

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace mainwindow {
 class fMain;
@@ -31,10 +32,6 @@ public:
     // At the main window's load: a download when [Ports] DownLoad asks for
     // one on a unit that stores calls, else the call history.
     void LoadCallsAtStartup();
-    // "Download && &Debug" and Ctrl+F7: the call-log window shows what the
-    // unit sends and the lines written; the caller list stays as it is.
-    void DownloadAndDebug();
-
     // The download under way only lists the calls.
     bool DownloadViewOnly = false;
     // The call-log window was opened for a debug download.
@@ -43,6 +40,13 @@ public:
     // Shown in the first panel and written to the download log when a
     // download could not write every call and the unit keeps them.
     static constexpr const char* kCallsKept = "Stored Calls Kept In Unit: Call Log Not Written";
+
+signals:
+    // What a debug download (LogDebugging) has to show: the unit's records
+    // ("" when it had none), then the lines written to the call log of
+    // those taken. The call-log window in its debug state listens.
+    void DebugRecords(const std::string& records);
+    void DebugLinesWritten(const std::vector<std::string>& lines, std::size_t taken);
 
 private:
     explicit StoredCallDownload(mainwindow::fMain& window);

@@ -1,7 +1,5 @@
 #include "monitor/phonebook/contacts/Contact.h"
 
-#include "monitor/phonebook/contacts/VCardWriter.h"
-
 #include <algorithm>
 
 namespace contacts {

@@ -34,6 +34,10 @@ struct Contact {
 };
 
 Contact ContactOf(const VCard& card);
+// The property that is the contact's mailing address (the preferred one,
+// else the postal one, else the first), or nullptr: the one read, and the
+// one an edited address replaces.
+const VCardProperty* MailingAddressProperty(const VCard& card);
 // A card's numbers from its telephone properties, in card order.
 std::vector<ContactNumber> TelephoneNumbers(const std::vector<const VCardProperty*>& tels);
 

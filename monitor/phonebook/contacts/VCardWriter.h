@@ -35,7 +35,4 @@ std::string NewVCardText(const ContactDraft& draft, const std::string& uid);
 // removed, further ones are added).
 std::string RewriteCard(std::string_view fileBytes, const VCard& card, const ContactDraft& draft);
 
-// The property that is the contact's mailing address, or nullptr.
-const VCardProperty* MailingAddressProperty(const VCard& card);
-
 }  // namespace contacts

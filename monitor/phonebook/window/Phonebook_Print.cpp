@@ -10,7 +10,7 @@
 #include "monitor/phonebook/RecordSheet.h"
 #include "platform/AnsiText.h"
 #include "platform/MessageBoxes.h"
-#include "platform/Printer.h"
+#include "platform/Printers.h"
 
 #include <QDate>
 #include <QLocale>

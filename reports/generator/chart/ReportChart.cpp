@@ -4,7 +4,6 @@
 #include "reports/generator/chart/BarChart.h"
 #include "reports/generator/chart/ChartFile.h"
 #include "reports/generator/options/OptionsPanel.h"
-#include "reports/generator/report/fReport.h"
 #include "reports/generator/run/PageHeadings.h"
 #include "reports/printengine/TavelPrinter.h"
 
@@ -22,11 +21,11 @@ std::int32_t ToBarValue(std::int64_t value) {
 
 }  // namespace
 
-std::string Place(fReport& window, const std::vector<std::string>& labels,
+std::string Place(ReportContext& report, const std::vector<std::string>& labels,
                   const std::vector<std::int64_t>& values, std::int64_t largest, double x,
                   bool clearFirst) {
-    if (window.state.DataPath.empty()) throw RuntimeError(76, "fReport", "Path not found");
-    PictureBox& box = window.Options->picGraph;
+    if (report.state.DataPath.empty()) throw RuntimeError(76, "fReport", "Path not found");
+    PictureBox& box = report.Options.picGraph;
     if (clearFirst) {
         box.Cls();
         box.RemovePicture();
@@ -48,7 +47,7 @@ std::string Place(fReport& window, const std::vector<std::string>& labels,
         chart.SetMaxY(0);
         chart.Ticks = 0;
     }
-    const std::string path = ChartFile::Place(*window.PO, box, window.state.DataPath, x);
+    const std::string path = ChartFile::Place(*report.PO, box, report.state.DataPath, x);
     if (clearFirst) box.Cls();
     return path;
 }

@@ -5,8 +5,7 @@
 #include "reports/generator/StartArgument.h"
 #include "reports/generator/detail/DetailRow.h"
 #include "reports/generator/options/OptionsPanel.h"
-#include "reports/generator/report/fReport.h"
-#include "reports/generator/run/ReportRun.h"
+#include "reports/generator/run/PageHeadings.h"
 #include "reports/generator/walker/LogWalker.h"
 #include "reports/generator/walker/PeriodRule.h"
 #include "reports/printengine/ErrorTrap.h"
@@ -36,9 +35,9 @@ std::int16_t ToInteger(const std::string& text) {
 }  // namespace
 
 void CallDetailReport::TakeOptions(DetailKind) {
-    const OptionsPanel& o = *window_.Options;
-    std::string& callType = window_.state.CallType;
-    if (window_.state.CurrentTab == kAbandonedTab) {
+    const OptionsPanel& o = report_.Options;
+    std::string& callType = report_.state.CallType;
+    if (report_.state.CurrentTab == kAbandonedTab) {
         abandoned_.duration = OptionsPanel::Value(o.chkNotLasting) != 0;
         abandoned_.rings = OptionsPanel::Value(o.chkRingCount) != 0;
         abandoned_.unanswered = OptionsPanel::Value(o.chkUnanswered) != 0;
@@ -55,8 +54,8 @@ void CallDetailReport::TakeOptions(DetailKind) {
 
 void CallDetailReport::SetColumns() {
     // Ring and DTMF keep the places they were given before.
-    auto& at = window_.state.DetailColumns;
-    const double widths[] = {0.5, window_.state.ShowDTMF ? 2.5 : 3.25, 0.25, 1.2, 0.15, 0.85, 0.25};
+    auto& at = report_.state.DetailColumns;
+    const double widths[] = {0.5, report_.state.ShowDTMF ? 2.5 : 3.25, 0.25, 1.2, 0.15, 0.85, 0.25};
     const Column order[] = {Line, Name, Number, Date, Time, Call, Minutes, Ans};
     at[Line] = 0.5f;
     for (int i = 1; i < 8; ++i) at[order[i]] = static_cast<float>(at[order[i - 1]] + widths[i - 1]);
@@ -64,14 +63,14 @@ void CallDetailReport::SetColumns() {
 
 void CallDetailReport::Row(std::string_view line) {
     listed_ += 1;
-    totalSeconds_ += DetailRow::Print(window_, line);
+    totalSeconds_ += DetailRow::Print(report_, line);
 }
 
 void CallDetailReport::Footer(DetailKind kind, std::int64_t inScope) {
     if (kind == DetailKind::Abandoned) {
-        TavelPrinter& po = *window_.PO;
-        PageHeadings& headings = window_.Run->Headings;
-        const auto& at = window_.state.DetailColumns;
+        TavelPrinter& po = *report_.PO;
+        PageHeadings headings(report_);
+        const auto& at = report_.state.DetailColumns;
         po.NewLine();
         po.NewLine();
         const std::int64_t percent =
@@ -86,11 +85,10 @@ void CallDetailReport::Footer(DetailKind kind, std::int64_t inScope) {
                              std::to_string(percent) + "%)");
         return;
     }
-    DetailRow::Totals(window_, listed_, totalSeconds_);
+    DetailRow::Totals(report_, listed_, totalSeconds_);
 }
 
 void CallDetailReport::Print_Detail(DetailKind kind) {
-    ReportRun& run = *window_.Run;
     std::string searchBox;
     std::unique_ptr<LogFileReader> log;
     ErrorTrap trap([](const RuntimeError& error, int step) {
@@ -99,13 +97,13 @@ void CallDetailReport::Print_Detail(DetailKind kind) {
     const bool ready = trap.Run({
         [&] { TakeOptions(kind); },
         [&] { SetColumns(); },
-        [&] { searchBox = platform::ToAnsi(window_.Options->tNameNumber->text()); },
-        [&] { log = std::make_unique<LogFileReader>(window_.state.CallLogPath); },
+        [&] { searchBox = platform::ToAnsi(report_.Options.tNameNumber->text()); },
+        [&] { log = std::make_unique<LogFileReader>(report_.state.CallLogPath); },
     });
     if (!ready) return;
 
-    DetailFilter filter(kind, window_.state.CallType, searchBox, window_.state.PartialMatches, abandoned_);
-    PeriodRule period(run.FromDate, run.ToDate);
+    DetailFilter filter(kind, report_.state.CallType, searchBox, report_.state.PartialMatches, abandoned_);
+    PeriodRule period(report_.FromDate, report_.ToDate);
     for (bool walking = log != nullptr; walking;) {
         std::optional<std::string_view> line;
         try {
@@ -124,7 +122,7 @@ void CallDetailReport::Print_Detail(DetailKind kind) {
             const PeriodRule::Verdict verdict = period.Check(*line);
             if (verdict == PeriodRule::Verdict::End) walking = false;
             if (verdict != PeriodRule::Verdict::Take) continue;
-            if (!DirectionPasses(*line, window_.state.CallType)) continue;
+            if (!DirectionPasses(*line, report_.state.CallType)) continue;
             if (!filter.Passes(*line)) continue;
             Row(*line);
         } catch (const RuntimeError&) {
@@ -139,6 +137,6 @@ void CallDetailReport::Print_Detail(DetailKind kind) {
         }
     };
     quietly([&] { Footer(kind, filter.callsInScope()); });
-    quietly([&] { window_.PO->EndDoc(); });
-    quietly([&] { window_.PO->PreviewReport(); });
+    quietly([&] { report_.PO->EndDoc(); });
+    quietly([&] { report_.PO->PreviewReport(); });
 }

@@ -3,13 +3,12 @@
 // calls, the calls of a caller by name and the calls of one or more
 // numbers. One printed row per call-log line that passes, then the totals;
 // the document is ended and previewed.
+#include "reports/generator/run/ReportContext.h"
 #include "reports/generator/detail/DetailFilter.h"
-
-class fReport;
 
 class CallDetailReport {
 public:
-    explicit CallDetailReport(fReport& window) : window_(window) {}
+    explicit CallDetailReport(ReportContext& report) : report_(report) {}
 
     void Print_Detail(DetailKind kind);
 
@@ -19,7 +18,7 @@ private:
     void Row(std::string_view line);
     void Footer(DetailKind kind, std::int64_t inScope);
 
-    fReport& window_;
+    ReportContext& report_;
     AbandonedTests abandoned_;
     std::int64_t listed_ = 0;
     std::int64_t totalSeconds_ = 0;

@@ -1,8 +1,7 @@
 #include "reports/generator/detail/CondensedHistoryReport.h"
 
 #include "common/cFastCat.h"
-#include "reports/generator/report/fReport.h"
-#include "reports/generator/run/ReportRun.h"
+#include "reports/generator/run/PageHeadings.h"
 #include "reports/generator/statistics/SummaryText.h"
 #include "reports/generator/walker/LogColumns.h"
 #include "reports/generator/walker/LogWalker.h"
@@ -52,7 +51,7 @@ std::string CondensedEntry(std::string_view line) {
 bool CondensedHistoryReport::Gather(std::string& sorted) {
     std::unique_ptr<LogFileReader> log;
     try {
-        log = std::make_unique<LogFileReader>(window_.state.CallLogPath);
+        log = std::make_unique<LogFileReader>(report_.state.CallLogPath);
     } catch (const RuntimeError&) {
         return false;
     }
@@ -60,10 +59,10 @@ bool CondensedHistoryReport::Gather(std::string& sorted) {
     builder.PageSize(4096);
     builder.PageCount(99999);
     builder.ClearBuffer();
-    PeriodRule period(window_.Run->FromDate, window_.Run->ToDate);
+    PeriodRule period(report_.FromDate, report_.ToDate);
     // A line that cannot be read is left out; the walk goes on.
     TakenLines::Walk(
-        *log, period, window_.state.CallType, [&](std::string_view line) { builder.Append(CondensedEntry(line)); },
+        *log, period, report_.state.CallType, [&](std::string_view line) { builder.Append(CondensedEntry(line)); },
         [](const RuntimeError&, std::string_view) { return platform::Answer::Ignore; });
     if (!period.Taking()) return false;
     sorted = SortTheFile(builder);
@@ -71,9 +70,9 @@ bool CondensedHistoryReport::Gather(std::string& sorted) {
 }
 
 void CondensedHistoryReport::Row(const Group& group) {
-    TavelPrinter& po = *window_.PO;
-    const PageHeadings& h = window_.Run->Headings;
-    const auto& at = window_.state.DetailColumns;
+    TavelPrinter& po = *report_.PO;
+    const PageHeadings h(report_);
+    const auto& at = report_.state.DetailColumns;
     const std::string duration = SummaryText::Duration(group.seconds);
     po.TextOut(at[Name], group.name);
     po.TextOut(h.RightAlignX(at[Number], group.number), group.number);
@@ -84,7 +83,7 @@ void CondensedHistoryReport::Row(const Group& group) {
 
 void CondensedHistoryReport::Print_Detail_Condensed() {
     // The columns stand here whatever another report left behind.
-    auto& at = window_.state.DetailColumns;
+    auto& at = report_.state.DetailColumns;
     at[Number] = 2.0f;
     at[Name] = 3.0f;
     at[Call] = 5.5f;
@@ -115,8 +114,8 @@ void CondensedHistoryReport::Print_Detail_Condensed() {
     // A period whose calls all went the other way prints no row.
     if (group) Row(*group);
     try {
-        window_.PO->EndDoc();
-        window_.PO->PreviewReport();
+        report_.PO->EndDoc();
+        report_.PO->PreviewReport();
     } catch (const RuntimeError&) {
         // The report runs with its errors passed over.
     }

@@ -2,14 +2,14 @@
 // "LOGGED CALLS SUMMARY REPORT": the calls of the period condensed to one
 // row per phone number (the caller's name, the number, the number of calls
 // and their total time), in the order of the number as logged.
+#include "reports/generator/run/ReportContext.h"
+
 #include <cstdint>
 #include <string>
 
-class fReport;
-
 class CondensedHistoryReport {
 public:
-    explicit CondensedHistoryReport(fReport& window) : window_(window) {}
+    explicit CondensedHistoryReport(ReportContext& report) : report_(report) {}
 
     void Print_Detail_Condensed();
 
@@ -25,7 +25,7 @@ private:
     bool Gather(std::string& sorted);
     void Row(const Group& group);
 
-    fReport& window_;
+    ReportContext& report_;
 };
 
 // The entry of one call-log line: the number field (19 places), the name

@@ -1,8 +1,7 @@
 #include "reports/generator/detail/DetailRow.h"
 
 #include "reports/generator/detail/DetailCells.h"
-#include "reports/generator/report/fReport.h"
-#include "reports/generator/run/ReportRun.h"
+#include "reports/generator/run/PageHeadings.h"
 #include "reports/printengine/SubLib.h"
 #include "reports/printengine/TavelPrinter.h"
 
@@ -14,11 +13,11 @@ enum Column { Line, Name, Number, Date, Time, EndTime, Call, Minutes, Ans, Ring,
 
 }  // namespace
 
-std::int32_t Print(fReport& window, std::string_view line) {
-    TavelPrinter& po = *window.PO;
-    const PageHeadings& headings = window.Run->Headings;
-    const auto& at = window.state.DetailColumns;
-    const DetailCells cells = DetailCells::Cut(line, window.state.ShowDTMF);
+std::int32_t Print(ReportContext& report, std::string_view line) {
+    TavelPrinter& po = *report.PO;
+    const PageHeadings headings(report);
+    const auto& at = report.state.DetailColumns;
+    const DetailCells cells = DetailCells::Cut(line, report.state.ShowDTMF);
     const auto& c = cells.text;
     po.TextOut(at[Line], c[DetailCells::Line]);
     po.TextOut(at[Name], c[DetailCells::Name]);
@@ -34,10 +33,10 @@ std::int32_t Print(fReport& window, std::string_view line) {
     return SubLib::DurationToSeconds(c[DetailCells::Minutes]);
 }
 
-void Totals(fReport& window, std::int64_t calls, std::int64_t seconds) {
-    TavelPrinter& po = *window.PO;
-    PageHeadings& headings = window.Run->Headings;
-    const auto& at = window.state.DetailColumns;
+void Totals(ReportContext& report, std::int64_t calls, std::int64_t seconds) {
+    TavelPrinter& po = *report.PO;
+    PageHeadings headings(report);
+    const auto& at = report.state.DetailColumns;
     po.NewLine();
     po.NewLine();
     headings.SetHeadingFont();

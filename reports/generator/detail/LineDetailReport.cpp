@@ -4,8 +4,6 @@
 #include "platform/MessageBoxes.h"
 #include "reports/generator/detail/DetailRow.h"
 #include "reports/generator/options/OptionsPanel.h"
-#include "reports/generator/report/fReport.h"
-#include "reports/generator/run/ReportRun.h"
 #include "reports/generator/walker/LogColumns.h"
 #include "reports/generator/walker/LogWalker.h"
 #include "reports/generator/walker/PeriodRule.h"
@@ -34,16 +32,16 @@ std::string SectionTitle(int line) { return std::string(kTitle) + " (Line " + st
 }  // namespace
 
 bool LineDetailReport::LineRange(std::int16_t& first, std::int16_t& last) {
-    const OptionsPanel& o = *window_.Options;
+    const OptionsPanel& o = report_.Options;
     if (OptionsPanel::Value(o.chkChart) != 0) {
         first = 1;
-        last = window_.state.ActiveLines;
+        last = report_.state.ActiveLines;
         return true;
     }
     const std::string chosen = platform::ToAnsi(o.Combo1->currentText());
     if (!SubLib::IsAllDigits(chosen)) {
         platform::ShowBox("No line # was selected.\r\nChoose a line # or check the \"All Lines\" option.",
-                          platform::Buttons::OK, platform::Icon::Exclamation, window_.state.EditionTitle);
+                          platform::Buttons::OK, platform::Icon::Exclamation, report_.state.EditionTitle);
         return false;
     }
     const long value = std::stol(chosen.substr(0, 9));
@@ -57,13 +55,13 @@ bool LineDetailReport::Gather(std::int16_t first, std::int16_t last,
     calls.assign(last >= first ? static_cast<std::size_t>(last - first + 1) : 0, {});
     std::unique_ptr<LogFileReader> log;
     ErrorTrap trap(ErrorBox);
-    if (!trap.Step(3, [&] { log = std::make_unique<LogFileReader>(window_.state.CallLogPath); }) || !log)
+    if (!trap.Step(3, [&] { log = std::make_unique<LogFileReader>(report_.state.CallLogPath); }) || !log)
         return false;
     // Every section takes the same period and direction, so one walk
     // serves them all. A line that cannot be read is left out.
-    PeriodRule period(window_.Run->FromDate, window_.Run->ToDate);
+    PeriodRule period(report_.FromDate, report_.ToDate);
     return TakenLines::Walk(
-        *log, period, window_.state.CallType,
+        *log, period, report_.state.CallType,
         [&](std::string_view line) {
             // A line on no line belongs to no section.
             const int n = LogColumns::LineNumber(line).value_or(-1);
@@ -76,18 +74,18 @@ bool LineDetailReport::Gather(std::int16_t first, std::int16_t last,
 
 void LineDetailReport::Section(const std::vector<std::string>& calls) {
     std::int64_t seconds = 0;
-    for (const std::string& call : calls) seconds += DetailRow::Print(window_, call);
-    DetailRow::Totals(window_, static_cast<std::int64_t>(calls.size()), seconds);
+    for (const std::string& call : calls) seconds += DetailRow::Print(report_, call);
+    DetailRow::Totals(report_, static_cast<std::int64_t>(calls.size()), seconds);
 }
 
 void LineDetailReport::Print_Lines() {
-    TavelPrinter& po = *window_.PO;
+    TavelPrinter& po = *report_.PO;
     std::int16_t first = 0;
     std::int16_t last = -1;
     bool chosen = false;
     ErrorTrap trap(ErrorBox);
     const bool ready = trap.Run({
-        [&] { window_.state.SetDetailColumnStarts(); },
+        [&] { report_.state.SetDetailColumnStarts(); },
         [&] { chosen = LineRange(first, last); },
     });
     if (!ready || !chosen) {

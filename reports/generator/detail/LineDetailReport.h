@@ -2,15 +2,15 @@
 // "LINE DETAILS REPORT": the calls of one telephone line, or of every line
 // in turn, each line a section of its own pages with its totals, in the
 // rows of the call listings.
+#include "reports/generator/run/ReportContext.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class fReport;
-
 class LineDetailReport {
 public:
-    explicit LineDetailReport(fReport& window) : window_(window) {}
+    explicit LineDetailReport(ReportContext& report) : report_(report) {}
 
     void Print_Lines();
 
@@ -24,5 +24,5 @@ private:
     // One line's calls and their totals, under the title set for the line.
     void Section(const std::vector<std::string>& calls);
 
-    fReport& window_;
+    ReportContext& report_;
 };

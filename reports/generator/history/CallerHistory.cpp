@@ -4,11 +4,8 @@
 #include "platform/EventPump.h"
 #include "reports/generator/ReportOptions.h"
 #include "reports/generator/StartArgument.h"
-#include "reports/generator/options/OptionsPanel.h"
 #include "reports/generator/options/PeriodFrame.h"
 #include "reports/generator/report/ReportErrorBoxes.h"
-#include "reports/generator/report/fReport.h"
-#include "reports/generator/run/ReportRun.h"
 #include "reports/printengine/ErrorTrap.h"
 #include "reports/printengine/RecordFile.h"
 #include "reports/printengine/SubLib.h"
@@ -24,9 +21,7 @@ namespace {
 
 constexpr int kByNumberTab = 6;
 
-void DirectionBoth(fReport& window) {
-    OptionsPanel& o = *window.Options;
-    ReportState& state = window.state;
+void DirectionBoth(ReportState& state, OptionsPanel& o) {
     if (state.HardwareModel == 5 || state.HardwareModel == 6) {
         // These units report no direction: every call is listed.
         for (QRadioButton* option : {o.Option1, o.Option2, o.Option3}) option->setEnabled(false);
@@ -38,10 +33,9 @@ void DirectionBoth(fReport& window) {
     state.CallType = "InOut";
 }
 
-void ByNumberTab(fReport& window, const std::string& numbers) {
-    OptionsPanel& o = *window.Options;
+void ByNumberTab(const ReportWindowParts& window, OptionsPanel& o, const std::string& numbers) {
     window.state.CurrentTab = kByNumberTab;
-    window.TabStrip->setCurrentIndex(kByNumberTab - 1);
+    window.TabStrip.setCurrentIndex(kByNumberTab - 1);
     o.SetupTab();
     o.chkPartial->setEnabled(true);
     window.state.PartialMatches = false;
@@ -52,8 +46,11 @@ void ByNumberTab(fReport& window, const std::string& numbers) {
 
 }  // namespace
 
-std::int16_t GetHistory(fReport& window, const std::string& numbers) {
+std::int16_t GetHistory(const ReportWindowParts& window, OptionsPanel& options, ReportRun& run,
+                        const std::string& numbers) {
     ReportState& state = window.state;
+    QLabel* fromDate = options.period->lFromDate;
+    QLabel* toDate = options.period->lToDate;
     const auto today = [] { return platform::FromAnsi(TodaysDate().ToMDY()); };
     bool logMissing = false;
     std::optional<std::string> first;
@@ -62,7 +59,7 @@ std::int16_t GetHistory(fReport& window, const std::string& numbers) {
                                  platform::Buttons::AbortRetryIgnore, platform::Icon::Critical, "Error");
     });
     const bool ran = trap.Run({
-        [&] { window.lToDate->setText(today()); },
+        [&] { toDate->setText(today()); },
         [&] {
             state.ShowDTMF = ToLong(ReportOptions::GetOptions(state.EditionTitle, "Reports", "DTMF", "0")) != 0;
         },
@@ -79,27 +76,27 @@ std::int16_t GetHistory(fReport& window, const std::string& numbers) {
             if (logMissing) return;
             // The first line decides before the From date is touched, so
             // Ignore on an empty log leaves the period at today.
-            window.lFromDate->setText(today());
+            fromDate->setText(today());
             first = FirstLine(state.CallLogPath);
             if (!first) throw RuntimeError(62, "fReport", "Input past end of file");
-            window.lFromDate->setText(platform::FromAnsi(FirstLogDate(first, TodaysDate().ToMDY())));
+            fromDate->setText(platform::FromAnsi(FirstLogDate(first, TodaysDate().ToMDY())));
         },
         [&] {
             if (logMissing) return;
-            window.lToDate->setText(today());
-            DirectionBoth(window);
+            toDate->setText(today());
+            DirectionBoth(state, options);
         },
         [&] {
-            if (!logMissing) ByNumberTab(window, numbers);
+            if (!logMissing) ByNumberTab(window, options, numbers);
         },
         [&] {
             if (logMissing) return;
-            window.Run->cmdPrintQuery_Click();
+            run.cmdPrintQuery_Click();
             RecordFile::CloseAll();
             platform::PumpPendingMessages();
         },
     });
-    if (ran) window.close();
+    if (ran) window.form.close();
     else RestoreNormalPointer();
     return 0;
 }

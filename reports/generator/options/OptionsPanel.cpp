@@ -9,7 +9,6 @@
 #include "reports/generator/StartArgument.h"
 #include "reports/generator/options/PeriodFrame.h"
 #include "reports/generator/report/MultiRowTabStrip.h"
-#include "reports/generator/report/fReport.h"
 #include "reports/printengine/ErrorTrap.h"
 
 #include <QCheckBox>
@@ -43,16 +42,16 @@ bool NoDirectionOptions(std::int16_t hardwareModel) { return hardwareModel == 5 
 
 }  // namespace
 
-OptionsPanel::OptionsPanel(fReport& window, QWidget* picBG)
-    : QObject(&window), window_(window), picBG_(picBG) {
+OptionsPanel::OptionsPanel(const ReportWindowParts& window, QWidget* picBG)
+    : QObject(&window.form), window_(window), picBG_(picBG) {
     period = new PeriodFrame(window.state, layout_, picBG);
     layout_.Place(period, 345, 405, 3345, 3105);
     fpFrame = {period, nullptr};
     BuildOptionsFrame(picBG);
     BuildAbandonedFrame(picBG);
     layout_.ShareSize(fpFrame[1], fpAbandoned);
-    layout_.Place(window.cHelp, 345, 3705, 915, 405);
-    layout_.Place(window.cmdPrintQuery, 6480, 3705, 915, 405);
+    layout_.Place(&window.cHelp, 345, 3705, 915, 405);
+    layout_.Place(&window.cmdPrintQuery, 6480, 3705, 915, 405);
     Connect();
 }
 
@@ -124,11 +123,11 @@ void OptionsPanel::Connect() {
     on(Option3, "Option3_Click", &OptionsPanel::Option3_Click);
     on(chkChart, "chkChart_Click", &OptionsPanel::chkChart_Click);
     on(chkPartial, "chkPartial_Click", &OptionsPanel::chkPartial_Click);
-    on(window_.cHelp, "cHelp_Click", &OptionsPanel::cHelp_Click);
+    on(&window_.cHelp, "cHelp_Click", &OptionsPanel::cHelp_Click);
     for (int i = 0; i < 2; ++i)
         connect(oInOut[i], &QAbstractButton::clicked, this,
                 [this, i] { Guarded("oInOut_Click", [this, i] { oInOut_Click(i); }); });
-    connect(window_.TabStrip, &MultiRowTabStrip::currentChanged, this, &OptionsPanel::TabStrip_Click);
+    connect(&window_.TabStrip, &MultiRowTabStrip::currentChanged, this, &OptionsPanel::TabStrip_Click);
 }
 
 void OptionsPanel::Guarded(const char* procedure, const std::function<void()>& handler) {
@@ -150,7 +149,7 @@ void OptionsPanel::Save(const std::string& key, const std::string& value) const 
 }
 
 std::string OptionsPanel::TabCaption(int tab) const {
-    return platform::ToAnsi(window_.TabStrip->tabText(tab - 1));
+    return platform::ToAnsi(window_.TabStrip.tabText(tab - 1));
 }
 
 int OptionsPanel::Value(const QCheckBox* box) {
@@ -176,7 +175,7 @@ void OptionsPanel::TabPreSetts() {
     trap.Run({
         [&] {
             if (state.EditionTitle != kOskevEdition) return;
-            window_.TabStrip->setTabText(kAbandonedTab - 1, "Unanswered Calls");
+            window_.TabStrip.setTabText(kAbandonedTab - 1, "Unanswered Calls");
             fpAbandoned->setTitle("Unanswered Calls");
         },
         [&] {
@@ -203,10 +202,10 @@ void OptionsPanel::TabPreSetts() {
                 platform::profile::ReadInt(state.IniPath, "Ports", "ActiveLines", 2));
         },
         [&] {
-            window_.lToDate->setText(platform::FromAnsi(Option("ToDate", "")));
-            window_.lFromDate->setText(platform::FromAnsi(Option("FromDate", "")));
-            if (window_.lToDate->text().isEmpty())
-                window_.lToDate->setText(QString::fromStdString(TodaysDate().ToMDY()));
+            period->lToDate->setText(platform::FromAnsi(Option("ToDate", "")));
+            period->lFromDate->setText(platform::FromAnsi(Option("FromDate", "")));
+            if (period->lToDate->text().isEmpty())
+                period->lToDate->setText(QString::fromStdString(TodaysDate().ToMDY()));
         },
         [&] {
             Combo1->clear();
@@ -222,7 +221,7 @@ void OptionsPanel::FitToCaptions() {
     // them and keeps its size from tab to tab. What a tab keeps from the one
     // before (the direction options with some units) is put back after.
     const bool enabled[] = {Option1->isEnabled(), Option2->isEnabled(), Option3->isEnabled()};
-    const QString title = window_.windowTitle();
+    const QString title = window_.form.windowTitle();
     for (int tab = 1; tab <= 8; ++tab) {
         ApplyTabLook(tab);
         FitWindow();
@@ -230,7 +229,7 @@ void OptionsPanel::FitToCaptions() {
     Option1->setEnabled(enabled[0]);
     Option2->setEnabled(enabled[1]);
     Option3->setEnabled(enabled[2]);
-    window_.setWindowTitle(title);
+    window_.form.setWindowTitle(title);
 }
 
 // --- tabs
@@ -243,18 +242,18 @@ void OptionsPanel::TabStrip_Click(int index) {
 }
 
 void OptionsPanel::FitWindow() {
-    MultiRowTabStrip* tabs = window_.TabStrip;
+    MultiRowTabStrip* tabs = &window_.TabStrip;
     const QSize needed = layout_.Fit(picBG_, 7728, 4185);
     // The Preview button keeps to the right edge of the options frame.
-    QPushButton* preview = window_.cmdPrintQuery;
+    QPushButton* preview = &window_.cmdPrintQuery;
     const QWidget* frame = fpAbandoned->isHidden() ? fpFrame[1] : fpAbandoned;
     preview->move(std::max(preview->x(), frame->geometry().right() + 1 - preview->width()), preview->y());
-    const int width = std::max({window_.width(), needed.width(), preview->geometry().right() + 25});
+    const int width = std::max({window_.form.width(), needed.width(), preview->geometry().right() + 25});
     tabs->setGeometry(0, tabs->y(), width, tabs->heightForWidth(width));
     // Below the tab rows, however many the captions need.
     picBG_->move(picBG_->x(), std::max(picBG_->y(), tabs->geometry().bottom() + 1));
     picBG_->resize(width, needed.height());
-    window_.setFixedSize(width, std::max(window_.height(), picBG_->y() + needed.height()));
+    window_.form.setFixedSize(width, std::max(window_.form.height(), picBG_->y() + needed.height()));
 }
 
 void OptionsPanel::SetupTab() {
@@ -262,13 +261,13 @@ void OptionsPanel::SetupTab() {
     ApplyTabLook(tab);
     FitWindow();
     LoadTabValues(tab);
-    window_.update();
+    window_.form.update();
 }
 
 void OptionsPanel::ApplyTabLook(int t) {
     const std::string caption = TabCaption(t);
     fpFrame[1]->setTitle(platform::FromAnsi(caption + " Report"));
-    window_.setWindowTitle(platform::FromAnsi("Telephone Usage Reports: " + caption));
+    window_.form.setWindowTitle(platform::FromAnsi("Telephone Usage Reports: " + caption));
     if (t != kBusyTab) layout_.SetDesignWidth(Option1, 1680);
     if (t != kCondensedTab) chkChart->setText("Include Graph");
     if (t != kByLineTab) Combo1->hide();

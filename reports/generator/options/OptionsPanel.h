@@ -7,13 +7,13 @@
 // user chose.
 #include "reports/generator/chart/PictureBox.h"
 #include "reports/generator/options/DesignLayout.h"
+#include "reports/generator/report/ReportWindowParts.h"
 
 #include <QObject>
 
 #include <array>
 #include <string>
 
-class fReport;
 class PeriodFrame;
 class QCheckBox;
 class QComboBox;
@@ -28,7 +28,7 @@ class OptionsPanel : public QObject {
     Q_OBJECT
 public:
     // Builds the controls into the window's background box.
-    OptionsPanel(fReport& window, QWidget* picBG);
+    OptionsPanel(const ReportWindowParts& window, QWidget* picBG);
 
     // Once at load: edition captions, the stored direction, the
     // settings-file values, the stored dates, the line list.
@@ -93,7 +93,7 @@ private:
     void Save(const std::string& key, const std::string& value) const;
     std::string TabCaption(int tab) const;
 
-    fReport& window_;
+    ReportWindowParts window_;
     QWidget* picBG_;
     DesignLayout layout_;
 };

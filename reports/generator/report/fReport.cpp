@@ -69,14 +69,18 @@ void fReport::BuildControls() {
     cmdPrintQuery->setDefault(true);
     cHelp = new QPushButton("&Help", picBG);
     cHelp->setGeometry(Px(345), Px(3705), Px(915), Px(405));
-    Options = new OptionsPanel(*this, picBG);
+    Options = new OptionsPanel(Parts(), picBG);
     lFromDate = Options->period->lFromDate;
     lToDate = Options->period->lToDate;
     chkChart = Options->chkChart;
     tNameNumber = Options->tNameNumber;
-    Run = std::make_unique<ReportRun>(*this);
-    GetHistory = [](fReport& window) { CallerHistory::GetHistory(window, window.state.HistoryNumbers); };
+    Run = std::make_unique<ReportRun>(Parts(), *Options, PO);
+    GetHistory = [](fReport& window) {
+        CallerHistory::GetHistory(window.Parts(), *window.Options, *window.Run, window.state.HistoryNumbers);
+    };
 }
+
+ReportWindowParts fReport::Parts() { return {*this, state, *TabStrip, *cmdPrintQuery, *cHelp}; }
 
 std::string fReport::Option(const std::string& key, const std::string& def) const {
     return ReportOptions::GetOptions(state.EditionTitle, "Reports", key, def);

@@ -5,6 +5,7 @@
 // their own.
 #include "reports/generator/ReportState.h"
 #include "reports/generator/report/MultiRowTabStrip.h"
+#include "reports/generator/report/ReportWindowParts.h"
 
 #include <QWidget>
 
@@ -57,6 +58,9 @@ protected:
 
 private:
     void BuildControls();
+    // What the options panel, the report run and the caller history are
+    // handed of the window.
+    ReportWindowParts Parts();
     void ShowNormalMode();
     std::string Option(const std::string& key, const std::string& def) const;
 

@@ -1,7 +1,6 @@
 #include "reports/generator/run/PageHeadings.h"
 
 #include "reports/generator/options/OptionsPanel.h"
-#include "reports/generator/report/fReport.h"
 #include "reports/generator/statistics/SummaryText.h"
 #include "reports/printengine/TavelPrinter.h"
 
@@ -14,8 +13,8 @@ constexpr double kTwipsPerInch = 1440;
 }  // namespace
 
 void PageHeadings::SetFont(const FontSpec& font) {
-    window_.Options->picGraph.SetFont(font);
-    window_.PO->SetFont(font.name, static_cast<std::int16_t>(font.size), font.Attributes());
+    report_.Options.picGraph.SetFont(font);
+    report_.PO->SetFont(font.name, static_cast<std::int16_t>(font.size), font.Attributes());
 }
 
 void PageHeadings::SetHeadingFont() { SetFont({"Arial", 9, true}); }
@@ -23,7 +22,7 @@ void PageHeadings::SetHeadingFont() { SetFont({"Arial", 9, true}); }
 void PageHeadings::SetBodyFont() { SetFont({"Times New Roman", 9}); }
 
 double PageHeadings::RightAlignX(double x, const std::string& text) const {
-    return x - window_.Options->picGraph.TextWidth(text) / kTwipsPerInch;
+    return x - report_.Options.picGraph.TextWidth(text) / kTwipsPerInch;
 }
 
 std::int32_t PageHeadings::ChartMax(std::int32_t largest) {
@@ -47,7 +46,7 @@ std::string PageHeadings::HourLabel(std::int16_t hour) {
 }
 
 void PageHeadings::DetailHeads(TavelPrinter& po) {
-    const auto& at = window_.state.DetailColumns;
+    const auto& at = report_.state.DetailColumns;
     po.TextOut(at[Line], "Line");
     po.TextOut(at[Name], "Name");
     po.TextOut(RightAlignX(at[Number], "Number"), "Number");
@@ -57,14 +56,14 @@ void PageHeadings::DetailHeads(TavelPrinter& po) {
     po.TextOut(RightAlignX(at[Minutes], "Minutes"), "Minutes");
     po.TextOut(at[Ans], "Ans");
     po.TextOut(RightAlignX(at[Ring], "Ring"), "Ring");
-    if (window_.state.ShowDTMF) po.TextOut(at[DTMF], "DTMF");
+    if (report_.state.ShowDTMF) po.TextOut(at[DTMF], "DTMF");
 }
 
 void PageHeadings::PO_OnNewPage(std::int16_t) {
-    TavelPrinter& po = *window_.PO;
-    const ReportState& state = window_.state;
+    TavelPrinter& po = *report_.PO;
+    const ReportState& state = report_.state;
     const auto& at = state.DetailColumns;
-    const int chart = window_.Options != nullptr ? OptionsPanel::Value(window_.Options->chkChart) : 0;
+    const int chart = OptionsPanel::Value(report_.Options.chkChart);
     SetHeadingFont();
     const double y = po.Y;
     po.LineOut(0, y + 0.03, 9, y + 0.03);

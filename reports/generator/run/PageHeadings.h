@@ -4,17 +4,15 @@
 // inches, and the column heads of the report being printed. Also the small
 // layout helpers every report shares: its two fonts, right-alignment, the
 // top of a chart's value axis and the labels of the hours of the day.
+#include "reports/generator/run/ReportContext.h"
 #include "reports/printengine/FontSpec.h"
 
 #include <cstdint>
 #include <string>
 
-class fReport;
-class TavelPrinter;
-
 class PageHeadings {
 public:
-    explicit PageHeadings(fReport& window) : window_(window) {}
+    explicit PageHeadings(ReportContext& report) : report_(report) {}
 
     // The handler of the engine's OnNewPage; the page number is asked of
     // the engine where it matters.
@@ -39,5 +37,5 @@ private:
     void SetFont(const FontSpec& font);
     void DetailHeads(TavelPrinter& po);
 
-    fReport& window_;
+    ReportContext& report_;
 };

@@ -12,7 +12,6 @@
 #include "reports/generator/statistics/LineUsageReport.h"
 #include "reports/generator/options/OptionsPanel.h"
 #include "reports/generator/options/PeriodFrame.h"
-#include "reports/generator/report/fReport.h"
 #include "reports/printengine/ErrorTrap.h"
 #include "reports/printengine/HalfEven.h"
 #include "reports/printengine/RecordFile.h"
@@ -55,20 +54,21 @@ std::string PeriodDateText(const CalendarDate& date) {
     return platform::ToAnsi(QLocale().monthName(date.month, QLocale::ShortFormat)) + dayAndYear;
 }
 
-ReportRun::ReportRun(fReport& window) : Headings(window), window_(window) {
-    Process_DailySummary = [&window] { DailySummaryReport(window).Process_DailySummary(); };
-    Process_LineUsage = [&window] { LineUsageReport(window).Process_LineUsage(); };
-    Print_BusyReport = [&window] { BusyLinesReport(window).Print_BusyReport(); };
-    Process_BusySummary = [&window] { BusyLinesReport(window).Process_BusySummary(); };
-    Print_Detail_Condensed = [&window] { CondensedHistoryReport(window).Print_Detail_Condensed(); };
-    Print_Lines = [&window] { LineDetailReport(window).Print_Lines(); };
-    ClearCountTables = [this] { Tables.ClearAfterRun(); };
-    QObject::connect(window.cmdPrintQuery, &QPushButton::clicked, &window,
+ReportRun::ReportRun(const ReportWindowParts& window, OptionsPanel& options, std::unique_ptr<TavelPrinter>& PO)
+    : Context{window.state, options, PO, {}, {}, {}}, Headings(Context), window_(window.form) {
+    Process_DailySummary = [this] { DailySummaryReport(Context).Process_DailySummary(); };
+    Process_LineUsage = [this] { LineUsageReport(Context).Process_LineUsage(); };
+    Print_BusyReport = [this] { BusyLinesReport(Context).Print_BusyReport(); };
+    Process_BusySummary = [this] { BusyLinesReport(Context).Process_BusySummary(); };
+    Print_Detail_Condensed = [this] { CondensedHistoryReport(Context).Print_Detail_Condensed(); };
+    Print_Lines = [this] { LineDetailReport(Context).Print_Lines(); };
+    ClearCountTables = [this] { Context.Tables.ClearAfterRun(); };
+    QObject::connect(&window.cmdPrintQuery, &QPushButton::clicked, &window.form,
                      [this] { cmdPrintQuery_Click(); });
 }
 
 bool ReportRun::CheckCallLog() {
-    if (SubLib::FileExists(window_.state.CallLogPath)) return true;
+    if (SubLib::FileExists(Context.state.CallLogPath)) return true;
     CriticalBox("Cannot Find the Call Logs File",
                 "If you are using a shared log then please make sure the file exists and reset the "
                 "path to the proper log folder.");
@@ -76,15 +76,15 @@ bool ReportRun::CheckCallLog() {
 }
 
 bool ReportRun::CheckStartDate() {
-    if (!window_.lFromDate->text().trimmed().isEmpty()) return true;
+    if (!Context.Options.period->lFromDate->text().trimmed().isEmpty()) return true;
     CriticalBox("", "Missing Start Date");
     return false;
 }
 
 void ReportRun::SetUpEngine(const std::string& periodText) {
     // The engine of the run before is released here.
-    window_.PO = std::make_unique<TavelPrinter>();
-    TavelPrinter& po = *window_.PO;
+    Context.PO = std::make_unique<TavelPrinter>();
+    TavelPrinter& po = *Context.PO;
     po.OnNewPage = [this](std::int16_t page) { Headings.PO_OnNewPage(page); };
     po.OnPrinterError = [this](bool& resume) { PO_OnPrinterError(resume); };
     po.BeginDoc();
@@ -111,7 +111,7 @@ void ReportRun::SetUpEngine(const std::string& periodText) {
 }
 
 bool ReportRun::CheckAbandonedFilters() {
-    const OptionsPanel& o = *window_.Options;
+    const OptionsPanel& o = Context.Options;
     const int notLasting = OptionsPanel::Value(o.chkNotLasting);
     const int ringCount = OptionsPanel::Value(o.chkRingCount);
     const int unanswered = OptionsPanel::Value(o.chkUnanswered);
@@ -132,7 +132,7 @@ bool ReportRun::CheckAbandonedFilters() {
         return false;
     }
     const auto save = [&](const char* key, const std::string& value) {
-        ReportOptions::SaveOptions(window_.state.EditionTitle, "Reports", key, value);
+        ReportOptions::SaveOptions(Context.state.EditionTitle, "Reports", key, value);
     };
     save("Select Seconds", std::to_string(notLasting));
     save("Abandoned Seconds", platform::ToAnsi(o.txtSeconds->text()));
@@ -143,17 +143,17 @@ bool ReportRun::CheckAbandonedFilters() {
 }
 
 bool ReportRun::CheckSearchText(const char* missing) {
-    if (!window_.Options->tNameNumber->text().trimmed().isEmpty()) return true;
+    if (!Context.Options.tNameNumber->text().trimmed().isEmpty()) return true;
     CriticalBox("Missing Search Criteria", missing);
     return false;
 }
 
 bool ReportRun::Dispatch() {
-    ReportState& state = window_.state;
-    TavelPrinter& po = *window_.PO;
+    ReportState& state = Context.state;
+    TavelPrinter& po = *Context.PO;
     const auto searchReport = [&](const char* missing, std::int16_t kind) {
         if (!CheckSearchText(missing)) return false;
-        state.PartialMatches = OptionsPanel::Value(window_.Options->chkPartial) != 0;
+        state.PartialMatches = OptionsPanel::Value(Context.Options.chkPartial) != 0;
         Hourglass();
         po.SetTitle("CALLER DETAIL REPORT");
         Print_Detail(kind);
@@ -187,7 +187,7 @@ bool ReportRun::Dispatch() {
         case 6: return searchReport("Please Enter a Number", 3);
         case 7: {
             Hourglass();
-            const bool condensed = OptionsPanel::Value(window_.Options->chkChart) == 1;
+            const bool condensed = OptionsPanel::Value(Context.Options.chkChart) == 1;
             po.SetTitle(condensed ? "LOGGED CALLS SUMMARY REPORT" : "LOGGED CALLS DETAIL REPORT");
             if (condensed) Print_Detail_Condensed();
             else Print_Detail(0);
@@ -209,6 +209,7 @@ void ReportRun::cmdPrintQuery_Click() {
         return platform::ShowBox(ReportErrorBoxes::ShortText(error, "cmdPrintQuery_Click", step),
                                  platform::Buttons::AbortRetryIgnore, platform::Icon::Critical, "Error");
     });
+    const PeriodFrame& period = *Context.Options.period;
     bool goOn = true;
     std::string periodText;
     const auto step = [&](int number, const std::function<void()>& body) {
@@ -216,10 +217,10 @@ void ReportRun::cmdPrintQuery_Click() {
     };
     step(1, [] { RecordFile::CloseAll(); }) && step(2, [&] { goOn = CheckCallLog(); }) &&
         step(3, [&] { goOn = CheckStartDate(); }) &&
-        step(4, [&] { FromDate = ParseDateMDY(platform::ToAnsi(window_.lFromDate->text())); }) &&
-        step(5, [&] { ToDate = ParseDateMDY(platform::ToAnsi(window_.lToDate->text())); }) &&
-        step(6, [&] { periodText = PeriodDateText(FromDate) + " to " + PeriodDateText(ToDate); }) &&
-        step(7, [&] { window_.Options->picGraph.Cls(); }) &&
+        step(4, [&] { Context.FromDate = ParseDateMDY(platform::ToAnsi(period.lFromDate->text())); }) &&
+        step(5, [&] { Context.ToDate = ParseDateMDY(platform::ToAnsi(period.lToDate->text())); }) &&
+        step(6, [&] { periodText = PeriodDateText(Context.FromDate) + " to " + PeriodDateText(Context.ToDate); }) &&
+        step(7, [&] { Context.Options.picGraph.Cls(); }) &&
         step(8, [&] { SetUpEngine(periodText); }) && step(9, [&] { goOn = Dispatch(); }) &&
         step(10, [&] {
             RestoreNormalPointer();
@@ -235,5 +236,5 @@ void ReportRun::PO_OnPrinterError(bool& resumePrinting) {
 }
 
 void ReportRun::Print_Detail(std::int16_t kind) {
-    CallDetailReport(window_).Print_Detail(static_cast<DetailKind>(kind));
+    CallDetailReport(Context).Print_Detail(static_cast<DetailKind>(kind));
 }

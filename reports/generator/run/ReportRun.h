@@ -5,26 +5,28 @@
 // the title, and the report procedure of the tab. Also the window's answer
 // to a printer error while a report prints.
 #include "common/ParseDateMDY.h"
+#include "reports/generator/report/ReportWindowParts.h"
 #include "reports/generator/run/PageHeadings.h"
-#include "reports/generator/statistics/CountTable.h"
+#include "reports/generator/run/ReportContext.h"
 #include "reports/generator/walker/LogWalker.h"
 
 #include <cstdint>
 #include <functional>
-
-class fReport;
+#include <memory>
 
 class ReportRun {
 public:
-    explicit ReportRun(fReport& window);
+    // A run of the window's reports from its options; each run's engine
+    // goes into PO.
+    ReportRun(const ReportWindowParts& window, OptionsPanel& options, std::unique_ptr<TavelPrinter>& PO);
 
     // The Preview button's click; the caller-history mode presses it too.
     void cmdPrintQuery_Click();
     // The engine's printer-error event: the user retries or cancels.
     void PO_OnPrinterError(bool& resumePrinting);
 
-    // The report procedures of the tabs. Each reads the engine from the
-    // window's PO, records its pages, ends the document and previews it.
+    // The report procedures of the tabs. Each records its pages on the
+    // run's engine (Context.PO), ends the document and previews it.
     void Print_Detail(std::int16_t kind);
     // The other tabs' reports; tests may put others in their place to see
     // the dispatch.
@@ -37,13 +39,12 @@ public:
     // Empties the statistics reports' count tables after every report.
     std::function<void()> ClearCountTables;
 
-    // The period of the run, without time of day.
-    CalendarDate FromDate;
-    CalendarDate ToDate;
+    // What the reports of the run work with: the period, the engine, the
+    // count tables.
+    ReportContext Context;
     // The one log walker of the window; its place survives between reports.
     LogWalker Walker;
     PageHeadings Headings;
-    CountTables Tables;
 
 private:
     bool CheckCallLog();
@@ -54,7 +55,8 @@ private:
     bool CheckAbandonedFilters();
     bool CheckSearchText(const char* missing);
 
-    fReport& window_;
+    // The window the run shows again once its report is done.
+    QWidget& window_;
 };
 
 // "Jan 05, 2024": the abbreviated month name of the user's locale, the

@@ -4,8 +4,7 @@
 #include "reports/generator/chart/ReportChart.h"
 #include "reports/generator/detail/DetailCells.h"
 #include "reports/generator/report/ReportErrorBoxes.h"
-#include "reports/generator/report/fReport.h"
-#include "reports/generator/run/ReportRun.h"
+#include "reports/generator/run/PageHeadings.h"
 #include "reports/generator/statistics/HourTable.h"
 #include "reports/generator/statistics/SummaryText.h"
 #include "reports/generator/walker/LogColumns.h"
@@ -75,7 +74,7 @@ bool BusyLinesReport::WalkRecords(const char* procedure,
     for (;;) {
         try {
             // No busy period has ended yet while the file is missing.
-            log = std::make_unique<LogFileReader>(window_.state.DataFile("BusyLines.log"), true);
+            log = std::make_unique<LogFileReader>(report_.state.DataFile("BusyLines.log"), true);
             break;
         } catch (const RuntimeError& error) {
             const platform::Answer answer = box(error, {});
@@ -84,14 +83,14 @@ bool BusyLinesReport::WalkRecords(const char* procedure,
             return true;
         }
     }
-    PeriodRule period(window_.Run->FromDate, window_.Run->ToDate);
+    PeriodRule period(report_.FromDate, report_.ToDate);
     return TakenLines::Walk(*log, period, "", [&](std::string_view line) { take(Fields(line)); }, box);
 }
 
 void BusyLinesReport::Print_BusyReport() {
-    TavelPrinter& po = *window_.PO;
-    PageHeadings& h = window_.Run->Headings;
-    auto& at = window_.state.DetailColumns;
+    TavelPrinter& po = *report_.PO;
+    PageHeadings h(report_);
+    auto& at = report_.state.DetailColumns;
     at[Date] = 2.25f;
     at[Time] = 3.65f;
     at[EndTime] = 4.55f;
@@ -131,9 +130,9 @@ void BusyLinesReport::Print_BusyReport() {
 }
 
 void BusyLinesReport::ListingTotals(std::int64_t periods, std::int64_t seconds) {
-    TavelPrinter& po = *window_.PO;
-    PageHeadings& h = window_.Run->Headings;
-    const auto& at = window_.state.DetailColumns;
+    TavelPrinter& po = *report_.PO;
+    PageHeadings h(report_);
+    const auto& at = report_.state.DetailColumns;
     const auto right = [&](double x, const std::string& text) { po.TextOut(h.RightAlignX(x, text), text); };
     h.SetHeadingFont();
     po.NewLine();
@@ -147,7 +146,7 @@ void BusyLinesReport::ListingTotals(std::int64_t periods, std::int64_t seconds) 
 }
 
 void BusyLinesReport::Process_BusySummary() {
-    window_.Run->Tables.CallMatrix = CountTable(1, 7, 2);
+    report_.Tables.CallMatrix = CountTable(1, 7, 2);
     const bool walked = WalkRecords("Process_BusySummary", [&](const std::vector<std::string>& f) {
         Build_BusyMatrix(f[0], BusyTimeText(Field(f, 1)), BusySeconds(Field(f, 3)));
     });
@@ -160,7 +159,7 @@ void BusyLinesReport::Process_BusySummary() {
 
 void BusyLinesReport::Build_BusyMatrix(const std::string& date, const std::string& startTime,
                                        std::int64_t seconds) {
-    CountTables& t = window_.Run->Tables;
+    CountTables& t = report_.Tables;
     int day = 0;
     int hour = 0;
     ErrorTrap trap([](const RuntimeError& error, int) {
@@ -180,9 +179,9 @@ void BusyLinesReport::Build_BusyMatrix(const std::string& date, const std::strin
 }
 
 void BusyLinesReport::DayOfWeekTable() {
-    TavelPrinter& po = *window_.PO;
-    PageHeadings& h = window_.Run->Headings;
-    const CountTable& m = window_.Run->Tables.CallMatrix;
+    TavelPrinter& po = *report_.PO;
+    PageHeadings h(report_);
+    const CountTable& m = report_.Tables.CallMatrix;
     const auto right = [&](double x, const std::string& text) { po.TextOut(h.RightAlignX(x, text), text); };
     std::int64_t periods = 0;
     std::int64_t seconds = 0;
@@ -213,8 +212,8 @@ void BusyLinesReport::DayOfWeekTable() {
 }
 
 void BusyLinesReport::Print_BusySummary() {
-    TavelPrinter& po = *window_.PO;
-    const CountTable& hours = window_.Run->Tables.HourMatrix;
+    TavelPrinter& po = *report_.PO;
+    const CountTable& hours = report_.Tables.HourMatrix;
     std::int64_t largest = 0;
     std::string chartFile;
     ErrorTrap trap([](const RuntimeError& error, int) {
@@ -224,10 +223,10 @@ void BusyLinesReport::Print_BusySummary() {
         [&] { DayOfWeekTable(); },
         [&] {
             for (int i = 0; i < 3; ++i) po.NewLine();
-            largest = HourTable::Print(window_, hours, "All Lines Busy Time Of Day Summary", true);
+            largest = HourTable::Print(report_, hours, "All Lines Busy Time Of Day Summary", true);
         },
         [&] {
-            chartFile = ReportChart::Place(window_, SummaryText::HourChartLabels(), HourTable::AllDays(hours),
+            chartFile = ReportChart::Place(report_, SummaryText::HourChartLabels(), HourTable::AllDays(hours),
                                            largest, 1.25, false);
         },
         [&] { po.EndDoc(); },

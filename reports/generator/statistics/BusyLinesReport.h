@@ -3,17 +3,17 @@
 // in which all lines were busy at once, with their number and total time,
 // or the summary of those periods by day of the week and hour of the day
 // with a bar chart of the periods per hour.
+#include "reports/generator/run/ReportContext.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-class fReport;
-
 class BusyLinesReport {
 public:
-    explicit BusyLinesReport(fReport& window) : window_(window) {}
+    explicit BusyLinesReport(ReportContext& report) : report_(report) {}
 
     // The listing ("Detailed").
     void Print_BusyReport();
@@ -31,7 +31,7 @@ private:
     void ListingTotals(std::int64_t periods, std::int64_t seconds);
     void DayOfWeekTable();
 
-    fReport& window_;
+    ReportContext& report_;
 };
 
 // The seconds of a busy period: the record's fourth field, 86400 added

@@ -31,7 +31,7 @@ private:
     std::vector<std::int64_t> counts_;
 };
 
-// The report window's count tables, shared by the statistics reports and
+// The report run's count tables, shared by the statistics reports and
 // emptied after every report run.
 struct CountTables {
     CountTable CallMatrix;      // day of the week 1-7

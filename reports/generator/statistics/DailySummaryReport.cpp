@@ -4,8 +4,7 @@
 #include "reports/generator/chart/ReportChart.h"
 #include "reports/generator/options/OptionsPanel.h"
 #include "reports/generator/report/ReportErrorBoxes.h"
-#include "reports/generator/report/fReport.h"
-#include "reports/generator/run/ReportRun.h"
+#include "reports/generator/run/PageHeadings.h"
 #include "reports/generator/statistics/HourTable.h"
 #include "reports/generator/statistics/SummaryText.h"
 #include "reports/generator/walker/LogColumns.h"
@@ -24,12 +23,12 @@ constexpr double kInboundX = 3.125;
 constexpr double kOutboundX = 4.375;
 constexpr double kTotalX = 5.5;
 
-bool ChartTicked(fReport& window) { return OptionsPanel::Value(window.Options->chkChart) != 0; }
+bool ChartTicked(ReportContext& report) { return OptionsPanel::Value(report.Options.chkChart) != 0; }
 
 }  // namespace
 
 void DailySummaryReport::Process_DailySummary() {
-    CountTables& tables = window_.Run->Tables;
+    CountTables& tables = report_.Tables;
     std::unique_ptr<LogFileReader> log;
     ErrorTrap trap([](const RuntimeError& error, int step) {
         return ReportErrorBoxes::ShortBox(error, "Process_DailySummary", step, "\r\n\r\n");
@@ -37,15 +36,15 @@ void DailySummaryReport::Process_DailySummary() {
     const bool ready = trap.Run({
         [&] { tables.CallMatrix = CountTable(1, 7, 3); },
         [&] { tables.HourMatrix.Clear(); },
-        [&] { log = std::make_unique<LogFileReader>(window_.state.CallLogPath); },
+        [&] { log = std::make_unique<LogFileReader>(report_.state.CallLogPath); },
     });
     if (!ready || !log) {
         RestoreNormalPointer();
         return;
     }
-    PeriodRule period(window_.Run->FromDate, window_.Run->ToDate);
+    PeriodRule period(report_.FromDate, report_.ToDate);
     const bool walked = TakenLines::Walk(
-        *log, period, window_.state.CallType,
+        *log, period, report_.state.CallType,
         [&](std::string_view line) {
             using LogColumns::Mid;
             using LogColumns::Trim;
@@ -68,7 +67,7 @@ void DailySummaryReport::Process_DailySummary() {
 
 void DailySummaryReport::Build_CallMatrix(const std::string& date, const std::string& time,
                                           const std::string& direction) {
-    CountTables& t = window_.Run->Tables;
+    CountTables& t = report_.Tables;
     int day = 0;
     int hour = 0;
     ErrorTrap trap([&](const RuntimeError& error, int step) {
@@ -97,9 +96,9 @@ void DailySummaryReport::Build_CallMatrix(const std::string& date, const std::st
 }
 
 void DailySummaryReport::DayOfWeekTable() {
-    TavelPrinter& po = *window_.PO;
-    PageHeadings& h = window_.Run->Headings;
-    const CountTable& calls = window_.Run->Tables.CallMatrix;
+    TavelPrinter& po = *report_.PO;
+    PageHeadings h(report_);
+    const CountTable& calls = report_.Tables.CallMatrix;
     const auto right = [&](double x, const std::string& text) { po.TextOut(h.RightAlignX(x, text), text); };
     std::int64_t sums[4] = {};
     for (int day = 1; day <= 7; ++day)
@@ -130,9 +129,9 @@ void DailySummaryReport::DayOfWeekTable() {
 }
 
 void DailySummaryReport::Print_DailySummary() {
-    TavelPrinter& po = *window_.PO;
-    const bool chart = ChartTicked(window_);
-    const CountTable& hours = window_.Run->Tables.HourMatrix;
+    TavelPrinter& po = *report_.PO;
+    const bool chart = ChartTicked(report_);
+    const CountTable& hours = report_.Tables.HourMatrix;
     std::int64_t largest = 0;
     std::string chartFile;
     ErrorTrap trap([](const RuntimeError& error, int step) {
@@ -143,10 +142,10 @@ void DailySummaryReport::Print_DailySummary() {
         [&] {
             for (int i = 0; i < (chart ? 3 : 6); ++i) po.NewLine();
         },
-        [&] { largest = HourTable::Print(window_, hours, "Time Of Day Summary", false); },
+        [&] { largest = HourTable::Print(report_, hours, "Time Of Day Summary", false); },
         [&] {
             if (chart)
-                chartFile = ReportChart::Place(window_, SummaryText::HourChartLabels(), HourTable::AllDays(hours),
+                chartFile = ReportChart::Place(report_, SummaryText::HourChartLabels(), HourTable::AllDays(hours),
                                                largest, 1.25, true);
         },
         [&] { po.EndDoc(); },

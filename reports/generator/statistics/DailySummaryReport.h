@@ -3,15 +3,15 @@
 // the week and direction, and by hour of the day and day of the week, in
 // two tables, with a bar chart of the calls per hour when "Include Graph"
 // is ticked.
+#include "reports/generator/run/ReportContext.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-class fReport;
-
 class DailySummaryReport {
 public:
-    explicit DailySummaryReport(fReport& window) : window_(window) {}
+    explicit DailySummaryReport(ReportContext& report) : report_(report) {}
 
     // Walks the call log, counts every taken line, prints the report.
     void Process_DailySummary();
@@ -24,7 +24,7 @@ public:
 private:
     void DayOfWeekTable();
 
-    fReport& window_;
+    ReportContext& report_;
     // Hundreds of calls share a date: its day is found once.
     std::string lastDate_;
     int lastDay_ = 0;

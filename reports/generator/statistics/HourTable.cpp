@@ -1,7 +1,6 @@
 #include "reports/generator/statistics/HourTable.h"
 
-#include "reports/generator/report/fReport.h"
-#include "reports/generator/run/ReportRun.h"
+#include "reports/generator/run/PageHeadings.h"
 #include "reports/generator/statistics/CountTable.h"
 #include "reports/generator/statistics/SummaryText.h"
 #include "reports/printengine/TavelPrinter.h"
@@ -17,9 +16,9 @@ double ColumnX(int column) { return kLabelX + kColumnStep * column; }
 
 }  // namespace
 
-std::int64_t Print(fReport& window, const CountTable& hours, const std::string& title, bool withTime) {
-    TavelPrinter& po = *window.PO;
-    PageHeadings& h = window.Run->Headings;
+std::int64_t Print(ReportContext& report, const CountTable& hours, const std::string& title, bool withTime) {
+    TavelPrinter& po = *report.PO;
+    PageHeadings h(report);
     const auto right = [&](double x, const std::string& text) { po.TextOut(h.RightAlignX(x, text), text); };
     h.SetHeadingFont();
     po.TextOut(-1, title);

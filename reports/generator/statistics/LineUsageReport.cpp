@@ -5,8 +5,7 @@
 #include "reports/generator/chart/ReportChart.h"
 #include "reports/generator/options/OptionsPanel.h"
 #include "reports/generator/report/ReportErrorBoxes.h"
-#include "reports/generator/report/fReport.h"
-#include "reports/generator/run/ReportRun.h"
+#include "reports/generator/run/PageHeadings.h"
 #include "reports/generator/statistics/SummaryText.h"
 #include "reports/generator/walker/LogColumns.h"
 #include "reports/generator/walker/LogWalker.h"
@@ -33,19 +32,19 @@ double DayX(int day) { return 2.0 + 0.7 * day; }
 }  // namespace
 
 void LineUsageReport::Process_LineUsage() {
-    CountTables& tables = window_.Run->Tables;
+    CountTables& tables = report_.Tables;
     std::unique_ptr<LogFileReader> log;
     ErrorTrap trap([](const RuntimeError& error, int step) {
         return ReportErrorBoxes::ShortBox(error, "Process_LineUsage", step);
     });
-    lines_ = window_.state.ActiveLines;
+    lines_ = report_.state.ActiveLines;
     const bool ready = trap.Run({
         [&] {
             if (lines_ < 1) throw RuntimeError(9, "fReport", "Subscript out of range");
             tables.LineMatrix = CountTable(1, lines_, 4);
             tables.LineDayMatrix = CountTable(1, lines_ + 1, 8);
         },
-        [&] { log = std::make_unique<LogFileReader>(window_.state.CallLogPath); },
+        [&] { log = std::make_unique<LogFileReader>(report_.state.CallLogPath); },
     });
     if (!ready || !log) {
         RestoreNormalPointer();
@@ -54,9 +53,9 @@ void LineUsageReport::Process_LineUsage() {
     // Once a line has passed the direction choice, lines that cannot be
     // read are left out quietly.
     bool counting = false;
-    PeriodRule period(window_.Run->FromDate, window_.Run->ToDate);
+    PeriodRule period(report_.FromDate, report_.ToDate);
     const bool walked = TakenLines::Walk(
-        *log, period, window_.state.CallType,
+        *log, period, report_.state.CallType,
         [&](std::string_view line) {
             counting = true;
             const std::optional<int> number = LogColumns::LineNumber(line);
@@ -84,7 +83,7 @@ void LineUsageReport::Process_LineUsage() {
 
 void LineUsageReport::Build_LineMatrix(std::int16_t line, const std::string& direction,
                                        const std::string& date, const std::string& duration) {
-    CountTables& t = window_.Run->Tables;
+    CountTables& t = report_.Tables;
     const std::int64_t seconds = SubLib::DurationToSeconds(duration);
     const int code = direction == "In" ? 1 : direction == "Out" ? 2 : 0;
     if (code == 0) return;
@@ -106,9 +105,9 @@ void LineUsageReport::Build_LineMatrix(std::int16_t line, const std::string& dir
 }
 
 void LineUsageReport::TotalsTable(std::int64_t& largest) {
-    TavelPrinter& po = *window_.PO;
-    PageHeadings& h = window_.Run->Headings;
-    const CountTable& m = window_.Run->Tables.LineMatrix;
+    TavelPrinter& po = *report_.PO;
+    PageHeadings h(report_);
+    const CountTable& m = report_.Tables.LineMatrix;
     const auto right = [&](double x, const std::string& text) { po.TextOut(h.RightAlignX(x, text), text); };
     std::int64_t sums[5] = {};
     for (int line = 1; line <= lines_; ++line)
@@ -148,9 +147,9 @@ void LineUsageReport::TotalsTable(std::int64_t& largest) {
 }
 
 void LineUsageReport::WeekdayTable() {
-    TavelPrinter& po = *window_.PO;
-    PageHeadings& h = window_.Run->Headings;
-    const CountTable& d = window_.Run->Tables.LineDayMatrix;
+    TavelPrinter& po = *report_.PO;
+    PageHeadings h(report_);
+    const CountTable& d = report_.Tables.LineDayMatrix;
     const auto right = [&](double x, const std::string& text) { po.TextOut(h.RightAlignX(x, text), text); };
     const auto row = [&](const std::string& label, const std::function<std::string(int day)>& cell) {
         h.SetHeadingFont();
@@ -182,7 +181,7 @@ void LineUsageReport::WeekdayTable() {
 }
 
 std::string LineUsageReport::Chart(std::int64_t largest) {
-    TavelPrinter& po = *window_.PO;
+    TavelPrinter& po = *report_.PO;
     if (lines_ < 17) {
         for (int i = 0; i < 3; ++i) po.NewLine();
     } else if (po.Y > 8.5) {
@@ -192,14 +191,14 @@ std::string LineUsageReport::Chart(std::int64_t largest) {
     std::vector<std::int64_t> values;
     for (int line = 1; line <= lines_; ++line) {
         labels.push_back("L" + std::to_string(line));
-        values.push_back(window_.Run->Tables.LineDayMatrix.at(line, 8));
+        values.push_back(report_.Tables.LineDayMatrix.at(line, 8));
     }
-    return ReportChart::Place(window_, labels, values, largest, 1.5, true);
+    return ReportChart::Place(report_, labels, values, largest, 1.5, true);
 }
 
 void LineUsageReport::Print_LineUsage() {
-    TavelPrinter& po = *window_.PO;
-    const bool chart = OptionsPanel::Value(window_.Options->chkChart) != 0;
+    TavelPrinter& po = *report_.PO;
+    const bool chart = OptionsPanel::Value(report_.Options.chkChart) != 0;
     std::int64_t largest = 0;
     std::string chartFile;
     ErrorTrap trap([](const RuntimeError& error, int step) {

@@ -3,14 +3,14 @@
 // inbound, outbound and all with their talk time, and per line and day of
 // the week, with a bar chart of the calls per line when "Include Graph" is
 // ticked.
+#include "reports/generator/run/ReportContext.h"
+
 #include <cstdint>
 #include <string>
 
-class fReport;
-
 class LineUsageReport {
 public:
-    explicit LineUsageReport(fReport& window) : window_(window) {}
+    explicit LineUsageReport(ReportContext& report) : report_(report) {}
 
     void Process_LineUsage();
     // Counts one call of a line; a direction other than "In" or "Out"
@@ -24,6 +24,6 @@ private:
     void WeekdayTable();
     std::string Chart(std::int64_t largest);
 
-    fReport& window_;
+    ReportContext& report_;
     int lines_ = 0;
 };

@@ -3,7 +3,6 @@
 #include "platform/AnsiText.h"
 #include "platform/MessageBoxes.h"
 #include "reports/printengine/SubLib.h"
-#include "reports/printengine/preview/PreviewForm.h"
 #include "reports/printengine/print/TwipsLayout.h"
 
 #include <QCheckBox>
@@ -14,7 +13,7 @@
 using TwipsLayout::PlaceTwips;
 using TwipsLayout::Px;
 
-FindForm::FindForm(PreviewForm& preview) : QDialog(&preview), preview_(preview) {
+FindForm::FindForm(QWidget& owner, Document& document) : QDialog(&owner), document_(document) {
     setWindowTitle("Find Text");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(Px(5400), Px(1140));
@@ -38,7 +37,7 @@ FindForm::FindForm(PreviewForm& preview) : QDialog(&preview), preview_(preview) 
 void FindForm::FindNext() {
     const std::string text = platform::ToAnsi(FindText->text());
     if (text.empty()) return;
-    if (!preview_.FindNext(text, MatchCase->isChecked()))
+    if (!document_.FindNext(text, MatchCase->isChecked()))
         platform::ShowBox("\"" + text + "\" was not found in the report.", platform::Buttons::OK,
                           platform::Icon::Information, "Find Text");
     FindText->setFocus();

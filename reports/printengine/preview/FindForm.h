@@ -4,15 +4,26 @@
 // the place marked.
 #include <QDialog>
 
+#include <string>
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
-class PreviewForm;
 
 class FindForm : public QDialog {
     Q_OBJECT
 public:
-    explicit FindForm(PreviewForm& preview);
+    // What the window looks in: the document the preview shows.
+    class Document {
+    public:
+        virtual ~Document() = default;
+        // Shows the next place of text after the last one found; false
+        // when the document holds it nowhere.
+        virtual bool FindNext(const std::string& text, bool matchCase) = 0;
+    };
+
+    // A window of owner's (kept above it) that looks in document.
+    FindForm(QWidget& owner, Document& document);
 
     QLineEdit* FindText = nullptr;
     QCheckBox* MatchCase = nullptr;
@@ -22,5 +33,5 @@ public:
 private:
     void FindNext();
 
-    PreviewForm& preview_;
+    Document& document_;
 };

@@ -9,7 +9,6 @@
 #include "reports/printengine/SubLib.h"
 #include "reports/printengine/RecordedDocument.h"
 #include "reports/printengine/TextMetrics.h"
-#include "reports/printengine/preview/FindForm.h"
 #include "reports/printengine/preview/PageFinder.h"
 #include "reports/printengine/preview/PagePicture.h"
 #include "reports/printengine/preview/PageRenderer.h"
@@ -420,7 +419,7 @@ void PreviewForm::resizeEvent(QResizeEvent* e) {
 
 void PreviewForm::ShowFind() {
     if (findForm_ == nullptr) {
-        findForm_ = new FindForm(*this);
+        findForm_ = new FindForm(*this, *this);
         // At the page's top right, off the third of the page where a place
         // found is brought.
         const QPoint corner = mapToGlobal(QPoint(width() - findForm_->width() - 40, Panel->height() + 20));

@@ -5,6 +5,7 @@
 // at the chosen zoom. Distances are kept in twips; pixels are 15 twips.
 #include "reports/printengine/FontSpec.h"
 #include "reports/printengine/RecordFile.h"
+#include "reports/printengine/preview/FindForm.h"
 #include "reports/printengine/preview/PagePicture.h"
 #include "reports/printengine/preview/TextSearch.h"
 
@@ -16,7 +17,6 @@
 #include <string>
 
 class QAbstractScrollArea;
-class FindForm;
 class QComboBox;
 class QLabel;
 
@@ -25,7 +25,7 @@ class QScrollBar;
 class QToolButton;
 class RecordedDocument;
 
-class PreviewForm : public QDialog {
+class PreviewForm : public QDialog, public FindForm::Document {
     Q_OBJECT
 public:
     explicit PreviewForm(QWidget* parent = nullptr);
@@ -43,7 +43,7 @@ public:
     // Shows the next place of text after the last one found (from the
     // page shown, at first): turns to its page, marks it and scrolls it
     // into view. False when the document holds it nowhere.
-    bool FindNext(const std::string& text, bool matchCase);
+    bool FindNext(const std::string& text, bool matchCase) override;
     // The mark of the place found, on the page picture (empty for none).
     QRect foundMark() const { return foundMark_; }
 

@@ -1,7 +1,7 @@
 #include "reports/printengine/print/PrintOptForm.h"
 
 #include "platform/AnsiText.h"
-#include "platform/Printer.h"
+#include "platform/Printers.h"
 #include "reports/printengine/Declares.h"
 #include "reports/printengine/ScaleUnits.h"
 #include "reports/printengine/SubLib.h"

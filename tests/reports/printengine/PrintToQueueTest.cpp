@@ -3,7 +3,7 @@
 // window, onto a queue of a CUPS server of the test's own and onto the
 // PDF-file printer (also on a disk that fills); what arrives is read back
 // as PDF.
-#include "platform/Printer.h"
+#include "platform/Printers.h"
 #include "platform/testing/ScriptedFileDialogs.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "reports/printengine/preview/PreviewForm.h"

@@ -2,6 +2,7 @@
 // to print: the options dialog, page ranges and copies, the printable-area
 // offsets, printer faults retried or given up, other failures told, the
 // progress window, and a print asked for while one runs.
+#include "platform/Printers.h"
 #include "platform/testing/FakePrinters.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "reports/printengine/Declares.h"

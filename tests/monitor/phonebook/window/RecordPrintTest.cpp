@@ -3,7 +3,7 @@
 // read back with pdftotext; a printer that refuses the job is reported.
 #include "PhonebookWindowFixture.h"
 
-#include "platform/Printer.h"
+#include "platform/Printers.h"
 #include "platform/testing/FakePrinters.h"
 #include "platform/testing/FileDialogTyping.h"
 #include "platform/testing/ScriptedFileDialogs.h"

@@ -1,4 +1,4 @@
-#include "platform/Printer.h"
+#include "platform/Printers.h"
 
 #include "platform/DesktopPrinters.h"
 
