@@ -92,10 +92,11 @@ protected:
             names.push_back(entry.path().filename().string());
         return names;
     }
+    // Waits up to ms for done, or for the program's end. Waiting on the
+    // process is what tells QProcess that it ended.
     bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
         for (int waited = 0; waited < ms && !done(); waited += 50) {
-            if (reports_.state() == QProcess::NotRunning) return done();
-            QThread::msleep(50);
+            if (reports_.state() == QProcess::NotRunning || reports_.waitForFinished(50)) return done();
         }
         return done();
     }
@@ -104,6 +105,15 @@ protected:
         if (reports_.state() == QProcess::NotRunning) return true;
         reports_.terminate();
         if (reports_.waitForFinished(10000)) return true;
+        reports_.kill();
+        reports_.waitForFinished();
+        return false;
+    }
+    // Waits, up to 20 s, for the program to end without being asked; a
+    // program still running then is killed. QProcess learns of the end
+    // only here, where it waits: its state() alone stays "Running".
+    bool EndsOfItself() {
+        if (reports_.waitForFinished(20000)) return true;
         reports_.kill();
         reports_.waitForFinished();
         return false;
@@ -118,34 +128,37 @@ protected:
 };
 
 // The print file grows past the file-size limit: the write fails and is
-// told, the program goes on until it is ended, and neither the print file
-// nor a part of one stays behind.
+// told instead of ending the program, the user gives the report up with
+// Abort, and the program, with nothing left to show in caller-history
+// mode, ends its own way; neither the print file nor a part of one stays
+// behind.
 TEST_F(ReportsRun, AFileSizeLimitFailsTheReportWithABoxAndLeavesNoFile) {
     Start({"5551234567"}, [] {
         const rlimit limit{64 * 1024, 64 * 1024};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     });
     EXPECT_TRUE(WaitFor([this] { return !Boxes().empty(); })) << "no box told of the failed write";
-    const bool ended = Terminate();
-    EXPECT_NE(reports_.exitStatus(), QProcess::CrashExit) << "ended by signal, exit code " << reports_.exitCode();
-    EXPECT_TRUE(ended);
+    EXPECT_TRUE(EndsOfItself());
+    EXPECT_EQ(reports_.exitStatus(), QProcess::NormalExit) << "ended by signal " << reports_.exitCode();
+    EXPECT_EQ(reports_.exitCode(), 0);
     EXPECT_NE(Boxes().find("\tCritical\t"), std::string::npos) << Boxes();
     EXPECT_TRUE(PrintFiles().empty()) << PrintFiles().front();
 }
 
 // The print file stops growing at the file-size limit and the user gives
 // the report up with Abort at the box of the failed write: the report ends
-// there, without a box for each text that follows, and its print file goes
-// at once while the program runs on.
+// there, without a box for each text that follows, and without its print
+// file. (That the file goes at once, while the engine stands, the engine's
+// own test shows: here the program ends right after.)
 TEST_F(ReportsRun, AReportGivenUpAfterAFailedWriteLeavesNoPrintFile) {
     Start({"5551234567"}, [] {
         const rlimit limit{20000, 20000};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     });
     ASSERT_TRUE(WaitFor([this] { return !Boxes().empty(); })) << "no box told of the failed write";
-    EXPECT_TRUE(WaitFor([this] { return PrintFiles().empty(); }, 10000)) << PrintFiles().front();
-    EXPECT_EQ(reports_.state(), QProcess::Running);
-    EXPECT_TRUE(Terminate());
+    EXPECT_TRUE(EndsOfItself());
+    EXPECT_EQ(reports_.exitStatus(), QProcess::NormalExit);
+    EXPECT_TRUE(PrintFiles().empty()) << PrintFiles().front();
     const std::string boxes = Boxes();
     EXPECT_EQ(std::count(boxes.begin(), boxes.end(), '\n'), 1) << boxes;
     EXPECT_EQ(boxes.rfind("Error\tAbortRetryIgnore\tCritical\tError 57: Device I/O error while writing the print file ", 0),

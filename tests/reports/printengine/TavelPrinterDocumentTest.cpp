@@ -234,7 +234,7 @@ TEST(RecordFileBuffer, GatheredRecordsReadBackAsWrittenWhereverTheyWereChanged) 
     EXPECT_EQ(qvtest::ReadFile(path).size(), 6u * 422);
 }
 
-TEST(RecordFileBuffer, AGatheredWriteThatFailsIsStillReported) {
+TEST(RecordFileBuffer, AGatheredWriteThatFailsIsReportedAndAbortDropsThePrintFileAtOnce) {
     platform::testing::ScriptedMessageBoxes boxes;
     TavelPrinter engine;
     engine.BeginDoc();
@@ -252,6 +252,12 @@ TEST(RecordFileBuffer, AGatheredWriteThatFailsIsStillReported) {
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_NE(boxes.shown()[0].text.find("Error 57:"), std::string::npos) << boxes.shown()[0].text;
     EXPECT_NE(boxes.shown()[0].text.find("procedure TextOut."), std::string::npos);
+    // Abort gave the report up: its print file is gone while the engine
+    // still stands, and the texts that follow ask nothing more.
+    struct stat info {};
+    EXPECT_NE(::stat(engine.PrintFile().c_str(), &info), 0) << engine.PrintFile();
+    for (int i = 0; i < 50; ++i) engine.TextOut(1, "after " + std::to_string(i));
+    EXPECT_EQ(boxes.shown().size(), 1u);
 }
 
 }  // namespace
