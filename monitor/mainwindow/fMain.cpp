@@ -86,7 +86,7 @@ Size ScreenTwips() {
 fMain* fMain::Current() { return CurrentWindow(); }
 
 fMain::fMain(std::string iniPath, fMainSeams seams, std::string commandLine)
-    : Settings(std::make_unique<settings::AppSettings>(std::move(iniPath))),
+    : settings_(std::make_unique<settings::AppSettings>(std::move(iniPath))),
       MyDb(phonebook::PhonebookRecord::NumberFields()),
       seams_(std::move(seams)),
       commandLine_(std::move(commandLine)) {
@@ -157,21 +157,33 @@ void fMain::SetLinePanels(int lineCount) {
     FitLinePanels();
 }
 
+QAction* fMain::MenuItem(const std::string& caption) const {
+    const auto found = Menu.find(caption);
+    return found != Menu.end() ? found->second : nullptr;
+}
+
+QAction* fMain::ToolbarButton(const std::string& key) const {
+    const auto found = Buttons.find(key);
+    return found != Buttons.end() ? found->second : nullptr;
+}
+
+void fMain::SetOptions(const WindowOptions& options) { options_ = options; }
+
 void fMain::SetLineCount(int lineCount) {
-    ActiveLines = lineCount;
+    unit_.ActiveLines = lineCount;
     const auto lines = static_cast<std::size_t>(std::max(lineCount, 0)) + 1;
-    if (lines <= LineStartTime.size()) return;
-    LineStartTime.resize(lines, 0);
-    LineStartTick.resize(lines, 0);
-    LineRings.resize(lines, 0);
-    LineCallerName.resize(lines, "");
-    LineMatched.resize(lines, false);
-    LineRecordNo.resize(lines, 0);
-    LineAddress.resize(lines, "");
-    LineState.resize(lines, 0);
-    LineIgnored.resize(lines, false);
-    LineRowTime.resize(lines, "");
-    LineStartDate.resize(lines, "");
+    if (lines <= lines_.LineStartTime.size()) return;
+    lines_.LineStartTime.resize(lines, 0);
+    lines_.LineStartTick.resize(lines, 0);
+    lines_.LineRings.resize(lines, 0);
+    lines_.LineCallerName.resize(lines, "");
+    lines_.LineMatched.resize(lines, false);
+    lines_.LineRecordNo.resize(lines, 0);
+    lines_.LineAddress.resize(lines, "");
+    lines_.LineState.resize(lines, 0);
+    lines_.LineIgnored.resize(lines, false);
+    lines_.LineRowTime.resize(lines, "");
+    lines_.LineStartDate.resize(lines, "");
 }
 
 void fMain::SetPanelText(int panel, const std::string& text) {
@@ -213,41 +225,31 @@ void fMain::Form_Load() {
     QApplication::setQuitOnLastWindowClosed(false);
     SetFormFont(this);
     // Fonts of the LCD labels and the grid are set by the views themselves.
-    const settings::UnitSelection unit = Settings->ReadUnitSelection();
-    DrolmHardware = unit.DrolmHardware;
-    HardwareName = unit.HardwareName;
-    IsEthernet = unit.IsEthernet;
-    ActiveLines = unit.ActiveLines;
+    const settings::UnitSelection unit = settings_->ReadUnitSelection();
+    unit_.DrolmHardware = unit.DrolmHardware;
+    unit_.HardwareName = unit.HardwareName;
+    unit_.IsEthernet = unit.IsEthernet;
+    unit_.ActiveLines = unit.ActiveLines;
 
-    const auto lines = static_cast<std::size_t>(ActiveLines) + 1;
-    LineStartTime.assign(lines, 0);
-    LineStartTick.assign(lines, 0);
-    LineRings.assign(lines, 0);
-    LineCallerName.assign(lines, "");
-    LineMatched.assign(lines, false);
-    LineRecordNo.assign(lines, 0);
-    LineAddress.assign(lines, "");
-    LineState.assign(lines, 0);
-    LineIgnored.assign(lines, false);
-    LineRowTime.assign(lines, "");
-    LineStartDate.assign(lines, "");
+    lines_ = {};
+    SetLineCount(unit_.ActiveLines);
 
-    Settings->LoadSettings(IsEthernet);
-    if (!Settings->Mask.empty()) LIB::SetDisplayMask(Settings->Mask);
-    CallLogPath = modMain::CallLogPath();
+    settings_->LoadSettings(unit_.IsEthernet);
+    if (!settings_->Mask.empty()) LIB::SetDisplayMask(settings_->Mask);
+    files_.CallLogPath = modMain::CallLogPath();
     // A window made without the start-up (tests, tools) logs in the data folder.
-    if (CallLogPath.empty()) CallLogPath = calls::DefaultCallLogPath(DataFolders::DataPath());
-    if (IsEthernet) {
-        Settings->DrolmAttached = false;
-        if (!Settings->SharePhonebook) PhonebookOwner = true;
+    if (files_.CallLogPath.empty()) files_.CallLogPath = calls::DefaultCallLogPath(DataFolders::DataPath());
+    if (unit_.IsEthernet) {
+        settings_->DrolmAttached = false;
+        if (!settings_->SharePhonebook) files_.PhonebookOwner = true;
     }
-    if (!Settings->NetClient) SetPanelText(1, "Please Wait...");
-    else if (!IsEthernet) SetPanelText(1, "Waiting For Server:");
+    if (!settings_->NetClient) SetPanelText(1, "Please Wait...");
+    else if (!unit_.IsEthernet) SetPanelText(1, "Waiting For Server:");
 
     frmSplash::UnloadAll();
     ResetReportsDTMF();
     ScreenOptions();
-    pLCD->SetWindowColour(WndColor);
+    pLCD->SetWindowColour(options_.WndColor);
 
     modDoEvents::DoEventsIfInput();
     LoadDone = true;
@@ -268,19 +270,19 @@ void fMain::Form_Load() {
     // this client its phonebook: the start-up's own choice would replace it.
     if (!phonebookFromServer_) StartPhonebook();
 
-    if (IsEthernet && !Settings->ShareLogs) WriteOwnLog = true;
-    if (IsEthernet && Settings->ShareLogs) {
-        const std::string folder = Settings->Read(keys::RemoteLog);
-        CallLogPath = folder.empty() ? "" : folder + "/calllogs.txt";
-        modMain::SetCallLogPath(CallLogPath);
+    if (unit_.IsEthernet && !settings_->ShareLogs) files_.WriteOwnLog = true;
+    if (unit_.IsEthernet && settings_->ShareLogs) {
+        const std::string folder = settings_->Read(keys::RemoteLog);
+        files_.CallLogPath = folder.empty() ? "" : folder + "/calllogs.txt";
+        modMain::SetCallLogPath(files_.CallLogPath);
     }
     if (!startInTray_) WinVersion::ForceForeground(this);
 
     // A unit that did not answer keeps its message in view.
-    if (IsEthernet && CallID_EL && modMain::GetStatusText() == kNoEthernetUnit) SetPanelText(1, kNoEthernetUnit);
-    else if (IsEthernet) SetPanelText(1, CallID_EL ? " Monitoring Calls" : " Monitoring Disabled...");
+    if (unit_.IsEthernet && CallID_EL && modMain::GetStatusText() == kNoEthernetUnit) SetPanelText(1, kNoEthernetUnit);
+    else if (unit_.IsEthernet) SetPanelText(1, CallID_EL ? " Monitoring Calls" : " Monitoring Disabled...");
     else if (CallID && CallID->PortOpen()) SetPanelText(1, " Monitoring Calls");
-    else if (!Settings->NetClient) SetPanelText(1, " Monitoring Disabled...");
+    else if (!settings_->NetClient) SetPanelText(1, " Monitoring Disabled...");
 
     Call(seams_.StartupDownload);
     Call(seams_.CreateSpeech);
@@ -297,18 +299,18 @@ void fMain::SettleFirstShow() {
 }
 
 void fMain::ReadDialingLocation() {
-    LocaleCountry = std::atoi(LIB::GetCountrySetting(LIB::kLocaleCountryCode).c_str());
+    location_.LocaleCountry = std::atoi(LIB::GetCountrySetting(LIB::kLocaleCountryCode).c_str());
     // This desktop has no telephony dialing location and no setting stands
     // for one: the dialing country is the locale's, the area code unknown
     // (the number rules then add no area-code digit of their own).
-    LocalAreaCode.clear();
-    CountryCode = LocaleCountry;
+    location_.LocalAreaCode.clear();
+    location_.CountryCode = location_.LocaleCountry;
 }
 
 void fMain::CreateDriver() {
-    if (IsEthernet) {
+    if (unit_.IsEthernet) {
         if (!MakeEthernetDriver()) return;
-        CallID_EL->SetBoxName(HardwareName);
+        CallID_EL->SetBoxName(unit_.HardwareName);
         std::string lower = commandLine_;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (lower.find("unit=") != std::string::npos) {
@@ -318,24 +320,24 @@ void fMain::CreateDriver() {
         return;
     }
     CallID = MakeSerialDriver();
-    if (CallID) CallID->SetBoxName(HardwareName);
+    if (CallID) CallID->SetBoxName(unit_.HardwareName);
     StartHardware();
 }
 
 void fMain::ScreenOptions() {
     setMinimumSize(ToPixels(kMinTrackWidth), ToPixels(kMinTrackHeight));
-    StackSide = Settings->Read(keys::StackSide);
-    const std::string state = Settings->Read(keys::WindowState);
+    options_.StackSide = settings_->Read(keys::StackSide);
+    const std::string state = settings_->Read(keys::WindowState);
 
     const Size screen = ScreenTwips();
     Rect place = CentredDefaultWindow(screen);
-    const bool saveSize = Settings->Read(keys::SaveSize) != 0;
+    const bool saveSize = settings_->Read(keys::SaveSize) != 0;
     if (saveSize) {
         SavedGeometry saved;
-        saved.width = Settings->Read(keys::Width);
-        saved.height = Settings->Read(keys::Height);
-        saved.top = Settings->Read(keys::Top, -1);
-        saved.left = Settings->Read(keys::Left, -1);
+        saved.width = settings_->Read(keys::Width);
+        saved.height = settings_->Read(keys::Height);
+        saved.top = settings_->Read(keys::Top, -1);
+        saved.left = settings_->Read(keys::Left, -1);
         place = PlaceSavedWindow(saved, screen);
     }
     Menu["Save Size And &Position On Exit"]->setChecked(saveSize);
@@ -344,43 +346,43 @@ void fMain::ScreenOptions() {
     if (state == "1" && !startInTray_) setWindowState(Qt::WindowMinimized);
     else if (state == "2") setWindowState(Qt::WindowMaximized);
 
-    grid1->SetFontSize(Settings->Read(keys::LineStatusGridFont));
+    grid1->SetFontSize(settings_->Read(keys::LineStatusGridFont));
 
-    const int view = Settings->Read(keys::ScreenView);
+    const int view = settings_->Read(keys::ScreenView);
     if (view >= 1 && view <= 3) ShowView(static_cast<ScreenView>(view));
 
-    const bool gridLines = std::atoi(Settings->Read(keys::GridLines).c_str()) != 0;
+    const bool gridLines = std::atoi(settings_->Read(keys::GridLines).c_str()) != 0;
     Menu["&Grid Lines"]->setChecked(gridLines);
     ApplyGridLines(gridLines);
     ColumnResize();
 
-    SetLinePanels(ActiveLines);
-    grid1->SetLines(ActiveLines);
-    PopToTop = Settings->Read(keys::PopToTop) != 0;
+    SetLinePanels(unit_.ActiveLines);
+    grid1->SetLines(unit_.ActiveLines);
+    options_.PopToTop = settings_->Read(keys::PopToTop) != 0;
 
-    Menu["Add To &Block List"]->setEnabled(DrolmHardware == 4 || DrolmHardware == 7);
-    Menu["Initialize &Hardware"]->setEnabled(Settings->DrolmAttached);
-    Menu["&Download Stored Calls"]->setEnabled(Settings->DrolmAttached);
+    Menu["Add To &Block List"]->setEnabled(unit_.DrolmHardware == 4 || unit_.DrolmHardware == 7);
+    Menu["Initialize &Hardware"]->setEnabled(settings_->DrolmAttached);
+    Menu["&Download Stored Calls"]->setEnabled(settings_->DrolmAttached);
 
-    const std::string toolbar = Settings->Read(keys::ToolBar) + "000";
+    const std::string toolbar = settings_->Read(keys::ToolBar) + "000";
     const char* shows[] = {"Show &Speech Button", "Show &Email Button", "Show &Paging Button"};
     const char* buttons[] = {"Speech", "Email"};
     for (int i = 0; i < 3; ++i) Menu[shows[i]]->setChecked(toolbar[static_cast<std::size_t>(i)] == '1');
     for (int i = 0; i < 2; ++i) Buttons[buttons[i]]->setVisible(toolbar[static_cast<std::size_t>(i)] == '1');
-    if (Settings->Notify) SetButtonImage("Email", "EmailOn");
-    if (Settings->Speech) SetButtonImage("Speech", "SpeechOn");
+    if (settings_->Notify) SetButtonImage("Email", "EmailOn");
+    if (settings_->Speech) SetButtonImage("Speech", "SpeechOn");
 
-    WndColor = Settings->Read(keys::Wnd_Color);
-    if (WndColor == 0) WndColor = DefaultWindowColour(GetColorDepth());
+    options_.WndColor = settings_->Read(keys::Wnd_Color);
+    if (options_.WndColor == 0) options_.WndColor = DefaultWindowColour(GetColorDepth());
 
-    ShowAllCalls = std::atoi(Settings->Read(keys::ShowAllCalls).c_str()) != 0;
-    Buttons["InOut"]->setToolTip(ShowAllCalls ? "Click To Show In Calls Only" : "Click To Show In/Out Calls");
-    AbandonedOutDial = std::atoi(Settings->Read(keys::AbandonedOutDial).c_str());
+    options_.ShowAllCalls = std::atoi(settings_->Read(keys::ShowAllCalls).c_str()) != 0;
+    Buttons["InOut"]->setToolTip(options_.ShowAllCalls ? "Click To Show In Calls Only" : "Click To Show In/Out Calls");
+    options_.AbandonedOutDial = std::atoi(settings_->Read(keys::AbandonedOutDial).c_str());
     if (pLCD->NameText() == "No Calls") ShowLcdIdle();
 }
 
 bool fMain::Form_QueryUnload(bool fromCloseBox) {
-    if (!ForceExit && fromCloseBox && Settings->Read(keys::ClickX) == 0) {
+    if (!ForceExit && fromCloseBox && settings_->Read(keys::ClickX) == 0) {
         // Straight into the tray: a minimise asked of the window manager
         // and a withdraw at once race on X, and the iconify the manager
         // carries out late takes the window away again as it comes back.
@@ -421,7 +423,7 @@ void fMain::Form_Unload() {
     Tray->RemoveTrayIcon();
     modDoEvents::DoEventsIfInput();
     if (seams_.ReleaseOutlook) seams_.ReleaseOutlook();
-    if (Settings->NetServer != 0) Call(seams_.SayGoodbye);
+    if (settings_->NetServer != 0) Call(seams_.SayGoodbye);
     RunAfterDrawing();
     // The compaction hides the window: what is stored is the state the
     // user left it in.
@@ -432,12 +434,12 @@ void fMain::Form_Unload() {
     MyDb.Close();
 
     if (!minimised && !maximised) {
-        Settings->WriteIni("Options", "Top", std::to_string(ToTwips(g.top())));
-        Settings->WriteIni("Options", "Left", std::to_string(ToTwips(g.left())));
-        Settings->WriteIni("Options", "Height", std::to_string(ToTwips(g.height())));
-        Settings->WriteIni("Options", "Width", std::to_string(ToTwips(g.width())));
+        settings_->WriteIni("Options", "Top", std::to_string(ToTwips(g.top())));
+        settings_->WriteIni("Options", "Left", std::to_string(ToTwips(g.left())));
+        settings_->WriteIni("Options", "Height", std::to_string(ToTwips(g.height())));
+        settings_->WriteIni("Options", "Width", std::to_string(ToTwips(g.width())));
     }
-    Settings->WriteUser(keys::WindowState, minimised ? "1" : maximised ? "2" : "0");
+    settings_->WriteUser(keys::WindowState, minimised ? "1" : maximised ? "2" : "0");
     ClearReportsPeriod();
 
     // The timers go before the objects their handlers use.
@@ -458,7 +460,7 @@ void fMain::Form_Unload() {
 }
 
 void fMain::EraseAtExit() {
-    if (Settings->Read(keys::EraseMemory) == 0) return;
+    if (settings_->Read(keys::EraseMemory) == 0) return;
     devices::UnitDriver* driver = Driver();
     if (!driver) return;
     driver->ClearMem();

@@ -10,7 +10,7 @@
 #include "monitor/mainwindow/CallerListView.h"
 #include "monitor/mainwindow/Seam.h"
 #include "monitor/mainwindow/ViewLayout.h"
-#include "monitor/mainwindow/WindowDriverHost.h"
+#include "monitor/devices/DriverHost.h"
 #include "monitor/core/calls/FilterNumbers.h"
 #include "monitor/core/calls/GetNameMatch.h"
 #include "monitor/devices/DriverEvents.h"
@@ -74,6 +74,94 @@ struct CallAlert {
     std::string wavePath;
     bool recordPopped = false;
     bool noNotify = false;  // the matched contact wants no page, e-mail or speech
+};
+
+// The unit the window drives, as the settings gave it at load.
+struct UnitInUse {
+    int DrolmHardware = 0;
+    std::string HardwareName;
+    bool IsEthernet = false;
+    int ActiveLines = 4;
+};
+
+// How the window shows and pops its calls.
+struct WindowOptions {
+    std::int32_t WndColor = 0;  // the LCD view's and the pop-ups' colour
+    int StackSide = 1;          // the side the pop-ups stack on (0 left)
+    bool PopToTop = false;      // a call brings the window to the front
+    bool ShowAllCalls = false;  // the list shows outgoing calls too
+    // An outgoing call shorter than this many seconds was never answered.
+    int AbandonedOutDial = 0;
+};
+
+// The files of the run and this PC's part in them.
+struct RunFiles {
+    std::string CallLogPath;
+    std::string PhonebookPath;
+    bool PhonebookOwner = false;  // this PC keeps the phonebook the others share
+    bool WriteOwnLog = false;     // a PC with an Ethernet unit that logs its calls itself
+    // The shared phonebook file was not there at start.
+    bool PhonebookUnreachable = false;
+};
+
+// Where this PC dials from: the user locale's country (1 and 2 are North
+// American), the dialing location's area code and its country (0 when
+// unknown).
+struct DialingLocation {
+    std::string LocalAreaCode;
+    int LocaleCountry = 0;
+    int CountryCode = 0;
+};
+
+// The calls under way, line by line (index 1 .. the line count), and the
+// busy period.
+struct LineContext {
+    std::vector<std::int32_t> LineStartTime;
+    // The same starts on the clock's monotonic tick: the elapsed times.
+    std::vector<std::int64_t> LineStartTick;
+    std::vector<std::int16_t> LineRings;
+    std::vector<std::string> LineCallerName;
+    std::vector<bool> LineMatched;
+    std::vector<std::int32_t> LineRecordNo;
+    std::vector<std::string> LineAddress;
+    // The line's state as the unit last reported it (devices::CallStateCode).
+    std::vector<int> LineState;
+    // The line's current call was blocked and is ignored to its end.
+    std::vector<bool> LineIgnored;
+    // The date and time cell of the line's caller-list row, kept from the
+    // call's start so its completion finds the row after midnight too.
+    std::vector<std::string> LineRowTime;
+    // The date ("mm/dd/yyyy") the line's current call began on this PC:
+    // its log line is dated by it, as its row is.
+    std::vector<std::string> LineStartDate;
+    // The last received call's line, as text.
+    std::string CallLine;
+    // Busy period: every monitored line in use since BusyStart.
+    bool AllLinesBusy = false;
+    std::string BusyStartText;
+    double BusyStartSeconds = 0;
+    platform::LocalDateTime BusyStart;
+    // The same start on the clock's monotonic tick, which measures the
+    // period's length across midnight and daylight-saving changes.
+    std::int64_t BusyStartTick = 0;
+};
+
+// The window's controls, for the parts that drive them (the alerts run
+// the paging and mail timers) and for the tests. The window holds them as
+// a base of its own, so its code names them by their design names.
+struct MainControls {
+    QToolBar* Toolbar1 = nullptr;
+    CallerListView* ListView1 = nullptr;
+    CallerListModel* Calls = nullptr;
+    QSortFilterProxyModel* SortedCalls = nullptr;
+    LcdView* pLCD = nullptr;
+    LineStatusGrid* grid1 = nullptr;
+    BalloonTips* Tray = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* TimerEmail = nullptr;
+    QTimer* TimerPagingNow = nullptr;
+    QMenu* mTrayMenu = nullptr;
+    QMenu* mListPop = nullptr;
 };
 
 // What the window calls of parts built elsewhere, each hook filled by the
@@ -156,7 +244,10 @@ struct fMainSeams {
     std::vector<std::function<void(fMain&)>> Listeners;
 };
 
-class fMain final : public QMainWindow, public devices::DriverEvents {
+class fMain final : public QMainWindow,
+                    public devices::DriverEvents,
+                    private devices::DriverHost,
+                    private MainControls {
     Q_OBJECT
 public:
     explicit fMain(std::string iniPath, fMainSeams seams = {}, std::string commandLine = "");
@@ -324,101 +415,96 @@ public:
     // How long the program, ending, waits for calls still waiting to be
     // written to the call log.
     static constexpr int kCallLogExitWaitMs = 120000;
+    // Unload compacts a phonebook of at least this many records.
+    static constexpr int kCompactAtExitRecords = 3000;
     void SetPanelText(int panel, const std::string& text);  // 1-based
     std::string PanelText(int panel) const;
     int PanelCount() const;
 
-    // ---- state, as the rest of the program knows it
-    std::unique_ptr<settings::AppSettings> Settings;
+    // ---- the window's state, as the parts beside it see it: each part
+    // reads the narrow view it needs, and changes it through the calls
+    // that follow the views.
+    settings::AppSettings& Settings() const { return *settings_; }
+    const UnitInUse& Unit() const { return unit_; }
+    const WindowOptions& Options() const { return options_; }
+    const RunFiles& Files() const { return files_; }
+    const DialingLocation& Location() const { return location_; }
+    const LineContext& Lines() const { return lines_; }
+    // The phonebook of the run, one current record shared by every user.
+    phonebook::Database& Db() { return MyDb; }
+    const MainControls& Controls() const { return *this; }
+    // A menu item by its caption, a toolbar button by its key; nullptr
+    // when the window has none.
+    QAction* MenuItem(const std::string& caption) const;
+    QAction* ToolbarButton(const std::string& key) const;
+    // The driver of the unit in use, and each of the two kinds.
+    devices::UnitDriver* Driver() const { return unit_.IsEthernet ? CallID_EL.get() : CallID.get(); }
+    devices::UnitDriver* SerialDriver() const { return CallID.get(); }
+    devices::UnitDriver* EthernetDriver() const { return CallID_EL.get(); }
+    // The window's unload has begun; the program is ending.
+    bool Unloading() const { return MainUnloading; }
+    bool Exiting() const { return AppExiting; }
+
+    // The settings dialog's Apply: another model of the same kind (the
+    // columns follow it), the other kind of unit (its driver made anew),
+    // the window's options, the shared phonebook kept by this PC.
+    void ChangeModel(int model, const std::string& name);
+    void ChangeUnitKind(bool ethernet);
+    void SetOptions(const WindowOptions& options);
+    void SetPhonebookOwner(bool owner) { files_.PhonebookOwner = owner; }
+    // The call log of the run from now on (the settings dialog, a LAN
+    // client told the server's).
+    void SetCallLogPath(const std::string& path) { files_.CallLogPath = path; }
+    // The caller list emptied; the LCD view idle with its marker past the
+    // list's last row.
+    void ClearCallerList();
+    void LcdPastLastRow();
+    // A received call's caller no longer counts as matched (its alerts are
+    // done).
+    void ForgetMatch(int line);
+    // Where "Reports" is started from; our own folder when empty.
+    void SetReportsProgramFolder(const std::string& folder) { ReportsProgramFolder = folder; }
+
+    // A status text through the one status holder, which keeps an
+    // Ethernet unit's missing message in view until the unit is found, and
+    // the first panel showing what the holder keeps, at once.
+    void ShowHeldStatus(const std::string& text);
 
 private:
-    // What the driver does to this window; made before the drivers, it
-    // outlives them.
-    WindowDriverHost driverHost_{*this};
+    // The tests' one door to what the window keeps to itself.
+    friend struct fMainTestAccess;
 
-public:
+    // What the unit driver the window holds does to it (the window is its
+    // host, so it outlives the driver): a serial unit's status text goes
+    // straight into the first panel, an Ethernet unit's through the status
+    // holder; the mouse pointer back after a wait; the unit's block list to
+    // whoever asked for it. The logs are the drivers' own.
+    void ShowStatus(const std::string& text) override;
+    void ResetMousePointer() override;
+    void SetBlockListText(const std::string& text) override;
+
+    std::unique_ptr<settings::AppSettings> settings_;
     std::unique_ptr<devices::UnitDriver> CallID;     // the serial driver
     std::unique_ptr<devices::UnitDriver> CallID_EL;  // the Ethernet driver
-    devices::UnitDriver* Driver() const { return IsEthernet ? CallID_EL.get() : CallID.get(); }
 
-    int DrolmHardware = 0;
-    std::string HardwareName;
-    bool IsEthernet = false;
-    int ActiveLines = 4;
+    UnitInUse unit_;
+    WindowOptions options_;
+    RunFiles files_;
+    DialingLocation location_;
+    LineContext lines_;
+    phonebook::Database MyDb;
+
     ScreenView View = ScreenView::CallerList;
-    std::int32_t WndColor = 0;
-    int StackSide = 1;
-    bool PopToTop = false;
-    bool ShowAllCalls = false;
-    int AbandonedOutDial = 0;
-    bool PhonebookOwner = false;
-    bool WriteOwnLog = false;
     bool MainUnloading = false;
     bool AppExiting = false;
     bool ForceExit = false;
     bool LoadDone = false;
     std::string MainWindowState = "Normal";
-    std::string CallLogPath;
+    // The LCD view's row, 1-based; past the last row it shows "No Calls".
     int Marker = 1;
-    // The user locale's country (1 and 2 are North American), the dialing
-    // location's area code and its country (0 when unknown).
-    std::string LocalAreaCode;
-    int LocaleCountry = 0;
-    int CountryCode = 0;
 
-    // The phonebook of the run, one current record shared by every user.
-    phonebook::Database MyDb;
-    std::string PhonebookPath;
-    // The shared phonebook file was not there at start.
-    bool PhonebookUnreachable = false;
-    // Unload compacts a phonebook of at least this many records.
-    static constexpr int kCompactAtExitRecords = 3000;
-
-    // The last received call's line, as text.
-    std::string CallLine;
-    // Busy period: every monitored line in use since BusyStart.
-    bool AllLinesBusy = false;
-    std::string BusyStartText;
-    double BusyStartSeconds = 0;
-    platform::LocalDateTime BusyStart;
-    // The same start on the clock's monotonic tick, which measures the
-    // period's length across midnight and daylight-saving changes.
-    std::int64_t BusyStartTick = 0;
-
-    // Per-line call context, index 1 .. ActiveLines.
-    std::vector<std::int32_t> LineStartTime;
-    // The same starts on the clock's monotonic tick: the elapsed times.
-    std::vector<std::int64_t> LineStartTick;
-    std::vector<std::int16_t> LineRings;
-    std::vector<std::string> LineCallerName;
-    std::vector<bool> LineMatched;
-    std::vector<std::int32_t> LineRecordNo;
-    std::vector<std::string> LineAddress;
-    // The line's state as the unit last reported it (devices::CallStateCode).
-    std::vector<int> LineState;
-    // The line's current call was blocked and is ignored to its end.
-    std::vector<bool> LineIgnored;
-    // The date and time cell of the line's caller-list row, kept from the
-    // call's start so its completion finds the row after midnight too.
-    std::vector<std::string> LineRowTime;
-    // The date ("mm/dd/yyyy") the line's current call began on this PC:
-    // its log line is dated by it, as its row is.
-    std::vector<std::string> LineStartDate;
-
-    // ---- controls
-    QToolBar* Toolbar1 = nullptr;
-    CallerListView* ListView1 = nullptr;
-    CallerListModel* Calls = nullptr;
-    QSortFilterProxyModel* SortedCalls = nullptr;
-    LcdView* pLCD = nullptr;
-    LineStatusGrid* grid1 = nullptr;
-    BalloonTips* Tray = nullptr;
-    QTimer* Timer1 = nullptr;
-    QTimer* TimerEmail = nullptr;
-    QTimer* TimerPagingNow = nullptr;
+    // ---- controls beyond MainControls
     QTimer* ColumnTimer = nullptr;
-    QMenu* mTrayMenu = nullptr;
-    QMenu* mListPop = nullptr;
     std::string mListPopTag;  // the clicked row's Number
     std::string mDialName;    // its Name and Number, kept apart: a name
     std::string mDialNumber;  // may hold a comma
@@ -431,7 +517,6 @@ public:
 
     // How long exit waits for a unit that is still erasing its memory.
     int EraseWaitMs = 40000;
-    // Where "Reports" is started from; our own folder when empty.
     std::string ReportsProgramFolder;
 
 protected:
@@ -469,7 +554,7 @@ private:
     void SetLinePanels(int lineCount);
     void FitLinePanels();
     void Call(const Seam<void(fMain&)>& seam) { if (seam) seam(*this); }
-    bool IsValidLine(int line) const { return line >= 1 && line <= ActiveLines; }
+    bool IsValidLine(int line) const { return line >= 1 && line <= unit_.ActiveLines; }
     bool FilteredOut(int line) const;
     void StartTimer1();
     void SendNet(bool& fromNet, const std::string& kind, const std::string& payload);
@@ -519,6 +604,13 @@ private:
     bool unloaded_ = false;
     bool phonebookFromServer_ = false;  // the LAN server named this client's phonebook
 };
+
+// Where a unit's block list goes while the settings dialog asks for it
+// (the dialog's list box); empty when nobody asks.
+inline std::function<void(const std::string&)>& BlockListSink() {
+    static std::function<void(const std::string&)> sink;
+    return sink;
+}
 
 // Creates the main window of the run and loads it: what the splash's timer
 // runs. The window lives until its unload ends the program.

@@ -48,18 +48,18 @@ void fMain::CallComplete(int CoLine, std::string& PhoneNumber, std::string& Call
     if (FilteredOut(CoLine) || !IsValidLine(CoLine)) return;
     const auto at = static_cast<std::size_t>(CoLine);
     // A blocked call that is ignored stays ignored: no row, no log line.
-    if (LineIgnored[at]) {
-        LineIgnored[at] = false;
-        LineCallerName[at].clear();
-        LineRowTime[at].clear();
-        LineStartDate[at].clear();
+    if (lines_.LineIgnored[at]) {
+        lines_.LineIgnored[at] = false;
+        lines_.LineCallerName[at].clear();
+        lines_.LineRowTime[at].clear();
+        lines_.LineStartDate[at].clear();
         return;
     }
     if (PhoneNumber.empty()) PhoneNumber = "Error";
     std::string number = calls::FilterNumbers(PhoneNumber, CallType, NumberFilter());
     const bool outgoing = CallType == "Out";
     if (outgoing) {
-        if (calls::IsAbandonedOutDial(number, AbandonedOutDial)) return;
+        if (calls::IsAbandonedOutDial(number, options_.AbandonedOutDial)) return;
         CallerName = calls::OutgoingCallName(CallerName);
         Rings = "   ";
     }
@@ -67,16 +67,16 @@ void fMain::CallComplete(int CoLine, std::string& PhoneNumber, std::string& Call
     StartTimer1();
 
     if (outgoing) {
-        if (!LineCallerName[at].empty()) {
-            CallerName = LineCallerName[at];
-        } else if (!Settings->SharePhonebook && LIB::IsPhoneNumber(number)) {
+        if (!lines_.LineCallerName[at].empty()) {
+            CallerName = lines_.LineCallerName[at];
+        } else if (!settings_->SharePhonebook && LIB::IsPhoneNumber(number)) {
             calls::CallerMatch match;
             CallerName = NameMatch(CoLine, number, CallerName, CallType, false, match);
         }
     }
-    CallLine = std::to_string(CoLine);
+    lines_.CallLine = std::to_string(CoLine);
     if (!outgoing) {
-        CallerName = LineCallerName[at].empty() ? calls::CleanCallerName(CallerName) : LineCallerName[at];
+        CallerName = lines_.LineCallerName[at].empty() ? calls::CleanCallerName(CallerName) : lines_.LineCallerName[at];
         Rings = calls::FitRight(calls::TrimBlanks(Rings), 3);
     }
 
@@ -86,40 +86,40 @@ void fMain::CallComplete(int CoLine, std::string& PhoneNumber, std::string& Call
     TimeOfCall = calls::CallTimeText(TimeOfCall, now);
     // The row carries the date the call started, which is not today's
     // for a call that ends after midnight.
-    const std::string rowTime = LineRowTime[at].empty() ? calls::RowTimeText(now, TimeOfCall) : LineRowTime[at];
+    const std::string rowTime = lines_.LineRowTime[at].empty() ? calls::RowTimeText(now, TimeOfCall) : lines_.LineRowTime[at];
 
     SendNet(FromNet, "COMPLETE",
-            lan::JoinFields({CallLine, PhoneNumber, CallerName, TimeOfCall, CallType, std::to_string(Duration),
+            lan::JoinFields({lines_.CallLine, PhoneNumber, CallerName, TimeOfCall, CallType, std::to_string(Duration),
                              ANSWERED != 0 ? "-1" : "0", Rings}));
 
     const std::string duration = LIB::FormatDuration(Duration, false);
-    if (DrolmHardware < 3 && outgoing) {
+    if (unit_.DrolmHardware < 3 && outgoing) {
         // These units report an outgoing call only as it ends.
-        if (ShowAllCalls)
-            AddCallerRow({CallLine, CallerName, number, calls::RowTimeText(now, TimeOfCall), "Out", duration, "", ""});
+        if (options_.ShowAllCalls)
+            AddCallerRow({lines_.CallLine, CallerName, number, calls::RowTimeText(now, TimeOfCall), "Out", duration, "", ""});
     } else {
-        CompleteRows({CallLine, CallerName, number, rowTime, CallType, duration, answered, Rings});
+        CompleteRows({lines_.CallLine, CallerName, number, rowTime, CallType, duration, answered, Rings});
     }
 
-    if (!Settings->ShareLogs && (!IsEthernet || WriteOwnLog) && !CallLogPath.empty()) {
+    if (!settings_->ShareLogs && (!unit_.IsEthernet || files_.WriteOwnLog) && !files_.CallLogPath.empty()) {
         // The units' DTMF digits are not captured, so the digits column stays empty.
         // Dated, as timed, by the call's start: a download matches the
         // unit's record of it by both. A call whose start this PC did not
         // see (a unit that reports it only as it ends) is dated by its time.
         const std::string date =
-            LineStartDate[at].empty() ? calls::CallStartDate(now, TimeOfCall) : LineStartDate[at];
+            lines_.LineStartDate[at].empty() ? calls::CallStartDate(now, TimeOfCall) : lines_.LineStartDate[at];
         const calls::CallLogLine logLine{date, TimeOfCall, number, CallerName, CoLine, CallType, duration,
                                          ANSWERED != 0, Rings, ""};
-        calls::AppendCallLogLine(CallLogPath, logLine, Settings->DebugHardware);
+        calls::AppendCallLogLine(files_.CallLogPath, logLine, settings_->DebugHardware);
     }
 
-    LineCallerName[at].clear();
-    LineRowTime[at].clear();
-    LineStartDate[at].clear();
+    lines_.LineCallerName[at].clear();
+    lines_.LineRowTime[at].clear();
+    lines_.LineStartDate[at].clear();
     AdjustForScrollBars();
-    if (outgoing || Settings->Read(keys::PopMessenger) != 1 || Settings->Read(keys::AutoClosePopUpEndCall) != 1)
+    if (outgoing || settings_->Read(keys::PopMessenger) != 1 || settings_->Read(keys::AutoClosePopUpEndCall) != 1)
         return;
-    KillAlertWindow(CallLine, std::max(Settings->Read(keys::AutoClosePopTime2), 0));
+    KillAlertWindow(lines_.CallLine, std::max(settings_->Read(keys::AutoClosePopTime2), 0));
 }
 
 void fMain::KillAlertWindow(const std::string& LineNo, int DelayTime) {

@@ -39,7 +39,7 @@ void fMain::CallReceived(int& CoLine, std::string& PhoneNumber, std::string& Cal
 }
 
 void fMain::RingDetected(int& CoLine, int& Ringing) {
-    if (IsValidLine(CoLine)) LineRings[static_cast<std::size_t>(CoLine)] = static_cast<std::int16_t>(Ringing);
+    if (IsValidLine(CoLine)) lines_.LineRings[static_cast<std::size_t>(CoLine)] = static_cast<std::int16_t>(Ringing);
 }
 
 // A download's stored calls are the download processing's.
@@ -48,15 +48,15 @@ void fMain::CallLogs(std::string& LogArray) {
 }
 
 bool fMain::FilteredOut(int line) const {
-    return Settings->NetClient && Settings->FilterLine > 0 && Settings->FilterLine != line;
+    return settings_->NetClient && settings_->FilterLine > 0 && settings_->FilterLine != line;
 }
 
 calls::NumberFilterSettings fMain::NumberFilter() const {
-    return {Settings->Filter, Settings->DialPrefix, Settings->IniPath(), LocaleCountry, LocalAreaCode};
+    return {settings_->Filter, settings_->DialPrefix, settings_->IniPath(), location_.LocaleCountry, location_.LocalAreaCode};
 }
 
 void fMain::SendNet(bool& fromNet, const std::string& kind, const std::string& payload) {
-    if (Settings->NetServer != 0 && !fromNet) emit LanSendRequested(kind, payload);
+    if (settings_->NetServer != 0 && !fromNet) emit LanSendRequested(kind, payload);
     fromNet = false;
 }
 
@@ -68,8 +68,8 @@ std::string fMain::NameMatch(int line, const std::string& number, const std::str
     services.popRecord = [this](std::int32_t record) {
         if (seams_.PopPhonebookRecord) seams_.PopPhonebookRecord(*this, record);
     };
-    const calls::NameMatchOptions options{Settings->UseOutLook, Settings->PopContact, Settings->PopOnlyOneLine,
-                                          Settings->PopLine};
+    const calls::NameMatchOptions options{settings_->UseOutLook, settings_->PopContact, settings_->PopOnlyOneLine,
+                                          settings_->PopLine};
     // A contact's name may come from an imported file or another user's
     // card: as the caller rules do for a reported name, no control
     // character of it reaches a view or an alert.
@@ -80,26 +80,26 @@ std::string fMain::NameMatch(int line, const std::string& number, const std::str
 
 bool fMain::BlockCall(int line) {
     if (devices::UnitDriver* driver = Driver()) driver->Block(std::to_string(line));
-    if (ActiveLines <= 15) SetPanelText(line + 1, "Blocking");
-    if (!Settings->IgnoreBlockedCalls) return false;
-    LineIgnored[static_cast<std::size_t>(line)] = true;
+    if (unit_.ActiveLines <= 15) SetPanelText(line + 1, "Blocking");
+    if (!settings_->IgnoreBlockedCalls) return false;
+    lines_.LineIgnored[static_cast<std::size_t>(line)] = true;
     return true;
 }
 
 bool fMain::PhonebookAndBlocking(int line, const std::string& number, const std::string& inOut, bool fromNet,
                                  const calls::CallerMatch& match, std::string& wavePath) {
-    if (Settings->UseOutLook) return false;
+    if (settings_->UseOutLook) return false;
     const auto at = static_cast<std::size_t>(line);
     const bool incoming = inOut == "In";
     // The server has blocked a LAN call already, if it was to be blocked.
     const bool mayBlock = !fromNet;
-    if (!LineMatched[at]) {
+    if (!lines_.LineMatched[at]) {
         // A white list refuses the callers the phonebook was asked about and
         // did not know, and every caller with no number to look for
         // ("Private", "Unknown", "No Caller ID"); a phonebook that could not
         // be asked at all refuses nobody who might have matched.
         const bool refused = match.searched || !LIB::IsPhoneNumber(number);
-        if (mayBlock && incoming && Settings->UseWhiteList && refused && BlockCall(line)) return true;
+        if (mayBlock && incoming && settings_->UseWhiteList && refused && BlockCall(line)) return true;
         return mayBlock && LIB::SearchBlockFile(number) && BlockCall(line);
     }
     if (!incoming) return false;
@@ -110,12 +110,12 @@ bool fMain::PhonebookAndBlocking(int line, const std::string& number, const std:
     // The contact holds the name as its text; the folder holds it as the
     // file system's bytes.
     wavePath = match.waveFile.empty() ? "" : DataFolders::DataPath() + "/WaveFiles/" + utf8text::AnsiToUtf8(match.waveFile);
-    if (!Settings->SharePhonebook) CountCallLater(line);
+    if (!settings_->SharePhonebook) CountCallLater(line);
     return false;
 }
 
 void fMain::CountCallLater(int line) {
-    const std::int32_t record = LineRecordNo[static_cast<std::size_t>(line)];
+    const std::int32_t record = lines_.LineRecordNo[static_cast<std::size_t>(line)];
     if (record <= 0) return;
     const std::string date = calls::FormatCallDate(platform::clock().Now());
     AfterDrawing([this, record, date] {
@@ -177,16 +177,16 @@ void fMain::ChooseNewestRow() {
 }
 
 void fMain::ShowBalloon(int line, const std::string& name, const std::string& number) {
-    if (Settings->Read(keys::TrayBalloon) != 1) return;
+    if (settings_->Read(keys::TrayBalloon) != 1) return;
     if (Tray->BalloonTimerOn()) Tray->HideBalloon();
     Tray->ShowBalloon(kIncomingCallTitle, IncomingCallBalloon(name, number, line));
 }
 
 void fMain::ShowPopup(const CallerPopup& shown) {
-    if (Settings->Read(keys::PopMessenger) != 1) return;
+    if (settings_->Read(keys::PopMessenger) != 1) return;
     CallerPopup popup = shown;
-    popup.displaySeconds = Settings->Read(keys::AutoClosePopUp) == 1           ? Settings->Read(keys::AutoClosePopTime1)
-                           : Settings->Read(keys::AutoClosePopUpEndCall) == 1 ? -1
+    popup.displaySeconds = settings_->Read(keys::AutoClosePopUp) == 1           ? settings_->Read(keys::AutoClosePopTime1)
+                           : settings_->Read(keys::AutoClosePopUpEndCall) == 1 ? -1
                                                                                : 0;
     emit CallerPopupRequested(popup);
     // The window manager keeps the focus where the user had it: the pop-up
@@ -195,7 +195,7 @@ void fMain::ShowPopup(const CallerPopup& shown) {
 }
 
 void fMain::SendTimeMattersDDE(const std::string& digits, const std::string& name) {
-    const std::string message = calls::TimeMattersMessage(digits, name, CountryCode);
+    const std::string message = calls::TimeMattersMessage(digits, name, location_.CountryCode);
     // Time Matters takes its screen pops over DDE, which this desktop does
     // not have: the pop is noted and goes nowhere.
     if (!message.empty()) modMain::WriteStartupLog("Time Matters screen pop not sent (no DDE): " + message);
@@ -207,17 +207,17 @@ void fMain::CallReceived(int CoLine, std::string Number, std::string Name, std::
     // Lines the unit has but the window does not know have no context.
     if (FilteredOut(CoLine) || !IsValidLine(CoLine)) return;
     const auto at = static_cast<std::size_t>(CoLine);
-    LineCallerName[at].clear();
-    LineMatched[at] = false;
-    LineRecordNo[at] = 0;
-    LineAddress[at] = FromNet ? Address : "";
-    LineIgnored[at] = false;
-    LineRowTime[at].clear();
-    LineStartDate[at].clear();
-    CallLine = std::to_string(CoLine);
-    // Everything below that pumps events uses these, never CallLine or the
+    lines_.LineCallerName[at].clear();
+    lines_.LineMatched[at] = false;
+    lines_.LineRecordNo[at] = 0;
+    lines_.LineAddress[at] = FromNet ? Address : "";
+    lines_.LineIgnored[at] = false;
+    lines_.LineRowTime[at].clear();
+    lines_.LineStartDate[at].clear();
+    lines_.CallLine = std::to_string(CoLine);
+    // Everything below that pumps events uses these, never lines_.CallLine or the
     // line's context, which a call arriving meanwhile overwrites.
-    const std::string lineText = CallLine;
+    const std::string lineText = lines_.CallLine;
     const platform::LocalDateTime now = platform::clock().Now();
     TimeOfCall = calls::CallTimeText(TimeOfCall, now);
     setWindowTitle("Quorvane Verasco");
@@ -227,7 +227,7 @@ void fMain::CallReceived(int CoLine, std::string Number, std::string Name, std::
     if (Number.empty()) return;
     const bool incoming = InOut == "In";
     if (!incoming && InOut == "Out") {
-        if (calls::IsAbandonedOutDial(Number, AbandonedOutDial)) return;
+        if (calls::IsAbandonedOutDial(Number, options_.AbandonedOutDial)) return;
         Name = calls::OutgoingCallName(Name);
     }
     if (incoming) MonitorOn(this);
@@ -235,30 +235,30 @@ void fMain::CallReceived(int CoLine, std::string Number, std::string Name, std::
     calls::CallerMatch match;
     // A serial LAN client sharing the server's phonebook keeps the name and
     // address the server found.
-    const bool serverLookup = Settings->SharePhonebook && !IsEthernet;
+    const bool serverLookup = settings_->SharePhonebook && !unit_.IsEthernet;
     if (LIB::IsPhoneNumber(Number) && !serverLookup) {
-        match.address = LineAddress[at];
+        match.address = lines_.LineAddress[at];
         Name = NameMatch(CoLine, Number, Name, InOut, FromNet, match);
         if (Name == "Unknown Name" && LIB::IsAllDigits(Number)) Name = calls::GetAreaName(Number);
-        LineCallerName[at] = Name;
-        LineMatched[at] = match.matched;
-        LineRecordNo[at] = match.recordNo;
-        LineAddress[at] = match.address;
+        lines_.LineCallerName[at] = Name;
+        lines_.LineMatched[at] = match.matched;
+        lines_.LineRecordNo[at] = match.recordNo;
+        lines_.LineAddress[at] = match.address;
     }
     std::string wavePath;
     if (PhonebookAndBlocking(CoLine, Number, InOut, FromNet, match, wavePath)) return;
 
-    SendNet(FromNet, "RECEIVED", lan::JoinFields({lineText, Number, Name, TimeOfCall, LineAddress[at], InOut}));
+    SendNet(FromNet, "RECEIVED", lan::JoinFields({lineText, Number, Name, TimeOfCall, lines_.LineAddress[at], InOut}));
 
     if (LIB::IsAllDigits(Number)) Number = calls::TrimBlanks(LIB::MaskTel(Number, InOut));
-    LineRowTime[at] = calls::RowTimeText(now, TimeOfCall);
-    LineStartDate[at] = calls::FormatCallDate(now);
-    if (incoming || ShowAllCalls) AddCallerRow({lineText, Name, Number, LineRowTime[at], InOut, " ", "", ""}, true);
+    lines_.LineRowTime[at] = calls::RowTimeText(now, TimeOfCall);
+    lines_.LineStartDate[at] = calls::FormatCallDate(now);
+    if (incoming || options_.ShowAllCalls) AddCallerRow({lineText, Name, Number, lines_.LineRowTime[at], InOut, " ", "", ""}, true);
     grid1->SetCell(CoLine - 1, 1, Name);
     grid1->SetCell(CoLine - 1, 2, Number);
     grid1->setRowHidden(CoLine - 1, false);
     CheckAllLinesBusy();
-    if (Settings->NewContact && Settings->UseOutLook && !match.matched && seams_.AddNewContact)
+    if (settings_->NewContact && settings_->UseOutLook && !match.matched && seams_.AddNewContact)
         seams_.AddNewContact(*this, LIB::DigitsOnly(Number), Name);
 
     // A pop-up names a contact, and shows an address, only for a caller
@@ -269,10 +269,10 @@ void fMain::CallReceived(int CoLine, std::string Number, std::string Name, std::
                           match.popped, match.matched && match.noNotify};
     if (!incoming) return;
     ShowBalloon(CoLine, Name, Number);
-    const std::string popupAddress = match.matched ? match.address : serverLookup ? LineAddress[at] : "";
+    const std::string popupAddress = match.matched ? match.address : serverLookup ? lines_.LineAddress[at] : "";
     ShowPopup({lineText, Name, Number, popupAddress, match.matched, 0});
-    if (PopToTop) RestoreFromTray();
-    if (Settings->Read(keys::PopTimeMatters) == 1) SendTimeMattersDDE(LIB::DigitsOnly(alert.number), alert.name);
+    if (options_.PopToTop) RestoreFromTray();
+    if (settings_->Read(keys::PopTimeMatters) == 1) SendTimeMattersDDE(LIB::DigitsOnly(alert.number), alert.name);
     emit AlertDispatchRequested(alert);
 }
 

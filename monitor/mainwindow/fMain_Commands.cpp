@@ -74,7 +74,7 @@ void fMain::LogExport() {
     const std::string csv = platform::folders::ResolveCaseBlind(DataFolders::DataPath(), calls::kCallLogCsvName);
     std::string error;
     const calls::CsvExport result =
-        calls::ExportCallLogCsv(CallLogPath, csv, error, [] { modDoEvents::DoEventsIfInput(); });
+        calls::ExportCallLogCsv(files_.CallLogPath, csv, error, [] { modDoEvents::DoEventsIfInput(); });
     if (result == calls::CsvExport::NoLog) return;
     if (result == calls::CsvExport::Written) {
         // The whole path: the data folder is nowhere a user would look by name.
@@ -91,7 +91,7 @@ void fMain::LogExport() {
 void fMain::mOpenDataFolder_Click() { platform::OpenFolder(DataFolders::DataPath()); }
 
 void fMain::mRecords_Click() {
-    if (Settings->UseOutLook) Call(seams_.ShowContacts);
+    if (settings_->UseOutLook) Call(seams_.ShowContacts);
     else Call(seams_.OpenPhonebook);
 }
 
@@ -99,20 +99,20 @@ void fMain::mSpeedDial_Click() { Call(seams_.OpenSpeedDialer); }
 
 void fMain::mPhonebookOptions_Click() {
     if (!seams_.ShowPhonebookOptions || !seams_.ShowPhonebookOptions(*this)) return;
-    if (Settings->UseOutLook) {
+    if (settings_->UseOutLook) {
         Call(seams_.UnloadPhonebook);
-        PhonebookPath.clear();
+        files_.PhonebookPath.clear();
         MyDb.Close();
         Call(seams_.LoadSearchFields);
         platform::PumpPendingMessages();
         if (seams_.ReleaseOutlook) seams_.ReleaseOutlook();
         return;
     }
-    PhonebookPath = DBmodule::LocalPhonebookPath(DataFolders::DataPath());
-    OpenPhonebook(PhonebookPath);
+    files_.PhonebookPath = DBmodule::LocalPhonebookPath(DataFolders::DataPath());
+    OpenPhonebook(files_.PhonebookPath);
 }
 
-bool fMain::CanDial() const { return Settings->DialPort != 0 && Settings->ModemInstalled; }
+bool fMain::CanDial() const { return settings_->DialPort != 0 && settings_->ModemInstalled; }
 
 void fMain::mDial_Click() {
     if (!CanDial()) return;
@@ -126,7 +126,7 @@ void fMain::mWhitepages_Click() {
     if (IsWithheld(number)) return;
     const std::string digits = LIB::DigitsOnly(number);
     if (digits.empty()) return;
-    OpenReverseLookup(Settings->Read(keys::ReverseLookupHost), digits);
+    OpenReverseLookup(settings_->Read(keys::ReverseLookupHost), digits);
 }
 
 void fMain::OpenReverseLookup(const std::string& host, const std::string& digits) {
@@ -151,7 +151,7 @@ void fMain::mMemo_Click() {
     const auto parts = phonebook::SplitCallerName(name, phonebook::NameSplit::AtFirstBlank);
     CallerFirstName = parts.first;
     CallerLastName = parts.last;
-    if (Settings->UseOutLook) ShowContactOrOffer(digits, name, digits);
+    if (settings_->UseOutLook) ShowContactOrOffer(digits, name, digits);
     else if (seams_.ShowMemo) seams_.ShowMemo(*this, digits);
 }
 
@@ -193,7 +193,7 @@ void fMain::iMemo_Click() {
     if (!call) return;
     CallerFirstName = call->parts.first;
     CallerLastName = call->parts.last;
-    if (Settings->UseOutLook) ShowContactOrOffer(call->number, call->name, call->number);
+    if (settings_->UseOutLook) ShowContactOrOffer(call->number, call->name, call->number);
     else if (seams_.ShowMemo) seams_.ShowMemo(*this, call->number);
 }
 
@@ -202,14 +202,14 @@ void fMain::iPhonebook_Click() {
     if (!call) return;
     CallerFirstName = call->parts.first;
     CallerLastName = call->parts.last;
-    if (Settings->UseOutLook) ShowContactOrOffer(call->number, call->name, call->shown);
+    if (settings_->UseOutLook) ShowContactOrOffer(call->number, call->name, call->shown);
     else if (seams_.ShowLcdPhonebookRecord) seams_.ShowLcdPhonebookRecord(*this, call->name, call->number);
 }
 
 void fMain::ToolbarPhonebook() {
     platform::PumpPendingMessages();
-    if (Settings->UseOutLook) Call(seams_.ShowContacts);
-    else if (PhonebookUnreachable) SetPanelText(1, "Cannot Connect To Phonebook");
+    if (settings_->UseOutLook) Call(seams_.ShowContacts);
+    else if (files_.PhonebookUnreachable) SetPanelText(1, "Cannot Connect To Phonebook");
     else Call(seams_.OpenPhonebook);
 }
 

@@ -3,12 +3,15 @@
 #include "monitor/mainwindow/fMain.h"
 
 #include "common/LIB.h"
+#include "monitor/core/logs/StatusText.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/devices/CallID.h"
 #include "monitor/devices/UnitModel.h"
 #include "platform/Clock.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QStatusBar>
 
 namespace mainwindow {
 
@@ -30,7 +33,7 @@ std::unique_ptr<devices::UnitDriver> fMain::MakeSerialDriver() {
     if (seams_.CreateSerialDriver) {
         driver = seams_.CreateSerialDriver(*this);
     } else {
-        driver = std::make_unique<devices::CallID>(ActiveLines,
+        driver = std::make_unique<devices::CallID>(unit_.ActiveLines,
                                                    seams_.CreateSerialLink ? seams_.CreateSerialLink() : nullptr);
         driver->SetEvents(this);
     }
@@ -42,47 +45,47 @@ bool fMain::MakeEthernetDriver() {
     if (seams_.CreateEthernetDriver) CallID_EL = seams_.CreateEthernetDriver(*this);
     if (!CallID_EL) return false;
     SetUpDriver(*CallID_EL);
-    CallID_EL->SetHardware(DrolmHardware);
+    CallID_EL->SetHardware(unit_.DrolmHardware);
     // The one Ethernet unit that stores calls.
     if (QAction* download = Menu["&Download Stored Calls"])
-        download->setEnabled(DrolmHardware == devices::model::kWhozzCalling2);
+        download->setEnabled(unit_.DrolmHardware == devices::model::kWhozzCalling2);
     return true;
 }
 
 void fMain::SetUpDriver(devices::UnitDriver& driver) {
-    driver.SetHost(&driverHost_);
-    driver.SetIgnoreBlocked(Settings->IgnoreBlockedCalls);
-    driver.SetDebugHardware(Settings->DebugHardware);
+    driver.SetHost(this);
+    driver.SetIgnoreBlocked(settings_->IgnoreBlockedCalls);
+    driver.SetDebugHardware(settings_->DebugHardware);
 }
 
 void fMain::SetIgnoreBlockedCalls(bool on) {
-    Settings->IgnoreBlockedCalls = on;
+    settings_->IgnoreBlockedCalls = on;
     if (devices::UnitDriver* driver = Driver()) driver->SetIgnoreBlocked(on);
 }
 
 void fMain::SetDebugHardware(bool on) {
-    Settings->DebugHardware = on;
+    settings_->DebugHardware = on;
     if (devices::UnitDriver* driver = Driver()) driver->SetDebugHardware(on);
 }
 
-std::string fMain::Toggles() const { return Settings->Read(keys::DrolmToggles); }
+std::string fMain::Toggles() const { return settings_->Read(keys::DrolmToggles); }
 
 void fMain::StartHardware() {
-    const int port = Settings->DrolmPort;
-    if (CallID && port > 0 && Settings->DrolmAttached) CallID->CommPort(port);
-    if (CallID) CallID->SetHardware(DrolmHardware);
-    if (HasToggles(DrolmHardware)) {
+    const int port = settings_->DrolmPort;
+    if (CallID && port > 0 && settings_->DrolmAttached) CallID->CommPort(port);
+    if (CallID) CallID->SetHardware(unit_.DrolmHardware);
+    if (HasToggles(unit_.DrolmHardware)) {
         Menu["&Download Stored Calls"]->setEnabled(false);
         if (CallID) CallID->SetExtraInit(Toggles());
     }
-    if (!HasLineStates(DrolmHardware)) {
+    if (!HasLineStates(unit_.DrolmHardware)) {
         Menu["&Download Stored Calls"]->setEnabled(false);
         Menu["Line &Status Screen"]->setEnabled(false);
         Buttons["InOut"]->setVisible(false);
         Buttons["Status"]->setVisible(false);
     }
-    if (DrolmHardware == 7) Menu["&Download Stored Calls"]->setEnabled(true);
-    if (!Settings->DrolmAttached || IsEthernet) return;
+    if (unit_.DrolmHardware == 7) Menu["&Download Stored Calls"]->setEnabled(true);
+    if (!settings_->DrolmAttached || unit_.IsEthernet) return;
     if (CallID && CallID->PortOpen()) {
         SetPanelText(1, kInitializing);
         CallID->InitBox();
@@ -91,12 +94,46 @@ void fMain::StartHardware() {
     }
 }
 
+void fMain::ShowStatus(const std::string& text) {
+    if (unit_.IsEthernet) {
+        ShowHeldStatus(text);
+        return;
+    }
+    SetPanelText(1, text);
+    repaint();
+}
+
+void fMain::ShowHeldStatus(const std::string& text) {
+    modMain::SetStatusText(text);
+    SetPanelText(1, modMain::GetStatusText());
+    statusBar()->repaint();
+}
+
+void fMain::ResetMousePointer() { QApplication::restoreOverrideCursor(); }
+
+void fMain::SetBlockListText(const std::string& text) {
+    if (BlockListSink()) BlockListSink()(text);
+}
+
+void fMain::ChangeModel(int model, const std::string& name) {
+    const bool changed = model != unit_.DrolmHardware;
+    unit_.DrolmHardware = model;
+    unit_.HardwareName = name;
+    if (changed) ColumnResize();
+}
+
+void fMain::ChangeUnitKind(bool ethernet) {
+    if (ethernet == unit_.IsEthernet) return;
+    unit_.IsEthernet = ethernet;
+    ClassReStart();
+}
+
 void fMain::ClassReStart() {
-    if (IsEthernet) {
+    if (unit_.IsEthernet) {
         CallID.reset();
         CallID_EL.reset();
         // Every PC with an Ethernet unit hears the units itself: a client.
-        Settings->NetClient = true;
+        settings_->NetClient = true;
         if (!MakeEthernetDriver()) {
             SetPanelText(1, kDisabled);
             return;
@@ -105,10 +142,10 @@ void fMain::ClassReStart() {
         return;
     }
     CallID_EL.reset();
-    Settings->NetClient = false;
+    settings_->NetClient = false;
     CallID.reset();
     CallID = MakeSerialDriver();
-    if (CallID) CallID->SetBoxName(HardwareName);
+    if (CallID) CallID->SetBoxName(unit_.HardwareName);
     StartHardware();
     if (PanelText(1) != kDisabled) SetPanelText(1, kInitializing);
 }
@@ -116,7 +153,7 @@ void fMain::ClassReStart() {
 void fMain::mInitBox_Click() {
     devices::UnitDriver* driver = Driver();
     if (!driver) return;
-    driver->SetExtraInit(HasToggles(DrolmHardware) ? Toggles() : "");
+    driver->SetExtraInit(HasToggles(unit_.DrolmHardware) ? Toggles() : "");
     driver->InitBox();
 }
 
@@ -127,11 +164,11 @@ void fMain::mClearDrolm_Click() {
 void fMain::mBlock_Click() {
     if (!LIB::IsAllDigits(mListPopTag)) return;
     const std::string command = "N" + mListPopTag + "\r";
-    if (IsEthernet) {
+    if (unit_.IsEthernet) {
         if (CallID_EL) CallID_EL->Send("^^Id-" + command);
         return;
     }
-    if (!Settings->DrolmAttached || !CallID) return;
+    if (!settings_->DrolmAttached || !CallID) return;
     for (char c : command) {
         if (CallID->PortOpen()) CallID->SendUnitCommand(std::string(1, c));
         platform::clock().Sleep(kBlockCharPauseMs);

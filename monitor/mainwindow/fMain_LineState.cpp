@@ -29,13 +29,17 @@ std::string RingText(int rings) { return "RING " + (rings > 0 ? std::to_string(r
 
 void fMain::StateChange(int& CoLine, int& StateCode) { CallStateChange(CoLine, StateCode); }
 
+void fMain::ForgetMatch(int line) {
+    if (IsValidLine(line)) lines_.LineMatched[static_cast<std::size_t>(line)] = false;
+}
+
 void fMain::CallStateChange(int& CoLine, int& StateCode) {
     bool fromNet = false;
     CallStateChange(CoLine, StateCode, fromNet);
 }
 
 void fMain::StartTimer1() {
-    if (DrolmHardware != 5 && DrolmHardware != 6 && !Timer1->isActive()) Timer1->start(1000);
+    if (unit_.DrolmHardware != 5 && unit_.DrolmHardware != 6 && !Timer1->isActive()) Timer1->start(1000);
 }
 
 void fMain::CallStateChange(int CoLine, int StateCode, bool& FromNet) {
@@ -44,34 +48,34 @@ void fMain::CallStateChange(int CoLine, int StateCode, bool& FromNet) {
     SendNet(FromNet, "LINSTATE", std::to_string(CoLine) + "|" + std::to_string(StateCode));
     const auto at = static_cast<std::size_t>(CoLine);
     const int row = CoLine - 1;
-    const bool panels = ActiveLines <= 15;
+    const bool panels = unit_.ActiveLines <= 15;
     const std::int32_t now = platform::clock().Now().SecondsSinceMidnight();
     const std::int64_t tick = platform::clock().TickMs();
     const bool known = StateCode == devices::kStateIdle || StateCode == devices::kStateRinging ||
                        StateCode == devices::kStateAnswered || StateCode == devices::kStateOutbound;
     if (!known) return;
-    const bool wasIdle = LineState[at] == devices::kStateIdle;
-    LineState[at] = StateCode;
+    const bool wasIdle = lines_.LineState[at] == devices::kStateIdle;
+    lines_.LineState[at] = StateCode;
     switch (StateCode) {
     case devices::kStateRinging:
         if (wasIdle) {
-            LineStartTime[at] = now;
-            LineStartTick[at] = tick;
+            lines_.LineStartTime[at] = now;
+            lines_.LineStartTick[at] = tick;
             if (grid1->Cell(row, kNameColumn) == kAllIdle) grid1->SetCell(row, kNameColumn, "Idle");
             grid1->setRowHidden(row, false);
         }
-        grid1->SetCell(row, kTimeColumn, RingText(LineRings[at]));
+        grid1->SetCell(row, kTimeColumn, RingText(lines_.LineRings[at]));
         if (panels) SetPanelText(CoLine + 1, "Ring");
         break;
     case devices::kStateAnswered:
-        LineStartTime[at] = now;
-        LineStartTick[at] = tick;
+        lines_.LineStartTime[at] = now;
+        lines_.LineStartTick[at] = tick;
         grid1->SetCell(row, kTimeColumn, LIB::FormatDuration(0, true));
         if (panels) SetPanelText(CoLine + 1, "In Use");
         break;
     case devices::kStateOutbound:
-        LineStartTime[at] = now;
-        LineStartTick[at] = tick;
+        lines_.LineStartTime[at] = now;
+        lines_.LineStartTick[at] = tick;
         if (panels) SetPanelText(CoLine + 1, "In Use");
         grid1->SetCell(row, kNameColumn, "In Use");
         grid1->SetCell(row, kNumberColumn, "Outbound");
@@ -84,7 +88,7 @@ void fMain::CallStateChange(int CoLine, int StateCode, bool& FromNet) {
         grid1->SetCell(row, kNumberColumn, "");
         grid1->SetCell(row, kTimeColumn, "");
         grid1->setRowHidden(row, true);
-        if (AllLinesBusy) BusyLinesLog();
+        if (lines_.AllLinesBusy) BusyLinesLog();
         break;
     }
 }
@@ -93,27 +97,27 @@ void fMain::CheckAllLinesBusy() {
     // The lines' states decide, not the rows shown: a row can be shown for
     // a line that is idle again, and a caller may be named "Idle".
     int busy = 0;
-    for (int line = 1; line <= ActiveLines; ++line)
-        if (LineState[static_cast<std::size_t>(line)] != devices::kStateIdle) ++busy;
-    if (busy != ActiveLines) {
-        AllLinesBusy = false;
+    for (int line = 1; line <= unit_.ActiveLines; ++line)
+        if (lines_.LineState[static_cast<std::size_t>(line)] != devices::kStateIdle) ++busy;
+    if (busy != unit_.ActiveLines) {
+        lines_.AllLinesBusy = false;
         return;
     }
-    if (AllLinesBusy) return;
-    BusyStart = platform::clock().Now();
-    BusyStartText = calls::FormatCallTime(BusyStart);
-    BusyStartSeconds = BusyStart.SecondsSinceMidnight() + BusyStart.millisecond / 1000.0;
-    BusyStartTick = platform::clock().TickMs();
-    AllLinesBusy = true;
+    if (lines_.AllLinesBusy) return;
+    lines_.BusyStart = platform::clock().Now();
+    lines_.BusyStartText = calls::FormatCallTime(lines_.BusyStart);
+    lines_.BusyStartSeconds = lines_.BusyStart.SecondsSinceMidnight() + lines_.BusyStart.millisecond / 1000.0;
+    lines_.BusyStartTick = platform::clock().TickMs();
+    lines_.AllLinesBusy = true;
 }
 
 void fMain::BusyLinesLog() {
-    AllLinesBusy = false;
-    calls::BusyLinesLog(DataFolders::DataPath(), BusyStart, BusyStartTick, ActiveLines);
+    lines_.AllLinesBusy = false;
+    calls::BusyLinesLog(DataFolders::DataPath(), lines_.BusyStart, lines_.BusyStartTick, unit_.ActiveLines);
 }
 
 void fMain::Timer1_Timer() {
-    if (DrolmHardware == 5 || DrolmHardware == 6) {
+    if (unit_.DrolmHardware == 5 || unit_.DrolmHardware == 6) {
         Timer1->stop();
         return;
     }
@@ -122,17 +126,17 @@ void fMain::Timer1_Timer() {
     const std::int64_t tick = platform::clock().TickMs();
     bool allIdle = true;
     grid1->setUpdatesEnabled(false);
-    for (int line = 1; line <= ActiveLines; ++line) {
+    for (int line = 1; line <= unit_.ActiveLines; ++line) {
         const auto at = static_cast<std::size_t>(line);
-        if (LineState[at] == devices::kStateIdle) continue;
+        if (lines_.LineState[at] == devices::kStateIdle) continue;
         allIdle = false;
         if (grid1->Cell(line - 1, kTimeColumn).find("RING") != std::string::npos) continue;
-        const auto elapsed = static_cast<std::int32_t>((tick - LineStartTick[at]) / 1000);
+        const auto elapsed = static_cast<std::int32_t>((tick - lines_.LineStartTick[at]) / 1000);
         grid1->SetCell(line - 1, kTimeColumn, LIB::FormatDuration(elapsed, true));
     }
     if (allIdle) {
         grid1->SetCell(0, kNameColumn, kAllIdle);
-        for (int row = 1; row < ActiveLines; ++row) grid1->setRowHidden(row, true);
+        for (int row = 1; row < unit_.ActiveLines; ++row) grid1->setRowHidden(row, true);
         grid1->setRowHidden(0, false);
         Timer1->stop();
     } else if (grid1->Cell(0, kTimeColumn).empty()) {

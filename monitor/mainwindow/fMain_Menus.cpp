@@ -22,7 +22,7 @@ namespace mainwindow {
 
 namespace {
 
-struct MenuItem {
+struct MenuEntry {
     const char* caption;
     const char* shortcut;  // "" for none
     bool checkable;
@@ -31,7 +31,7 @@ struct MenuItem {
 }  // namespace
 
 void fMain::BuildMenus() {
-    auto add = [this](QMenu* menu, const MenuItem& item, std::function<void()> handler) {
+    auto add = [this](QMenu* menu, const MenuEntry& item, std::function<void()> handler) {
         QAction* action = menu->addAction(item.caption);
         if (*item.shortcut) action->setShortcut(QKeySequence(item.shortcut));
         action->setCheckable(item.checkable);
@@ -164,14 +164,14 @@ void fMain::Toolbar_ButtonClick(const std::string& key) {
 }
 
 void fMain::mReports_Click() {
-    StartReports(HostWindowArgument(static_cast<std::uintptr_t>(winId())), CallLogPath, ReportsProgramFolder);
+    StartReports(HostWindowArgument(static_cast<std::uintptr_t>(winId())), files_.CallLogPath, ReportsProgramFolder);
 }
 
 void fMain::mCallerHistory_Click() {
     // The number as the list shows it, e.g. (555) 123-4567, as one
     // argument.
     if (mDialNumber.empty()) return;
-    StartReports(mDialNumber, CallLogPath, ReportsProgramFolder);
+    StartReports(mDialNumber, files_.CallLogPath, ReportsProgramFolder);
 }
 
 void fMain::ShowPhonebookRecord(int row) {
@@ -181,7 +181,7 @@ void fMain::ShowPhonebookRecord(int row) {
     const auto parts = phonebook::SplitCallerName(call.name, phonebook::NameSplit::AtSecondBlankOfThree);
     CallerFirstName = parts.first;
     CallerLastName = parts.last;
-    if (Settings->UseOutLook) {
+    if (settings_->UseOutLook) {
         const std::string digits = LIB::DigitsOnly(call.number);
         ShowContactOrOffer(digits, call.name, digits);
     } else if (seams_.ShowPhonebookRecord) {

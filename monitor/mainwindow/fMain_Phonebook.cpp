@@ -72,32 +72,32 @@ bool WithRetry(const std::function<void()>& step) {
 
 void fMain::StartPhonebook() {
     const std::string data = DataFolders::DataPath();
-    PhonebookPath = DBmodule::LocalPhonebookPath(data);
+    files_.PhonebookPath = DBmodule::LocalPhonebookPath(data);
     // The local file is made even for a shared phonebook: the settings may
     // switch back to it, or the shared one may be unreachable next time.
-    if (!platform::folders::FileExists(PhonebookPath)) DBmodule::CreatePhonebook(MyDb, PhonebookPath);
+    if (!platform::folders::FileExists(files_.PhonebookPath)) DBmodule::CreatePhonebook(MyDb, files_.PhonebookPath);
     const auto status = [this](const char* text) {
         SetPanelText(1, text);
         statusBar()->repaint();
     };
-    if (Settings->SharePhonebook) status(" Connecting To Shared Phonebook...");
+    if (settings_->SharePhonebook) status(" Connecting To Shared Phonebook...");
 
-    if (!Settings->UseOutLook && Settings->SharePhonebook) {
-        const std::string folder = Settings->Read(keys::RemotePhoneBook);
+    if (!settings_->UseOutLook && settings_->SharePhonebook) {
+        const std::string folder = settings_->Read(keys::RemotePhoneBook);
         if (folder.empty()) {
             // No folder chosen: this run uses the local file (opened below).
-            Settings->SharePhonebook = false;
-            PhonebookUnreachable = false;
+            settings_->SharePhonebook = false;
+            files_.PhonebookUnreachable = false;
         } else {
-            PhonebookPath = DBmodule::SharedPhonebookPath(folder);
-            if (!platform::folders::FileExists(PhonebookPath)) {
-                PhonebookUnreachable = true;
+            files_.PhonebookPath = DBmodule::SharedPhonebookPath(folder);
+            if (!platform::folders::FileExists(files_.PhonebookPath)) {
+                files_.PhonebookUnreachable = true;
                 MyDb.Close();
                 status(" Cannot Connect To Shared Phonebook...");
                 LIB::Pause(kUnreachablePauseMs);
             } else {
-                PhonebookUnreachable = false;
-                OpenPhonebook(PhonebookPath);
+                files_.PhonebookUnreachable = false;
+                OpenPhonebook(files_.PhonebookPath);
                 status(" Monitoring Calls");
             }
         }
@@ -105,35 +105,35 @@ void fMain::StartPhonebook() {
 
     // The LAN server opens the phonebook it shares itself; a missing shared
     // file was reported above and is not opened again.
-    if (PhonebookUnreachable || !(Settings->NetServer != 0 || !Settings->SharePhonebook)) return;
-    if (Settings->UseOutLook) {
+    if (files_.PhonebookUnreachable || !(settings_->NetServer != 0 || !settings_->SharePhonebook)) return;
+    if (settings_->UseOutLook) {
         Call(seams_.LoadSearchFields);
         return;
     }
-    OpenPhonebook(PhonebookPath);
+    OpenPhonebook(files_.PhonebookPath);
 }
 
 void fMain::PhonebookNotice(const std::string& notice) {
-    if (!Settings->NetClient || !Settings->SharePhonebook) return;
+    if (!settings_->NetClient || !settings_->SharePhonebook) return;
     if (notice.find("CLOSEDB") != std::string::npos) {
         MyDb.Close();
         // The phonebook window refuses to open while it reads so.
         MyDb.SetTag("INUSE");
     }
     if (notice.find("OPENDB") != std::string::npos) {
-        OpenPhonebook(PhonebookPath, true);
+        OpenPhonebook(files_.PhonebookPath, true);
         MyDb.SetTag("");
     }
 }
 
 void fMain::SendPhonebookNotice(bool closing) {
-    if (Settings->NetServer != 0 || PhonebookOwner) emit LanSendRequested(closing ? "CLOSEDBX" : "OPENDBXX", "");
+    if (settings_->NetServer != 0 || files_.PhonebookOwner) emit LanSendRequested(closing ? "CLOSEDBX" : "OPENDBXX", "");
 }
 
 void fMain::OpenPhonebookAt(const std::string& path) {
     phonebookFromServer_ = true;
     MyDb.Close();
-    PhonebookPath = path;
+    files_.PhonebookPath = path;
     OpenPhonebook(path, true);
 }
 
@@ -166,13 +166,13 @@ bool fMain::OpenPhonebook(const std::string& path, bool fromNetwork) {
 
 void fMain::CompactPhonebookAtExit() {
     // Only the PC that keeps the file compacts it; record numbers change.
-    if (Settings->NetClient || Settings->UseOutLook || !MyDb.IsOpen() || PhonebookPath.empty()) return;
+    if (settings_->NetClient || settings_->UseOutLook || !MyDb.IsOpen() || files_.PhonebookPath.empty()) return;
     try {
         if (MyDb.RecordCount() < kCompactAtExitRecords) return;
         hide();
         platform::PumpPendingMessages();
         MyDb.Close();
-        MyDb.Compact(PhonebookPath);
+        MyDb.Compact(files_.PhonebookPath);
         platform::PumpPendingMessages();
     } catch (const phonebook::DbError& e) {
         // A failed compaction leaves the old file whole; the exit goes on.

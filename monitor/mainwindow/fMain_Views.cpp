@@ -115,7 +115,7 @@ void fMain::Form_Resize() {
     PlaceViews();
     FitLinePanels();
     pLCD->LCDSize();
-    if (HasLineStates(DrolmHardware)) GridSize();
+    if (HasLineStates(unit_.DrolmHardware)) GridSize();
     // Dragging the border re-lays the columns once the user stops.
     if (firstResize_) firstResize_ = false;
     else if (!AppExiting) ColumnTimer->start();
@@ -143,7 +143,7 @@ void fMain::ColumnResize() {
                                     platform::FromAnsi(CallerListModel::Heading(c))) + 16;
         fitted[static_cast<std::size_t>(c)] = ToTwips(std::max(fits, headerWidth));
     }
-    ColumnWidths widths = CallerListColumns(client, fitted, DrolmHardware);
+    ColumnWidths widths = CallerListColumns(client, fitted, unit_.DrolmHardware);
     auto total = [&] {
         int sum = 0;
         for (int w : widths) sum += w;
@@ -197,15 +197,25 @@ void fMain::ApplyView(ScreenView view) {
 }
 
 bool fMain::ShowView(ScreenView view) {
-    if (view == ScreenView::LineStatus && !HasLineStates(DrolmHardware)) return false;
+    if (view == ScreenView::LineStatus && !HasLineStates(unit_.DrolmHardware)) return false;
     ApplyView(view);
     // The next start opens the same view.
-    Settings->WriteIni("Options", "ScreenView", std::to_string(static_cast<int>(view)));
+    settings_->WriteIni("Options", "ScreenView", std::to_string(static_cast<int>(view)));
     return true;
 }
 
 void fMain::ShowLcdIdle() {
     pLCD->SetTexts("No Calls", "", calls::IdleLcdTime(platform::clock().Now()), "Line");
+}
+
+void fMain::LcdPastLastRow() {
+    Marker = Calls ? Calls->Count() + 1 : 1;
+    if (pLCD) ShowLcdIdle();
+}
+
+void fMain::ClearCallerList() {
+    Calls->Clear();
+    LcdPastLastRow();
 }
 
 void fMain::ShowLcdRow(int row) {
@@ -235,7 +245,7 @@ void fMain::LcdScroll(int index) {
 
 void fMain::mGridlines_Click() {
     const bool on = Menu["&Grid Lines"]->isChecked();
-    Settings->WriteUser(keys::GridLines, on ? "1" : "0");
+    settings_->WriteUser(keys::GridLines, on ? "1" : "0");
     ApplyGridLines(on);
 }
 
@@ -257,11 +267,11 @@ void fMain::ToggleToolbarButton(int index) {
     if (!shown) {
         // A hidden button cannot be switched off any more: its alert goes off.
         SetButtonImage(kButtons[index], kOffImages[index]);
-        Settings->WriteIni(kSwitches[index].section, kSwitches[index].key, "0");
-        bool* holders[] = {&Settings->Speech, &Settings->Notify, &Settings->PageMe};
+        settings_->WriteIni(kSwitches[index].section, kSwitches[index].key, "0");
+        bool* holders[] = {&settings_->Speech, &settings_->Notify, &settings_->PageMe};
         *holders[index] = false;
     }
-    Settings->WriteIni("Options", "ToolBar",
+    settings_->WriteIni("Options", "ToolBar",
                        ToolBarKey(Menu[kMenus[0]]->isChecked(), Menu[kMenus[1]]->isChecked(), Menu[kMenus[2]]->isChecked()));
 }
 
@@ -271,7 +281,7 @@ void fMain::mRestoreDefault_Click() {
 }
 
 void fMain::mSaveSize_Click() {
-    Settings->WriteIni("Options", "SaveSize", Menu["Save Size And &Position On Exit"]->isChecked() ? "-1" : "0");
+    settings_->WriteIni("Options", "SaveSize", Menu["Save Size And &Position On Exit"]->isChecked() ? "-1" : "0");
 }
 
 void fMain::mRefresh_Click() {
@@ -281,9 +291,9 @@ void fMain::mRefresh_Click() {
 }
 
 void fMain::ToggleInOut() {
-    ShowAllCalls = !ShowAllCalls;
-    Settings->WriteUser(keys::ShowAllCalls, ShowAllCalls ? "1" : "0");
-    Buttons["InOut"]->setToolTip(ShowAllCalls ? "Click To Show In Calls Only" : "Click To Show In/Out Calls");
+    options_.ShowAllCalls = !options_.ShowAllCalls;
+    settings_->WriteUser(keys::ShowAllCalls, options_.ShowAllCalls ? "1" : "0");
+    Buttons["InOut"]->setToolTip(options_.ShowAllCalls ? "Click To Show In Calls Only" : "Click To Show In/Out Calls");
     Call(seams_.ReloadHistory);
 }
 
@@ -322,7 +332,7 @@ bool fMain::WindowKey(int key, Qt::KeyboardModifiers modifiers) {
     }
     if (key == Qt::Key_F7 && ctrl) {
         // Only a unit on this PC that stores its calls has any to download.
-        if (Settings->DrolmAttached && (DrolmHardware == 3 || DrolmHardware == 7)) Call(seams_.DownloadAndDebug);
+        if (settings_->DrolmAttached && (unit_.DrolmHardware == 3 || unit_.DrolmHardware == 7)) Call(seams_.DownloadAndDebug);
         return true;
     }
 #ifdef QV_DEVELOPMENT_BUILD

@@ -3,7 +3,6 @@
 #include "common/DataFolders.h"
 #include "monitor/mainwindow/ViewLayout.h"
 #include "monitor/mainwindow/clsGradient.h"
-#include "monitor/mainwindow/fMain.h"
 #include "monitor/core/startup/ProgramVersion.h"
 #include "platform/AnsiText.h"
 #include "platform/InterfaceFont.h"
@@ -137,7 +136,6 @@ void frmSplash::mouseMoveEvent(QMouseEvent* event) {
 }
 
 frmSplash* ShowSplash() {
-    if (!Loader()) Loader() = [] { LoadMainWindow(); };
     auto* splash = new frmSplash(false);
     splash->show();
     splash->timerSplash->start();

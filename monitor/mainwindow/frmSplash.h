@@ -56,8 +56,7 @@ using MainWindowLoader = std::function<void()>;
 void SetMainWindowLoader(MainWindowLoader loader);
 
 // The start-up's last step: shows the splash and starts its timer, whose
-// expiry hides it and loads the main window through the loader, by default
-// fMain's. Returns the splash (owned by itself: it goes when unloaded).
+// expiry hides it and loads the main window through the loader. Returns the splash (owned by itself: it goes when unloaded).
 frmSplash* ShowSplash();
 
 }  // namespace mainwindow

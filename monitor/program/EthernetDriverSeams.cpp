@@ -9,10 +9,10 @@ namespace program {
 
 void StartEthernetUnit(mainwindow::fMain& window) {
     Network::ShareDataFolder();
-    if (!window.CallID_EL) return;
+    if (!window.EthernetDriver()) return;
     // A PC with an Ethernet unit hears the units itself: a LAN client.
-    window.Settings->NetClient = true;
-    window.CallID_EL->startc();
+    window.Settings().NetClient = true;
+    window.EthernetDriver()->startc();
 }
 
 void InstallEthernetDriver(mainwindow::fMainSeams& seams,
@@ -22,7 +22,7 @@ void InstallEthernetDriver(mainwindow::fMainSeams& seams,
         mainwindow::fMain* window = dynamic_cast<mainwindow::fMain*>(&events);
         if (window == nullptr) window = mainwindow::fMain::Current();
         if (window == nullptr) return nullptr;
-        auto driver = std::make_unique<devices::CallID_EL>(window->ActiveLines, makeSocket ? makeSocket() : nullptr);
+        auto driver = std::make_unique<devices::CallID_EL>(window->Unit().ActiveLines, makeSocket ? makeSocket() : nullptr);
         driver->SetEvents(&events);
         driver->SetExtraInit(window->Toggles());
         driver->SetPhonebookNotices([window](const std::string& notice) { window->PhonebookNotice(notice); });

@@ -25,24 +25,24 @@ LanWindow* LanWindow::Of(mainwindow::fMain& window) {
     return window.findChild<LanWindow*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-int LanWindow::NetServer() const { return window_.Settings->NetServer; }
-bool LanWindow::NetClient() const { return window_.Settings->NetClient; }
-bool LanWindow::SharePhonebook() const { return window_.Settings->SharePhonebook; }
-bool LanWindow::ShareLogs() const { return window_.Settings->ShareLogs; }
-bool LanWindow::DebugNetwork() const { return window_.Settings->DebugNetwork; }
-bool LanWindow::IsEthernet() const { return window_.IsEthernet; }
+int LanWindow::NetServer() const { return window_.Settings().NetServer; }
+bool LanWindow::NetClient() const { return window_.Settings().NetClient; }
+bool LanWindow::SharePhonebook() const { return window_.Settings().SharePhonebook; }
+bool LanWindow::ShareLogs() const { return window_.Settings().ShareLogs; }
+bool LanWindow::DebugNetwork() const { return window_.Settings().DebugNetwork; }
+bool LanWindow::IsEthernet() const { return window_.Unit().IsEthernet; }
 
 void LanWindow::StopSharing() {
-    window_.Settings->ShareLogs = false;
-    window_.Settings->SharePhonebook = false;
+    window_.Settings().ShareLogs = false;
+    window_.Settings().SharePhonebook = false;
 }
 
-bool LanWindow::Closing() const { return window_.MainUnloading; }
+bool LanWindow::Closing() const { return window_.Unloading(); }
 
 std::string LanWindow::DataPath() const { return DataFolders::DataPath(); }
-std::string LanWindow::SharedAs() const { return platform::share::SharedAs(window_.Settings->Read(keys::SharedAs)); }
+std::string LanWindow::SharedAs() const { return platform::share::SharedAs(window_.Settings().Read(keys::SharedAs)); }
 std::string LanWindow::ShareMount() const {
-    return platform::share::MountFolder(window_.Settings->Read(keys::ShareMount));
+    return platform::share::MountFolder(window_.Settings().Read(keys::ShareMount));
 }
 
 void LanWindow::CallReceived(const lan::ReceivedCall& call) {
@@ -68,23 +68,23 @@ void LanWindow::PhonebookNotice(const std::string& notice) { window_.PhonebookNo
 void LanWindow::UsePhonebook(const std::string& path) { window_.OpenPhonebookAt(path); }
 
 void LanWindow::UseCallLog(const std::string& path) {
-    window_.CallLogPath = path;
+    window_.SetCallLogPath(path);
     // The report program is told this log too.
     modMain::SetCallLogPath(path);
     window_.LogHistory();
 }
 
-void LanWindow::ShowStatus(const std::string& text) { mainwindow::ShowHeldStatus(window_, text); }
+void LanWindow::ShowStatus(const std::string& text) { window_.ShowHeldStatus(text); }
 
 void LanWindow::WriteNetLog(const std::string& text) {
-    modMain::WriteNetLog(text, modMain::LanRoleOf(window_.Settings->NetServer, window_.Settings->NetClient));
+    modMain::WriteNetLog(text, modMain::LanRoleOf(window_.Settings().NetServer, window_.Settings().NetClient));
 }
 
 void LanWindow::WriteErrorLog(const std::string& text) { modMain::WriteErrorLog(text); }
 void LanWindow::ShowFolderProperties(const std::string& path) { DataFolders::ShowFileProperties(path); }
 
 void LanWindow::SendThroughUnits(const std::string& datagram) {
-    if (window_.CallID_EL) window_.CallID_EL->Send(datagram);
+    if (window_.EthernetDriver()) window_.EthernetDriver()->Send(datagram);
 }
 
 void InstallLanSharing(mainwindow::fMainSeams& seams, lan::LanSharing::SocketFactory makeSocket) {
@@ -92,7 +92,7 @@ void InstallLanSharing(mainwindow::fMainSeams& seams, lan::LanSharing::SocketFac
         LanWindow* lan = LanWindow::Of(window);
         if (lan == nullptr) lan = new LanWindow(window, makeSocket);
         lan->Sharing().StartNetwork();
-        if (window.IsEthernet) StartEthernetUnit(window);
+        if (window.Unit().IsEthernet) StartEthernetUnit(window);
     };
     seams.SayGoodbye = [](mainwindow::fMain& window) { SayGoodbye(window); };
 }

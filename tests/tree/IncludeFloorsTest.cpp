@@ -244,15 +244,8 @@ TEST_F(SourceTreeTest, EveryIncludeIsOfItsOwnLibraryOrOfOneItLinks) {
     EXPECT_TRUE(faults.empty()) << "includes of libraries that are not linked:" << Listed(faults);
 }
 
-// The one circle the tree still holds: the main window's parts reach into
-// its public state, and it includes them. It goes when the main window's
-// state is private and each part is handed the narrow view it needs.
-constexpr const char* kMainWindowCircle =
-    "monitor/mainwindow/fMain, monitor/mainwindow/WindowDriverHost, monitor/mainwindow/frmSplash";
-
 TEST_F(SourceTreeTest, NoFilesOfTheLibrariesNeedEachOther) {
-    std::vector<std::string> circles = tree_->CirclesBetweenFiles();
-    std::erase(circles, std::string(kMainWindowCircle));
+    const std::vector<std::string> circles = tree_->CirclesBetweenFiles();
     EXPECT_TRUE(circles.empty()) << "files that include each other:" << Listed(circles);
 }
 

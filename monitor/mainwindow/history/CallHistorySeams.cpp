@@ -25,10 +25,10 @@ void InstallCallHistory(mainwindow::fMainSeams& seams) {
 
 void NameUpdate(const std::string& find, const std::string& newName) {
     fMain* window = fMain::Current();
-    if (window == nullptr || window->CallLogPath.empty()) return;
+    if (window == nullptr || window->Files().CallLogPath.empty()) return;
     for (;;) {
         const history::NameUpdateResult result =
-            history::NameUpdate(window->CallLogPath, find, newName, [window] { return window->AppExiting; });
+            history::NameUpdate(window->Files().CallLogPath, find, newName, [window] { return window->Exiting(); });
         if (result.errorNumber == 0) return;
         const std::string text = "Error: " + std::to_string(result.errorNumber) + "\r\n"
                                  "Description: " + result.description + "\r\n"

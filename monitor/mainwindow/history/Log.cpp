@@ -97,7 +97,7 @@ void Log::SetDebugging(bool on) {
 }
 
 void DownloadAndDebug(mainwindow::fMain& main) {
-    if (!main.Settings->DrolmAttached) return;
+    if (!main.Settings().DrolmAttached) return;
     Log::Open(main, true);
     modDoEvents::DoEventsIfInput();
     StoredCallDownload::Of(main).DownloadStoredCalls(false);
@@ -116,7 +116,7 @@ void Log::Form_Load() {
 
 // The place of the last time, kept on the screen.
 void Log::PlaceWindow() {
-    const settings::AppSettings& s = *main_.Settings;
+    const settings::AppSettings& s = main_.Settings();
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     const int screenWidth = ToTwips(area.width()), screenHeight = ToTwips(area.height());
@@ -132,12 +132,12 @@ void Log::PlaceWindow() {
 
 void Log::LoadCallLog() {
     loading_ = true;
-    if (const auto text = platform::ReadWholeFile(main_.CallLogPath)) {
+    if (const auto text = platform::ReadWholeFile(main_.Files().CallLogPath)) {
         loadedSize_ = static_cast<std::int64_t>(text->size());
         Text1->setPlainText(platform::FromAnsi(*text));
     } else {
         const int err = errno;
-        Text1->setPlainText(platform::FromAnsi(std::string(std::strerror(err)) + "\n\n" + main_.CallLogPath));
+        Text1->setPlainText(platform::FromAnsi(std::string(std::strerror(err)) + "\n\n" + main_.Files().CallLogPath));
     }
     loading_ = false;
 }
@@ -183,7 +183,7 @@ void Log::closeEvent(QCloseEvent* event) {
 bool Log::Form_QueryUnload() {
     modDoEvents::DoEventsIfInput();
     // A PC with a serial unit that uses another PC's log does not write it.
-    const bool mayWrite = !main_.Settings->ShareLogs || main_.IsEthernet;
+    const bool mayWrite = !main_.Settings().ShareLogs || main_.Unit().IsEthernet;
     if (debugging_ || !changed_ || !mayWrite) return true;
     switch (platform::ShowBox("Contents Have Changed. Save File?", platform::Buttons::YesNoCancel,
                               platform::Icon::Question, DataFolders::kApplicationTitle)) {
@@ -200,12 +200,12 @@ bool Log::Form_QueryUnload() {
 
 bool Log::Save() {
     const history::RewriteResult result =
-        history::SaveCallLog(main_.CallLogPath, platform::ToAnsi(Text1->toPlainText()), loadedSize_);
+        history::SaveCallLog(main_.Files().CallLogPath, platform::ToAnsi(Text1->toPlainText()), loadedSize_);
     if (result.written) return true;
     // The edit stays in the window: the user may try again or close
     // without saving.
     platform::ShowBox("Error " + std::to_string(result.errorNumber) + ": " + result.description +
-                          "\r\nThe call log was not saved:\r\n" + main_.CallLogPath,
+                          "\r\nThe call log was not saved:\r\n" + main_.Files().CallLogPath,
                       platform::Buttons::OK, platform::Icon::Critical, "Error");
     return false;
 }
@@ -213,7 +213,7 @@ bool Log::Save() {
 void Log::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    const settings::AppSettings& s = *main_.Settings;
+    const settings::AppSettings& s = main_.Settings();
     s.WriteUser(keys::LogLeft, std::to_string(ToTwips(x())));
     s.WriteUser(keys::LogTop, std::to_string(ToTwips(y())));
     s.WriteUser(keys::LogWidth, std::to_string(ToTwips(width())));

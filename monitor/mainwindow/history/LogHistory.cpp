@@ -41,18 +41,18 @@ public:
 }  // namespace
 
 void LogHistory(mainwindow::fMain& window) {
-    const int days = window.Settings->Read(keys::ScrollBack);
+    const int days = window.Settings().Read(keys::ScrollBack);
     if (days == 0) return;
     struct stat st {};
-    if (window.CallLogPath.empty() || ::stat(window.CallLogPath.c_str(), &st) != 0) {
+    if (window.Files().CallLogPath.empty() || ::stat(window.Files().CallLogPath.c_str(), &st) != 0) {
         window.SetPanelText(1, "Cannot Connect To Call Logs");
         return;
     }
     if (st.st_size <= 49) return;
 
-    QWidget* list = window.ListView1;
+    QWidget* list = window.Controls().ListView1;
     list->setUpdatesEnabled(false);
-    window.Calls->Clear();
+    window.Controls().Calls->Clear();
     modMain::SetStatusText(window.PanelText(1));
     window.SetPanelText(1, " Retrieving Logged Calls...");
     window.statusBar()->repaint();
@@ -65,10 +65,10 @@ void LogHistory(mainwindow::fMain& window) {
         // More days than the calendar holds: the whole log.
     }
     ListRows rows;
-    history::ScanHistory(window.CallLogPath, firstDay, window.ShowAllCalls, rows);
+    history::ScanHistory(window.Files().CallLogPath, firstDay, window.Options().ShowAllCalls, rows);
     window.FillCallerList(std::move(rows.rows));
     list->setUpdatesEnabled(true);
-    window.ListView1->viewport()->update();
+    window.Controls().ListView1->viewport()->update();
     window.SetPanelText(1, modMain::GetStatusText());
 }
 

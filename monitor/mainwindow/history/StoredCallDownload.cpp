@@ -48,9 +48,9 @@ std::vector<std::string> LogLinesBetween(const std::string& path, CalendarDate f
 
 history::StoredCallLookup Lookup(fMain& window) {
     history::StoredCallLookup lookup;
-    lookup.phonebook = &window.MyDb;
-    lookup.useOutlook = window.Settings->UseOutLook;
-    lookup.addNewContacts = window.Settings->ReadFlag(keys::AddNewStoredContact);
+    lookup.phonebook = &window.Db();
+    lookup.useOutlook = window.Settings().UseOutLook;
+    lookup.addNewContacts = window.Settings().ReadFlag(keys::AddNewStoredContact);
     lookup.outlookContact = [&window](const std::string& number) -> std::string {
         calls::CallerMatch match;
         const auto& contact = window.Seams().OutlookContact;
@@ -64,17 +64,17 @@ history::StoredCallLookup Lookup(fMain& window) {
 
 history::StoredCallOptions Options(fMain& window, bool viewOnly) {
     history::StoredCallOptions options;
-    options.model = window.DrolmHardware;
+    options.model = window.Unit().DrolmHardware;
     options.is2802 = window.Driver() && window.Driver()->Is2802();
     options.viewOnly = viewOnly;
     // The log as it is now, with the calls logged while the unit sent its
     // memory: a unit that keeps every call has some of them among its own.
-    const std::string path = window.CallLogPath;
+    const std::string path = window.Files().CallLogPath;
     if (!viewOnly && !path.empty())
         options.loggedBetween = [path](CalendarDate from, CalendarDate to) { return LogLinesBetween(path, from, to); };
-    options.abandonedOutDial = window.AbandonedOutDial;
-    const settings::AppSettings& s = *window.Settings;
-    options.numbers = {s.Filter, s.DialPrefix, s.IniPath(), window.LocaleCountry, window.LocalAreaCode};
+    options.abandonedOutDial = window.Options().AbandonedOutDial;
+    const settings::AppSettings& s = window.Settings();
+    options.numbers = {s.Filter, s.DialPrefix, s.IniPath(), window.Location().LocaleCountry, window.Location().LocalAreaCode};
     options.today = platform::clock().Now();
     return options;
 }
@@ -86,7 +86,7 @@ void ShowRows(fMain& window, const std::vector<history::StoredCallEntry>& entrie
         rows.push_back({e.line, e.name, e.number, e.dateTime, e.type, e.duration, e.answered, e.rings});
         mainwindow::NoteCallerRow(rows.back());
     }
-    window.Calls->AppendRows(std::move(rows));
+    window.Controls().Calls->AppendRows(std::move(rows));
 }
 
 }  // namespace
@@ -102,8 +102,8 @@ StoredCallDownload& StoredCallDownload::Of(fMain& window) {
 }
 
 bool StoredCallDownload::DownloadStoredCalls(bool viewOnly) {
-    const bool ethernetUnit = window_.IsEthernet && window_.DrolmHardware == 3;
-    const bool serialUnit = !window_.IsEthernet && window_.Settings->DrolmAttached && window_.Settings->DrolmPort != 0;
+    const bool ethernetUnit = window_.Unit().IsEthernet && window_.Unit().DrolmHardware == 3;
+    const bool serialUnit = !window_.Unit().IsEthernet && window_.Settings().DrolmAttached && window_.Settings().DrolmPort != 0;
     devices::UnitDriver* driver = window_.Driver();
     if ((!ethernetUnit && !serialUnit) || driver == nullptr) return false;
     DownloadViewOnly = viewOnly;
@@ -130,13 +130,10 @@ void StoredCallDownload::ProcessStoredCalls(std::string& logArray) {
     const bool viewOnly = DownloadViewOnly;
     const history::StoredCallOptions options = Options(window_, viewOnly);
     if (viewOnly) {
-        window_.Calls->Clear();
-        window_.Marker = 1;
-        window_.pLCD->SetTexts("No Calls", "", calls::IdleLcdTime(platform::clock().Now()), "");
-        window_.LcdScroll(1);
+        window_.ClearCallerList();
     }
     // A PC that shares another PC's log writes none of its own.
-    const bool writeLog = !viewOnly && (!window_.IsEthernet || window_.WriteOwnLog) && !window_.CallLogPath.empty();
+    const bool writeLog = !viewOnly && (!window_.Unit().IsEthernet || window_.Files().WriteOwnLog) && !window_.Files().CallLogPath.empty();
     history::StoredCallLookup lookup = Lookup(window_);
     const std::vector<history::StoredCallEntry> entries = history::TakeStoredCalls(logArray, options, lookup);
 
@@ -146,7 +143,7 @@ void StoredCallDownload::ProcessStoredCalls(std::string& logArray) {
     } else if (writeLog) {
         std::vector<std::string> lines;
         for (const history::StoredCallEntry& e : entries) {
-            if (calls::AppendCallLogLine(window_.CallLogPath, e.logLine, window_.Settings->DebugHardware).written) {
+            if (calls::AppendCallLogLine(window_.Files().CallLogPath, e.logLine, window_.Settings().DebugHardware).written) {
                 ++written;
                 lines.push_back(e.logLine.Text());
             }
@@ -156,7 +153,7 @@ void StoredCallDownload::ProcessStoredCalls(std::string& logArray) {
 
     window_.AdjustForScrollBars();
     QApplication::restoreOverrideCursor();
-    if (viewOnly ? window_.Calls->Count() == 0 : !LogDebugging) LogHistory(window_);
+    if (viewOnly ? window_.Controls().Calls->Count() == 0 : !LogDebugging) LogHistory(window_);
     LogDebugging = false;
     if (!viewOnly) {
         // The unit forgets its calls only once the log holds every one.
@@ -171,7 +168,7 @@ void StoredCallDownload::ProcessStoredCalls(std::string& logArray) {
 
 void StoredCallDownload::ReportCallsKept(std::size_t written, std::size_t taken) {
     modMain::WriteDeviceLog(std::string(kCallsKept) + " (" + std::to_string(written) + " of " +
-                                std::to_string(taken) + " calls written to " + window_.CallLogPath + ")",
+                                std::to_string(taken) + " calls written to " + window_.Files().CallLogPath + ")",
                             true);
     // The driver shows its own status once this handler returns.
     QTimer::singleShot(0, &window_, [&window = window_] {
@@ -181,13 +178,13 @@ void StoredCallDownload::ReportCallsKept(std::size_t written, std::size_t taken)
 }
 
 void StoredCallDownload::LoadCallsAtStartup() {
-    const int model = window_.DrolmHardware;
-    if ((model > 3 && model != 7) || (!window_.IsEthernet && window_.Settings->DrolmPort <= 0)) {
+    const int model = window_.Unit().DrolmHardware;
+    if ((model > 3 && model != 7) || (!window_.Unit().IsEthernet && window_.Settings().DrolmPort <= 0)) {
         LogHistory(window_);
         return;
     }
     // A download this PC cannot make leaves the history to show.
-    if (window_.Settings->Read(keys::DownLoad) != 0 && DownloadStoredCalls(false)) return;
+    if (window_.Settings().Read(keys::DownLoad) != 0 && DownloadStoredCalls(false)) return;
     LogHistory(window_);
 }
 

@@ -39,7 +39,7 @@ void AlertParts::ToggleAlert(const std::string& key) {
 }
 
 void AlertParts::ToggleSpeech() {
-    settings::AppSettings& s = *window_.Settings;
+    settings::AppSettings& s = window_.Settings();
     if (!SoundOutputReady()) return;
     s.Speech = !s.Speech;
     SetButton("Speech", s.Speech ? "SpeechOn" : "Speech");
@@ -47,7 +47,7 @@ void AlertParts::ToggleSpeech() {
 }
 
 void AlertParts::ToggleEmail() {
-    settings::AppSettings& s = *window_.Settings;
+    settings::AppSettings& s = window_.Settings();
     s.Notify = !s.Notify;
     if (s.Notify) {
         SetButton("Email", "EmailOn");
@@ -63,7 +63,7 @@ void AlertParts::ToggleEmail() {
 }
 
 void AlertParts::TogglePaging() {
-    settings::AppSettings& s = *window_.Settings;
+    settings::AppSettings& s = window_.Settings();
     if (s.PagerType == -1) {
         platform::ShowBox("You must select a pager type in Preferences! ", platform::Buttons::OK,
                           platform::Icon::Exclamation, kTitle);
@@ -81,8 +81,8 @@ void AlertParts::TogglePaging() {
         CancelPage = true;
         // A page still waiting for its line is dropped with it, or it
         // would dial once the line is free after all.
-        if (window_.TimerPagingNow->isActive() && !numericRunning_) {
-            window_.TimerPagingNow->stop();
+        if (window_.Controls().TimerPagingNow->isActive() && !numericRunning_) {
+            window_.Controls().TimerPagingNow->stop();
             List1.clear();
             CancelPage = false;
             lineWaitSince_ = -1;
@@ -96,27 +96,27 @@ void AlertParts::TogglePaging() {
 }
 
 void AlertParts::TimerEmail_Timer() {
-    if (window_.TimerPagingNow->isActive()) return;
-    window_.TimerEmail->stop();
+    if (window_.Controls().TimerPagingNow->isActive()) return;
+    window_.Controls().TimerEmail->stop();
     if (services_.MailNow) services_.MailNow(window_);
 }
 
 bool AlertParts::ModemLineIdle() const {
-    const int line = window_.Settings->DialLine;
-    if (line < 1 || line > window_.ActiveLines) return true;
+    const int line = window_.Settings().DialLine;
+    if (line < 1 || line > window_.Unit().ActiveLines) return true;
     // The line's panel when the status bar has one, else its state.
     if (line + 1 <= window_.PanelCount()) return window_.PanelText(line + 1) == "Idle";
-    return window_.LineState[static_cast<std::size_t>(line)] == 0;
+    return window_.Lines().LineState[static_cast<std::size_t>(line)] == 0;
 }
 
 void AlertParts::GiveUpWaitingPage() {
-    window_.TimerPagingNow->stop();
+    window_.Controls().TimerPagingNow->stop();
     lineWaitSince_ = -1;
     List1.clear();
     PagingInProgress = false;
     Dispatch = false;
     SetButton("Pager", "PageOn", "Enable Paging");
-    const std::string line = std::to_string(window_.Settings->DialLine);
+    const std::string line = std::to_string(window_.Settings().DialLine);
     modMain::WriteErrorLog(LIB::TimeStamp() + "  Page dropped: line " + line + " was not idle for " +
                            std::to_string(kLineWaitLimitMs / 60000) + " minutes");
     ShowStatus(" Page Cancelled: Line " + line + " Not Idle");
@@ -132,21 +132,21 @@ void AlertParts::TimerPagingNow_Timer() {
         return;
     }
     lineWaitSince_ = -1;
-    window_.TimerPagingNow->stop();
+    window_.Controls().TimerPagingNow->stop();
     ShowStatus(" Paging");
-    const settings::AppSettings& s = *window_.Settings;
+    const settings::AppSettings& s = window_.Settings();
     if (s.PagerType == 0) SendNumericPage();
     else if (s.PagerType == 1) StartAlphaPage();
 }
 
 void AlertParts::StartAlphaPage() {
-    const settings::AppSettings& s = *window_.Settings;
+    const settings::AppSettings& s = window_.Settings();
     Pager = std::make_unique<AlphaPager>(NewModemLink());
     Pager->CallStatus = [this](const std::string& tx, const std::string& msg) { Pager_CallStatus(tx, msg); };
     Pager->PageComplete = [this] { Pager_PageComplete(); };
     std::string id = s.PagerID;
     if (Dispatch) {
-        id = platform::ToAnsi(window_.TimerPagingNow->property("tag").toString());
+        id = platform::ToAnsi(window_.Controls().TimerPagingNow->property("tag").toString());
         Dispatch = false;
     }
     Pager->PagerID(id);
@@ -159,22 +159,22 @@ void AlertParts::StartAlphaPage() {
 }
 
 void AlertParts::Pager_CallStatus(const std::string& StatusTx, const std::string& StatusMsg) {
-    if (window_.Settings->DebugPaging) PagerLog += "\r\n" + ClockText(platform::clock().Now()) + StatusTx + StatusMsg;
+    if (window_.Settings().DebugPaging) PagerLog += "\r\n" + ClockText(platform::clock().Now()) + StatusTx + StatusMsg;
     ShowStatus(StatusMsg);
 }
 
 void AlertParts::Pager_PageComplete() {
-    if (window_.Settings->DebugPaging) AppendPagerLog(PagerLog + "\r\n");
+    if (window_.Settings().DebugPaging) AppendPagerLog(PagerLog + "\r\n");
     PagerLog.clear();
     PagingInProgress = false;
     platform::clock().Sleep(1000);
     // Released once its own event is over: it is the one reporting.
     retiredPager_ = std::move(Pager);
-    QTimer::singleShot(0, window_.TimerPagingNow, [this] { retiredPager_.reset(); });
+    QTimer::singleShot(0, window_.Controls().TimerPagingNow, [this] { retiredPager_.reset(); });
     SetButton("Pager", "PageOn", "Enable Paging");
     Dispatch = false;
     ShowStatus(modMain::GetStatusText());
-    window_.Timer1->start(1000);
+    window_.Controls().Timer1->start(1000);
 }
 
 }  // namespace notify

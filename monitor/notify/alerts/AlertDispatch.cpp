@@ -67,12 +67,12 @@ bool RunStep(const std::function<void()>& step) {
 
 void AlertParts::ShowLCD(const std::string& line, const std::string& number, const std::string& name) {
     // The view centres the name and the number when its texts change.
-    window_.pLCD->SetTexts(calls::TrimBlanks(name.substr(0, 20)), number,
+    window_.Controls().pLCD->SetTexts(calls::TrimBlanks(name.substr(0, 20)), number,
                            calls::IdleLcdTime(platform::clock().Now()), "Line " + line);
 }
 
 void AlertParts::Finalize(const mainwindow::CallAlert& call) {
-    settings::AppSettings& s = *window_.Settings;
+    settings::AppSettings& s = window_.Settings();
     const std::string now = HourMinuteText(platform::clock().Now());
     PageWithoutNumber = false;
     const std::vector<std::function<void()>> steps = {
@@ -115,8 +115,7 @@ void AlertParts::Finalize(const mainwindow::CallAlert& call) {
                 services_.MailThis(window_, call.line, call.number, call.name);
         },
         [&] {
-            const int line = std::atoi(call.line.c_str());
-            if (line >= 1 && line <= window_.ActiveLines) window_.LineMatched[static_cast<std::size_t>(line)] = false;
+            window_.ForgetMatch(std::atoi(call.line.c_str()));
             window_.SetPanelText(1, modMain::GetStatusText());
         },
     };
@@ -125,7 +124,7 @@ void AlertParts::Finalize(const mainwindow::CallAlert& call) {
 }
 
 void AlertParts::PageThis(int line, const std::string& number, const std::string& name, const std::string& stamp) {
-    const settings::AppSettings& s = *window_.Settings;
+    const settings::AppSettings& s = window_.Settings();
     if (!s.ModemInstalled) return;
     if (s.PagerType == 0) {
         CancelPage = false;
@@ -133,12 +132,12 @@ void AlertParts::PageThis(int line, const std::string& number, const std::string
                                    PageWithoutNumber);
         // The modem is the page's from now on: no dial may take it.
         PagingInProgress = true;
-        window_.TimerPagingNow->start();
+        window_.Controls().TimerPagingNow->start();
         return;
     }
     if (s.PagerType != 1) return;
-    const bool matched = line >= 1 && line <= window_.ActiveLines &&
-                         window_.LineMatched[static_cast<std::size_t>(line)] && !s.UseOutLook;
+    const bool matched = line >= 1 && line <= window_.Unit().ActiveLines &&
+                         window_.Lines().LineMatched[static_cast<std::size_t>(line)] && !s.UseOutLook;
     const std::string lineText = std::to_string(line);
     const std::string message = AlphaPageText(name, matched, number, lineText, stamp, s.FormatAlpha);
     if (!PagingInProgress) {
@@ -148,8 +147,8 @@ void AlertParts::PageThis(int line, const std::string& number, const std::string
         PagingInProgress = true;
     }
     List1.push_back(message);
-    window_.Timer1->stop();
-    window_.TimerPagingNow->start();
+    window_.Controls().Timer1->stop();
+    window_.Controls().TimerPagingNow->start();
 }
 
 void AlertParts::EndNumericPage() {
@@ -161,7 +160,7 @@ void AlertParts::EndNumericPage() {
 }
 
 void AlertParts::SendNumericPage() {
-    const settings::AppSettings& s = *window_.Settings;
+    const settings::AppSettings& s = window_.Settings();
     if (s.DialPort == 0 || !s.ModemInstalled) return EndNumericPage();
     numericRunning_ = true;
     devices::SerialLink& modem = Modem();
@@ -187,14 +186,14 @@ void AlertParts::SendNumericPage() {
 }
 
 void AlertParts::PagerTest() {
-    settings::AppSettings& s = *window_.Settings;
+    settings::AppSettings& s = window_.Settings();
     if (!s.ModemInstalled) return;
     s.DebugPaging = true;
     AppendPagerLog(std::string(36, '-') + "\r\n" + PagerLogTime(platform::clock().Now()) + " Pager Test\r\n");
     PagingInProgress = true;
     Dispatch = true;
-    window_.TimerPagingNow->setProperty("tag", QString("Quorvane Pager Test"));
-    window_.TimerPagingNow->start();
+    window_.Controls().TimerPagingNow->setProperty("tag", QString("Quorvane Pager Test"));
+    window_.Controls().TimerPagingNow->start();
 }
 
 }  // namespace notify

@@ -39,12 +39,12 @@ AlertParts* AlertPartsOf(mainwindow::fMain& window) {
 AlertParts::AlertParts(mainwindow::fMain& window, AlertServices services)
     : window_(window), services_(std::move(services)) {
     registry()[&window] = this;
-    window_.TimerEmail->setInterval(5000);
-    window_.TimerPagingNow->setInterval(3000);
+    window_.Controls().TimerEmail->setInterval(5000);
+    window_.Controls().TimerPagingNow->setInterval(3000);
     connections_.push_back(
-        QObject::connect(window_.TimerEmail, &QTimer::timeout, [this] { TimerEmail_Timer(); }));
+        QObject::connect(window_.Controls().TimerEmail, &QTimer::timeout, [this] { TimerEmail_Timer(); }));
     connections_.push_back(
-        QObject::connect(window_.TimerPagingNow, &QTimer::timeout, [this] { TimerPagingNow_Timer(); }));
+        QObject::connect(window_.Controls().TimerPagingNow, &QTimer::timeout, [this] { TimerPagingNow_Timer(); }));
 }
 
 AlertParts::~AlertParts() {
@@ -59,14 +59,13 @@ AlertParts::~AlertParts() {
 
 void AlertParts::SetButton(const std::string& key, const std::string& image, const char* tip) {
     window_.SetButtonImage(key, image);
-    const auto button = window_.Buttons.find(key);
-    if (tip && button != window_.Buttons.end() && button->second != nullptr) button->second->setToolTip(tip);
+    QAction* button = window_.ToolbarButton(key);
+    if (tip && button != nullptr) button->setToolTip(tip);
 }
 
 std::string AlertParts::ButtonImage(const std::string& key) const {
-    const auto button = window_.Buttons.find(key);
-    if (button == window_.Buttons.end() || button->second == nullptr) return "";
-    return button->second->property("image").toString().toStdString();
+    const QAction* button = window_.ToolbarButton(key);
+    return button ? button->property("image").toString().toStdString() : "";
 }
 
 void AlertParts::ShowStatus(const std::string& text) {
@@ -94,7 +93,7 @@ devices::SerialLink& AlertParts::Modem() {
 
 void AlertParts::CreateSpeech() {
     speech_ = std::make_unique<clsSpeech>();
-    settings::AppSettings& s = *window_.Settings;
+    settings::AppSettings& s = window_.Settings();
     speech_->SapiVersion(std::to_string(s.Read(keys::SpeechSapiVersion)));
     speech_->Volume(s.Read(keys::SpeechVolume));
     speech_->Speed(s.Read(keys::SpeechSpeed));
@@ -111,14 +110,14 @@ void AlertParts::CreateSpeech() {
 void AlertParts::ReleaseSpeech() { speech_.reset(); }
 
 bool AlertParts::SoundCardPresent() {
-    settings::AppSettings& s = *window_.Settings;
+    settings::AppSettings& s = window_.Settings();
     if (!soundAsked_) s.SoundCardPresent = platform::soundPlayer().OutputPresent();
     soundAsked_ = true;
     return s.SoundCardPresent;
 }
 
 bool AlertParts::SoundOutputReady() {
-    settings::AppSettings& s = *window_.Settings;
+    settings::AppSettings& s = window_.Settings();
     if (!s.SoundCardPresent) s.SoundCardPresent = platform::soundPlayer().OutputPresent();
     soundAsked_ = true;
     if (!s.SoundCardPresent)
@@ -137,7 +136,7 @@ void AlertParts::SpeakTest(const std::string& text) {
 
 frmMessenger* AlertParts::NewPopup() {
     MessengerLookup lookup;
-    lookup.useOutlook = window_.Settings->UseOutLook;
+    lookup.useOutlook = window_.Settings().UseOutLook;
     if (services_.LookupCaller)
         lookup.lookupCaller = [this](const std::string& digits, const std::string& name, const std::string& first,
                                      const std::string& last) { services_.LookupCaller(window_, digits, name, first, last); };
@@ -147,7 +146,7 @@ frmMessenger* AlertParts::NewPopup() {
         lookup.addContact = [this](const std::string& digits, const std::string& name) {
             services_.AddOutlookContact(window_, digits, name);
         };
-    return new frmMessenger(window_.StackSide != 0, window_.WndColor, std::move(lookup));
+    return new frmMessenger(window_.Options().StackSide != 0, window_.Options().WndColor, std::move(lookup));
 }
 
 void AlertParts::ShowCallerPopup(const mainwindow::CallerPopup& popup) {

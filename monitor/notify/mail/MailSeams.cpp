@@ -22,7 +22,7 @@ std::function<std::unique_ptr<platform::StreamSocket>()>& Factory() {
 class MailPartsHolder final : public QObject {
 public:
     MailPartsHolder(mainwindow::fMain& window, std::unique_ptr<platform::StreamSocket> socket)
-        : QObject(&window), parts(*window.Settings, HostOf(window), std::move(socket)) {
+        : QObject(&window), parts(window.Settings(), HostOf(window), std::move(socket)) {
         setObjectName("poSendMail");
     }
 
@@ -32,7 +32,7 @@ private:
     static MailHost HostOf(mainwindow::fMain& window) {
         MailHost host;
         host.EnableTimerEmail = [&window] {
-            if (window.TimerEmail != nullptr) window.TimerEmail->start(kTimerEmailMs);
+            if (window.Controls().TimerEmail != nullptr) window.Controls().TimerEmail->start(kTimerEmailMs);
         };
         host.StatusPanelText = [&window] { return window.PanelText(1); };
         host.SetStatusPanel = [&window](const std::string& text) { window.SetPanelText(1, text); };
@@ -52,7 +52,7 @@ MailPartsHolder* HolderOf(mainwindow::fMain& window) {
 
 void InstallMailSeams(mainwindow::fMainSeams& seams) {
     seams.CreateMailClient = [](mainwindow::fMain& window) {
-        if (HolderOf(window) != nullptr || !window.Settings) return;
+        if (HolderOf(window) != nullptr) return;
         new MailPartsHolder(window, Factory() ? Factory()() : platform::MakeTcpSocket());
     };
     seams.ReleaseMailClient = [](mainwindow::fMain& window) {

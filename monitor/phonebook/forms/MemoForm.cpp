@@ -136,7 +136,7 @@ void MemoForm::Form_Activate() {
     // Typing not yet saved stays; only a box holding the record's own text
     // takes the record's notes again (another window may have changed them).
     if (edited_) return;
-    phonebook::Database& db = main_.MyDb;
+    phonebook::Database& db = main_.Db();
     try {
         db.FindInFields({"Phone1", "Phone2", "Phone3"}, memoPhone);
         if (memoPhone.empty() || !db.IsOpen() || db.NoMatch()) {
@@ -175,7 +175,7 @@ void MemoForm::cSave_Click() {
         return;
     }
     try {
-        phonebook::Database& db = main_.MyDb;
+        phonebook::Database& db = main_.Db();
         db.SetCurrentRecord(record_);
         db.SetField("Notes", notes);
     } catch (const phonebook::DbError& e) {
@@ -189,7 +189,7 @@ void MemoForm::cSave_Click() {
 }
 
 void ShowNotes(mainwindow::fMain& main, const std::string& name, const std::string& number) {
-    if (main.Settings->UseOutLook) {
+    if (main.Settings().UseOutLook) {
         contactswindow::LookupContact(main, name, number);
         return;
     }

@@ -5,16 +5,11 @@
 #include "monitor/mainwindow/WindowHelpers.h"
 #include "monitor/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"
-#include "monitor/phonebook/DBmodule.h"
-#include "monitor/phonebook/DbError.h"
 #include "monitor/phonebook/contacts/OutlookCode.h"
 #include "monitor/phonebook/contacts/PhoneFields.h"
 #include "monitor/phonebook/contacts/window/ContactsSeams.h"
 #include "monitor/phonebook/forms/ElidedPathLabel.h"
-#include "monitor/phonebook/window/Phonebook.h"
 #include "platform/AnsiText.h"
-#include "platform/EventPump.h"
-#include "platform/Folders.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -125,7 +120,7 @@ void PhonebookOptions::BuildControls() {
 void PhonebookOptions::Form_Load() {
     mainwindow::SetFormFont(this);
     mainwindow::ColorChildControls(this);
-    const settings::AppSettings& s = *main_.Settings;
+    const settings::AppSettings& s = main_.Settings();
     if (s.UseOutLook) {
         oOutlook->setChecked(true);
         LoadOutlookFields();
@@ -138,7 +133,7 @@ void PhonebookOptions::Form_Load() {
         OutlookCode::ShownFolderPath(OutlookCode::ContactsFolder(contactswindow::OptionsOf(main_)))));
     chkPopThisLineOnly->setChecked(s.PopOnlyOneLine);
     tLine->setText(QString::number(s.PopLine));
-    chkCcode->setText("Prefix Country Code (+" + QString::number(main_.CountryCode) + ") To Number When Searching");
+    chkCcode->setText("Prefix Country Code (+" + QString::number(main_.Location().CountryCode) + ") To Number When Searching");
     chkCcode->setChecked(s.AddCountryCode);
     PopClicked();
     chkUseSubFldr->setChecked(s.SearchSubFolders);
@@ -172,17 +167,17 @@ void PhonebookOptions::cmdFolder_Click() {
     const OutlookCode::PickedFolder picked = OutlookCode::PickFolder(contactswindow::OptionsOf(main_));
     if (picked.chosen) {
         // The folder is kept at once, as the choice itself.
-        main_.Settings->EntryID = *picked.chosen;
-        main_.Settings->StoreID.clear();
-        main_.Settings->WriteUser(keys::EntryID, *picked.chosen);
-        main_.Settings->WriteUser(keys::StoreID, "");
+        main_.Settings().EntryID = *picked.chosen;
+        main_.Settings().StoreID.clear();
+        main_.Settings().WriteUser(keys::EntryID, *picked.chosen);
+        main_.Settings().WriteUser(keys::StoreID, "");
     }
     lFolder->SetPath(platform::FromAnsi(picked.displayName));
     lFolder->repaint();
 }
 
 void PhonebookOptions::cSave_Click() {
-    settings::AppSettings& s = *main_.Settings;
+    settings::AppSettings& s = main_.Settings();
     const bool outlook = oOutlook->isChecked();
     s.UseOutLook = outlook;
     s.PopContact = cPopPhonebook->isChecked();
@@ -226,25 +221,6 @@ bool PhonebookOptions::OptionsChanged(mainwindow::fMain& main) {
     connect(dialog, &QDialog::accepted, [&saved, dialog] { saved = dialog->Saved; });
     dialog->exec();
     return saved;
-}
-
-void ApplyPhonebookChoice(mainwindow::fMain& main) {
-    if (main.Settings->UseOutLook) {
-        if (phonebookwindow::Phonebook* window = phonebookwindow::Phonebook::Current()) window->close();
-        main.PhonebookPath.clear();
-        main.MyDb.Close();
-        OutlookCode::OutLookInit(contactswindow::OptionsOf(main));
-        platform::PumpPendingMessages();
-        OutlookCode::ReleaseOutlook();
-        return;
-    }
-    main.PhonebookPath = DBmodule::LocalPhonebookPath(DataFolders::DataPath());
-    if (!platform::folders::FileExists(main.PhonebookPath)) DBmodule::CreatePhonebook(main.MyDb, main.PhonebookPath);
-    try {
-        main.MyDb.Open(main.PhonebookPath);
-    } catch (const phonebook::DbError&) {
-        main.SetPanelText(1, "Cannot Connect To Phonebook");
-    }
 }
 
 }  // namespace phonebookforms

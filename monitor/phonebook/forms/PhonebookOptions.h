@@ -56,9 +56,4 @@ private:
     mainwindow::fMain& main_;
 };
 
-// What the main window does after the options were saved: with contacts
-// chosen the phonebook window goes and the phonebook is closed; with the
-// phonebook chosen the local one is opened.
-void ApplyPhonebookChoice(mainwindow::fMain& main);
-
 }  // namespace phonebookforms

@@ -63,7 +63,7 @@ Phonebook::~Phonebook() {
 
 Phonebook* Phonebook::Current() { return current(); }
 
-phonebook::Database& Phonebook::Db() const { return main_.MyDb; }
+phonebook::Database& Phonebook::Db() const { return main_.Db(); }
 
 bool Phonebook::MaintenanceLocked() const { return Db().Tag() == "INUSE"; }
 
@@ -73,7 +73,7 @@ void Phonebook::LockedBox(const char* secondLine) {
 }
 
 bool Phonebook::Form_Load() {
-    if (main_.PhonebookPath.empty()) return false;
+    if (main_.Files().PhonebookPath.empty()) return false;
     if (MaintenanceLocked()) {
         LockedBox("Please Try Again In a Few Moments");
         return false;
@@ -86,8 +86,8 @@ bool Phonebook::Form_Load() {
     PlaceWindow();
     // Only the 4/8-line units block a caller, and not while a white list
     // decides instead.
-    const int model = main_.DrolmHardware;
-    cBlock->setEnabled((model == 4 || model == 7) && !main_.Settings->UseWhiteList);
+    const int model = main_.Unit().DrolmHardware;
+    cBlock->setEnabled((model == 4 || model == 7) && !main_.Settings().UseWhiteList);
     FillList();
     return true;
 }
@@ -95,8 +95,8 @@ bool Phonebook::Form_Load() {
 void Phonebook::PlaceWindow() {
     adjustSize();
     setFixedSize(width(), std::max(kFormHeight, sizeHint().height()));
-    move(ToPixels(StoredTwips(main_.Settings->Read(keys::pbLeft))),
-         ToPixels(StoredTwips(main_.Settings->Read(keys::pbTop))));
+    move(ToPixels(StoredTwips(main_.Settings().Read(keys::pbLeft))),
+         ToPixels(StoredTwips(main_.Settings().Read(keys::pbTop))));
 }
 
 void Phonebook::Form_Activate() {
@@ -108,14 +108,14 @@ void Phonebook::Form_Activate() {
         LockedBox("Please Try Again");
         return;
     }
-    while (main_.Settings->NetClient && !Db().IsOpen() && !main_.PhonebookPath.empty()) {
+    while (main_.Settings().NetClient && !Db().IsOpen() && !main_.Files().PhonebookPath.empty()) {
         try {
-            Db().Open(main_.PhonebookPath);
+            Db().Open(main_.Files().PhonebookPath);
             FillList();
         } catch (const phonebook::DbError& e) {
             using phonebook::DbErrorCode;
             if (e.code() == DbErrorCode::FileNotFound || e.code() == DbErrorCode::PathNotFound) {
-                main_.SetPanelText(1, main_.Settings->SharePhonebook ? "Cannot Connect to Shared Phonebook"
+                main_.SetPanelText(1, main_.Settings().SharePhonebook ? "Cannot Connect to Shared Phonebook"
                                                                      : "Cannot Connect to Phonebook");
                 return;
             }
@@ -149,19 +149,19 @@ void Phonebook::closeEvent(QCloseEvent* event) {
 void Phonebook::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    main_.Settings->WriteUser(keys::pbLeft, std::to_string(ToTwips(x())));
-    main_.Settings->WriteUser(keys::pbTop, std::to_string(ToTwips(y())));
+    main_.Settings().WriteUser(keys::pbLeft, std::to_string(ToTwips(x())));
+    main_.Settings().WriteUser(keys::pbTop, std::to_string(ToTwips(y())));
     hide();
     platform::PumpPendingMessages();
-    if (!main_.PhonebookPath.empty()) CompactOnClose();
+    if (!main_.Files().PhonebookPath.empty()) CompactOnClose();
 }
 
 void Phonebook::CompactOnClose() {
     // Only the PC that keeps the file compacts it; record numbers change.
-    const auto& settings = *main_.Settings;
+    const auto& settings = main_.Settings();
     phonebook::Database& db = Db();
     if (settings.NetClient || settings.UseOutLook || !db.IsOpen()) return;
-    const std::string path = main_.PhonebookPath;
+    const std::string path = main_.Files().PhonebookPath;
     try {
         if (db.RecordCount() > kCompactOnCloseRecords) return;
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();

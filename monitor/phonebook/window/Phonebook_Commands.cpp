@@ -80,7 +80,7 @@ void Phonebook::mPopup_Click(PhoneKind kind) {
 }
 
 void Phonebook::iPhone_Click(int index) {
-    const auto& settings = *main_.Settings;
+    const auto& settings = main_.Settings();
     if (settings.DialPort == 0 || !settings.ModemInstalled) return;
     const std::string number = Text(tPhone[static_cast<std::size_t>(index)]);
     if (index >= 1 && PhoneKinds[static_cast<std::size_t>(index)] == PhoneKind::Pager) {
@@ -155,7 +155,7 @@ void Phonebook::cmdHistory_Click() {
     }
     // Without a number there is no history to show.
     if (numbers.empty()) return;
-    if (seams_.StartReports) seams_.StartReports(numbers, main_.CallLogPath);
+    if (seams_.StartReports) seams_.StartReports(numbers, main_.Files().CallLogPath);
 }
 
 void Phonebook::cmdUpdateLogs_Click() {

@@ -57,7 +57,7 @@ void RunFileCommand(Phonebook& window, FileCommand command) {
 
 void Phonebook::ReopenDb() {
     try {
-        if (!Db().IsOpen()) Db().Open(main_.PhonebookPath);
+        if (!Db().IsOpen()) Db().Open(main_.Files().PhonebookPath);
     } catch (const phonebook::DbError&) {
         main_.SetPanelText(1, "Cannot Connect To Phonebook Database");
     }
@@ -104,7 +104,7 @@ bool Phonebook::ShowImportDialog(char delimiter) {
 void Phonebook::Import(char delimiter) {
     if (!ShowImportDialog(delimiter)) return;
     // The PC that shares the phonebook imports into it; this one uses it.
-    if (main_.Settings->SharePhonebook) return;
+    if (main_.Settings().SharePhonebook) return;
     BeginFileCommand();
     main_.SendPhonebookNotice(true);
     std::optional<Hourglass> hourglass(std::in_place);
@@ -187,9 +187,9 @@ void Phonebook::ReIndex() {
     } catch (const phonebook::DbError&) {
         return;
     }
-    const auto& settings = *main_.Settings;
-    if (settings.NetClient && !main_.PhonebookOwner) {
-        const std::string who = main_.IsEthernet ? "If you are using an Zodiridiz box then only the\r\n"
+    const auto& settings = main_.Settings();
+    if (settings.NetClient && !main_.Files().PhonebookOwner) {
+        const std::string who = main_.Unit().IsEthernet ? "If you are using an Zodiridiz box then only the\r\n"
                                                    "PC which is using its local phonebook can"
                                                  : "Only the server or owner of the phonebook can";
         platform::ShowBox(who + "\r\nperform this operation.", platform::Buttons::OK, platform::Icon::Exclamation,
@@ -197,7 +197,7 @@ void Phonebook::ReIndex() {
         return;
     }
     BeginFileCommand();
-    const std::string path = main_.PhonebookPath;
+    const std::string path = main_.Files().PhonebookPath;
     {
         Hourglass hourglass;
         main_.SendPhonebookNotice(true);

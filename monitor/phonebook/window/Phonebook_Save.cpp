@@ -192,7 +192,7 @@ void Phonebook::CancelEdit() {
 
 void Phonebook::DeleteShown() {
     // A shared phonebook is kept by the PC that shares it.
-    if (main_.Settings->SharePhonebook || ShownRecordNo < 1) return;
+    if (main_.Settings().SharePhonebook || ShownRecordNo < 1) return;
     phonebook::Database& db = Db();
     const phonebook::RecordNo record = ShownRecordNo;
     // Each step makes the record current again: a box in between lets a

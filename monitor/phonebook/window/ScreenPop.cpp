@@ -38,8 +38,8 @@ Phonebook& LoadPhonebook(mainwindow::fMain& main) {
 
 void OpenPhonebook(mainwindow::fMain& main) {
     // Contacts kept elsewhere than the phonebook have windows of their own.
-    if (main.Settings->UseOutLook) return;
-    if (main.PhonebookUnreachable) {
+    if (main.Settings().UseOutLook) return;
+    if (main.Files().PhonebookUnreachable) {
         main.SetPanelText(1, "Cannot Connect To Phonebook");
         return;
     }
@@ -54,14 +54,14 @@ void PopRecord(mainwindow::fMain& main, phonebook::RecordNo record, const Addres
 void LookupCaller(mainwindow::fMain& main, const std::string& name, const std::string& number,
                   const AddressTexts& address, LookupFields fields) {
     QApplication::restoreOverrideCursor();
-    if (main.Settings->UseOutLook) return;
+    if (main.Settings().UseOutLook) return;
     const std::string digits = LIB::DigitsOnly(number);
     if (digits.empty()) return;
     const phonebook::CallerNameParts caller =
         phonebook::SplitCallerName(name, phonebook::NameSplit::AtSecondBlankOfThree);
     try {
-        if (!main.MyDb.IsOpen()) throw phonebook::DbError(phonebook::DbErrorCode::NotOpen, "phonebook closed");
-        const phonebook::RecordNo record = MatchedRecord(main.MyDb, digits, fields);
+        if (!main.Db().IsOpen()) throw phonebook::DbError(phonebook::DbErrorCode::NotOpen, "phonebook closed");
+        const phonebook::RecordNo record = MatchedRecord(main.Db(), digits, fields);
         Phonebook& window = LoadPhonebook(main);
         if (record > 0) window.PopRecord(record, address);
         else window.Lookup(digits, name, caller, address);

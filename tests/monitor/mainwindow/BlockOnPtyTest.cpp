@@ -33,8 +33,8 @@ TEST(BlockOnPty, BlockCommandReachesTheUnitOneCharacterAtATime) {
     {
         fMain window(ini);
         window.Form_Load();
-        ASSERT_TRUE(window.CallID && window.CallID->PortOpen());
-        window.Calls->AddRow({"1", "Petra Lindqvo", "(555) 123-4567", "01/05   03:04pm", "In", "", "", ""});
+        ASSERT_TRUE(window.SerialDriver() && window.SerialDriver()->PortOpen());
+        window.Controls().Calls->AddRow({"1", "Petra Lindqvo", "(555) 123-4567", "01/05   03:04pm", "In", "", "", ""});
         ASSERT_TRUE(window.PrepareListPopup(0));
         const std::size_t before = sim.Received().size();
         window.mBlock_Click();

@@ -148,7 +148,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
-            if (watched == window_.ListView1->viewport() && ready_ && !painted_ && ready_() &&
+            if (watched == window_.Controls().ListView1->viewport() && ready_ && !painted_ && ready_() &&
                 static_cast<QPaintEvent*>(event)->region().intersects(RowArea()))
                 painted_ = true;
         } else if (painted_ && !drawn_) {
@@ -160,9 +160,9 @@ protected:
 
 private:
     QRect RowArea() const {
-        const QModelIndex index = window_.SortedCalls->mapFromSource(window_.Calls->index(row_, 0));
-        const QRect cell = window_.ListView1->visualRect(index);
-        return {0, cell.top(), window_.ListView1->viewport()->width(), cell.height()};
+        const QModelIndex index = window_.Controls().SortedCalls->mapFromSource(window_.Controls().Calls->index(row_, 0));
+        const QRect cell = window_.Controls().ListView1->visualRect(index);
+        return {0, cell.top(), window_.Controls().ListView1->viewport()->width(), cell.height()};
     }
     void Stop() {
         SyncWithServer();
@@ -301,8 +301,8 @@ void BM_CallOnScreen(benchmark::State& state) {
 
             floors.samples.push_back(floor.RoundTrip("00 floor line of a record's length, nothing in it\r\n"));
 
-            const int row = window.Calls->Count();
-            watch.Watch(row, [&window, row] { return window.Calls->Count() > row; });
+            const int row = window.Controls().Calls->Count();
+            watch.Watch(row, [&window, row] { return window.Controls().Calls->Count() > row; });
             unit.Write(line + (" I S 0000" + fields) + " CALLER NAME\r\n");
             auto start = Clock::now();
             if (!PumpUntil([&] { return watch.Drawn(); }, 2000)) {
@@ -313,7 +313,7 @@ void BM_CallOnScreen(benchmark::State& state) {
             received.samples.push_back(us);
             state.SetIterationTime(us / 1e6);
 
-            watch.Watch(row, [&window, row] { return window.Calls->Row(row).duration != " "; });
+            watch.Watch(row, [&window, row] { return window.Controls().Calls->Row(row).duration != " "; });
             unit.Write(line + (" I E 0005" + fields) + "\r\n");
             start = Clock::now();
             if (!PumpUntil([&] { return watch.Drawn(); }, 2000)) {
@@ -326,7 +326,7 @@ void BM_CallOnScreen(benchmark::State& state) {
             PumpUntil([] { return false; }, 30);
             unit.Drain();
         }
-        window.CallID->endc();
+        window.SerialDriver()->endc();
     }
     state.counters["rows"] = static_cast<double>(state.range(0));
     state.counters["p50_us"] = received.At(0.50);
@@ -377,7 +377,7 @@ void BM_BulkAppend(benchmark::State& state) {
         window->Form_Load();
         PumpUntil([] { return false; }, 300);
         RowPaintWatch watch(*window);
-        watch.Watch(count - 1, [&window, count] { return window->Calls->Count() == count; });
+        watch.Watch(count - 1, [&window, count] { return window->Controls().Calls->Count() == count; });
         rssBefore = ResidentMegabytes();
         state.ResumeTiming();
 

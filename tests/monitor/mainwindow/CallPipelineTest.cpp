@@ -15,6 +15,7 @@
 #include "platform/UserStore.h"
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
+#include "tests/monitor/mainwindow/fMainTestAccess.h"
 #include "tests/support/TestEnv.h"
 #include "tools/demo/DemoPhonebook.h"
 
@@ -130,20 +131,20 @@ TEST_F(CallPipelineTest, AnsweredCallGivesRowGridAndLogLine) {
     Contact();
     fMain& w = Load();
     Ring(2, 1);
-    EXPECT_EQ(w.grid1->Cell(1, 3), "RING 1");
+    EXPECT_EQ(w.Controls().grid1->Cell(1, 3), "RING 1");
     EXPECT_EQ(w.PanelText(3), "Ring");
     const std::string time = Receive(2, "5551234567", "CALLER NAME");
     EXPECT_EQ(time, "10:32pm");
-    ASSERT_EQ(w.Calls->Count(), 1);
-    const CallerRow& row = w.Calls->Row(0);
+    ASSERT_EQ(w.Controls().Calls->Count(), 1);
+    const CallerRow& row = w.Controls().Calls->Row(0);
     EXPECT_EQ(row.line, "2");
     EXPECT_EQ(row.name, "Petra Lindqvo");
     EXPECT_EQ(row.number, "(555) 123-4567");
     EXPECT_EQ(row.dateTime, "03/14   10:32pm");
     EXPECT_EQ(row.type, "In");
-    EXPECT_EQ(w.grid1->Cell(1, 1), "Petra Lindqvo");
-    EXPECT_FALSE(w.grid1->isRowHidden(1));
-    EXPECT_EQ(w.Tray->BalloonText(), "Petra Lindqvo\r\n(555) 123-4567\r\nLine 2");
+    EXPECT_EQ(w.Controls().grid1->Cell(1, 1), "Petra Lindqvo");
+    EXPECT_FALSE(w.Controls().grid1->isRowHidden(1));
+    EXPECT_EQ(w.Controls().Tray->BalloonText(), "Petra Lindqvo\r\n(555) 123-4567\r\nLine 2");
     ASSERT_EQ(popups_.size(), 1u);
     EXPECT_TRUE(popups_[0].inPhonebook);
     EXPECT_EQ(popups_[0].address, "1 Elm St\r\nSpringfield IL");
@@ -152,23 +153,23 @@ TEST_F(CallPipelineTest, AnsweredCallGivesRowGridAndLogLine) {
     EXPECT_EQ(alerts_[0].stamp, "Mar 14, 2026  10:32pm");
 
     State(2, 3);
-    EXPECT_EQ(w.grid1->Cell(1, 3), "0:00");
+    EXPECT_EQ(w.Controls().grid1->Cell(1, 3), "0:00");
     EXPECT_EQ(w.PanelText(3), "In Use");
     clock_.Advance(65000);
     w.Timer1_Timer();
-    EXPECT_EQ(w.grid1->Cell(1, 3), "1:05");
+    EXPECT_EQ(w.Controls().grid1->Cell(1, 3), "1:05");
     State(2, 0);
     Complete(2, "5551234567", "CALLER NAME", time, 65, true);
-    const CallerRow& done = w.Calls->Row(0);
+    const CallerRow& done = w.Controls().Calls->Row(0);
     EXPECT_EQ(done.duration, "01:05");
     EXPECT_EQ(done.answered, "Yes");
     EXPECT_EQ(done.ring, "  1");
     EXPECT_EQ(CallLog(), LogLine("10:32pm", "(555) 123-4567", "Petra Lindqvo", "2", "In", "01:05", "Yes", "1"));
-    EXPECT_TRUE(w.LineCallerName[2].empty());
-    EXPECT_TRUE(w.grid1->isRowHidden(1));
+    EXPECT_TRUE(w.Lines().LineCallerName[2].empty());
+    EXPECT_TRUE(w.Controls().grid1->isRowHidden(1));
     w.Timer1_Timer();
-    EXPECT_EQ(w.grid1->Cell(0, 1), "All Lines Idle");
-    EXPECT_FALSE(w.Timer1->isActive());
+    EXPECT_EQ(w.Controls().grid1->Cell(0, 1), "All Lines Idle");
+    EXPECT_FALSE(w.Controls().Timer1->isActive());
 }
 
 TEST_F(CallPipelineTest, MatchedCallerCountsIncomingCallsOnly) {
@@ -177,10 +178,10 @@ TEST_F(CallPipelineTest, MatchedCallerCountsIncomingCallsOnly) {
     AnsweredCall(1, "5551234567", "X");
     State(1, 4);
     Receive(1, "5551234567", "Outgoing", "Out");
-    ASSERT_TRUE(w.MyDb.IsOpen());
-    w.MyDb.SetCurrentRecord(1);
-    EXPECT_EQ(w.MyDb.Field("NumCalls"), "1");
-    EXPECT_EQ(w.MyDb.Field("LastCall"), "03/14/2026");
+    ASSERT_TRUE(w.Db().IsOpen());
+    w.Db().SetCurrentRecord(1);
+    EXPECT_EQ(w.Db().Field("NumCalls"), "1");
+    EXPECT_EQ(w.Db().Field("LastCall"), "03/14/2026");
 }
 
 TEST_F(CallPipelineTest, CountersOfTheLastCallAreKeptWhenTheWindowUnloads) {
@@ -191,12 +192,12 @@ TEST_F(CallPipelineTest, CountersOfTheLastCallAreKeptWhenTheWindowUnloads) {
     // The counters follow the drawing of the row: the window goes before
     // the event loop has come round again.
     w.CallReceived(line, number, name, time, inOut);
-    ASSERT_EQ(w.Calls->Count(), 1);
+    ASSERT_EQ(w.Controls().Calls->Count(), 1);
     w.Form_Unload();
-    w.MyDb.Open(DataFolders::DataPath() + "/contacts.dat");
-    w.MyDb.SetCurrentRecord(1);
-    EXPECT_EQ(w.MyDb.Field("NumCalls"), "1");
-    EXPECT_EQ(w.MyDb.Field("LastCall"), "03/14/2026");
+    w.Db().Open(DataFolders::DataPath() + "/contacts.dat");
+    w.Db().SetCurrentRecord(1);
+    EXPECT_EQ(w.Db().Field("NumCalls"), "1");
+    EXPECT_EQ(w.Db().Field("LastCall"), "03/14/2026");
 }
 
 TEST_F(CallPipelineTest, CallCounterCountsOnWithinItsFourCharacters) {
@@ -209,8 +210,8 @@ TEST_F(CallPipelineTest, CallCounterCountsOnWithinItsFourCharacters) {
         Contact({{"NumCalls", stored}});
         fMain& w = Load();
         Receive(1, "5551234567", "X");
-        w.MyDb.SetCurrentRecord(1);
-        EXPECT_EQ(w.MyDb.Field("NumCalls"), counted);
+        w.Db().SetCurrentRecord(1);
+        EXPECT_EQ(w.Db().Field("NumCalls"), counted);
     }
 }
 
@@ -224,8 +225,8 @@ TEST_F(CallPipelineTest, CallEndingAfterMidnightCompletesItsOwnRow) {
     clock_.Advance(65000);
     State(2, 0);
     Complete(2, "5551234567", "CALLER NAME", time, 65, true);
-    ASSERT_EQ(w.Calls->Count(), 1);
-    const CallerRow& row = w.Calls->Row(0);
+    ASSERT_EQ(w.Controls().Calls->Count(), 1);
+    const CallerRow& row = w.Controls().Calls->Row(0);
     EXPECT_EQ(row.dateTime, "03/14   11:59pm");
     EXPECT_EQ(row.duration, "01:05");
     EXPECT_EQ(row.answered, "Yes");
@@ -234,10 +235,10 @@ TEST_F(CallPipelineTest, CallEndingAfterMidnightCompletesItsOwnRow) {
                              LogTail("(555) 123-4567", "Petra Lindqvo", "2", "In", "01:05", "Yes", "1"));
     // The next call on the line starts a row of its own day.
     AnsweredCall(2, "5551234567", "CALLER NAME");
-    ASSERT_EQ(w.Calls->Count(), 2);
-    EXPECT_EQ(w.Calls->Row(1).dateTime, "03/15   10:32pm");
-    EXPECT_EQ(w.Calls->Row(1).duration, "01:05");
-    EXPECT_EQ(w.Calls->Row(0).duration, "01:05");
+    ASSERT_EQ(w.Controls().Calls->Count(), 2);
+    EXPECT_EQ(w.Controls().Calls->Row(1).dateTime, "03/15   10:32pm");
+    EXPECT_EQ(w.Controls().Calls->Row(1).duration, "01:05");
+    EXPECT_EQ(w.Controls().Calls->Row(0).duration, "01:05");
 }
 
 TEST_F(CallPipelineTest, AnEndingCallFillsOnlyTheRowOfItsOwnCall) {
@@ -250,22 +251,22 @@ TEST_F(CallPipelineTest, AnEndingCallFillsOnlyTheRowOfItsOwnCall) {
     const std::string time = Receive(2, "5551234567", "CALLER NAME", "In", "10:32pm");
     State(2, 0);
     Complete(2, "5551234567", "CALLER NAME", time, 30, false);
-    ASSERT_EQ(w.Calls->Count(), 2);
-    EXPECT_EQ(w.Calls->Row(0).duration, "01:05");
-    EXPECT_EQ(w.Calls->Row(0).answered, "Yes");
-    EXPECT_EQ(w.Calls->Row(1).duration, "00:30");
-    EXPECT_EQ(w.Calls->Row(1).answered, "   ");
+    ASSERT_EQ(w.Controls().Calls->Count(), 2);
+    EXPECT_EQ(w.Controls().Calls->Row(0).duration, "01:05");
+    EXPECT_EQ(w.Controls().Calls->Row(0).answered, "Yes");
+    EXPECT_EQ(w.Controls().Calls->Row(1).duration, "00:30");
+    EXPECT_EQ(w.Controls().Calls->Row(1).answered, "   ");
     // A call whose row the user deleted meanwhile still gets its log line
     // and changes no other row.
     Ring(3, 1);
     const std::string third = Receive(3, "5551234567", "CALLER NAME", "In", "10:32pm");
-    w.ListView1->setCurrentIndex(w.ListView1->model()->index(2, 0));
+    w.Controls().ListView1->setCurrentIndex(w.Controls().ListView1->model()->index(2, 0));
     w.ListDelete();
     State(3, 0);
     Complete(3, "5551234567", "CALLER NAME", third, 12, false);
-    ASSERT_EQ(w.Calls->Count(), 2);
-    EXPECT_EQ(w.Calls->Row(0).duration, "01:05");
-    EXPECT_EQ(w.Calls->Row(1).duration, "00:30");
+    ASSERT_EQ(w.Controls().Calls->Count(), 2);
+    EXPECT_EQ(w.Controls().Calls->Row(0).duration, "01:05");
+    EXPECT_EQ(w.Controls().Calls->Row(1).duration, "00:30");
     EXPECT_NE(CallLog().find(LogTail("(555) 123-4567", "Petra Lindqvo", "3", "In", "00:12", "", "1")), std::string::npos);
 }
 
@@ -279,23 +280,23 @@ TEST_F(CallPipelineTest, AReloadedListReplacesItsRowsAndHoldsNoCallUnderWay) {
     // number and minute as the call under way.
     w.FillCallerList({{"4", "Bo", "(555) 000-0001", "03/13   09:00am", "In", "00:10", "Yes", "  1"},
                       {"2", "Petra Lindqvo", "(555) 123-4567", "03/14   10:32pm", "In", "00:07", "", "  2"}});
-    ASSERT_EQ(w.Calls->Count(), 2);
-    EXPECT_EQ(w.Calls->Row(0).name, "Bo");
-    EXPECT_EQ(w.Marker, 3);
-    EXPECT_EQ(w.SortedCalls->mapToSource(w.ListView1->currentIndex()).row(), 1);
+    ASSERT_EQ(w.Controls().Calls->Count(), 2);
+    EXPECT_EQ(w.Controls().Calls->Row(0).name, "Bo");
+    EXPECT_EQ(fMainTestAccess::Marker(w), 3);
+    EXPECT_EQ(w.Controls().SortedCalls->mapToSource(w.Controls().ListView1->currentIndex()).row(), 1);
     State(2, 0);
     Complete(2, "5551234567", "CALLER NAME", time, 30, false);
-    EXPECT_EQ(w.Calls->Row(1).duration, "00:07");
+    EXPECT_EQ(w.Controls().Calls->Row(1).duration, "00:07");
     EXPECT_NE(CallLog().find(LogTail("(555) 123-4567", "Petra Lindqvo", "2", "In", "00:30", "", "1")), std::string::npos);
     // A call after the reload is completed in its row as before.
     AnsweredCall(3, "5551234567", "CALLER NAME");
-    ASSERT_EQ(w.Calls->Count(), 3);
-    EXPECT_EQ(w.Calls->Row(2).duration, "01:05");
-    EXPECT_EQ(w.Marker, 4);
+    ASSERT_EQ(w.Controls().Calls->Count(), 3);
+    EXPECT_EQ(w.Controls().Calls->Row(2).duration, "01:05");
+    EXPECT_EQ(fMainTestAccess::Marker(w), 4);
     // An empty history empties the list.
     w.FillCallerList({});
-    EXPECT_EQ(w.Calls->Count(), 0);
-    EXPECT_EQ(w.Marker, 1);
+    EXPECT_EQ(w.Controls().Calls->Count(), 0);
+    EXPECT_EQ(fMainTestAccess::Marker(w), 1);
 }
 
 TEST_F(CallPipelineTest, SharedPhonebookLeavesTheCountersAlone) {
@@ -308,23 +309,23 @@ TEST_F(CallPipelineTest, SharedPhonebookLeavesTheCountersAlone) {
                             QString::fromStdString(shared / "contacts.dat")));
     platform::userstore::Write(DataFolders::kApplicationTitle, "Options", "RemotePhoneBook", shared.path());
     fMain& w = Load();
-    ASSERT_EQ(w.MyDb.Path(), shared / "contacts.dat");
+    ASSERT_EQ(w.Db().Path(), shared / "contacts.dat");
     Receive(1, "5551234567", "X");
-    EXPECT_EQ(w.Calls->Row(0).name, "Petra Lindqvo");
-    w.MyDb.SetCurrentRecord(1);
-    EXPECT_EQ(w.MyDb.Field("NumCalls"), "");
-    EXPECT_EQ(w.MyDb.Field("LastCall"), "");
+    EXPECT_EQ(w.Controls().Calls->Row(0).name, "Petra Lindqvo");
+    w.Db().SetCurrentRecord(1);
+    EXPECT_EQ(w.Db().Field("NumCalls"), "");
+    EXPECT_EQ(w.Db().Field("LastCall"), "");
 }
 
 TEST_F(CallPipelineTest, PrivateAndUnknownCallers) {
     fMain& w = Load();
     Receive(1, "P", "PRIVATE");
-    EXPECT_EQ(w.Calls->Row(0).number, "Private");
-    EXPECT_EQ(w.Calls->Row(0).name, "Private Name");
-    EXPECT_EQ(w.Tray->BalloonText(), "Private\r\nLine 1");
+    EXPECT_EQ(w.Controls().Calls->Row(0).number, "Private");
+    EXPECT_EQ(w.Controls().Calls->Row(0).name, "Private Name");
+    EXPECT_EQ(w.Controls().Tray->BalloonText(), "Private\r\nLine 1");
     // No contact and an area code no "NPA.txt" lists: the fixed text.
     Receive(3, "9999876543", "");
-    EXPECT_EQ(w.Calls->Row(1).name, "Unknown Name");
+    EXPECT_EQ(w.Controls().Calls->Row(1).name, "Unknown Name");
     ASSERT_EQ(popups_.size(), 2u);
     EXPECT_FALSE(popups_[1].inPhonebook);
 }
@@ -340,9 +341,9 @@ TEST_F(CallPipelineTest, OutboundCallsNamesAndAbandonedDials) {
     State(2, 4);
     Receive(2, "555123", "Outgoing", "Out");
     Complete(2, "555123", "Outgoing", "10:32pm", 30, false, "Out", "");
-    ASSERT_EQ(w.Calls->Count(), 1);
-    EXPECT_EQ(w.Calls->Row(0).name, "Outgoing Call");
-    EXPECT_EQ(w.Calls->Row(0).duration, "00:30");
+    ASSERT_EQ(w.Controls().Calls->Count(), 1);
+    EXPECT_EQ(w.Controls().Calls->Row(0).name, "Outgoing Call");
+    EXPECT_EQ(w.Controls().Calls->Row(0).duration, "00:30");
     EXPECT_EQ(CallLog(), LogLine("10:32pm", "(555) 123-4567", "Outgoing Call", "1", "Out", "00:30", "", ""));
     EXPECT_TRUE(popups_.empty());
     EXPECT_TRUE(alerts_.empty());
@@ -367,14 +368,14 @@ TEST_P(CallBlocking, BlocksByTheRules) {
     if (c.whiteList) Set("Ports", "WhiteList", "1");
     if (c.blockFile) qvtest::WriteFile(DataFolders::DataPath() + "/block.txt", "5551234567\r\n");
     fMain& w = Load();
-    if (c.phonebookClosed) w.MyDb.Close();
+    if (c.phonebookClosed) w.Db().Close();
     Receive(2, c.number, "CALLER");
     EXPECT_EQ(Blocks(), c.blocks);
     if (c.blocks > 0) {
         EXPECT_EQ(w.PanelText(3), "Blocking");
     }
     // Without IgnoreBlocked a blocked call is still shown.
-    EXPECT_EQ(w.Calls->Count(), 1);
+    EXPECT_EQ(w.Controls().Calls->Count(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -403,14 +404,14 @@ TEST_F(CallPipelineTest, IgnoredBlockedCallLeavesNoTrace) {
     sent_.clear();
     AnsweredCall(2, "5551234567", "CALLER");
     EXPECT_EQ(Blocks(), 1);
-    EXPECT_EQ(w.Calls->Count(), 0);
+    EXPECT_EQ(w.Controls().Calls->Count(), 0);
     EXPECT_TRUE(popups_.empty());
     EXPECT_TRUE(alerts_.empty());
     for (const auto& s : sent_) EXPECT_EQ(s.rfind("LINSTATE", 0), 0u) << s;
     EXPECT_EQ(CallLog(), "");
     // The next call on the line is an ordinary one again.
     AnsweredCall(2, "5559876543", "OTHER");
-    EXPECT_EQ(w.Calls->Count(), 1);
+    EXPECT_EQ(w.Controls().Calls->Count(), 1);
     EXPECT_NE(CallLog(), "");
 }
 
@@ -442,7 +443,7 @@ TEST_F(CallPipelineTest, NestedCallKeepsEachCallsAlertValues) {
     EXPECT_EQ(alerts_[1].number, "(555) 123-4567");
     EXPECT_EQ(alerts_[1].stamp, "Mar 14, 2026  10:32pm");
     EXPECT_TRUE(alerts_[1].noNotify == false);
-    EXPECT_EQ(w.CallLine, "3");
+    EXPECT_EQ(w.Lines().CallLine, "3");
 }
 
 TEST_F(CallPipelineTest, BusyPeriodCountsLineStatesAndIsLogged) {
@@ -452,12 +453,12 @@ TEST_F(CallPipelineTest, BusyPeriodCountsLineStatesAndIsLogged) {
         Ring(line, 1);
         Receive(line, "555123456" + std::to_string(line), "Idle");  // a caller named "Idle"
     }
-    EXPECT_FALSE(w.AllLinesBusy);
+    EXPECT_FALSE(w.Lines().AllLinesBusy);
     State(4, 4);
-    EXPECT_TRUE(w.AllLinesBusy);
+    EXPECT_TRUE(w.Lines().AllLinesBusy);
     clock_.Advance(125000);
     State(2, 0);
-    EXPECT_FALSE(w.AllLinesBusy);
+    EXPECT_FALSE(w.Lines().AllLinesBusy);
     EXPECT_EQ(qvtest::ReadFile(DataFolders::DataPath() + "/BusyLines.log"), "03/14/2026,10:00am,10:02am,125,4\r\n");
 }
 
@@ -467,10 +468,10 @@ TEST_F(CallPipelineTest, LanClientLineFilterIgnoresOtherLines) {
     fMain& w = Load();
     Receive(1, "5551234567", "CALLER");
     Complete(1, "5551234567", "CALLER", "10:32pm", 5, true);
-    EXPECT_EQ(w.Calls->Count(), 0);
-    EXPECT_TRUE(w.LineCallerName[1].empty());
+    EXPECT_EQ(w.Controls().Calls->Count(), 0);
+    EXPECT_TRUE(w.Lines().LineCallerName[1].empty());
     Receive(2, "5551234567", "CALLER");
-    EXPECT_EQ(w.Calls->Count(), 1);
+    EXPECT_EQ(w.Controls().Calls->Count(), 1);
 }
 
 TEST_F(CallPipelineTest, ServerForwardsAndPopUpsCloseAtTheEnd) {

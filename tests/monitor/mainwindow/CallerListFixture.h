@@ -67,9 +67,9 @@ protected:
     // on the same rows, laid over the list.
     QTreeView& OldList(fMain& w) {
         // The window owns it: it goes with the window.
-        old_ = new QTreeView(w.ListView1->parentWidget());
+        old_ = new QTreeView(w.Controls().ListView1->parentWidget());
         QTreeView& old = *old_;
-        old.setModel(w.SortedCalls);
+        old.setModel(w.Controls().SortedCalls);
         old.setRootIsDecorated(false);
         old.setUniformRowHeights(true);
         old.setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -80,19 +80,19 @@ protected:
         old.header()->setSortIndicatorShown(false);
         old.setDragEnabled(true);
         old.setDragDropMode(QAbstractItemView::DragOnly);
-        if (w.ListView1->property("gridLines").toBool())
+        if (w.Controls().ListView1->property("gridLines").toBool())
             old.setStyleSheet("QTreeView::item { border-bottom: 1px solid #d0d0d0; border-right: 1px solid #d0d0d0; }");
-        old.setGeometry(w.ListView1->geometry());
+        old.setGeometry(w.Controls().ListView1->geometry());
         old.show();
         Match(w);
         return old;
     }
     // The old list takes the new one's columns, sort arrow and current row.
     void Match(fMain& w) {
-        QHeaderView* now = w.ListView1->header();
+        QHeaderView* now = w.Controls().ListView1->header();
         for (int c = 0; c < CallerListModel::ColumnCount; ++c) {
-            old_->setColumnHidden(c, w.ListView1->isColumnHidden(c));
-            old_->setColumnWidth(c, w.ListView1->columnWidth(c));
+            old_->setColumnHidden(c, w.Controls().ListView1->isColumnHidden(c));
+            old_->setColumnWidth(c, w.Controls().ListView1->columnWidth(c));
         }
         old_->header()->setSortIndicatorShown(now->isSortIndicatorShown());
         old_->header()->setSortIndicator(now->sortIndicatorSection(), now->sortIndicatorOrder());
@@ -110,8 +110,8 @@ protected:
     }
     void ExpectSamePicture(fMain& w, const std::string& state) {
         Match(w);
-        const QImage now = Drawn(w.ListView1, old_.data());
-        const QImage before = Drawn(old_.data(), w.ListView1);
+        const QImage now = Drawn(w.Controls().ListView1, old_.data());
+        const QImage before = Drawn(old_.data(), w.Controls().ListView1);
         EXPECT_TRUE(now == before) << state;
         if (now != before) {
             now.save(QString::fromStdString(state) + "-now.png");
@@ -120,7 +120,7 @@ protected:
     }
     // Both views show the row (source row) and have it current, as a new call does.
     void GoTo(fMain& w, QAbstractItemView& view, int row) {
-        const QModelIndex index = w.SortedCalls->mapFromSource(w.Calls->index(row, 0));
+        const QModelIndex index = w.Controls().SortedCalls->mapFromSource(w.Controls().Calls->index(row, 0));
         view.setCurrentIndex(index);
         view.scrollTo(index);
     }
@@ -140,17 +140,17 @@ protected:
             QApplication::processEvents();
             QApplication::processEvents();
             const auto freshlyDrawn = [&] {
-                return OnScreen(w.ListView1) == w.ListView1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                return OnScreen(w.Controls().ListView1) == w.Controls().ListView1->grab().toImage().convertToFormat(QImage::Format_RGB32);
             };
             EXPECT_TRUE(qvtest::WaitFor(freshlyDrawn, 5000)) << step;
         };
         // Few rows: each new one lands in view.
-        for (int i = 0; i < 3; ++i) w.Calls->AddRow(Call(i));
+        for (int i = 0; i < 3; ++i) w.Controls().Calls->AddRow(Call(i));
         expectFresh("first rows");
         int next = 3;
         const auto newCall = [&] {
-            const int row = w.Calls->AddOpenRow(Call(next++));
-            GoTo(w, *w.ListView1, row);
+            const int row = w.Controls().Calls->AddOpenRow(Call(next++));
+            GoTo(w, *w.Controls().ListView1, row);
         };
         newCall();
         expectFresh("a call in view");
@@ -160,20 +160,20 @@ protected:
         newCall();
         expectFresh("one more");
         // Scrolled back to the top, new calls at the end change only the bar.
-        w.ListView1->scrollToTop();
+        w.Controls().ListView1->scrollToTop();
         QApplication::processEvents();
-        for (int i = 0; i < 3; ++i) w.Calls->AddRow(Call(next++));
+        for (int i = 0; i < 3; ++i) w.Controls().Calls->AddRow(Call(next++));
         expectFresh("calls below the view");
         // Sorted, a call lands among the others.
-        emit w.ListView1->header()->sectionClicked(CallerListModel::Name);
+        emit w.Controls().ListView1->header()->sectionClicked(CallerListModel::Name);
         QApplication::processEvents();
         newCall();
         expectFresh("a call in sorted order");
         // Many rows in one step, as the history reload brings them.
         std::vector<CallerRow> history;
         for (int i = 0; i < 500; ++i) history.push_back(Call(next++));
-        emit w.ListView1->header()->sectionClicked(CallerListModel::DateTime);
-        w.Calls->AppendRows(std::move(history));
+        emit w.Controls().ListView1->header()->sectionClicked(CallerListModel::DateTime);
+        w.Controls().Calls->AppendRows(std::move(history));
         w.AdjustForScrollBars();
         expectFresh("history appended");
         w.ListDelete();

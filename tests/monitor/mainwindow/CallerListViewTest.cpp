@@ -35,7 +35,7 @@ std::vector<int> FullMeasureWidths(fMain& w, QTreeView& old, int model) {
     ColumnWidths fitted{};
     for (int c : kContentSizedColumns) {
         int fits = 0;
-        if (!w.ListView1->isColumnHidden(c)) {
+        if (!w.Controls().ListView1->isColumnHidden(c)) {
             old.resizeColumnToContents(c);
             fits = old.columnWidth(c);
         }
@@ -43,7 +43,7 @@ std::vector<int> FullMeasureWidths(fMain& w, QTreeView& old, int model) {
                              platform::FromAnsi(CallerListModel::Heading(c))) + 16;
         fitted[static_cast<std::size_t>(c)] = ToTwips(std::max(fits, head));
     }
-    const ColumnWidths twips = CallerListColumns(ToTwips(w.ListView1->viewport()->width()), fitted, model);
+    const ColumnWidths twips = CallerListColumns(ToTwips(w.Controls().ListView1->viewport()->width()), fitted, model);
     std::vector<int> pixels;
     for (int width : twips) pixels.push_back(ToPixels(width));
     return pixels;
@@ -52,7 +52,7 @@ std::vector<int> FullMeasureWidths(fMain& w, QTreeView& old, int model) {
 std::vector<int> Widths(fMain& w) {
     std::vector<int> widths;
     for (int c = 0; c < CallerListModel::ColumnCount; ++c)
-        widths.push_back(w.ListView1->isColumnHidden(c) ? 0 : w.ListView1->columnWidth(c));
+        widths.push_back(w.Controls().ListView1->isColumnHidden(c) ? 0 : w.Controls().ListView1->columnWidth(c));
     return widths;
 }
 
@@ -68,28 +68,28 @@ TEST_F(CallerListViewTest, ColumnWidthsAreThoseOfAFullMeasureAsRowsComeAndGo) {
         history[3].line = "96";
         history[5].duration = "12:34:56";
         history[7].dateTime = "12/28   12:58pm";
-        w.Calls->AppendRows(history);
-        for (int i = 1500; i < 1510; ++i) w.Calls->AddOpenRow(Call(i));
+        w.Controls().Calls->AppendRows(history);
+        for (int i = 1500; i < 1510; ++i) w.Controls().Calls->AddOpenRow(Call(i));
         const auto check = [&](const char* step) {
             w.ColumnResize();
             EXPECT_EQ(Widths(w), FullMeasureWidths(w, old, std::stoi(model))) << step;
         };
         check("appended");
         // A call ends with a long duration; the widest rows go.
-        CallerRow done = w.Calls->Row(1505);
+        CallerRow done = w.Controls().Calls->Row(1505);
         done.duration = "99:59:59";
-        w.Calls->SetRow(1505, done);
+        w.Controls().Calls->SetRow(1505, done);
         check("completed");
-        w.Calls->RemoveRow(1505);
-        w.Calls->RemoveRow(7);
-        w.Calls->RemoveRow(5);
-        w.Calls->RemoveRow(3);
+        w.Controls().Calls->RemoveRow(1505);
+        w.Controls().Calls->RemoveRow(7);
+        w.Controls().Calls->RemoveRow(5);
+        w.Controls().Calls->RemoveRow(3);
         check("removed");
         // The grid lines give the cells borders: every width is measured again.
-        w.Menu["&Grid Lines"]->trigger();
+        w.MenuItem("&Grid Lines")->trigger();
         old.setStyleSheet("QTreeView::item { border-bottom: 1px solid #d0d0d0; border-right: 1px solid #d0d0d0; }");
         check("grid lines");
-        w.Calls->Clear();
+        w.Controls().Calls->Clear();
         check("cleared");
         window_.reset();
     }
@@ -100,7 +100,7 @@ TEST_F(CallerListViewTest, DrawnAndMovedThroughAsTheOldListWas) {
     for (const Case& c : {Case{"4", false}, Case{"5", false}, Case{"4", true}}) {
         SCOPED_TRACE(std::string(c.model) + (c.grid ? " grid" : ""));
         fMain& w = LoadList(c.model, c.grid);
-        for (int i = 0; i < 60; ++i) w.Calls->AddRow(Call(i));
+        for (int i = 0; i < 60; ++i) w.Controls().Calls->AddRow(Call(i));
         w.AdjustForScrollBars();
         w.ColumnResize();
         QTreeView& old = OldList(w);
@@ -113,18 +113,18 @@ TEST_F(CallerListViewTest, DrawnAndMovedThroughAsTheOldListWas) {
             window_.reset();
             continue;
         }
-        GoTo(w, *w.ListView1, 59);
+        GoTo(w, *w.Controls().ListView1, 59);
         GoTo(w, old, 59);
         ExpectSamePicture(w, "newest-chosen");
         for (Qt::Key key : {Qt::Key_Up, Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_Home, Qt::Key_PageDown, Qt::Key_Down,
                             Qt::Key_End, Qt::Key_Right, Qt::Key_Left}) {
-            QTest::keyClick(w.ListView1, key);
+            QTest::keyClick(w.Controls().ListView1, key);
             QTest::keyClick(&old, key);
-            EXPECT_EQ(w.ListView1->currentIndex().row(), old.currentIndex().row()) << key;
+            EXPECT_EQ(w.Controls().ListView1->currentIndex().row(), old.currentIndex().row()) << key;
             ExpectSamePicture(w, "key-" + std::to_string(key));
         }
-        emit w.ListView1->header()->sectionClicked(CallerListModel::Name);
-        emit w.ListView1->header()->sectionClicked(CallerListModel::Name);
+        emit w.Controls().ListView1->header()->sectionClicked(CallerListModel::Name);
+        emit w.Controls().ListView1->header()->sectionClicked(CallerListModel::Name);
         ExpectSamePicture(w, "sorted-by-name-descending");
         window_.reset();
     }
@@ -155,13 +155,13 @@ TEST_F(CallerListViewTest, ANewCallDrawsOnlyWhatItChanges) {
     for (int i = 0; i < 5000; ++i) history.push_back(Call(i));
     w.FillCallerList(std::move(history));
     QApplication::processEvents();
-    EventCount rows(w.ListView1->viewport(), QEvent::Paint);
-    EventCount heads(w.ListView1->header()->viewport(), QEvent::Paint);
-    EventCount bar(w.ListView1->verticalScrollBar(), QEvent::Paint);
+    EventCount rows(w.Controls().ListView1->viewport(), QEvent::Paint);
+    EventCount heads(w.Controls().ListView1->header()->viewport(), QEvent::Paint);
+    EventCount bar(w.Controls().ListView1->verticalScrollBar(), QEvent::Paint);
     EventCount statusLayout(w.statusBar(), QEvent::LayoutRequest);
     for (int i = 0; i < 5; ++i) {
-        const int row = w.Calls->AddOpenRow(Call(5000 + i));
-        GoTo(w, *w.ListView1, row);
+        const int row = w.Controls().Calls->AddOpenRow(Call(5000 + i));
+        GoTo(w, *w.Controls().ListView1, row);
         w.SetPanelText(2 + i % 2, i % 2 ? "Ring" : "In Use");
         QApplication::processEvents();
     }
@@ -174,7 +174,7 @@ TEST_F(CallerListViewTest, ANewCallDrawsOnlyWhatItChanges) {
     EXPECT_EQ(statusLayout.count, 0);
     EXPECT_EQ(w.PanelText(3), "Ring");
     // Once the slider moves, the bar is drawn again.
-    w.ListView1->scrollToTop();
+    w.Controls().ListView1->scrollToTop();
     QApplication::processEvents();
     EXPECT_GT(bar.count, 0);
 }
@@ -185,12 +185,12 @@ TEST_F(CallerListViewTest, ANewCallDrawsOnlyWhatItChanges) {
 TEST_F(CallerListViewTest, AListAtRestDrawsNothing) {
     fMain& w = LoadList();
     for (int i = 0; i < 60; ++i) {
-        GoTo(w, *w.ListView1, w.Calls->AddOpenRow(Call(i)));
+        GoTo(w, *w.Controls().ListView1, w.Controls().Calls->AddOpenRow(Call(i)));
         QApplication::processEvents();
     }
     QApplication::processEvents();
-    EventCount bar(w.ListView1->verticalScrollBar(), QEvent::Paint);
-    EventCount rows(w.ListView1->viewport(), QEvent::Paint);
+    EventCount bar(w.Controls().ListView1->verticalScrollBar(), QEvent::Paint);
+    EventCount rows(w.Controls().ListView1->viewport(), QEvent::Paint);
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     EXPECT_EQ(bar.count, 0);
     EXPECT_EQ(rows.count, 0);

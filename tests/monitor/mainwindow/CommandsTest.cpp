@@ -8,6 +8,7 @@
 #include "monitor/core/settings/AppSettings.h"
 #include "platform/Desktop.h"
 #include "platform/Folders.h"
+#include "tests/monitor/mainwindow/fMainTestAccess.h"
 
 #include <QAction>
 #include <QApplication>
@@ -91,8 +92,8 @@ protected:
         return w;
     }
 
-    void Trigger(const std::string& caption) { window_->Menu.at(caption)->trigger(); }
-    void Click(const std::string& key) { window_->Buttons.at(key)->trigger(); }
+    void Trigger(const std::string& caption) { window_->MenuItem(caption)->trigger(); }
+    void Click(const std::string& key) { window_->ToolbarButton(key)->trigger(); }
     void RightClick(int row) { ASSERT_TRUE(window_->PrepareListPopup(row)); }
 
     // A stub "Reports" in its own folder that writes its arguments.
@@ -101,7 +102,7 @@ protected:
         qvtest::WriteFile(stub_ / "Reports", "#!/bin/sh\nprintf '%s|' \"$@\" > '" + seen + ".part'\nmv '" + seen +
                                                  ".part' '" + seen + "'\n");
         chmod((stub_ / "Reports").c_str(), 0755);
-        window_->ReportsProgramFolder = stub_.path();
+        window_->SetReportsProgramFolder(stub_.path());
         return seen;
     }
     std::string ArgumentsSeen(const std::string& file) {
@@ -130,12 +131,12 @@ TEST_F(CommandsTest, MenusCarryTheirCaptionsAndKeys) {
         {"&Reverse Number Lookup", ""}, {"&Memo", ""},              {"&Retrieve Caller History", ""},
     };
     for (const auto& [caption, key] : keys) {
-        ASSERT_TRUE(w.Menu.count(caption)) << caption;
-        EXPECT_EQ(w.Menu.at(caption)->shortcut().toString().toStdString(), key) << caption;
+        ASSERT_NE(w.MenuItem(caption), nullptr) << caption;
+        EXPECT_EQ(w.MenuItem(caption)->shortcut().toString().toStdString(), key) << caption;
     }
     // The context menu holds its six commands in order.
     std::vector<std::string> popup;
-    for (QAction* a : w.mListPop->actions()) popup.push_back(a->text().toStdString());
+    for (QAction* a : w.Controls().mListPop->actions()) popup.push_back(a->text().toStdString());
     EXPECT_EQ(popup, (std::vector<std::string>{"&Dial", "Add To &Block List", "&Show Phonebook Record",
                                                 "&Reverse Number Lookup", "&Memo", "&Retrieve Caller History"}));
 }
@@ -153,7 +154,7 @@ TEST_F(CommandsTest, WindowsOfOtherPartsOpenFromMenusAndToolbar) {
                                                 "Phonebook", "Phonebook"}));
     // Contacts kept outside the phonebook open their own view instead.
     seen_.clear();
-    w.Settings->UseOutLook = true;
+    w.Settings().UseOutLook = true;
     Trigger("Phone&Book");
     Click("Phonebook");
     EXPECT_EQ(seen_, (std::vector<std::string>{"Contacts", "Contacts"}));
@@ -161,7 +162,7 @@ TEST_F(CommandsTest, WindowsOfOtherPartsOpenFromMenusAndToolbar) {
 
 TEST_F(CommandsTest, ToolbarPhonebookSaysWhenThePhonebookIsOutOfReach) {
     fMain& w = LoadWithRecorders();
-    w.PhonebookUnreachable = true;
+    fMainTestAccess::Files(w).PhonebookUnreachable = true;
     Click("Phonebook");
     EXPECT_TRUE(seen_.empty());
     EXPECT_EQ(w.PanelText(1), "Cannot Connect To Phonebook");
@@ -169,12 +170,12 @@ TEST_F(CommandsTest, ToolbarPhonebookSaysWhenThePhonebookIsOutOfReach) {
 
 TEST_F(CommandsTest, ReportsStartAsOurChildAfterTheirKeysAreStored) {
     fMain& w = LoadWithRecorders();
-    w.CallLogPath = DataFolders::DataPath() + "/CallLogs.txt";
+    fMainTestAccess::Files(w).CallLogPath = DataFolders::DataPath() + "/CallLogs.txt";
     const std::string args = StubReports();
     Trigger("&Reports");
     EXPECT_EQ(ArgumentsSeen(args), "h=" + std::to_string(static_cast<std::uintptr_t>(w.winId())) + "|");
     EXPECT_EQ(User("Reports", "Path"), DataFolders::DataPath());
-    EXPECT_EQ(User("Reports", "Logs"), w.CallLogPath);
+    EXPECT_EQ(User("Reports", "Logs"), w.Files().CallLogPath);
     std::remove(args.c_str());
     Click("Reports");
     EXPECT_EQ(ArgumentsSeen(args), "h=" + std::to_string(static_cast<std::uintptr_t>(w.winId())) + "|");
@@ -193,7 +194,7 @@ TEST_F(CommandsTest, CallerHistoryGivesTheRowsNumberAsShownEvenBesideACommaInThe
 
 TEST_F(CommandsTest, AMissingReportProgramIsShownWithTheCriticalIcon) {
     fMain& w = LoadWithRecorders();
-    w.ReportsProgramFolder = stub_.path();  // no Reports there
+    w.SetReportsProgramFolder(stub_.path());  // no Reports there
     Trigger("&Reports");
     ASSERT_EQ(boxes_.shown().size(), 1u);
     EXPECT_EQ(boxes_.shown()[0].icon, platform::Icon::Critical);
@@ -201,8 +202,8 @@ TEST_F(CommandsTest, AMissingReportProgramIsShownWithTheCriticalIcon) {
 
 TEST_F(CommandsTest, ExportWritesTheGoldenCsvIntoTheDataFolder) {
     fMain& w = LoadWithRecorders();
-    w.CallLogPath = stub_ / "CallLogs.txt";
-    qvtest::WriteFile(w.CallLogPath, qvtest::DataFile("calls/export/CallLogs.txt"));
+    fMainTestAccess::Files(w).CallLogPath = stub_ / "CallLogs.txt";
+    qvtest::WriteFile(w.Files().CallLogPath, qvtest::DataFile("calls/export/CallLogs.txt"));
     Trigger("&Export Logs (CSV)");
     EXPECT_EQ(qvtest::ReadFile(DataFolders::DataPath() + "/CallLogs.csv"),
               qvtest::DataFile("calls/export/CallLogs.csv"));
@@ -217,12 +218,12 @@ TEST_F(CommandsTest, ExportWritesTheGoldenCsvIntoTheDataFolder) {
 
 TEST_F(CommandsTest, ExportWithoutALogDoesNothingAndAFailureIsNoFinish) {
     fMain& w = LoadWithRecorders();
-    w.CallLogPath = stub_ / "CallLogs.txt";
+    fMainTestAccess::Files(w).CallLogPath = stub_ / "CallLogs.txt";
     Trigger("&Export Logs (CSV)");
     EXPECT_TRUE(boxes_.shown().empty());
     EXPECT_FALSE(platform::folders::FileExists(DataFolders::DataPath() + "/CallLogs.csv"));
     // A folder where the export goes cannot be replaced.
-    qvtest::WriteFile(w.CallLogPath, qvtest::DataFile("calls/export/CallLogs.txt"));
+    qvtest::WriteFile(w.Files().CallLogPath, qvtest::DataFile("calls/export/CallLogs.txt"));
     const std::string taken = DataFolders::DataPath() + "/CallLogs.csv";
     ::mkdir(taken.c_str(), 0755);
     Trigger("&Export Logs (CSV)");
@@ -246,18 +247,18 @@ TEST_F(CommandsTest, PhonebookOptionsReopenWhatWasChosen) {
     // The contacts now: the phonebook window goes and the path is cleared.
     seen_.clear();
     optionsChanged_ = true;
-    w.Settings->UseOutLook = true;
+    w.Settings().UseOutLook = true;
     Trigger("PhoneBook ScreenPop &Options");
     EXPECT_EQ(seen_, (std::vector<std::string>{"Options", "UnloadPhonebook", "LoadSearchFields", "ReleaseOutlook"}));
-    EXPECT_EQ(w.PhonebookPath, "");
+    EXPECT_EQ(w.Files().PhonebookPath, "");
     // The phonebook again: the data folder's "contacts.dat" is opened.
     seen_.clear();
-    w.Settings->UseOutLook = false;
-    w.MyDb.Close();
+    w.Settings().UseOutLook = false;
+    w.Db().Close();
     Trigger("PhoneBook ScreenPop &Options");
     EXPECT_EQ(seen_, (std::vector<std::string>{"Options"}));
-    EXPECT_EQ(w.PhonebookPath, DataFolders::DataPath() + "/contacts.dat");
-    EXPECT_TRUE(w.MyDb.IsOpen());
+    EXPECT_EQ(w.Files().PhonebookPath, DataFolders::DataPath() + "/contacts.dat");
+    EXPECT_TRUE(w.Db().IsOpen());
 }
 
 TEST_F(CommandsTest, DialFromTheListNeedsAModemAndNoPage) {
@@ -265,9 +266,9 @@ TEST_F(CommandsTest, DialFromTheListNeedsAModemAndNoPage) {
     AddCall("Acme, Inc.", "(555) 123-4567");
     RightClick(0);
     Trigger("&Dial");  // no dialing port
-    w.Settings->DialPort = 2;
+    w.Settings().DialPort = 2;
     Trigger("&Dial");  // no modem
-    w.Settings->ModemInstalled = true;
+    w.Settings().ModemInstalled = true;
     paging_ = true;
     Trigger("&Dial");
     EXPECT_TRUE(seen_.empty());
@@ -289,8 +290,8 @@ TEST_F(CommandsTest, ReverseLookupOpensTheServiceOnTheDigits) {
     EXPECT_EQ(urls_.back(), "http://lookup.example.org/number/5551234567/");
     // A private caller asks nothing.
     urls_.clear();
-    w.Calls->AddRow({"1", "Private Caller", "Private", "01/05   03:04pm", "In", "", "", ""});
-    w.mListPopRow = w.Calls->Count() - 1;
+    w.Controls().Calls->AddRow({"1", "Private Caller", "Private", "01/05   03:04pm", "In", "", "", ""});
+    fMainTestAccess::ListPopRow(w) = w.Controls().Calls->Count() - 1;
     Trigger("&Reverse Number Lookup");
     EXPECT_TRUE(urls_.empty());
     EXPECT_TRUE(boxes_.shown().empty());
@@ -326,12 +327,12 @@ TEST_F(CommandsTest, MemoActsOnTheRightClickedRow) {
     AddCall("Petra Lindqvo", "(555) 765-4321");
     RightClick(0);
     w.ShowPhonebookRecord(1);  // a double click elsewhere meanwhile
-    EXPECT_EQ(w.CallerFirstName, "Petra");
+    EXPECT_EQ(fMainTestAccess::CallerFirstName(w), "Petra");
     Trigger("&Memo");
     EXPECT_EQ(seen_.back(), "Memo 5551234567");
     // The notes split at the first blank.
-    EXPECT_EQ(w.CallerFirstName, "John");
-    EXPECT_EQ(w.CallerLastName, "Q Public");
+    EXPECT_EQ(fMainTestAccess::CallerFirstName(w), "John");
+    EXPECT_EQ(fMainTestAccess::CallerLastName(w), "Q Public");
 }
 
 TEST_F(CommandsTest, DoubleClickAndShowRecordSplitTheNameForANewEntry) {
@@ -340,13 +341,13 @@ TEST_F(CommandsTest, DoubleClickAndShowRecordSplitTheNameForANewEntry) {
     RightClick(0);
     Trigger("&Show Phonebook Record");
     EXPECT_EQ(seen_, (std::vector<std::string>{"Record John Q Public|(555) 123-4567"}));
-    EXPECT_EQ(w.CallerFirstName, "John Q");
-    EXPECT_EQ(w.CallerLastName, "Public");
+    EXPECT_EQ(fMainTestAccess::CallerFirstName(w), "John Q");
+    EXPECT_EQ(fMainTestAccess::CallerLastName(w), "Public");
 }
 
 TEST_F(CommandsTest, ContactsAskBeforeMakingANewOne) {
     fMain& w = LoadWithRecorders();
-    w.Settings->UseOutLook = true;
+    w.Settings().UseOutLook = true;
     AddCall("John Q Public", "(555) 123-4567");
     RightClick(0);
     boxes_.Queue(Answer::No);
@@ -372,32 +373,32 @@ TEST_F(CommandsTest, ContactsAskBeforeMakingANewOne) {
 
 TEST_F(CommandsTest, LcdIconsActOnTheShownCallOnly) {
     fMain& w = LoadWithRecorders();
-    w.Settings->DialPort = 2;
-    w.Settings->ModemInstalled = true;
+    w.Settings().DialPort = 2;
+    w.Settings().ModemInstalled = true;
     w.ShowLcdIdle();
-    ASSERT_EQ(w.pLCD->NameText(), "No Calls");
-    for (QToolButton* icon : {w.pLCD->iHandset, w.pLCD->iMemo, w.pLCD->iPhonebook}) icon->click();
+    ASSERT_EQ(w.Controls().pLCD->NameText(), "No Calls");
+    for (QToolButton* icon : {w.Controls().pLCD->iHandset, w.Controls().pLCD->iMemo, w.Controls().pLCD->iPhonebook}) icon->click();
     EXPECT_TRUE(seen_.empty());
     // Withheld numbers: nothing either.
-    w.pLCD->SetTexts("Caller Unknown", "UNKNOWN", "03:04pm", "Line 1");
-    for (QToolButton* icon : {w.pLCD->iHandset, w.pLCD->iMemo, w.pLCD->iPhonebook}) icon->click();
+    w.Controls().pLCD->SetTexts("Caller Unknown", "UNKNOWN", "03:04pm", "Line 1");
+    for (QToolButton* icon : {w.Controls().pLCD->iHandset, w.Controls().pLCD->iMemo, w.Controls().pLCD->iPhonebook}) icon->click();
     EXPECT_TRUE(seen_.empty());
 
     // The handset dials even while a page runs.
     paging_ = true;
-    w.pLCD->SetTexts("John Q Public", "(555) 123-4567", "03:04pm", "Line 1");
-    w.pLCD->iHandset->click();
-    w.pLCD->iMemo->click();
-    EXPECT_EQ(w.CallerLastName, "Q Public");
-    w.pLCD->iPhonebook->click();
-    EXPECT_EQ(w.CallerLastName, "Public");
+    w.Controls().pLCD->SetTexts("John Q Public", "(555) 123-4567", "03:04pm", "Line 1");
+    w.Controls().pLCD->iHandset->click();
+    w.Controls().pLCD->iMemo->click();
+    EXPECT_EQ(fMainTestAccess::CallerLastName(w), "Q Public");
+    w.Controls().pLCD->iPhonebook->click();
+    EXPECT_EQ(fMainTestAccess::CallerLastName(w), "Public");
     EXPECT_EQ(seen_, (std::vector<std::string>{"Dial (555) 123-4567|John Q Public", "Memo 5551234567",
                                                 "LcdRecord John Q Public|5551234567"}));
     // With contacts the LCD's new contact keeps the number as shown.
     seen_.clear();
-    w.Settings->UseOutLook = true;
+    w.Settings().UseOutLook = true;
     boxes_.Queue(Answer::Yes);
-    w.pLCD->iPhonebook->click();
+    w.Controls().pLCD->iPhonebook->click();
     EXPECT_EQ(seen_, (std::vector<std::string>{"Contact 5551234567", "NewContact (555) 123-4567|John Q Public"}));
 }
 

@@ -94,7 +94,7 @@ protected:
 
     static void ReverseLookup(fMain& w) {
         ASSERT_TRUE(w.PrepareListPopup(0));
-        w.Menu.at("&Reverse Number Lookup")->trigger();
+        w.MenuItem("&Reverse Number Lookup")->trigger();
     }
 
     static void Keys(const char* keys) { QProcess::execute("xdotool", {"key", "--delay", "50", keys}); }

@@ -40,7 +40,7 @@ protected:
         window_->Form_Load();
         return *window_;
     }
-    devices::CallID& Driver() { return dynamic_cast<devices::CallID&>(*window_->CallID); }
+    devices::CallID& Driver() { return dynamic_cast<devices::CallID&>(*window_->SerialDriver()); }
 
     // What the driver holds of the settings, in one line.
     std::string Seen() {
@@ -112,9 +112,9 @@ TEST_F(DriverStackTest, SwitchesFollowTheirSettingsWhileTheDriverRuns) {
     Send("02 R S 0000 G A1 03/14 10:00 AM");
     Send("02 I B 0000 G A1 03/14 10:00 AM 3125550199 SPAM CALLER");
     Send("02 I E 0125 G A1 03/14 10:00 AM 3125550199");
-    EXPECT_EQ(w.Calls->Count(), 0);
+    EXPECT_EQ(w.Controls().Calls->Count(), 0);
     EXPECT_EQ(DataText("CallLogs.txt"), "");
-    EXPECT_EQ(w.LineState[2], devices::kStateIdle);
+    EXPECT_EQ(w.Lines().LineState[2], devices::kStateIdle);
     EXPECT_EQ(DataText("LogRawData.txt"),
               "10:00:00:000  02 R S 0000 G A1 03/14 10:00 AM\r\n"
               "10:00:00:000  02 I B 0000 G A1 03/14 10:00 AM 3125550199 SPAM CALLER\r\n"
@@ -124,7 +124,7 @@ TEST_F(DriverStackTest, SwitchesFollowTheirSettingsWhileTheDriverRuns) {
     w.SetIgnoreBlockedCalls(false);
     w.SetDebugHardware(false);
     Send("02 I B 0000 G A1 03/14 10:00 AM 3125550199 SPAM CALLER");
-    EXPECT_EQ(w.Calls->Count(), 1);
+    EXPECT_EQ(w.Controls().Calls->Count(), 1);
     EXPECT_EQ(DataText("LogRawData.txt"), rawLog);
 }
 
@@ -146,7 +146,7 @@ TEST_F(DriverStackTest, TheExitWaitsForAnErasingUnitOnlyWhileItIsThere) {
         Set({"Ports", "DrolmHardware", "7"});
         Set({"Ports", "EraseMemory", "1"});
         fMain& w = Load();
-        ASSERT_TRUE(w.CallID->PortOpen());
+        ASSERT_TRUE(w.SerialDriver()->PortOpen());
         std::string erase;
         port_->device.clear();  // nothing comes back at the port's name
         port_->responder = [&erase, &row](devtest::FakeSerialLink& link, char c) {
@@ -159,7 +159,7 @@ TEST_F(DriverStackTest, TheExitWaitsForAnErasingUnitOnlyWhileItIsThere) {
         EXPECT_EQ(erase, "YY");
         EXPECT_GE(clock_.TickMs() - before, row.waitedMs);
         EXPECT_LT(clock_.TickMs() - before, row.waitedMs + 1000);
-        EXPECT_FALSE(w.CallID);
+        EXPECT_FALSE(w.SerialDriver());
     }
 }
 
@@ -174,16 +174,16 @@ TEST_F(DriverStackTest, TwoLinesWithAnOutboundCallOpen) {
     Send("02 O S 0000 G A0 03/14 10:00 AM 5551234567");
     clock_.Advance(10000);
     Send("01 F 0000 G A0 03/14 10:00 AM");
-    EXPECT_TRUE(w.AllLinesBusy);
+    EXPECT_TRUE(w.Lines().AllLinesBusy);
     clock_.Advance(5000);
     Send("01 N 0000 G A0 03/14 10:00 AM");
-    EXPECT_EQ(w.LineState[1], devices::kStateIdle);
-    EXPECT_FALSE(w.AllLinesBusy);
+    EXPECT_EQ(w.Lines().LineState[1], devices::kStateIdle);
+    EXPECT_FALSE(w.Lines().AllLinesBusy);
     Send("02 N 0000 G A0 03/14 10:01 AM");
-    EXPECT_EQ(w.LineState[2], devices::kStateOutbound);
+    EXPECT_EQ(w.Lines().LineState[2], devices::kStateOutbound);
     clock_.Advance(50000);
     Send("02 O E 0000 G A0 03/14 10:01 AM 5551234567");
-    EXPECT_EQ(w.LineState[2], devices::kStateIdle);
+    EXPECT_EQ(w.Lines().LineState[2], devices::kStateIdle);
     EXPECT_EQ(DataText("BusyLines.log"), "03/14/2026,10:00am,10:00am,5,2\r\n");
     EXPECT_EQ(DataText("CallLogs.txt"),
               "03/14/2026 10:00am     (555) 123-4567 Outgoing Call                            2   Out   01:05         \r\n");
@@ -228,7 +228,7 @@ TEST_F(DriverStackTest, CallAndBusyPeriodAcrossMidnightAndDaylightSaving) {
         Send("01 F S 0000 G A1 " + date + " " + row.unitTime);
         clock_.Advance(65000);
         w.Timer1_Timer();
-        EXPECT_EQ(w.grid1->Cell(0, 3), "1:05");
+        EXPECT_EQ(w.Controls().grid1->Cell(0, 3), "1:05");
         Send("01 N E 0000 G A1 " + date + " " + row.unitTime);
         Send("01 I E 0125 G A3 " + date + " " + row.unitTime + " 5551234567");
         EXPECT_EQ(DataText("CallLogs.txt"), row.logLine);

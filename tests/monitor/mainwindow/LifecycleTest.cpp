@@ -7,6 +7,7 @@
 #include "monitor/mainwindow/ExitSignals.h"
 #include "monitor/mainwindow/LcdView.h"
 #include "monitor/mainwindow/frmSplash.h"
+#include "tests/monitor/mainwindow/fMainTestAccess.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -53,12 +54,12 @@ TEST_F(Lifecycle, ClosingABoxOrAboutWhileInTheTrayDoesNotEndTheProgram) {
     frmSplash* about = frmSplash::About();
     QTimer::singleShot(50, about, &QWidget::close);
     EXPECT_FALSE(LoopEndedWithin(400)) << "About closed in the tray ended the program";
-    EXPECT_FALSE(w.MainUnloading);
+    EXPECT_FALSE(w.Unloading());
 
     // The program's own exit still ends it, after the unload.
     QTimer::singleShot(50, &w, [&w] { w.mTrayExit_Click(); });
     EXPECT_TRUE(LoopEndedWithin(2000));
-    EXPECT_TRUE(w.MainUnloading);
+    EXPECT_TRUE(w.Unloading());
 }
 
 TEST_F(Lifecycle, TermAndIntRunTheOrderlyUnload) {
@@ -72,7 +73,7 @@ TEST_F(Lifecycle, TermAndIntRunTheOrderlyUnload) {
             std::raise(number);
             EXPECT_TRUE(LoopEndedWithin(2000)) << number;
         }
-        EXPECT_TRUE(w.MainUnloading) << number;
+        EXPECT_TRUE(w.Unloading()) << number;
         EXPECT_EQ(User("Screen", "WindowState"), "1") << number;  // unloaded from the tray
         ASSERT_FALSE(log_.calls.empty());
         EXPECT_EQ(log_.calls.back(), "endc") << number;  // the port closed
@@ -88,7 +89,7 @@ TEST_F(Lifecycle, AMaximisedWindowComesBackFromTheTrayMaximisedAndLaidOut) {
     w.showMaximized();
     QTest::qWait(400);
     ASSERT_TRUE(w.isMaximized());
-    ASSERT_EQ(w.MainWindowState, "Maximized");
+    ASSERT_EQ(fMainTestAccess::MainWindowState(w), "Maximized");
     w.Form_QueryUnload(true);
     QApplication::processEvents();
     ASSERT_TRUE(w.isHidden());
@@ -102,10 +103,10 @@ TEST_F(Lifecycle, AMaximisedWindowComesBackFromTheTrayMaximisedAndLaidOut) {
     QTest::qWait(400);
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.isMaximized());
-    EXPECT_EQ(w.MainWindowState, "Maximized");
-    EXPECT_EQ(w.ListView1->geometry(), w.centralWidget()->rect());
-    EXPECT_EQ(w.pLCD->geometry(), w.centralWidget()->rect());
-    EXPECT_TRUE(ColumnsFillTheList()) << TotalColumnWidth() << " of " << w.ListView1->viewport()->width();
+    EXPECT_EQ(fMainTestAccess::MainWindowState(w), "Maximized");
+    EXPECT_EQ(w.Controls().ListView1->geometry(), w.centralWidget()->rect());
+    EXPECT_EQ(w.Controls().pLCD->geometry(), w.centralWidget()->rect());
+    EXPECT_TRUE(ColumnsFillTheList()) << TotalColumnWidth() << " of " << w.Controls().ListView1->viewport()->width();
 }
 
 TEST_F(Lifecycle, BalloonsDoNotAddTheTrayIconAgainButANewHostGetsIt) {

@@ -67,18 +67,18 @@ protected:
 
     int TotalColumnWidth() const {
         int total = 0;
-        for (int c = 0; c < CallerListModel::ColumnCount; ++c) total += window_->ListView1->columnWidth(c);
+        for (int c = 0; c < CallerListModel::ColumnCount; ++c) total += window_->Controls().ListView1->columnWidth(c);
         return total;
     }
     // The columns fill the list's width but for the gaps the layout leaves
     // (60 twips a column), with no scroll bar across.
     bool ColumnsFillTheList() const {
-        const int client = window_->ListView1->viewport()->width();
+        const int client = window_->Controls().ListView1->viewport()->width();
         return TotalColumnWidth() <= client && TotalColumnWidth() >= client - 8 * 4 - 8;
     }
 
     void AddCall(const std::string& name, const std::string& number, const std::string& line = "1") {
-        window_->Calls->AddRow({line, name, number, "01/05   03:04pm", "In", "", "", ""});
+        window_->Controls().Calls->AddRow({line, name, number, "01/05   03:04pm", "In", "", "", ""});
     }
 
     const std::string iniPath_ = DataFolders::DataPath() + "/Quorvane.ini";

@@ -71,9 +71,10 @@ TEST_P(BackFromTheTrayOnX, TheMonitorBringsBackTheWindowsItOwnsAboveIt) {
     else XServerView::Minimise(GetParam().minimiseOwned ? owned : monitor);
     ASSERT_TRUE(qvtest::WaitFor([&] { return InTray(w) && ProgramSeesItHidden(w); }, 5000))
         << "the monitor did not go into the tray, WM_STATE " << static_cast<int>(x.State(w));
-    if (!GetParam().closeBox)
+    if (!GetParam().closeBox) {
         ASSERT_TRUE(qvtest::WaitFor([&] { return Iconic(owned); }, 3000))
             << "the window manager left the owned window, WM_STATE " << static_cast<int>(x.State(owned));
+    }
 
     XServerView::Click(trayIcon_);
     ASSERT_TRUE(qvtest::WaitFor([&] { return OnScreen(monitor) && ProgramSeesItShown(w); }, 5000));

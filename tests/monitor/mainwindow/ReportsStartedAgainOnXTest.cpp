@@ -40,7 +40,7 @@ TEST_P(ReportsStartedAgainOnX, TheRunningReportsComesToTheFront) {
 
     switch (GetParam().way) {
         case StartAgain::CtrlP: XServerView::Keys("ctrl+p"); break;
-        case StartAgain::FileMenu: w.Menu.at("&Reports")->trigger(); break;
+        case StartAgain::FileMenu: w.MenuItem("&Reports")->trigger(); break;
         case StartAgain::Launcher: EXPECT_EQ(reports.RunAnotherCopy({"h=Quorvane"}, qvtest::kProgramStartMs), 0); break;
     }
     EXPECT_TRUE(qvtest::WaitFor([&] { return OnScreen(window) && x.ActiveWindow() == window; },

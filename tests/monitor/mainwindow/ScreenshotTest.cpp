@@ -12,6 +12,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
+#include "tests/monitor/mainwindow/fMainTestAccess.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/XServerView.h"
 
@@ -63,7 +64,7 @@ QPixmap WithMenu(QWidget& window, QMenu& menu) {
 TEST_F(MainWindowScreens, MenusAreWrittenAsPictures) {
     fMain window(ini);
     window.Form_Load();
-    window.Calls->AddRow({"1", "Acme, Inc.", "(555) 123-4555", "12/15   09:12am", "In", "02:41", "Yes", "2"});
+    window.Controls().Calls->AddRow({"1", "Acme, Inc.", "(555) 123-4555", "12/15   09:12am", "In", "02:41", "Yes", "2"});
     QApplication::processEvents();
 
     for (QAction* title : window.menuBar()->actions()) {
@@ -76,10 +77,10 @@ TEST_F(MainWindowScreens, MenusAreWrittenAsPictures) {
         menu->hide();
     }
     ASSERT_TRUE(window.PrepareListPopup(0));
-    window.mListPop->popup(window.ListView1->viewport()->mapToGlobal(QPoint(60, 10)));
+    window.Controls().mListPop->popup(window.Controls().ListView1->viewport()->mapToGlobal(QPoint(60, 10)));
     QTest::qWait(50);
-    EXPECT_TRUE(WithMenu(window, *window.mListPop).save(folder + "/menu-caller-list.png"));
-    window.mListPop->hide();
+    EXPECT_TRUE(WithMenu(window, *window.Controls().mListPop).save(folder + "/menu-caller-list.png"));
+    window.Controls().mListPop->hide();
     window.ctlExit_Click();
 }
 
@@ -87,17 +88,17 @@ TEST_F(MainWindowScreens, ThreeViewsAreWrittenAsPictures) {
     fMain window(ini);
     window.Form_Load();
     // The rows the call history brings at start.
-    window.Calls->AddRow({"1", "Petra Lindqvo", "(555) 123-4555", "12/15   09:12am", "In", "02:41", "Yes", "2"});
-    window.Calls->AddRow({"2", "Unknown Name", "(555) 987-6543", "12/15   09:20am", "In", "", "", "4"});
-    window.Calls->AddRow({"3", "Outgoing", "(555) 222-0199", "12/15   09:25am", "Out", "00:57", "", ""});
-    window.grid1->SetCell(0, 1, "Petra Lindqvo");
-    window.grid1->SetCell(0, 2, "(555) 123-4555");
-    window.grid1->SetCell(0, 3, "2:41");
+    window.Controls().Calls->AddRow({"1", "Petra Lindqvo", "(555) 123-4555", "12/15   09:12am", "In", "02:41", "Yes", "2"});
+    window.Controls().Calls->AddRow({"2", "Unknown Name", "(555) 987-6543", "12/15   09:20am", "In", "", "", "4"});
+    window.Controls().Calls->AddRow({"3", "Outgoing", "(555) 222-0199", "12/15   09:25am", "Out", "00:57", "", ""});
+    window.Controls().grid1->SetCell(0, 1, "Petra Lindqvo");
+    window.Controls().grid1->SetCell(0, 2, "(555) 123-4555");
+    window.Controls().grid1->SetCell(0, 3, "2:41");
     window.SetPanelText(1, " Monitoring Calls");
     window.SetPanelText(2, "In Use");
 
     window.AdjustForScrollBars();
-    window.Marker = window.Calls->Count() + 1;
+    fMainTestAccess::Marker(window) = window.Controls().Calls->Count() + 1;
 
     struct Shot { Qt::Key key; ScreenView view; const char* file; };
     for (const Shot& shot : {Shot{Qt::Key_unknown, ScreenView::CallerList, "caller-list.png"},
@@ -110,7 +111,7 @@ TEST_F(MainWindowScreens, ThreeViewsAreWrittenAsPictures) {
         // The newest call on the LCD view, paged to as a user does.
         if (shot.key == Qt::Key_F6) QTest::keyClick(&window, Qt::Key_Left);
         QApplication::processEvents();
-        EXPECT_EQ(window.View, shot.view) << shot.file;
+        EXPECT_EQ(fMainTestAccess::View(window), shot.view) << shot.file;
         const QPixmap picture = window.grab();
         EXPECT_FALSE(picture.isNull());
         EXPECT_TRUE(picture.save(folder + "/" + shot.file)) << shot.file;

@@ -13,6 +13,7 @@
 #include "platform/UserStore.h"
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
+#include "tests/monitor/mainwindow/fMainTestAccess.h"
 #include "tests/support/PlantedFiles.h"
 #include "tests/support/TestEnv.h"
 
@@ -108,13 +109,13 @@ protected:
 
 TEST_F(fMainPhonebook, FirstStartCreatesAndOpensTheLocalFile) {
     fMain& w = Load();
-    EXPECT_EQ(w.PhonebookPath, local_);
-    ASSERT_TRUE(w.MyDb.IsOpen());
-    EXPECT_EQ(w.MyDb.Path(), local_);
-    ASSERT_EQ(w.MyDb.FieldCount(), 23);
-    EXPECT_EQ(w.MyDb.FieldName(1), "First");
-    EXPECT_EQ(w.MyDb.FieldName(23), "Spare2");
-    EXPECT_FALSE(w.PhonebookUnreachable);
+    EXPECT_EQ(w.Files().PhonebookPath, local_);
+    ASSERT_TRUE(w.Db().IsOpen());
+    EXPECT_EQ(w.Db().Path(), local_);
+    ASSERT_EQ(w.Db().FieldCount(), 23);
+    EXPECT_EQ(w.Db().FieldName(1), "First");
+    EXPECT_EQ(w.Db().FieldName(23), "Spare2");
+    EXPECT_FALSE(w.Files().PhonebookUnreachable);
     EXPECT_TRUE(boxes_.shown().empty());
 }
 
@@ -147,11 +148,11 @@ TEST_P(fMainSharedPhonebook, OpensByTheSharedSetting) {
     EXPECT_TRUE(platform::folders::FileExists(local_));
     const int loadsAtLoad = searchFieldLoads_;
     EXPECT_EQ(Restart(), c.pausedMs);
-    EXPECT_EQ(w.MyDb.IsOpen(), c.open);
-    EXPECT_EQ(w.PhonebookPath, c.sharedPath ? remote_ / "contacts.dat" : local_);
-    if (c.open) { EXPECT_EQ(w.MyDb.Path(), w.PhonebookPath); }
-    EXPECT_EQ(w.PhonebookUnreachable, c.unreachable);
-    EXPECT_EQ(w.Settings->SharePhonebook, c.stillShared);
+    EXPECT_EQ(w.Db().IsOpen(), c.open);
+    EXPECT_EQ(w.Files().PhonebookPath, c.sharedPath ? remote_ / "contacts.dat" : local_);
+    if (c.open) { EXPECT_EQ(w.Db().Path(), w.Files().PhonebookPath); }
+    EXPECT_EQ(w.Files().PhonebookUnreachable, c.unreachable);
+    EXPECT_EQ(w.Settings().SharePhonebook, c.stillShared);
     EXPECT_EQ(w.PanelText(1), c.status);
     EXPECT_EQ(searchFieldLoads_ - loadsAtLoad, c.searchFieldLoads);
     EXPECT_TRUE(boxes_.shown().empty());
@@ -179,7 +180,7 @@ TEST_F(fMainPhonebook, OutlookWithoutSharingLoadsTheSearchFields) {
     Set("PhoneBook", "UseOutLook", "1");
     fMain& w = Load();
     EXPECT_EQ(searchFieldLoads_, 1);
-    EXPECT_FALSE(w.MyDb.IsOpen());
+    EXPECT_FALSE(w.Db().IsOpen());
     EXPECT_TRUE(platform::folders::FileExists(local_));
 }
 
@@ -195,21 +196,21 @@ TEST_F(fMainPhonebook, DamagedFileYesKeepsItAsBackupAndStartsEmpty) {
     EXPECT_EQ(box.buttons, platform::Buttons::YesNo);
     EXPECT_EQ(box.icon, platform::Icon::Critical);
     EXPECT_EQ(box.defaultButton, 1);
-    ASSERT_TRUE(w.MyDb.IsOpen());
-    EXPECT_EQ(w.MyDb.RecordCount(), 0);
+    ASSERT_TRUE(w.Db().IsOpen());
+    EXPECT_EQ(w.Db().RecordCount(), 0);
     // Neither the damaged file nor the earlier backup is lost.
     EXPECT_EQ(qvtest::ReadFile(data_ + "/contacts.bak"), "an older backup");
     EXPECT_EQ(qvtest::ReadFile(data_ + "/contacts-2.bak"), "not a phonebook at all");
-    EXPECT_FALSE(w.ForceExit);
+    EXPECT_FALSE(fMainTestAccess::ForceExit(w));
 }
 
 TEST_F(fMainPhonebook, DamagedFileNoEndsTheProgramAndKeepsTheFile) {
     qvtest::WriteFile(local_, "not a phonebook at all");
     boxes_.Queue(platform::Answer::No);
     fMain& w = Load();
-    EXPECT_TRUE(w.ForceExit);
-    EXPECT_TRUE(w.AppExiting);
-    EXPECT_FALSE(w.MyDb.IsOpen());
+    EXPECT_TRUE(fMainTestAccess::ForceExit(w));
+    EXPECT_TRUE(w.Exiting());
+    EXPECT_FALSE(w.Db().IsOpen());
     EXPECT_EQ(qvtest::ReadFile(local_), "not a phonebook at all");
 }
 
@@ -239,10 +240,10 @@ TEST_P(fMainPlantedPhonebook, IsTakenAsDamagedAndNeverWritten) {
     fMain& w = Load();
     ASSERT_EQ(boxes_.shown().size(), 1u);
     EXPECT_EQ(boxes_.shown()[0].text, kDamagedText);
-    ASSERT_TRUE(w.MyDb.IsOpen());
-    EXPECT_EQ(w.MyDb.RecordCount(), 0);
-    w.MyDb.AddNew();
-    w.MyDb.SetField("NumCalls", "1");
+    ASSERT_TRUE(w.Db().IsOpen());
+    EXPECT_EQ(w.Db().RecordCount(), 0);
+    w.Db().AddNew();
+    w.Db().SetField("NumCalls", "1");
     // The planted name, link or file, is kept as the backup, untouched.
     EXPECT_EQ(qvtest::ReadFile(GetParam() == Planted::LinkToPrivateFile ? victim : data_ + "/contacts.bak"), before);
     struct stat st {};
@@ -278,7 +279,7 @@ TEST_F(fMainPhonebook, UncreatableFileShowsBothBoxesAndTheLoadGoesOn) {
     EXPECT_EQ(error.text.rfind("Error: ", 0), 0u);
     // Retry tried the open again and showed the same box.
     EXPECT_EQ(boxes_.shown()[2].text, error.text);
-    EXPECT_FALSE(w.MyDb.IsOpen());
+    EXPECT_FALSE(w.Db().IsOpen());
     EXPECT_EQ(w.PanelText(1), " Monitoring Calls");
 }
 
@@ -310,7 +311,7 @@ TEST_P(fMainCompactAtExit, CompactsOnlyALargeFileItKeeps) {
     if (c.outlook) Set("PhoneBook", "UseOutLook", "1");
     fMain& w = Load();
     w.Form_Unload();
-    EXPECT_FALSE(w.MyDb.IsOpen());
+    EXPECT_FALSE(w.Db().IsOpen());
     EXPECT_EQ(RecordsIn(local_), c.compacted ? c.records - 1 : c.records);
     if (c.compacted) { EXPECT_TRUE(w.isHidden()); }
 }

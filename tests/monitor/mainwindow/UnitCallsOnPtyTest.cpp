@@ -56,7 +56,7 @@ TEST_P(UnitCallsOnPty, CompletionAndLogLineAreWhole) {
     {
         fMain window(ini);
         window.Form_Load();
-        ASSERT_TRUE(window.CallID && window.CallID->PortOpen());
+        ASSERT_TRUE(window.SerialDriver() && window.SerialDriver()->PortOpen());
         platform::WaitPumpingUntil(
             [&] { return platform::folders::FileExists(callLog) && !qvtest::ReadFile(callLog).empty(); }, 10000);
         const std::string after = devices::CallTimeText(platform::clock().Now());
@@ -69,8 +69,8 @@ TEST_P(UnitCallsOnPty, CompletionAndLogLineAreWhole) {
         const std::string today = QDate::currentDate().toString("MM/dd/yyyy").toStdString();
         EXPECT_EQ(log, today + " " + time + c.logTail + "\r\n");
 
-        ASSERT_EQ(window.Calls->Count(), 1);
-        const CallerRow& row = window.Calls->Row(0);
+        ASSERT_EQ(window.Controls().Calls->Count(), 1);
+        const CallerRow& row = window.Controls().Calls->Row(0);
         EXPECT_EQ(row.line, "2");
         EXPECT_EQ(row.name, "Caller Name");
         EXPECT_EQ(row.number, "(555) 123-4567");

@@ -15,6 +15,7 @@
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/LayoutCheck.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
+#include "tests/monitor/mainwindow/fMainTestAccess.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
@@ -54,9 +55,9 @@ protected:
     }
 
     void AddCalls() {
-        window_->Calls->AddRow({"1", "Petra Lindqvo", "(555) 123-4555", "12/15   09:12am", "In", "02:41", "Yes", "2"});
-        window_->Calls->AddRow({"12", "Unknown Name", "(555) 987-6543", "12/15   09:20am", "In", "", "", "4"});
-        window_->Calls->AddRow({"3", "Outgoing", "(555) 222-0199", "12/15   09:25am", "Out", "1:00:57", "", ""});
+        window_->Controls().Calls->AddRow({"1", "Petra Lindqvo", "(555) 123-4555", "12/15   09:12am", "In", "02:41", "Yes", "2"});
+        window_->Controls().Calls->AddRow({"12", "Unknown Name", "(555) 987-6543", "12/15   09:20am", "In", "", "", "4"});
+        window_->Controls().Calls->AddRow({"3", "Outgoing", "(555) 222-0199", "12/15   09:25am", "Out", "1:00:57", "", ""});
     }
 
     const std::string ini_ = DataFolders::DataPath() + "/Quorvane.ini";
@@ -74,7 +75,7 @@ TEST_F(MonitorWindowLayout, MainWindowInEachViewAtDefaultAndSmallestSize) {
         for (ScreenView view : {ScreenView::CallerList, ScreenView::Lcd, ScreenView::LineStatus}) {
             w.ShowView(view);
             if (view == ScreenView::Lcd) {
-                w.Marker = w.Calls->Count() + 1;
+                fMainTestAccess::Marker(w) = w.Controls().Calls->Count() + 1;
                 w.LcdScroll(0);
             }
             // The column layout comes 300 ms after the last resize.
@@ -99,13 +100,13 @@ TEST_F(MonitorWindowLayout, TheLcdNameShrinksToBeReadWhole) {
     fMain& w = Load("Quorvane-serial4.ini");
     w.ShowView(ScreenView::Lcd);
     // A name of 40 characters, the most the list keeps.
-    w.Calls->AddRow({"1", "Wolfgang Amadeus Mozart-Habsburg Lothrin", "(555) 123-4555", "12/15   09:12am", "In",
+    w.Controls().Calls->AddRow({"1", "Wolfgang Amadeus Mozart-Habsburg Lothrin", "(555) 123-4555", "12/15   09:12am", "In",
                      "", "", ""});
-    w.Marker = 2;
+    fMainTestAccess::Marker(w) = 2;
     w.LcdScroll(0);
     EXPECT_THAT(LayoutFaults(w), IsEmpty());
-    EXPECT_GE(w.pLCD->lLCDname->x(), 0);
-    EXPECT_LE(w.pLCD->lLCDname->geometry().right(), w.pLCD->width());
+    EXPECT_GE(w.Controls().pLCD->lLCDname->x(), 0);
+    EXPECT_LE(w.Controls().pLCD->lLCDname->geometry().right(), w.Controls().pLCD->width());
 }
 
 // The line panels at the default width end where the first panel starts:

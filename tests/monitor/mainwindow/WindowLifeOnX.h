@@ -75,7 +75,7 @@ protected:
     // the Reports we built.
     fMain& ShowMonitor() {
         fMain& w = Load();
-        w.ReportsProgramFolder = qvtest::BinFolder();
+        w.SetReportsProgramFolder(qvtest::BinFolder());
         EXPECT_TRUE(qvtest::WaitFor([&] { return Shown(w) && ProgramSeesItShown(w); }, 5000));
         trayIcon_ = TrayIcon();
         EXPECT_FALSE(trayIcon_.isNull()) << "the tray host shows no icon";

@@ -38,14 +38,14 @@ TEST_P(TrayRestoreOnX, TheWindowHidesInTheTrayAndComesBackEveryTime) {
         ASSERT_TRUE(qvtest::WaitFor([&] { return ProgramSeesItHidden(w); }, 3000))
             << "cycle " << cycle << ": the program never saw its window go";
         if (GetParam().byMenu) {
-            for (QAction* item : w.mTrayMenu->actions())
+            for (QAction* item : w.Controls().mTrayMenu->actions())
                 if (item->text() == "&Open") item->trigger();
         } else {
             XServerView::Click(icon);
         }
         ExpectBackToStay(w, cycle);
     }
-    EXPECT_FALSE(w.AppExiting);
+    EXPECT_FALSE(w.Exiting());
 }
 
 INSTANTIATE_TEST_SUITE_P(, TrayRestoreOnX,
@@ -67,13 +67,13 @@ TEST_F(WindowLifeOnX, AMinimisedStartStaysInTheTrayAndComesBackLaidOutAtItsSize)
     ASSERT_FALSE(icon.isNull());
     XServerView::Click(icon);
     ExpectBackToStay(w, 1);
-    qvtest::WaitFor([&] { return w.ListView1->geometry() == w.centralWidget()->rect(); }, 1000);
-    EXPECT_EQ(w.ListView1->geometry(), w.centralWidget()->rect());
+    qvtest::WaitFor([&] { return w.Controls().ListView1->geometry() == w.centralWidget()->rect(); }, 1000);
+    EXPECT_EQ(w.Controls().ListView1->geometry(), w.centralWidget()->rect());
     EXPECT_GT(w.centralWidget()->width(), 600);
-    EXPECT_TRUE(ColumnsFillTheList()) << TotalColumnWidth() << " of " << w.ListView1->viewport()->width();
+    EXPECT_TRUE(ColumnsFillTheList()) << TotalColumnWidth() << " of " << w.Controls().ListView1->viewport()->width();
     EXPECT_TRUE(XServerView::SaveScreen("back-from-a-minimised-start"));
     w.ShowView(ScreenView::Lcd);
-    EXPECT_EQ(w.pLCD->geometry(), w.centralWidget()->rect());
+    EXPECT_EQ(w.Controls().pLCD->geometry(), w.centralWidget()->rect());
     EXPECT_EQ(x.Geometry(w).size(), w.size());
 }
 

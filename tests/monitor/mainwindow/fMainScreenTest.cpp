@@ -9,6 +9,7 @@
 #include "monitor/mainwindow/frmMsgBox.h"
 #include "monitor/mainwindow/frmSplash.h"
 #include "platform/Help.h"
+#include "tests/monitor/mainwindow/fMainTestAccess.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,7 +30,7 @@ namespace {
 class fMainScreen : public MainWindowFixture {
 protected:
     QWidget* ToolButton(const std::string& key) const {
-        return window_->Toolbar1->widgetForAction(window_->Buttons.at(key));
+        return window_->Controls().Toolbar1->widgetForAction(window_->ToolbarButton(key));
     }
 };
 
@@ -38,13 +39,13 @@ TEST_F(fMainScreen, ColumnsShareTheListsWidthWhenTheWindowFirstShows) {
     Set("Options", "ScreenView", "1");
     fMain& w = Load();
     QApplication::processEvents();
-    const int client = w.ListView1->viewport()->width();
+    const int client = w.Controls().ListView1->viewport()->width();
     ASSERT_GT(client, 500);
     // Name takes 35 % of the width, and the columns fill it but for the
     // gaps the layout leaves; Ring is there.
-    EXPECT_GE(w.ListView1->columnWidth(1), client * 35 / 100);
+    EXPECT_GE(w.Controls().ListView1->columnWidth(1), client * 35 / 100);
     EXPECT_TRUE(ColumnsFillTheList()) << TotalColumnWidth() << " of " << client;
-    EXPECT_GE(w.ListView1->columnWidth(7), 700 / 15);
+    EXPECT_GE(w.Controls().ListView1->columnWidth(7), 700 / 15);
 }
 
 TEST_F(fMainScreen, WindowKeysWorkWhateverHasTheFocus) {
@@ -52,41 +53,41 @@ TEST_F(fMainScreen, WindowKeysWorkWhateverHasTheFocus) {
     fMain& w = Load();
     AddCall("Petra Lindqvo", "(555) 123-4567", "2");
     AddCall("Bertil Ask", "(555) 765-4321", "3");
-    w.Marker = 3;
+    fMainTestAccess::Marker(w) = 3;
     QWidget* focused = ToolButton("Settings");
     focused->setFocus();
     QTest::keyClick(focused, Qt::Key_Left);
-    EXPECT_EQ(w.pLCD->NameText(), "Bertil Ask");
-    QTest::keyClick(w.pLCD->iScroll[1], Qt::Key_Left);
-    EXPECT_EQ(w.pLCD->NameText(), "Petra Lindqvo");
-    QTest::keyClick(static_cast<QWidget*>(w.grid1), Qt::Key_Right);
-    EXPECT_EQ(w.pLCD->NameText(), "Bertil Ask");
+    EXPECT_EQ(w.Controls().pLCD->NameText(), "Bertil Ask");
+    QTest::keyClick(w.Controls().pLCD->iScroll[1], Qt::Key_Left);
+    EXPECT_EQ(w.Controls().pLCD->NameText(), "Petra Lindqvo");
+    QTest::keyClick(static_cast<QWidget*>(w.Controls().grid1), Qt::Key_Right);
+    EXPECT_EQ(w.Controls().pLCD->NameText(), "Bertil Ask");
 
     // In the caller list the arrows are the list's own.
     w.ShowView(ScreenView::CallerList);
-    w.ListView1->setFocus();
-    w.ListView1->setCurrentIndex(w.ListView1->model()->index(0, 0));
-    QTest::keyClick(w.ListView1, Qt::Key_C, Qt::ControlModifier);
+    w.Controls().ListView1->setFocus();
+    w.Controls().ListView1->setCurrentIndex(w.Controls().ListView1->model()->index(0, 0));
+    QTest::keyClick(w.Controls().ListView1, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "5551234567");
-    QTest::keyClick(w.ListView1, Qt::Key_Delete);
-    EXPECT_EQ(w.Calls->Count(), 1);
+    QTest::keyClick(w.Controls().ListView1, Qt::Key_Delete);
+    EXPECT_EQ(w.Controls().Calls->Count(), 1);
 }
 
 TEST_F(fMainScreen, TheTestCallKeyWorksOnlyInADevelopersRun) {
     UseFixture("Quorvane-serial4.ini");
     Set("Options", "ScreenView", "1");
     fMain& w = Load();
-    QTest::keyClick(w.ListView1, Qt::Key_F12);
-    EXPECT_EQ(w.Calls->Count(), 0);
+    QTest::keyClick(w.Controls().ListView1, Qt::Key_F12);
+    EXPECT_EQ(w.Controls().Calls->Count(), 0);
     setenv("QUORVANE_IN_IDE", "1", 1);
     QTest::keyClick(ToolButton("Logs"), Qt::Key_F12);
     unsetenv("QUORVANE_IN_IDE");
 #ifdef QV_DEVELOPMENT_BUILD
-    ASSERT_EQ(w.Calls->Count(), 1);
-    EXPECT_EQ(w.Calls->Row(0).name, "Petra Lindqvo");
+    ASSERT_EQ(w.Controls().Calls->Count(), 1);
+    EXPECT_EQ(w.Controls().Calls->Row(0).name, "Petra Lindqvo");
 #else
     // A delivered build has no test call at all.
-    EXPECT_EQ(w.Calls->Count(), 0);
+    EXPECT_EQ(w.Controls().Calls->Count(), 0);
 #endif
 }
 
@@ -107,7 +108,7 @@ TEST_F(fMainScreen, CtrlF7DownloadsAndDebugsOnlyOnAUnitOnThisPcThatStoresCalls) 
         QTest::keyClick(ToolButton("List"), Qt::Key_F7, Qt::ControlModifier);
         EXPECT_EQ(debugged, c.expected) << "model " << c.model << " attached " << c.attached;
         // Ctrl+F7 is not F7: the view stays.
-        EXPECT_EQ(w.View, ScreenView::Lcd);
+        EXPECT_EQ(fMainTestAccess::View(w), ScreenView::Lcd);
     }
 }
 
@@ -119,20 +120,20 @@ TEST_F(fMainScreen, GridLinesChosenBeforeAreDrawnAtLoad) {
     AddCall("Petra Lindqvo", "(555) 123-4567");
     AddCall("Bertil Ask", "(555) 765-4321");
     QApplication::processEvents();
-    const QImage picture = w.ListView1->viewport()->grab().toImage();
+    const QImage picture = w.Controls().ListView1->viewport()->grab().toImage();
     // The line between the two rows is drawn in the grid colour.
-    const int between = w.ListView1->visualRect(w.ListView1->model()->index(0, 1)).bottom();
+    const int between = w.Controls().ListView1->visualRect(w.Controls().ListView1->model()->index(0, 1)).bottom();
     int gridPixels = 0;
     for (int x = 0; x < picture.width(); ++x)
         if (picture.pixelColor(x, between) == QColor(0xd0, 0xd0, 0xd0)) ++gridPixels;
     EXPECT_GT(gridPixels, picture.width() / 2);
-    EXPECT_TRUE(w.Menu["&Grid Lines"]->isChecked());
+    EXPECT_TRUE(w.MenuItem("&Grid Lines")->isChecked());
 }
 
 TEST_F(fMainScreen, TheSortArrowShowsOnlyOnceTheListIsSorted) {
     UseFixture("Quorvane-serial4.ini");
     fMain& w = Load();
-    QHeaderView* header = w.ListView1->header();
+    QHeaderView* header = w.Controls().ListView1->header();
     EXPECT_FALSE(header->isSortIndicatorShown());
     emit header->sectionClicked(1);
     EXPECT_TRUE(header->isSortIndicatorShown());
@@ -145,21 +146,21 @@ TEST_F(fMainScreen, ToolbarButtonsShowTheirOnAndOffPicturesFromOneSet) {
     UseFixture("Quorvane-serial4.ini");
     Set("Email", "Notify", "1");
     fMain& w = Load();
-    for (const auto& [key, action] : w.Buttons) {
+    for (const auto& [key, action] : fMainTestAccess::Buttons(w)) {
         const std::string image = action->property("image").toString().toStdString();
         EXPECT_TRUE(icons::HasPicture(image)) << key << " shows " << image;
         EXPECT_FALSE(action->icon().isNull()) << key;
     }
-    EXPECT_EQ(w.Buttons["Email"]->property("image").toString(), "EmailOn");
-    EXPECT_EQ(w.Buttons["Pager"]->property("image").toString(), "Page");
-    const QImage on = w.Buttons["Email"]->icon().pixmap(24).toImage();
-    w.Menu["Show &Email Button"]->trigger();  // hidden: its alert goes off
-    EXPECT_EQ(w.Buttons["Email"]->property("image").toString(), "Email");
-    EXPECT_NE(w.Buttons["Email"]->icon().pixmap(24).toImage(), on);
+    EXPECT_EQ(w.ToolbarButton("Email")->property("image").toString(), "EmailOn");
+    EXPECT_EQ(w.ToolbarButton("Pager")->property("image").toString(), "Page");
+    const QImage on = w.ToolbarButton("Email")->icon().pixmap(24).toImage();
+    w.MenuItem("Show &Email Button")->trigger();  // hidden: its alert goes off
+    EXPECT_EQ(w.ToolbarButton("Email")->property("image").toString(), "Email");
+    EXPECT_NE(w.ToolbarButton("Email")->icon().pixmap(24).toImage(), on);
     w.SetButtonImage("Pager", "PageStop");
-    EXPECT_EQ(w.Buttons["Pager"]->property("image").toString(), "PageStop");
+    EXPECT_EQ(w.ToolbarButton("Pager")->property("image").toString(), "PageStop");
     // One size for the whole bar.
-    EXPECT_EQ(w.Toolbar1->iconSize(), QSize(icons::kToolbarPicture, icons::kToolbarPicture));
+    EXPECT_EQ(w.Controls().Toolbar1->iconSize(), QSize(icons::kToolbarPicture, icons::kToolbarPicture));
     for (const char* name : {"Speech", "SpeechOn", "Email", "EmailOn", "Page", "PageOn", "PageStop", "Handset",
                              "Previous", "Next", "Memo"})
         EXPECT_TRUE(icons::HasPicture(name)) << name;
@@ -176,8 +177,8 @@ TEST_F(fMainScreen, HelpMenuOpensTheContentsAndTheSearchPage) {
     });
     UseFixture("Quorvane-serial4.ini");
     fMain& w = Load();
-    w.Menu["&Contents"]->trigger();
-    w.Menu["&Search For Help On..."]->trigger();
+    w.MenuItem("&Contents")->trigger();
+    w.MenuItem("&Search For Help On...")->trigger();
     platform::SetHelpOpener(nullptr);
     // The pages the build places beside the programs.
     EXPECT_EQ(opened, (std::vector<std::string>{"contents.html", "search.html"}));
@@ -186,12 +187,12 @@ TEST_F(fMainScreen, HelpMenuOpensTheContentsAndTheSearchPage) {
 TEST_F(fMainScreen, AboutIsOneWindowAndEscClosesIt) {
     UseFixture("Quorvane-serial4.ini");
     fMain& w = Load();
-    w.Menu["&About"]->trigger();
+    w.MenuItem("&About")->trigger();
     frmSplash* first = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* about = qobject_cast<frmSplash*>(top); about && about->isVisible()) first = about;
     ASSERT_NE(first, nullptr);
-    w.Menu["&About"]->trigger();
+    w.MenuItem("&About")->trigger();
     int open = 0;
     for (QWidget* top : QApplication::topLevelWidgets())
         if (qobject_cast<frmSplash*>(top) && top->isVisible()) ++open;

@@ -11,6 +11,7 @@
 #include "platform/UserStore.h"
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
+#include "tests/monitor/mainwindow/fMainTestAccess.h"
 #include "tests/support/TestEnv.h"
 
 #include <QAction>
@@ -38,16 +39,16 @@ TEST_F(fMainTest, CaptionColumnsAndAlignments) {
     const char* heads[] = {"Line", "Name", "Number", " Date          Time ", "Type", "Duration", "Answered", "Ring"};
     const Qt::Alignment aligns[] = {Qt::AlignLeft,  Qt::AlignLeft,  Qt::AlignRight,   Qt::AlignHCenter,
                                     Qt::AlignLeft,  Qt::AlignRight, Qt::AlignHCenter, Qt::AlignHCenter};
-    QAbstractItemModel* model = w.ListView1->model();
+    QAbstractItemModel* model = w.Controls().ListView1->model();
     ASSERT_EQ(model->columnCount(), 8);
     for (int c = 0; c < 8; ++c) {
         EXPECT_EQ(model->headerData(c, Qt::Horizontal).toString().toStdString(), heads[c]);
         const auto align = model->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>();
         EXPECT_TRUE(align & aligns[c]) << c;
     }
-    EXPECT_EQ(w.Buttons["InOut"]->toolTip(), "Click To Show In/Out Calls");
-    EXPECT_EQ(w.pLCD->NameText(), "No Calls");
-    EXPECT_EQ(w.pLCD->TimeText(), "Dec 15   9:30 am");
+    EXPECT_EQ(w.ToolbarButton("InOut")->toolTip(), "Click To Show In/Out Calls");
+    EXPECT_EQ(w.Controls().pLCD->NameText(), "No Calls");
+    EXPECT_EQ(w.Controls().pLCD->TimeText(), "Dec 15   9:30 am");
     EXPECT_EQ(User("Reports", "DTMF"), "0");
 }
 
@@ -57,30 +58,30 @@ TEST_F(fMainTest, PanelsAndGridRowsByLineCount) {
     EXPECT_EQ(eight.PanelCount(), 1 + 8);
     EXPECT_EQ(eight.PanelText(2), "Idle");
     EXPECT_EQ(eight.statusBar()->findChild<QWidget*>("Panel8")->width(), 825 / 15);
-    EXPECT_EQ(eight.grid1->rowCount(), 8);
-    EXPECT_EQ(eight.LineCallerName.size(), 9u);
+    EXPECT_EQ(eight.Controls().grid1->rowCount(), 8);
+    EXPECT_EQ(eight.Lines().LineCallerName.size(), 9u);
 
     UseFixture("Quorvane-lite20.ini");
     fMain& twenty = Load();
     EXPECT_EQ(twenty.PanelCount(), 1 + 15);
     EXPECT_EQ(twenty.statusBar()->findChild<QWidget*>("Panel15")->width(), 750 / 15);
-    EXPECT_EQ(twenty.grid1->rowCount(), 20);
-    EXPECT_EQ(twenty.grid1->Cell(19, 0), "20");
-    EXPECT_EQ(twenty.grid1->Cell(19, 1), "Idle");
+    EXPECT_EQ(twenty.Controls().grid1->rowCount(), 20);
+    EXPECT_EQ(twenty.Controls().grid1->Cell(19, 0), "20");
+    EXPECT_EQ(twenty.Controls().grid1->Cell(19, 1), "Idle");
 }
 
 TEST_F(fMainTest, SavedViewOpensAndSwitchingIsStored) {
     UseFixture("Quorvane-serial4.ini");
     fMain& w = Load();
-    EXPECT_EQ(w.View, ScreenView::Lcd);
-    EXPECT_TRUE(w.pLCD->isVisible());
-    EXPECT_FALSE(w.ListView1->isVisible());
+    EXPECT_EQ(fMainTestAccess::View(w), ScreenView::Lcd);
+    EXPECT_TRUE(w.Controls().pLCD->isVisible());
+    EXPECT_FALSE(w.Controls().ListView1->isVisible());
     EXPECT_TRUE(w.ShowView(ScreenView::LineStatus));
-    EXPECT_TRUE(w.grid1->isVisible());
-    EXPECT_FALSE(w.pLCD->isVisible());
+    EXPECT_TRUE(w.Controls().grid1->isVisible());
+    EXPECT_FALSE(w.Controls().pLCD->isVisible());
     EXPECT_EQ(Ini("Options", "ScreenView"), "3");
-    w.Menu["&Caller List Screen"]->trigger();
-    EXPECT_TRUE(w.ListView1->isVisible());
+    w.MenuItem("&Caller List Screen")->trigger();
+    EXPECT_TRUE(w.Controls().ListView1->isVisible());
     EXPECT_EQ(Ini("Options", "ScreenView"), "1");
     w.Toolbar_ButtonClick("LCD");
     EXPECT_EQ(Ini("Options", "ScreenView"), "2");
@@ -91,18 +92,18 @@ TEST_F(fMainTest, CallerIdOnlyUnitRefusesTheLineStatusView) {
     fMain& w = Load();
     // ScreenView 3 with model 5 changes nothing and writes nothing back.
     EXPECT_EQ(Ini("Options", "ScreenView"), "3");
-    EXPECT_EQ(w.View, ScreenView::CallerList);
-    EXPECT_TRUE(w.ListView1->isVisible());
+    EXPECT_EQ(fMainTestAccess::View(w), ScreenView::CallerList);
+    EXPECT_TRUE(w.Controls().ListView1->isVisible());
     Set("Options", "ScreenView", "1");
     EXPECT_FALSE(w.ShowView(ScreenView::LineStatus));
     w.Toolbar_ButtonClick("Status");
     EXPECT_EQ(Ini("Options", "ScreenView"), "1");
-    EXPECT_FALSE(w.grid1->isVisible());
-    EXPECT_FALSE(w.Menu["Line &Status Screen"]->isEnabled());
-    EXPECT_FALSE(w.Buttons["Status"]->isVisible());
-    EXPECT_FALSE(w.Buttons["InOut"]->isVisible());
-    for (int c : {5, 6, 7}) EXPECT_TRUE(w.ListView1->isColumnHidden(c)) << c;
-    EXPECT_EQ(w.WndColor, 255);
+    EXPECT_FALSE(w.Controls().grid1->isVisible());
+    EXPECT_FALSE(w.MenuItem("Line &Status Screen")->isEnabled());
+    EXPECT_FALSE(w.ToolbarButton("Status")->isVisible());
+    EXPECT_FALSE(w.ToolbarButton("InOut")->isVisible());
+    for (int c : {5, 6, 7}) EXPECT_TRUE(w.Controls().ListView1->isColumnHidden(c)) << c;
+    EXPECT_EQ(w.Options().WndColor, 255);
 }
 
 TEST_F(fMainTest, WindowNeverShrinksBelowItsSmallestSize) {
@@ -121,7 +122,7 @@ TEST_F(fMainTest, SavedGeometryIsBroughtBackOnScreen) {
     Set("Options", "Left", "99999");
     Set("Options", "Width", "13005");
     fMain& w = Load();
-    EXPECT_TRUE(w.Menu["Save Size And &Position On Exit"]->isChecked());
+    EXPECT_TRUE(w.MenuItem("Save Size And &Position On Exit")->isChecked());
     EXPECT_EQ(w.geometry().top(), 200 / 15);
     EXPECT_EQ(w.geometry().width(), 13005 / 15);
     EXPECT_EQ(w.geometry().left(), QApplication::primaryScreen()->geometry().width() / 2);
@@ -133,7 +134,7 @@ TEST_F(fMainTest, ExitInNormalStateStoresTheGeometry) {
     fMain& w = Load();
     w.setGeometry(40, 60, 700, 500);
     w.ctlExit_Click();
-    EXPECT_TRUE(w.AppExiting);
+    EXPECT_TRUE(w.Exiting());
     EXPECT_EQ(Ini("Options", "Left"), "600");
     EXPECT_EQ(Ini("Options", "Top"), "900");
     EXPECT_EQ(Ini("Options", "Width"), "10500");
@@ -163,7 +164,7 @@ TEST_F(fMainTest, CloseBoxHidesInTheTrayUnlessSetToExit) {
     box.setAccepted(true);
     EXPECT_TRUE(w.Form_QueryUnload(true));
     EXPECT_TRUE(w.isHidden());
-    EXPECT_FALSE(w.AppExiting);
+    EXPECT_FALSE(w.Exiting());
 
     // Back from the tray, then the tray menu's Exit ends it whatever ClickX holds.
     w.mTrayOpen_Click();
@@ -171,8 +172,8 @@ TEST_F(fMainTest, CloseBoxHidesInTheTrayUnlessSetToExit) {
     w.hide();
     w.mTrayExit_Click();
     QApplication::processEvents();
-    EXPECT_TRUE(w.AppExiting);
-    EXPECT_TRUE(w.MainUnloading);
+    EXPECT_TRUE(w.Exiting());
+    EXPECT_TRUE(w.Unloading());
     // Hidden in the tray: no geometry, state 1.
     EXPECT_EQ(Ini("Options", "Top"), "<none>");
     EXPECT_EQ(User("Screen", "WindowState"), "1");
@@ -183,7 +184,7 @@ TEST_F(fMainTest, CloseBoxExitsWithClickX) {
     Set("Options", "ClickX", "1");
     fMain& w = Load();
     EXPECT_FALSE(w.Form_QueryUnload(true));
-    EXPECT_TRUE(w.AppExiting);
+    EXPECT_TRUE(w.Exiting());
 }
 
 TEST_F(fMainTest, WithoutATrayTheCloseBoxDoesNotHideTheWindow) {
@@ -193,7 +194,7 @@ TEST_F(fMainTest, WithoutATrayTheCloseBoxDoesNotHideTheWindow) {
     EXPECT_FALSE(w.CanHideInTray());
     EXPECT_TRUE(w.Form_QueryUnload(true));
     EXPECT_FALSE(w.isHidden());
-    EXPECT_FALSE(w.AppExiting);
+    EXPECT_FALSE(w.Exiting());
     w.setWindowState(Qt::WindowMinimized);
     QApplication::processEvents();
     EXPECT_FALSE(w.isHidden());
@@ -206,18 +207,18 @@ TEST_F(fMainTest, SerialUnitStartsOnItsPortWithItsToggles) {
                                                "ExtraInit ubKB", "InitBox"};
     EXPECT_EQ(log_.calls, expected);
     EXPECT_EQ(w.PanelText(1), " Monitoring Calls");
-    EXPECT_FALSE(w.Menu["&Download Stored Calls"]->isEnabled());
-    EXPECT_TRUE(w.Menu["Add To &Block List"]->isEnabled());
-    EXPECT_TRUE(w.Menu["Initialize &Hardware"]->isEnabled());
-    EXPECT_TRUE(w.Timer1->isActive());
-    EXPECT_EQ(w.Timer1->interval(), 1000);
+    EXPECT_FALSE(w.MenuItem("&Download Stored Calls")->isEnabled());
+    EXPECT_TRUE(w.MenuItem("Add To &Block List")->isEnabled());
+    EXPECT_TRUE(w.MenuItem("Initialize &Hardware")->isEnabled());
+    EXPECT_TRUE(w.Controls().Timer1->isActive());
+    EXPECT_EQ(w.Controls().Timer1->interval(), 1000);
 }
 
 TEST_F(fMainTest, ModelSevenKeepsTheDownloadMenu) {
     UseFixture("Quorvane-serial4.ini");
     Set("Ports", "DrolmHardware", "7");
     fMain& w = Load();
-    EXPECT_TRUE(w.Menu["&Download Stored Calls"]->isEnabled());
+    EXPECT_TRUE(w.MenuItem("&Download Stored Calls")->isEnabled());
 }
 
 TEST_F(fMainTest, NoPortLeavesMonitoringDisabled) {
@@ -242,39 +243,39 @@ TEST_F(fMainTest, LanClientWithSerialUnitWaitsForTheServer) {
     Set("Network", "NetClient", "1");
     fMain& w = Load();
     EXPECT_EQ(w.PanelText(1), "Waiting For Server:");
-    EXPECT_FALSE(w.Menu["Initialize &Hardware"]->isEnabled());
+    EXPECT_FALSE(w.MenuItem("Initialize &Hardware")->isEnabled());
 }
 
 TEST_F(fMainTest, EthernetCaptionMakesTheEthernetDriver) {
     UseFixture("Quorvane-ethernet.ini");
     fMain& w = Load();
-    EXPECT_TRUE(w.IsEthernet);
-    ASSERT_TRUE(w.CallID_EL);
-    EXPECT_FALSE(w.CallID);
-    EXPECT_FALSE(w.Settings->DrolmAttached);
+    EXPECT_TRUE(w.Unit().IsEthernet);
+    ASSERT_TRUE(w.EthernetDriver());
+    EXPECT_FALSE(w.SerialDriver());
+    EXPECT_FALSE(w.Settings().DrolmAttached);
     EXPECT_EQ(log_.calls, (std::vector<std::string>{"Hardware 4", "BoxName Whozz Calling 4 or 8 Ethernet",
                                                     "FilterUnits on", "UnitIDNum unit=0a12"}));
     EXPECT_EQ(w.PanelText(1), " Monitoring Calls");
-    EXPECT_TRUE(w.WriteOwnLog);
-    EXPECT_TRUE(w.PhonebookOwner);
+    EXPECT_TRUE(w.Files().WriteOwnLog);
+    EXPECT_TRUE(w.Files().PhonebookOwner);
 }
 
 TEST_F(fMainTest, RestartSwitchesBetweenSerialAndEthernet) {
     UseFixture("Quorvane-serial4.ini");
     fMain& w = Load();
     log_.calls.clear();
-    w.IsEthernet = true;
+    fMainTestAccess::Unit(w).IsEthernet = true;
     w.ClassReStart();
-    EXPECT_TRUE(w.CallID_EL);
-    EXPECT_FALSE(w.CallID);
-    EXPECT_TRUE(w.Settings->NetClient);
+    EXPECT_TRUE(w.EthernetDriver());
+    EXPECT_FALSE(w.SerialDriver());
+    EXPECT_TRUE(w.Settings().NetClient);
     EXPECT_EQ(log_.calls, (std::vector<std::string>{"Hardware 4", "startc"}));
     log_.calls.clear();
-    w.IsEthernet = false;
+    fMainTestAccess::Unit(w).IsEthernet = false;
     w.ClassReStart();
-    EXPECT_TRUE(w.CallID);
-    EXPECT_FALSE(w.CallID_EL);
-    EXPECT_FALSE(w.Settings->NetClient);
+    EXPECT_TRUE(w.SerialDriver());
+    EXPECT_FALSE(w.EthernetDriver());
+    EXPECT_FALSE(w.Settings().NetClient);
     EXPECT_EQ(log_.calls.at(1), "CommPort 3");
     EXPECT_EQ(w.PanelText(1), " Initializing Hardware...");
     EXPECT_EQ(driversMade_, 3);
@@ -284,8 +285,8 @@ TEST_F(fMainTest, InitializeAndClearGoToTheDriver) {
     UseFixture("Quorvane-serial4.ini");
     fMain& w = Load();
     log_.calls.clear();
-    w.Menu["Initialize &Hardware"]->trigger();
-    w.Menu["&Clear Drolm Memory"]->trigger();
+    w.MenuItem("Initialize &Hardware")->trigger();
+    w.MenuItem("&Clear Drolm Memory")->trigger();
     EXPECT_EQ(log_.calls, (std::vector<std::string>{"ExtraInit ubKB", "InitBox", "ClearMem"}));
 }
 
@@ -296,15 +297,15 @@ TEST_F(fMainTest, BlockCommandSendsTheNumberAsShown) {
     AddCall("Private Name", "Private");
     const std::int64_t before = clock_.TickMs();
     ASSERT_TRUE(w.PrepareListPopup(0));
-    EXPECT_EQ(w.mDialName, "Petra Lindqvo");
-    EXPECT_EQ(w.mDialNumber, "(555) 123-4567");
-    w.Menu["Add To &Block List"]->trigger();
+    EXPECT_EQ(fMainTestAccess::DialName(w), "Petra Lindqvo");
+    EXPECT_EQ(fMainTestAccess::DialNumber(w), "(555) 123-4567");
+    w.MenuItem("Add To &Block List")->trigger();
     EXPECT_EQ(log_.written, "N(555) 123-4567\r");
     // One pause after each character.
     EXPECT_EQ(clock_.TickMs() - before, 65 * 16);
     // A row without a digit opens no menu and sends nothing.
     EXPECT_FALSE(w.PrepareListPopup(1));
-    w.mListPopTag = "Private";
+    fMainTestAccess::ListPopTag(w) = "Private";
     w.mBlock_Click();
     EXPECT_EQ(log_.written, "N(555) 123-4567\r");
 }
@@ -328,7 +329,7 @@ TEST_F(fMainTest, EraseAtExitWaitsBoundedThenClosesThePort) {
     EXPECT_LT(clock_.TickMs() - before, 41000);
     ASSERT_GE(log_.calls.size(), 2u);
     EXPECT_EQ(log_.calls[log_.calls.size() - 2], "ClearMem");
-    EXPECT_FALSE(w.Timer1->isActive());
+    EXPECT_FALSE(w.Controls().Timer1->isActive());
 }
 
 TEST_F(fMainTest, LcdPagesThroughTheCalls) {
@@ -336,48 +337,48 @@ TEST_F(fMainTest, LcdPagesThroughTheCalls) {
     fMain& w = Load();
     AddCall("Petra Lindqvo", "(555) 123-4567", "2");
     AddCall("", "(555) 765-4321", "3");
-    w.Marker = 3;
+    fMainTestAccess::Marker(w) = 3;
     w.LcdScroll(0);  // the newest call
-    EXPECT_EQ(w.Marker, 2);
-    EXPECT_EQ(w.pLCD->NameText(), "Unknown Name");
-    EXPECT_EQ(w.pLCD->LineText(), "Line 3");
-    EXPECT_EQ(w.pLCD->TimeText(), "Jan 5   3:04 pm");
+    EXPECT_EQ(fMainTestAccess::Marker(w), 2);
+    EXPECT_EQ(w.Controls().pLCD->NameText(), "Unknown Name");
+    EXPECT_EQ(w.Controls().pLCD->LineText(), "Line 3");
+    EXPECT_EQ(w.Controls().pLCD->TimeText(), "Jan 5   3:04 pm");
     w.LcdScroll(0);
-    EXPECT_EQ(w.pLCD->NameText(), "Petra Lindqvo");
+    EXPECT_EQ(w.Controls().pLCD->NameText(), "Petra Lindqvo");
     w.LcdScroll(0);  // row 1: nothing
-    EXPECT_EQ(w.Marker, 1);
+    EXPECT_EQ(fMainTestAccess::Marker(w), 1);
     w.LcdScroll(1);
     w.LcdScroll(1);  // past the end: the idle screen
-    EXPECT_EQ(w.pLCD->NameText(), "No Calls");
-    EXPECT_EQ(w.pLCD->TimeText(), "Dec 15   9:30 am");
-    EXPECT_EQ(w.Marker, 3);
+    EXPECT_EQ(w.Controls().pLCD->NameText(), "No Calls");
+    EXPECT_EQ(w.Controls().pLCD->TimeText(), "Dec 15   9:30 am");
+    EXPECT_EQ(fMainTestAccess::Marker(w), 3);
 }
 
 TEST_F(fMainTest, HidingTheEmailButtonSwitchesMailOff) {
     UseFixture("Quorvane-serial4.ini");
     Set("Email", "Notify", "1");
     fMain& w = Load();
-    EXPECT_TRUE(w.Buttons["Email"]->isVisible());
-    EXPECT_EQ(w.Buttons["Email"]->property("image").toString(), "EmailOn");
-    w.Menu["Show &Email Button"]->trigger();
-    EXPECT_FALSE(w.Buttons["Email"]->isVisible());
+    EXPECT_TRUE(w.ToolbarButton("Email")->isVisible());
+    EXPECT_EQ(w.ToolbarButton("Email")->property("image").toString(), "EmailOn");
+    w.MenuItem("Show &Email Button")->trigger();
+    EXPECT_FALSE(w.ToolbarButton("Email")->isVisible());
     EXPECT_EQ(Ini("Email", "Notify"), "0");
     EXPECT_EQ(Ini("Options", "ToolBar"), "100");
-    EXPECT_FALSE(w.Settings->Notify);
+    EXPECT_FALSE(w.Settings().Notify);
 }
 
 TEST_F(fMainTest, ViewMenuSwitchesAreStored) {
     UseFixture("Quorvane-serial4.ini");
     fMain& w = Load();
-    w.Menu["&Grid Lines"]->trigger();
+    w.MenuItem("&Grid Lines")->trigger();
     EXPECT_EQ(User("Options", "GridLines"), "1");
-    w.Menu["Save Size And &Position On Exit"]->trigger();
+    w.MenuItem("Save Size And &Position On Exit")->trigger();
     EXPECT_EQ(Ini("Options", "SaveSize"), "-1");
-    w.Menu["Save Size And &Position On Exit"]->trigger();
+    w.MenuItem("Save Size And &Position On Exit")->trigger();
     EXPECT_EQ(Ini("Options", "SaveSize"), "0");
     w.Toolbar_ButtonClick("InOut");
     EXPECT_EQ(User("Options", "ShowAllCalls"), "1");
-    EXPECT_EQ(w.Buttons["InOut"]->toolTip(), "Click To Show In Calls Only");
+    EXPECT_EQ(w.ToolbarButton("InOut")->toolTip(), "Click To Show In Calls Only");
     EXPECT_EQ(reloads_, 1);
 }
 
@@ -386,11 +387,11 @@ TEST_F(fMainTest, SortingFlipsAndTheDateColumnRestoresFileOrder) {
     fMain& w = Load();
     AddCall("Bertil", "1");
     AddCall("Anna", "2");
-    QHeaderView* header = w.ListView1->header();
+    QHeaderView* header = w.Controls().ListView1->header();
     emit header->sectionClicked(1);
-    EXPECT_EQ(w.ListView1->model()->index(0, 1).data().toString(), "Anna");
+    EXPECT_EQ(w.Controls().ListView1->model()->index(0, 1).data().toString(), "Anna");
     emit header->sectionClicked(1);
-    EXPECT_EQ(w.ListView1->model()->index(0, 1).data().toString(), "Bertil");
+    EXPECT_EQ(w.Controls().ListView1->model()->index(0, 1).data().toString(), "Bertil");
     emit header->sectionClicked(3);
     EXPECT_EQ(reloads_, 1);
 }
@@ -399,12 +400,12 @@ TEST_F(fMainTest, DeleteKeyTakesTheRowOffTheListOnly) {
     UseFixture("Quorvane-serial4.ini");
     fMain& w = Load();
     AddCall("Petra Lindqvo", "(555) 123-4567");
-    w.ListView1->setCurrentIndex(w.ListView1->model()->index(0, 0));
+    w.Controls().ListView1->setCurrentIndex(w.Controls().ListView1->model()->index(0, 0));
     w.ListDelete();
-    EXPECT_EQ(w.Calls->Count(), 0);
-    EXPECT_EQ(w.Marker, 1);
-    EXPECT_EQ(w.pLCD->NameText(), "No Calls");
-    EXPECT_EQ(w.pLCD->TimeText(), "Dec 15");
+    EXPECT_EQ(w.Controls().Calls->Count(), 0);
+    EXPECT_EQ(fMainTestAccess::Marker(w), 1);
+    EXPECT_EQ(w.Controls().pLCD->NameText(), "No Calls");
+    EXPECT_EQ(w.Controls().pLCD->TimeText(), "Dec 15");
 }
 
 }  // namespace

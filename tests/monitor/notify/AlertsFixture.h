@@ -106,7 +106,7 @@ protected:
         window_ = std::make_unique<mainwindow::fMain>(ini_, std::move(seams));
         window_->Form_Load();
         // This machine may have no sound device; the tests say whether it has.
-        window_->Settings->SoundCardPresent = true;
+        window_->Settings().SoundCardPresent = true;
         parts_ = AlertPartsOf(*window_);
         return *window_;
     }
@@ -122,7 +122,7 @@ protected:
     }
 
     std::string ButtonImage(const std::string& key) {
-        return window_->Buttons[key]->property("image").toString().toStdString();
+        return window_->ToolbarButton(key)->property("image").toString().toStdString();
     }
 
     const std::string ini_ = DataFolders::DataPath() + "/Quorvane.ini";

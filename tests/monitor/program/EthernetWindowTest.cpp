@@ -17,6 +17,7 @@
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "tests/monitor/devices/EthernetTestSupport.h"
+#include "tests/monitor/mainwindow/fMainTestAccess.h"
 #include "tests/support/MonitorSandbox.h"
 #include "tests/support/NetLab.h"
 #include "tests/support/TestEnv.h"
@@ -76,7 +77,7 @@ protected:
         window_->Form_Load();
         return *window_;
     }
-    devices::CallID_EL& Driver() { return dynamic_cast<devices::CallID_EL&>(*window_->CallID_EL); }
+    devices::CallID_EL& Driver() { return dynamic_cast<devices::CallID_EL&>(*window_->EthernetDriver()); }
     void Hear(const std::string& datagram, const std::string& sender = devtest::kUnitAddress) {
         socket_->Deliver(datagram, sender);
     }
@@ -92,9 +93,9 @@ protected:
 
 TEST_F(EthernetWindow, LoadFindsAndInitialisesTheUnitAndMonitors) {
     fMain& w = Load();
-    ASSERT_TRUE(w.CallID_EL);
-    EXPECT_TRUE(w.CallID_EL->IsEthernet());
-    EXPECT_TRUE(w.Settings->NetClient);
+    ASSERT_TRUE(w.EthernetDriver());
+    EXPECT_TRUE(w.EthernetDriver()->IsEthernet());
+    EXPECT_TRUE(w.Settings().NetClient);
     EXPECT_TRUE(socket_->open);
     const auto sent = socket_->SentBytes();
     ASSERT_FALSE(sent.empty());
@@ -102,7 +103,7 @@ TEST_F(EthernetWindow, LoadFindsAndInitialisesTheUnitAndMonitors) {
     EXPECT_EQ(sent.back(), "^^Id-T");
     EXPECT_EQ(w.PanelText(1), " Monitoring Calls");
     // A Whozz Calling 4/8 does not download.
-    EXPECT_FALSE(w.Menu["&Download Stored Calls"]->isEnabled());
+    EXPECT_FALSE(w.MenuItem("&Download Stored Calls")->isEnabled());
     EXPECT_EQ(Driver().ExtraInit(), "ubK");
 }
 
@@ -112,8 +113,8 @@ TEST_F(EthernetWindow, AUnitThatDoesNotAnswerKeepsItsMessageInTheStatusBarUntilF
     EXPECT_EQ(w.PanelText(1), kNoUnit);
     // Calls are still heard and still leave the message standing.
     Hear(devtest::Packet("01 I S 0000 G A1 01/15 10:30 PM 5551234567 CALLER NAME"));
-    ASSERT_EQ(w.Calls->Count(), 1);
-    EXPECT_EQ(w.Calls->Row(0).number, "(555) 123-4567");
+    ASSERT_EQ(w.Controls().Calls->Count(), 1);
+    EXPECT_EQ(w.Controls().Calls->Row(0).number, "(555) 123-4567");
     EXPECT_EQ(modMain::GetStatusText(), kNoUnit);
     Hear(devtest::ConfigReply(false, false));
     EXPECT_EQ(w.PanelText(1), "");
@@ -127,13 +128,13 @@ TEST_F(EthernetWindow, TheWindowsSwitchesReachTheDriver) {
     EXPECT_FALSE(Driver().IgnoreBlocked());
     // A call the unit blocked is passed on again.
     Hear(devtest::Packet("01 I B 0000 G A1 01/15 10:30 PM 5551234567 CALLER NAME"));
-    EXPECT_EQ(w.Calls->Count(), 1);
+    EXPECT_EQ(w.Controls().Calls->Count(), 1);
 }
 
 TEST_F(EthernetWindow, TheDownloadMenuFollowsTheModel) {
     platform::profile::WriteString(iniPath_, "Ports", "DrolmHardware", "3");
     fMain& w = Load();
-    EXPECT_TRUE(w.Menu["&Download Stored Calls"]->isEnabled());
+    EXPECT_TRUE(w.MenuItem("&Download Stored Calls")->isEnabled());
 }
 
 TEST_F(EthernetWindow, TheCommandLineNamesTheOneUnitHeard) {
@@ -142,32 +143,32 @@ TEST_F(EthernetWindow, TheCommandLineNamesTheOneUnitHeard) {
     EXPECT_EQ(Driver().UnitIDNum(), "0a1b2d");
     Hear(devtest::Packet("01 I S 0000 G A1 01/15 10:30 PM 5551234567 CALLER NAME"));
     Hear(devtest::Packet("02 I S 0000 G A1 01/15 10:30 PM 4155550123 OTHER", devtest::kOtherUnitId));
-    ASSERT_EQ(w.Calls->Count(), 1);
-    EXPECT_EQ(w.Calls->Row(0).line, "2");
+    ASSERT_EQ(w.Controls().Calls->Count(), 1);
+    EXPECT_EQ(w.Controls().Calls->Row(0).line, "2");
 }
 
 TEST_F(EthernetWindow, PhonebookNoticesCloseAndReopenASharedPhonebook) {
     fMain& w = Load();
-    ASSERT_TRUE(w.MyDb.IsOpen());
+    ASSERT_TRUE(w.Db().IsOpen());
     const std::string close = "/*CLOSEDBX 192.168.1.30*/", open = "/*OPENDBXX 192.168.1.30*/";
     // This PC keeps its own phonebook: other PCs' maintenance is not its.
     Hear(close, "192.168.1.30");
-    EXPECT_TRUE(w.MyDb.IsOpen());
-    w.Settings->SharePhonebook = true;
+    EXPECT_TRUE(w.Db().IsOpen());
+    w.Settings().SharePhonebook = true;
     Hear(close, "192.168.1.31");  // names another sender
-    EXPECT_TRUE(w.MyDb.IsOpen());
+    EXPECT_TRUE(w.Db().IsOpen());
     Hear(close, "192.168.1.30");
-    EXPECT_FALSE(w.MyDb.IsOpen());
-    EXPECT_EQ(w.MyDb.Tag(), "INUSE");
+    EXPECT_FALSE(w.Db().IsOpen());
+    EXPECT_EQ(w.Db().Tag(), "INUSE");
     Hear(open, "192.168.1.30");
-    EXPECT_TRUE(w.MyDb.IsOpen());
-    EXPECT_EQ(w.MyDb.Tag(), "");
+    EXPECT_TRUE(w.Db().IsOpen());
+    EXPECT_EQ(w.Db().Tag(), "");
 }
 
 TEST_F(EthernetWindow, TheBlockCommandGoesToTheUnitAsADatagram) {
     fMain& w = Load();
     socket_->sent.clear();
-    w.mListPopTag = "(555) 123-4567";
+    mainwindow::fMainTestAccess::ListPopTag(w) = "(555) 123-4567";
     w.mBlock_Click();
     EXPECT_EQ(socket_->SentBytes(), (std::vector<std::string>{"^^Id-N(555) 123-4567\r"}));
 }
@@ -236,9 +237,9 @@ TEST(EthernetWindowOnANetwork, StoredCallsReachTheWindowAndTheUnitIsErasedAtExit
     program::InstallLanSharing(seams);
     auto window = std::make_unique<fMain>(ini, std::move(seams), "");
     window->Form_Load();
-    ASSERT_TRUE(window->CallID_EL);
+    ASSERT_TRUE(window->EthernetDriver());
     EXPECT_EQ(window->PanelText(1), " Monitoring Calls");
-    auto& driver = dynamic_cast<devices::CallID_EL&>(*window->CallID_EL);
+    auto& driver = dynamic_cast<devices::CallID_EL&>(*window->EthernetDriver());
     EXPECT_EQ(driver.UnitIDHex(), "0A1B2C");
     EXPECT_EQ(driver.DestinationIP(), "255.255.255.255");
 
@@ -246,7 +247,7 @@ TEST(EthernetWindowOnANetwork, StoredCallsReachTheWindowAndTheUnitIsErasedAtExit
     EXPECT_EQ(tee.callLogs, (std::vector<std::string>{kStored1 + "\r\n" + kStored2 + "\r\n"}));
 
     window->ctlExit_Click();
-    EXPECT_FALSE(window->CallID_EL);
+    EXPECT_FALSE(window->EthernetDriver());
     // The simulator is another process: its log may take a moment to show
     // the last command.
     const std::string erase = "^^Id-F\r^^Id-Y^^Id-Y^^Id-@";

@@ -23,6 +23,7 @@
 #include "tests/monitor/mainwindow/FakeUnitDriver.h"
 #include "tests/monitor/mainwindow/PipelineFixture.h"
 #include "tests/monitor/devices/lan/FakeLan.h"
+#include "tests/monitor/mainwindow/fMainTestAccess.h"
 #include "tests/support/MonitorSandbox.h"
 #include "tools/demo/DemoPhonebook.h"
 
@@ -122,13 +123,13 @@ TEST_F(LanWindowTest, AClientShowsTheServersCallThroughItsOwnPipeline) {
     FromServer("/*LINSTATE 192.168.1.1*/2|1");
     EXPECT_EQ(w.PanelText(3), "Ring");
     FromServer("/*RECEIVED 192.168.1.1*/2|5551234567|Petra Lindqvo|10:32pm|9 Far Rd\r\nElsewhere|In");
-    ASSERT_EQ(w.Calls->Count(), 1);
-    const mainwindow::CallerRow row = w.Calls->Row(0);
+    ASSERT_EQ(w.Controls().Calls->Count(), 1);
+    const mainwindow::CallerRow row = w.Controls().Calls->Row(0);
     EXPECT_EQ(row.line, "2");
     EXPECT_EQ(row.number, "(555) 123-4567");
     EXPECT_EQ(row.dateTime, "03/14   10:32pm");
     EXPECT_EQ(row.type, "In");
-    EXPECT_FALSE(w.grid1->isRowHidden(1));
+    EXPECT_FALSE(w.Controls().grid1->isRowHidden(1));
     // This client looks callers up in its own phonebook, where the server's
     // address belongs to nobody.
     ASSERT_EQ(popups_.size(), 1u);
@@ -138,7 +139,7 @@ TEST_F(LanWindowTest, AClientShowsTheServersCallThroughItsOwnPipeline) {
     EXPECT_EQ(w.PanelText(3), "In Use");
     FromServer("/*LINSTATE 192.168.1.1*/2|0");
     FromServer("/*COMPLETE 192.168.1.1*/2|5551234567|Petra Lindqvo|10:32pm|In|65|-1|  1");
-    const mainwindow::CallerRow done = w.Calls->Row(0);
+    const mainwindow::CallerRow done = w.Controls().Calls->Row(0);
     EXPECT_EQ(done.duration, "01:05");
     EXPECT_EQ(done.answered, "Yes");
     EXPECT_EQ(done.ring, "  1");
@@ -157,11 +158,11 @@ TEST_F(LanWindowTest, AClientsLineFilterHoldsForLanCalls) {
     FromServer("/*LINSTATE 192.168.1.1*/1|1");
     FromServer("/*RECEIVED 192.168.1.1*/1|5551234567|Petra Lindqvo|10:32pm||In");
     FromServer("/*COMPLETE 192.168.1.1*/1|5551234567|Petra Lindqvo|10:32pm|In|65|-1|  1");
-    EXPECT_EQ(w.Calls->Count(), 0);
+    EXPECT_EQ(w.Controls().Calls->Count(), 0);
     EXPECT_EQ(w.PanelText(2), "Idle");
     EXPECT_TRUE(popups_.empty());
     FromServer("/*RECEIVED 192.168.1.1*/2|5551234567|Petra Lindqvo|10:32pm||In");
-    EXPECT_EQ(w.Calls->Count(), 1);
+    EXPECT_EQ(w.Controls().Calls->Count(), 1);
 }
 
 class SharingClient : public LanWindowTest {
@@ -187,13 +188,13 @@ protected:
 
 TEST_F(SharingClient, TheServersPhonebookAndCallLogAreOpenedInTheMount) {
     fMain& w = Load(kClientIP);
-    EXPECT_EQ(w.MyDb.Path(), chosen_ / "contacts.dat");
+    EXPECT_EQ(w.Db().Path(), chosen_ / "contacts.dat");
     ASSERT_EQ(bus_.Of("HELLOSPB").size(), 1u);
     FromServer("/*SERVERXX 192.168.1.1*/\\\\OFFICE\\Quorvane Verasco\\contacts.dat");
-    EXPECT_TRUE(w.MyDb.IsOpen());
-    EXPECT_EQ(w.MyDb.Path(), mount_ / "contacts.dat");
-    EXPECT_EQ(w.PhonebookPath, mount_ / "contacts.dat");
-    EXPECT_EQ(w.CallLogPath, mount_ / "CallLogs.txt");
+    EXPECT_TRUE(w.Db().IsOpen());
+    EXPECT_EQ(w.Db().Path(), mount_ / "contacts.dat");
+    EXPECT_EQ(w.Files().PhonebookPath, mount_ / "contacts.dat");
+    EXPECT_EQ(w.Files().CallLogPath, mount_ / "CallLogs.txt");
     EXPECT_EQ(modMain::CallLogPath(), mount_ / "CallLogs.txt");
     EXPECT_EQ(reloads_, 1);
     EXPECT_EQ(w.PanelText(1), " Network Client: Connected");
@@ -204,9 +205,9 @@ TEST_F(SharingClient, TheServersPhonebookAndCallLogAreOpenedInTheMount) {
     ASSERT_EQ(popups_.size(), 1u);
     EXPECT_EQ(popups_[0].name, "Petra Lindqvo");
     EXPECT_EQ(popups_[0].address, "1 Elm St\r\nSpringfield IL");
-    EXPECT_EQ(w.Calls->Row(0).name, "Petra Lindqvo");
+    EXPECT_EQ(w.Controls().Calls->Row(0).name, "Petra Lindqvo");
     FromServer("/*COMPLETE 192.168.1.1*/2|5551234567|Petra Lindqvo|10:32pm|In|65|-1|  1");
-    EXPECT_EQ(w.Calls->Row(0).duration, "01:05");
+    EXPECT_EQ(w.Controls().Calls->Row(0).duration, "01:05");
     // The server writes the shared log; this client writes no line anywhere.
     EXPECT_EQ(qvtest::ReadFile(mount_ / "CallLogs.txt"), "");
     EXPECT_EQ(OwnCallLog(), "");
@@ -216,20 +217,20 @@ TEST_F(SharingClient, PhonebookMaintenanceClosesAndReopensTheServersPhonebook) {
     fMain& w = Load(kClientIP);
     FromServer("/*SERVERXX 192.168.1.1*/\\\\OFFICE\\Quorvane Verasco\\contacts.dat");
     FromServer("/*CLOSEDBX 192.168.1.1*/");
-    EXPECT_FALSE(w.MyDb.IsOpen());
-    EXPECT_EQ(w.MyDb.Tag(), "INUSE");
+    EXPECT_FALSE(w.Db().IsOpen());
+    EXPECT_EQ(w.Db().Tag(), "INUSE");
     FromServer("/*OPENDBXX 192.168.1.1*/");
-    EXPECT_TRUE(w.MyDb.IsOpen());
-    EXPECT_EQ(w.MyDb.Path(), mount_ / "contacts.dat");
-    EXPECT_EQ(w.MyDb.Tag(), "");
+    EXPECT_TRUE(w.Db().IsOpen());
+    EXPECT_EQ(w.Db().Path(), mount_ / "contacts.dat");
+    EXPECT_EQ(w.Db().Tag(), "");
 }
 
 TEST_F(SharingClient, APathOutsideTheMountLeavesTheChosenFilesAndEndsSharing) {
     fMain& w = Load(kClientIP);
     FromServer("/*SERVERXX 192.168.1.1*/\\\\OFFICE\\Quorvane Verasco\\..\\..\\contacts.dat");
-    EXPECT_EQ(w.MyDb.Path(), chosen_ / "contacts.dat");
-    EXPECT_FALSE(w.Settings->SharePhonebook);
-    EXPECT_FALSE(w.Settings->ShareLogs);
+    EXPECT_EQ(w.Db().Path(), chosen_ / "contacts.dat");
+    EXPECT_FALSE(w.Settings().SharePhonebook);
+    EXPECT_FALSE(w.Settings().ShareLogs);
     EXPECT_EQ(reloads_, 0);
     EXPECT_TRUE(qvtest::FileHolds(DataFolders::DataPath() + "/ErrorLog.txt", "is not used"));
     // Connected to the server all the same; its calls are looked up here now.
@@ -246,21 +247,21 @@ TEST_F(SharingClient, ControlBytesInACallShowAsBlanksInEveryView) {
     FromServer("/*RECEIVED 192.168.1.1*/2|5551234567\r\n\x1b|\x1b[31mPETRA\r\nFORGED ROW\x07|10:32pm|"
                "1 Elm St\x1b[5m\r\nSpringfield IL|In");
     const std::string name = "[31mpetra  Forged Row", number = "(555) 123-4567";
-    ASSERT_EQ(w.Calls->Count(), 1);
-    EXPECT_EQ(w.Calls->Row(0).name, name);
-    EXPECT_EQ(w.Calls->Row(0).number, number);
-    EXPECT_EQ(w.grid1->Cell(1, 1), name);
-    EXPECT_EQ(w.pLCD->NameText(), name.substr(0, 20));
-    EXPECT_EQ(w.pLCD->NumberText(), number);
-    EXPECT_EQ(w.Tray->BalloonText(), name + "\r\n" + number + "\r\nLine 2");
+    ASSERT_EQ(w.Controls().Calls->Count(), 1);
+    EXPECT_EQ(w.Controls().Calls->Row(0).name, name);
+    EXPECT_EQ(w.Controls().Calls->Row(0).number, number);
+    EXPECT_EQ(w.Controls().grid1->Cell(1, 1), name);
+    EXPECT_EQ(w.Controls().pLCD->NameText(), name.substr(0, 20));
+    EXPECT_EQ(w.Controls().pLCD->NumberText(), number);
+    EXPECT_EQ(w.Controls().Tray->BalloonText(), name + "\r\n" + number + "\r\nLine 2");
     const std::vector<notify::frmMessenger*> popups = notify::frmMessenger::Open();
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_EQ(popups[0]->lName->text().toStdString(),
               "\r\n" + name + "\r\n" + number + "\r\n1 Elm St [5m\r\nSpringfield IL");
     FromServer("/*COMPLETE 192.168.1.1*/2|5551234567\r\n\x1b|\x1b[31mPETRA\r\nFORGED ROW\x07|10:32pm|In|65|-1|\x1b"
                "1");
-    EXPECT_EQ(w.Calls->Row(0).duration, "01:05") << "the completion found the call's row";
-    EXPECT_EQ(w.Calls->Row(0).ring, "  1");
+    EXPECT_EQ(w.Controls().Calls->Row(0).duration, "01:05") << "the completion found the call's row";
+    EXPECT_EQ(w.Controls().Calls->Row(0).ring, "  1");
 }
 
 // A damaged shared phonebook, and OPENDBXX from anyone, again and again:
@@ -278,8 +279,8 @@ TEST_F(SharingClient, ReopeningADamagedSharedPhonebookForTheNetworkAsksNothingAn
     ASSERT_EQ(boxes_.shown().size(), 1u);
     EXPECT_EQ(boxes_.shown()[0].buttons, platform::Buttons::AbortRetryIgnore);
     EXPECT_EQ(boxes_.shown()[0].text.rfind("Error: 321\r\n", 0), 0u) << boxes_.shown()[0].text;
-    EXPECT_FALSE(w.ForceExit);
-    EXPECT_FALSE(w.MyDb.IsOpen());
+    EXPECT_FALSE(mainwindow::fMainTestAccess::ForceExit(w));
+    EXPECT_FALSE(w.Db().IsOpen());
     EXPECT_EQ(qvtest::ReadFile(mount_ / "contacts.dat"), damaged);
     EXPECT_FALSE(std::filesystem::exists(mount_ / "contacts.bak"));
     EXPECT_TRUE(qvtest::FileHolds(
@@ -378,7 +379,7 @@ TEST_F(LanWindowTest, AnEthernetPcStartsItsUnitAndSendsItsNoticesThroughIt) {
     fMain& w = Load("192.168.1.30");
     EXPECT_NE(std::find(driver_.calls.begin(), driver_.calls.end(), "startc"), driver_.calls.end());
     EXPECT_TRUE(bus_.sockets.empty());
-    ASSERT_TRUE(w.PhonebookOwner);
+    ASSERT_TRUE(w.Files().PhonebookOwner);
     w.SendPhonebookNotice(true);
     w.SendPhonebookNotice(false);
     EXPECT_EQ(driver_.datagrams, (std::vector<std::string>{"/*CLOSEDBX 192.168.1.30*/", "/*OPENDBXX 192.168.1.30*/"}));

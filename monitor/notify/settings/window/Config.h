@@ -338,6 +338,7 @@ private:
 
     // Config_Tools.cpp
     void PaintSample();
+    void UseLcdColour(std::int32_t colour);
     notify::clsSpeech* Speech();
 
     mainwindow::fMain& window_;

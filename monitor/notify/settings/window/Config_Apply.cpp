@@ -46,14 +46,12 @@ bool AllDigits(const std::string& text) {
     return true;
 }
 
-void ShowButton(mainwindow::fMain& w, const char* key, bool on) {
-    const auto found = w.Buttons.find(key);
-    if (found != w.Buttons.end() && found->second) found->second->setVisible(on);
+void ShowButton(const mainwindow::fMain& w, const char* key, bool on) {
+    if (QAction* button = w.ToolbarButton(key)) button->setVisible(on);
 }
 
-void EnableMenu(mainwindow::fMain& w, const char* caption, bool on) {
-    const auto found = w.Menu.find(caption);
-    if (found != w.Menu.end() && found->second) found->second->setEnabled(on);
+void EnableMenu(const mainwindow::fMain& w, const char* caption, bool on) {
+    if (QAction* item = w.MenuItem(caption)) item->setEnabled(on);
 }
 
 constexpr const char* kMonitoring = " Monitoring Calls";
@@ -87,14 +85,14 @@ void Config::OkButton_Click() {
     const bool linesChanged = ApplyLineCount();
     ApplyBlocking(kindChanged);
     ApplyModelCommands();
-    const bool hadLanRole = window_.Settings->NetServer != 0 || window_.Settings->NetClient;
+    const bool hadLanRole = window_.Settings().NetServer != 0 || window_.Settings().NetClient;
     ApplyLanRole();
     ApplyLanStart(portError, linesChanged, hadLanRole);
     ApplyPagerAndMail();
     ApplySpeech();
     ApplySchedules();
     WriteKeys();
-    DataFolders::TidyIniFile(window_.Settings->IniPath());
+    DataFolders::TidyIniFile(window_.Settings().IniPath());
     ApplyHistory();
     cmdExit->setEnabled(true);
     ApplyLinePanels(linesChanged);
@@ -103,29 +101,24 @@ void Config::OkButton_Click() {
 }
 
 void Config::ApplyUnit(bool& kindChanged) {
-    settings::AppSettings& s = *window_.Settings;
+    settings::AppSettings& s = window_.Settings();
     s.DrolmAttached = cDrolm_Attached->isChecked();
     if (ModelSelected()) {
-        const int code = SelectedModelCode();
-        const bool changed = code != window_.DrolmHardware;
-        window_.DrolmHardware = code;
-        window_.HardwareName = SelectedModelText();
-        if (changed) window_.ColumnResize();
+        window_.ChangeModel(SelectedModelCode(), SelectedModelText());
     }
-    if (RulesOf(window_.DrolmHardware).blocking && blockingLoaded_)
+    if (RulesOf(window_.Unit().DrolmHardware).blocking && blockingLoaded_)
         m_sToggles = BuildToggles({cBlockPassCalls[0]->isChecked(), cSuppressRing->isChecked()});
-    if (ModelSelected() && m_bEthernetSelected != window_.IsEthernet) {
-        window_.IsEthernet = m_bEthernetSelected;
+    if (ModelSelected() && m_bEthernetSelected != window_.Unit().IsEthernet) {
         kindChanged = true;
-        window_.ClassReStart();
+        window_.ChangeUnitKind(m_bEthernetSelected);
     }
     EnableMenu(window_, "Initialize &Hardware", s.DrolmAttached);
     EnableMenu(window_, "&Download Stored Calls", s.DrolmAttached);
 }
 
 bool Config::ApplyPort() {
-    settings::AppSettings& s = *window_.Settings;
-    if (window_.IsEthernet || !s.DrolmAttached) return false;
+    settings::AppSettings& s = window_.Settings();
+    if (window_.Unit().IsEthernet || !s.DrolmAttached) return false;
     const std::string text = Trimmed(cboPorts->currentText());
     auto noPort = [] {
         platform::ShowBox("You Must Select a Comm Port For The CID Hardware", platform::Buttons::OK,
@@ -138,7 +131,7 @@ bool Config::ApplyPort() {
     if (port == s.DrolmPort) return false;
     s.DrolmPort = port;
     if (port <= 0) return noPort();
-    if (devices::UnitDriver* serial = window_.CallID.get()) {
+    if (devices::UnitDriver* serial = window_.SerialDriver()) {
         serial->endc();
         serial->CommPort(port);
     }
@@ -150,9 +143,9 @@ bool Config::ApplyLineCount() {
     // The running count, not the one the dialog opened with: a count
     // changed and changed back in one opening is a change again, and its
     // port stays closed until the restart.
-    if (typed == window_.ActiveLines) return false;
-    if (devices::UnitDriver* serial = window_.CallID.get()) serial->stopc();
-    if (window_.Timer1) window_.Timer1->stop();
+    if (typed == window_.Unit().ActiveLines) return false;
+    if (devices::UnitDriver* serial = window_.SerialDriver()) serial->stopc();
+    if (window_.Controls().Timer1) window_.Controls().Timer1->stop();
     window_.SetLineCount(typed);
     return true;
 }
@@ -160,19 +153,19 @@ bool Config::ApplyLineCount() {
 void Config::ApplyBlocking(bool kindChanged) {
     if (blockingLoaded_) window_.SetIgnoreBlockedCalls(cLogBlocked->isChecked());
     auto reinit = [this](devices::UnitDriver& driver) {
-        driver.SetIgnoreBlocked(window_.Settings->IgnoreBlockedCalls);
-        driver.SetHardware(window_.DrolmHardware);
+        driver.SetIgnoreBlocked(window_.Settings().IgnoreBlockedCalls);
+        driver.SetHardware(window_.Unit().DrolmHardware);
         driver.SetExtraInit(m_sToggles);
         driver.InitBox();
     };
-    devices::UnitDriver* serial = window_.CallID.get();
-    if (window_.Settings->DrolmAttached && serial && serial->PortOpen()) reinit(*serial);
-    if (!kindChanged && window_.IsEthernet && window_.CallID_EL) reinit(*window_.CallID_EL);
+    devices::UnitDriver* serial = window_.SerialDriver();
+    if (window_.Settings().DrolmAttached && serial && serial->PortOpen()) reinit(*serial);
+    if (!kindChanged && window_.Unit().IsEthernet && window_.EthernetDriver()) reinit(*window_.EthernetDriver());
 }
 
 void Config::ApplyModelCommands() {
-    settings::AppSettings& s = *window_.Settings;
-    const int model = window_.DrolmHardware;
+    settings::AppSettings& s = window_.Settings();
+    const int model = window_.Unit().DrolmHardware;
     if (model == 4) {
         cDownload->setChecked(false);
         EnableMenu(window_, "&Download Stored Calls", false);
@@ -196,29 +189,31 @@ void Config::ApplyModelCommands() {
         ShowButton(window_, "InOut", true);
         ShowButton(window_, "Status", true);
         EnableMenu(window_, "&Download Stored Calls", true);
-        if (model == 1 && window_.ActiveLines > 6) window_.ActiveLines = 6;
+        if (model == 1 && window_.Unit().ActiveLines > 6) window_.SetLineCount(6);
     }
     std::string filter = ToAnsi(txtFilters->text());
     std::erase(filter, ' ');
     s.Filter = filter;
-    window_.StackSide = oStackSide[0]->isChecked() ? 0 : 1;
-    window_.PopToTop = chkPopMain->isChecked();
+    mainwindow::WindowOptions options = window_.Options();
+    options.StackSide = oStackSide[0]->isChecked() ? 0 : 1;
+    options.PopToTop = chkPopMain->isChecked();
     s.PopContact = chkPopPhonebook->isChecked();
     window_.SetDebugHardware(chkDebugHardware->isChecked());
     s.DebugNetwork = chkDebugLAN->isChecked();
     s.DebugSMTP = chkDebugSMTP->isChecked();
     s.DebugPaging = chkDebugPager->isChecked();
-    if (window_.pLCD) window_.pLCD->SetWindowColour(window_.WndColor);
+    if (window_.Controls().pLCD) window_.Controls().pLCD->SetWindowColour(window_.Options().WndColor);
     // The box shows the grid's size when the dialog opened; one that found
     // no grid to read keeps its design text, which is no choice to apply.
     const std::string font = ToAnsi(cmbGridFont->currentText());
-    if (AllDigits(font) && font.size() < 4 && window_.grid1 && Changed("Options", "LineStatusGridFont"))
-        window_.grid1->SetFontSize(std::stoi(font));
-    window_.AbandonedOutDial = std::stoi(AbandonedOutDialText());
+    if (AllDigits(font) && font.size() < 4 && window_.Controls().grid1 && Changed("Options", "LineStatusGridFont"))
+        window_.Controls().grid1->SetFontSize(std::stoi(font));
+    options.AbandonedOutDial = std::stoi(AbandonedOutDialText());
+    window_.SetOptions(options);
 }
 
 void Config::ApplyLanRole() {
-    settings::AppSettings& s = *window_.Settings;
+    settings::AppSettings& s = window_.Settings();
     const LanRole role = ChosenLanRole();
     m_bServerMode = role.server;
     m_bClientMode = role.client;
@@ -226,7 +221,7 @@ void Config::ApplyLanRole() {
     s.NetClient = m_bClientMode;
     if (cPhonebook->isChecked() != s.SharePhonebook) m_bPhonebookChanged = true;
     s.SharePhonebook = cPhonebook->isChecked();
-    if (window_.IsEthernet && !s.SharePhonebook) window_.PhonebookOwner = true;
+    if (window_.Unit().IsEthernet && !s.SharePhonebook) window_.SetPhonebookOwner(true);
     s.ShareLogs = cLogs->isChecked();
     const std::string line = DigitsOf(txtFilterLine->text());
     if (chkFilterLine->isChecked() && !line.empty() && line.size() < 4) {
@@ -239,8 +234,8 @@ void Config::ApplyLanRole() {
 }
 
 void Config::ApplyLanStart(bool portError, bool linesChanged, bool hadLanRole) {
-    const settings::AppSettings& s = *window_.Settings;
-    const bool serialPc = !window_.IsEthernet;
+    const settings::AppSettings& s = window_.Settings();
+    const bool serialPc = !window_.Unit().IsEthernet;
     if (s.NetServer != 0 || s.NetClient) {
         if (serialPc) window_.StartNet();
     } else if (serialPc && hadLanRole) {
@@ -256,13 +251,13 @@ void Config::ApplyLanStart(bool portError, bool linesChanged, bool hadLanRole) {
     else if (s.NetClient) status = " Network Client";
     // A port closed by an earlier Apply (or one that would not open)
     // captures no call: the status must not say it monitors.
-    else if (serialPc && !(window_.CallID && window_.CallID->PortOpen())) status = kDisabled;
+    else if (serialPc && !(window_.SerialDriver() && window_.SerialDriver()->PortOpen())) status = kDisabled;
     modMain::SetStatusText(status);
     window_.SetPanelText(1, status);
 }
 
 void Config::ApplyPagerAndMail() {
-    settings::AppSettings& s = *window_.Settings;
+    settings::AppSettings& s = window_.Settings();
     s.NumericService = ToAnsi(tNumService->text());
     s.PauseChar = ToAnsi(tPauseChar->text());
     s.PageSuffix = ToAnsi(tSuffix->text());
@@ -294,7 +289,7 @@ void Config::ApplySpeech() {
         if (Changed("Options", "SpeechVolume")) speech->Volume(SliderVolume->value());
     }
     const std::string repeat = DigitsOf(tRepeat->text());
-    window_.Settings->SpeechRepeat = repeat.empty() || repeat.size() > 4 ? 0 : std::stoi(repeat);
+    window_.Settings().SpeechRepeat = repeat.empty() || repeat.size() > 4 ? 0 : std::stoi(repeat);
 }
 
 std::string Config::StoredPasswordForm() {
@@ -309,12 +304,11 @@ std::string Config::StoredPasswordForm() {
 void Config::ApplyHistory() {
     if (!m_bHistoryChanged) return;
     window_.ReloadCallHistory();
-    window_.Marker = window_.Calls ? window_.Calls->Count() + 1 : 1;
-    if (window_.pLCD) window_.ShowLcdIdle();
+    window_.LcdPastLastRow();
 }
 
 void Config::ApplyLinePanels(bool linesChanged) {
-    const int lines = window_.ActiveLines;
+    const int lines = window_.Unit().ActiveLines;
     if (lines <= 15 && window_.PanelCount() != lines + 1) window_.ResizeLinePanels(lines);
     // Every changed count says so, 20 lines as well as 6: monitoring has
     // stopped either way.
@@ -324,15 +318,15 @@ void Config::ApplyLinePanels(bool linesChanged) {
 }
 
 void Config::ApplyPaths() {
-    settings::AppSettings& s = *window_.Settings;
+    settings::AppSettings& s = window_.Settings();
     if (m_bPhonebookChanged) {
         window_.StartPhonebook();
         m_bPhonebookChanged = false;
     }
     if (!m_bSharedLogChanged) return;
     const std::string folder = s.ShareLogs ? s.Read(keys::RemoteLog) : DataFolders::DataPath();
-    window_.CallLogPath = folder + "/calllogs.txt";
-    modMain::SetCallLogPath(window_.CallLogPath);
+    window_.SetCallLogPath(folder + "/calllogs.txt");
+    modMain::SetCallLogPath(window_.Files().CallLogPath);
 }
 
 }  // namespace settingsdialog

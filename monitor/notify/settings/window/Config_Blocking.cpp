@@ -44,9 +44,8 @@ std::string ListText(const QPlainTextEdit* box) {
     return crlf;
 }
 
-void EnableBlockCommand(mainwindow::fMain& w, bool on) {
-    const auto found = w.Menu.find("Add To &Block List");
-    if (found != w.Menu.end() && found->second) found->second->setEnabled(on);
+void EnableBlockCommand(const mainwindow::fMain& w, bool on) {
+    if (QAction* item = w.MenuItem("Add To &Block List")) item->setEnabled(on);
 }
 
 bool OpenPortError() {
@@ -63,14 +62,14 @@ void Config::LoadBlockingPage() {
         TabStrip1->tabBar()->setTabData(index, 8);
     }
     blockingLoaded_ = true;
-    m_sToggles = window_.Settings->Read(keys::DrolmToggles);
+    m_sToggles = window_.Settings().Read(keys::DrolmToggles);
     const ToggleBoxes boxes = ReadToggles(m_sToggles);
     cSuppressRing->setEnabled(true);
     cSuppressRing->setChecked(boxes.suppressRing);
     if (boxes.passList) cBlockPassCalls[0]->setChecked(true);
-    cLogBlocked->setChecked(window_.Settings->IgnoreBlockedCalls);
+    cLogBlocked->setChecked(window_.Settings().IgnoreBlockedCalls);
     cLogBlocked->setEnabled(true);
-    if (window_.Settings->UseWhiteList) {
+    if (window_.Settings().UseWhiteList) {
         cBlockPassCalls[1]->setChecked(true);
         EnableBlocking(false);
     } else {
@@ -108,12 +107,12 @@ void Config::cBlockPassCalls_Click(int index) {
 }
 
 bool Config::SerialPortReady() {
-    devices::UnitDriver* serial = window_.CallID.get();
+    devices::UnitDriver* serial = window_.SerialDriver();
     return serial && serial->PortOpen() ? true : OpenPortError();
 }
 
 void Config::SendToSerialUnit(const std::string& text, int msAfterEach) {
-    devices::UnitDriver* serial = window_.CallID.get();
+    devices::UnitDriver* serial = window_.SerialDriver();
     for (char c : text) {
         if (serial->PortOpen()) serial->SendUnitCommand(std::string(1, c));
         // The unit takes one character at a time; the wait is the unit's.
@@ -126,8 +125,8 @@ void Config::cGetBlocked_Click() {
     viewingMemory_ = true;
     cGetBlocked->setEnabled(false);
     tBlocked->clear();
-    if (window_.IsEthernet) {
-        if (devices::UnitDriver* unit = window_.CallID_EL.get()) {
+    if (window_.Unit().IsEthernet) {
+        if (devices::UnitDriver* unit = window_.EthernetDriver()) {
             unit->SetGettingBlocks(true);
             unit->Send("^^Id-J");
             // The answer arrives as socket events during the wait.
@@ -135,7 +134,7 @@ void Config::cGetBlocked_Click() {
             unit->SetGettingBlocks(false);
         }
     } else if (SerialPortReady()) {
-        window_.CallID->SetGettingBlocks(true);
+        window_.SerialDriver()->SetGettingBlocks(true);
         SendToSerialUnit("J", 0);
     }
     cGetBlocked->setEnabled(true);
@@ -143,8 +142,8 @@ void Config::cGetBlocked_Click() {
 }
 
 void Config::cClearBlocked_Click() {
-    if (window_.IsEthernet) {
-        if (window_.CallID_EL) window_.CallID_EL->Send("^^Id-Q");
+    if (window_.Unit().IsEthernet) {
+        if (window_.EthernetDriver()) window_.EthernetDriver()->Send("^^Id-Q");
     } else if (SerialPortReady()) {
         SendToSerialUnit("Q", 0);
     }
@@ -170,8 +169,8 @@ void Config::cUpload_Click() {
         return;
     tBlocked->setPlainText("Uploading List");
     tBlocked->repaint();
-    if (window_.IsEthernet) {
-        if (devices::UnitDriver* unit = window_.CallID_EL.get()) {
+    if (window_.Unit().IsEthernet) {
+        if (devices::UnitDriver* unit = window_.EthernetDriver()) {
             for (const std::string& datagram : EthernetUploadDatagrams(list)) {
                 unit->Send(datagram);
                 LIB::Pause(kUploadPauseMs);

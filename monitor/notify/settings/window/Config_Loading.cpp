@@ -35,9 +35,9 @@ using platform::FromAnsi;
 
 namespace {
 
-bool ToolbarShows(mainwindow::fMain& window, const std::string& key) {
-    const auto found = window.Buttons.find(key);
-    return found != window.Buttons.end() && found->second != nullptr && found->second->isVisible();
+bool ToolbarShows(const mainwindow::fMain& window, const std::string& key) {
+    const QAction* button = window.ToolbarButton(key);
+    return button != nullptr && button->isVisible();
 }
 
 // A text key of the settings file read whole, with the dialog's own
@@ -105,10 +105,10 @@ void Config::ConnectHandlers() {
 
 void Config::Form_Load() {
     m_bLoading = true;
-    settings::AppSettings& s = *window_.Settings;
+    settings::AppSettings& s = window_.Settings();
     m_oGradient.Angle(315);
     m_oGradient.Color1(0xFFFFFF);
-    m_oGradient.Color2(window_.WndColor);
+    m_oGradient.Color2(window_.Options().WndColor);
 
     RemoveTab("Extra");
     for (const char* page : {"Email", "Pager", "Speech"})
@@ -129,7 +129,7 @@ void Config::Form_Load() {
     }
     fpClient->setEnabled(m_bClientMode);
 
-    tActiveLines->setText(QString::number(window_.ActiveLines));
+    tActiveLines->setText(QString::number(window_.Unit().ActiveLines));
     cBlockPassCalls[1]->setChecked(s.UseWhiteList);
     txtFilters->setText(FromAnsi(s.Filter));
 
@@ -152,7 +152,7 @@ void Config::Form_Load() {
 }
 
 void Config::ContinueLoading() {
-    settings::AppSettings& s = *window_.Settings;
+    settings::AppSettings& s = window_.Settings();
     lblIP->setText(FromAnsi("Network IP Address: " + (seams_.LocalIP ? seams_.LocalIP() : std::string())));
     if (RunningEthernet()) {
         chkDebugLAN->setChecked(false);
@@ -181,7 +181,7 @@ void Config::ContinueLoading() {
     chkPopBalloon->setChecked(s.ReadFlag(keys::TrayBalloon));
     chkPopPhonebook->setChecked(s.PopContact);
     chkPopTM->setChecked(s.ReadFlag(keys::PopTimeMatters));
-    oStackSide[window_.StackSide == 0 ? 0 : 1]->setChecked(true);
+    oStackSide[window_.Options().StackSide == 0 ? 0 : 1]->setChecked(true);
     fpMessangerPops->setChecked(s.ReadFlag(keys::PopMessenger));
     fpMessangerPops_Click();
     // Loaded as stored while messenger pop-ups are off too, greyed: ticking
@@ -210,7 +210,7 @@ void Config::ContinueLoading() {
 
     tHist->setText(QString::number(s.Read(keys::ScrollBack)));
     m_bHistoryChanged = false;
-    const int gridFont = window_.grid1 ? window_.grid1->font().pointSize() : 0;
+    const int gridFont = window_.Controls().grid1 ? window_.Controls().grid1->font().pointSize() : 0;
     const int gridEntry = cmbGridFont->findText(QString::number(gridFont));
     if (gridEntry >= 0) cmbGridFont->setCurrentIndex(gridEntry);
     chkStrip9->setChecked(s.ReadFlag(keys::StripPrefix));
@@ -236,9 +236,9 @@ void Config::ContinueLoading() {
 }
 
 void Config::LoadMailLines() {
-    const std::string named = window_.Settings->Read(keys::MailOnlyLines);
+    const std::string named = window_.Settings().Read(keys::MailOnlyLines);
     LVMailOnly->clear();
-    for (int n = 1; n <= window_.ActiveLines; ++n) {
+    for (int n = 1; n <= window_.Unit().ActiveLines; ++n) {
         auto* item = new QTreeWidgetItem(LVMailOnly, {QString(" Line %1").arg(n)});
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, MailLineNamed(named, n) ? Qt::Checked : Qt::Unchecked);
@@ -246,7 +246,7 @@ void Config::LoadMailLines() {
 }
 
 void Config::LoadPassword() {
-    storedPassword_ = ReadText(*window_.Settings, keys::Password, "");
+    storedPassword_ = ReadText(window_.Settings(), keys::Password, "");
     const mail::PasswordRead read = mail::PasswordFromStored(storedPassword_);
     passwordOlderForm_ = read.olderForm;
     tPassword->setText(FromAnsi(read.clear));
@@ -256,7 +256,7 @@ void Config::LoadVoices() {
     // From the settings as the speech object takes them, made or not: the
     // main window makes it only at the end of its load, and a dialog opened
     // before then must not show, nor Apply store, no voice and zeros.
-    const settings::AppSettings& s = *window_.Settings;
+    const settings::AppSettings& s = window_.Settings();
     notify::clsSpeech stored;
     stored.SapiVersion(std::to_string(s.Read(keys::SpeechSapiVersion)));
     stored.VoiceName(s.ReadAtLoad(keys::SpeechVoiceName));
@@ -306,7 +306,7 @@ void Config::oAutoClose_Click(int index) {
 }
 
 void Config::fpPagertype_Click(int index) {
-    settings::AppSettings& s = *window_.Settings;
+    settings::AppSettings& s = window_.Settings();
     if (fpPagertype[index]->isChecked()) {
         s.PagerType = index;
         fpPagertype[1 - index]->setChecked(false);
@@ -315,7 +315,7 @@ void Config::fpPagertype_Click(int index) {
     }
 }
 
-void Config::cPageOnly_Click() { window_.Settings->PageOnlyIf = cPageOnly->isChecked(); }
+void Config::cPageOnly_Click() { window_.Settings().PageOnlyIf = cPageOnly->isChecked(); }
 
 void Config::chkFilterLine_Click() {
     if (!chkFilterLine->isChecked()) txtFilterLine->setText("0");

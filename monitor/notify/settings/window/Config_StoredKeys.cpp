@@ -42,7 +42,7 @@ std::string Config::StoredKey::Where() const {
     return (user ? std::string("user ") : std::string()) + section + "/" + key;
 }
 
-bool Config::EthernetChosen() const { return ModelSelected() ? m_bEthernetSelected : window_.IsEthernet; }
+bool Config::EthernetChosen() const { return ModelSelected() ? m_bEthernetSelected : window_.Unit().IsEthernet; }
 
 Config::LanRole Config::ChosenLanRole() const {
     // A serial unit on this PC may serve the LAN; any other PC is a client.
@@ -57,14 +57,14 @@ std::string Config::AbandonedOutDialText() const {
 
 // In the order Apply writes them.
 std::vector<Config::StoredKey> Config::StoredKeys() {
-    const settings::AppSettings& s = *window_.Settings;
+    const settings::AppSettings& s = window_.Settings();
     std::vector<StoredKey> k;
     auto put = [&k](const char* section, const char* key, std::string value) {
         k.push_back({section, key, std::move(value), nullptr, {}});
     };
-    const int model = ModelSelected() ? SelectedModelCode() : window_.DrolmHardware;
+    const int model = ModelSelected() ? SelectedModelCode() : window_.Unit().DrolmHardware;
     put("Ports", "DrolmHardware", std::to_string(model));
-    put("Ports", "HardwareName", ModelSelected() ? SelectedModelText() : window_.HardwareName);
+    put("Ports", "HardwareName", ModelSelected() ? SelectedModelText() : window_.Unit().HardwareName);
     if (RulesOf(model).blocking)
         put("Ports", "DrolmToggles", blockingLoaded_ ? BuildToggles({cBlockPassCalls[0]->isChecked(),
                                                                      cSuppressRing->isChecked()})
@@ -101,7 +101,7 @@ std::vector<Config::StoredKey> Config::StoredKeys() {
     put("Options", "AutoClosePopTime1", DigitsOf(ClosePopupTime[0]->text()));
     put("Options", "AutoClosePopTime2", DigitsOf(ClosePopupTime[1]->text()));
     put("Options", "PopTimeMatters", Flag(chkPopTM));
-    put("Options", "Wnd_Color", std::to_string(window_.WndColor));
+    put("Options", "Wnd_Color", std::to_string(window_.Options().WndColor));
     put("Options", "SpeechRepeat", ToAnsi(tRepeat->text()));
     put("Options", "SpeechSpeed", std::to_string(SliderSpeed->value()));
     put("Options", "SpeechVolume", std::to_string(SliderVolume->value()));
@@ -153,7 +153,7 @@ std::vector<Config::StoredKey> Config::StoredKeys() {
 void Config::RememberLoadedValues() {
     loadedValues_.clear();
     for (const StoredKey& key : StoredKeys()) loadedValues_[key.Where()] = key.value;
-    const settings::AppSettings& s = *window_.Settings;
+    const settings::AppSettings& s = window_.Settings();
     // The pager type, "Do Not Page Unknown" and the LCD colour change the
     // running program at once, and "&Exit" keeps that change unstored: the
     // dialog shows them as they run, and what counts is what the file holds.
@@ -176,7 +176,7 @@ bool Config::Changed(const char* section, const char* key) {
 }
 
 void Config::WriteKeys() {
-    settings::AppSettings& s = *window_.Settings;
+    settings::AppSettings& s = window_.Settings();
     for (const StoredKey& k : StoredKeys()) {
         const auto loaded = loadedValues_.find(k.Where());
         if (loaded != loadedValues_.end() && loaded->second == k.value) continue;

@@ -61,7 +61,7 @@ std::int32_t FromQColor(const QColor& c) { return c.red() + (c.green() << 8) + (
 }  // namespace
 
 void Config::FillScheduleLists() {
-    const settings::AlertSchedule& a = window_.Settings->Schedule;
+    const settings::AlertSchedule& a = window_.Settings().Schedule;
     FillPair(lPageStart, a.PageStartSlot, a.PageEndSlot);
     FillPair(lSpeechStart, a.SpeechStartSlot, a.SpeechEndSlot);
     FillPair(lMailStart, a.MailStartSlot, a.MailEndSlot);
@@ -70,7 +70,7 @@ void Config::FillScheduleLists() {
 }
 
 void Config::ApplySchedules() {
-    settings::AlertSchedule& a = window_.Settings->Schedule;
+    settings::AlertSchedule& a = window_.Settings().Schedule;
     TakePair(lSpeechStart, a.SpeechStartSlot, a.SpeechEndSlot, a.SpeechStart, a.SpeechEnd);
     TakePair(lPageStart, a.PageStartSlot, a.PageEndSlot, a.PageStart, a.PageEnd);
     TakePair(lMailStart, a.MailStartSlot, a.MailEndSlot, a.MailStart, a.MailEnd);
@@ -78,7 +78,7 @@ void Config::ApplySchedules() {
 
 void Config::cNumMask_Click() {
     if (!seams_.InputBox) return;
-    settings::AppSettings& s = *window_.Settings;
+    settings::AppSettings& s = window_.Settings();
     const std::string prompt =
         "(1)  Determine the maximum number of digits that calls within your country can have.\r\r"
         "(2)  Enter in the text box an @ for each digit you wish to display. Valid separaters are dashes, brackets "
@@ -98,21 +98,28 @@ void Config::cNumMask_Click() {
 void Config::PaintSample() {
     m_oGradient.Angle(315);
     m_oGradient.Color1(0xFFFFFF);
-    m_oGradient.Color2(window_.WndColor);
+    m_oGradient.Color2(window_.Options().WndColor);
     pLCDTint->update();
+}
+
+// The colour is the window's at once: the sample shows it, and Apply
+// paints the LCD view with it.
+void Config::UseLcdColour(std::int32_t colour) {
+    mainwindow::WindowOptions options = window_.Options();
+    options.WndColor = colour;
+    window_.SetOptions(options);
+    PaintSample();
 }
 
 void Config::cTintIndex_Click() {
     if (!seams_.ChooseColour) return;
-    const std::optional<std::int32_t> chosen = seams_.ChooseColour(this, window_.WndColor);
+    const std::optional<std::int32_t> chosen = seams_.ChooseColour(this, window_.Options().WndColor);
     if (!chosen) return;
-    window_.WndColor = *chosen;
-    PaintSample();
+    UseLcdColour(*chosen);
 }
 
 void Config::cmdDefaultColor_Click() {
-    window_.WndColor = kDefaultLcdColour;
-    PaintSample();
+    UseLcdColour(kDefaultLcdColour);
 }
 
 notify::clsSpeech* Config::Speech() {
@@ -145,7 +152,7 @@ void Config::cmdTestSpeech_Click() {
 
 void Config::cmdDemo_Click(int index) {
     if (index == 0) {
-        if (window_.Tray) window_.Tray->ShowBalloon("Incoming Call...", "Test Call\r\n(555) 123-4567\r\nLine 1");
+        if (window_.Controls().Tray) window_.Controls().Tray->ShowBalloon("Incoming Call...", "Test Call\r\n(555) 123-4567\r\nLine 1");
         return;
     }
     notify::AlertParts* alerts = notify::AlertPartsOf(window_);

@@ -27,16 +27,7 @@ namespace keys = settings::keys;
 using platform::FromAnsi;
 using platform::ToAnsi;
 
-namespace {
-
-void EnableMenu(mainwindow::fMain& window, const char* caption, bool on) {
-    const auto found = window.Menu.find(caption);
-    if (found != window.Menu.end() && found->second) found->second->setEnabled(on);
-}
-
-}  // namespace
-
-bool Config::RunningEthernet() const { return window_.IsEthernet; }
+bool Config::RunningEthernet() const { return window_.Unit().IsEthernet; }
 
 bool Config::ModelSelected() const { return ComboDrolm->currentIndex() >= 0; }
 
@@ -47,14 +38,14 @@ std::string Config::SelectedModelText() const { return ToAnsi(ComboDrolm->curren
 void Config::FillModelList() {
     ComboDrolm->clear();
     for (const ModelEntry& entry : ModelEntries()) ComboDrolm->addItem(entry.text, entry.code);
-    ComboDrolm->setCurrentIndex(RunningModelEntry(window_.DrolmHardware, RunningEthernet()));
+    ComboDrolm->setCurrentIndex(RunningModelEntry(window_.Unit().DrolmHardware, RunningEthernet()));
 }
 
 void Config::GetPorts(QComboBox* CmboPort, int CurrentSetting) {
     platform::DevicePortProbe devices;
     platform::PortProbe& probe = seams_.Ports ? *seams_.Ports : devices;
-    const devices::UnitDriver* serial = window_.CallID.get();
-    const int held = serial && serial->PortOpen() ? window_.Settings->DrolmPort : 0;
+    const devices::UnitDriver* serial = window_.SerialDriver();
+    const int held = serial && serial->PortOpen() ? window_.Settings().DrolmPort : 0;
     const std::vector<std::string> entries = PortEntries(probe, held);
     CmboPort->clear();
     for (const std::string& entry : entries) CmboPort->addItem(FromAnsi(entry));
@@ -67,9 +58,9 @@ void Config::DrolmOptions() {
         cmdProperties->setVisible(RulesOf(SelectedModelCode()).properties);
     } else {
         platform::ShowBox("You must select a hardware model from the droplist", platform::Buttons::OK,
-                          platform::Icon::Exclamation, window_.Settings->AppTitle());
+                          platform::Icon::Exclamation, window_.Settings().AppTitle());
     }
-    const int running = window_.DrolmHardware;
+    const int running = window_.Unit().DrolmHardware;
     const bool ethernetEntry = IsEthernetEntry(SelectedModelText());
     if (!cDrolm_Attached->isChecked()) {
         cServer->setChecked(false);
@@ -94,14 +85,14 @@ void Config::DrolmOptions() {
         Label3->setEnabled(false);
     }
     if ((running < 4 || running == 7) && ethernetEntry) {
-        const settings::AppSettings& s = *window_.Settings;
+        const settings::AppSettings& s = window_.Settings();
         cDownload->setChecked(s.ReadFlag(keys::DownLoad));
         cEraseMem->setChecked(s.ReadFlag(keys::EraseMemory));
     }
 }
 
 void Config::EnableTabOptions() {
-    const settings::AppSettings& s = *window_.Settings;
+    const settings::AppSettings& s = window_.Settings();
     // No entry selected (model 7, which no entry names, or a model the list
     // lacks): the pages still show the running unit's settings, so an
     // untouched Apply gives back what is stored instead of blank boxes.
@@ -112,7 +103,7 @@ void Config::EnableTabOptions() {
     if (m_bEthernetSelected) cDrolm_Attached->setChecked(false);
     cmdProperties->setEnabled(m_bEthernetSelected || (cDrolm_Attached->isChecked() && cDrolm_Attached->isEnabled()));
     fpClient->setEnabled(m_bClientMode);
-    const int code = selected ? SelectedModelCode() : window_.DrolmHardware;
+    const int code = selected ? SelectedModelCode() : window_.Unit().DrolmHardware;
     m_sModelCode = std::to_string(code);
     Label3->setEnabled(m_bEthernetSelected);
     if (m_bEthernetSelected) {
@@ -128,7 +119,7 @@ void Config::EnableTabOptions() {
         LoadBlockingPage();
     } else {
         RemoveTab("Blocking");
-        EnableMenu(window_, "Add To &Block List", false);
+        if (QAction* item = window_.MenuItem("Add To &Block List")) item->setEnabled(false);
     }
     if (!rules.blocking || rules.downloadAndErase) {
         cDownload->setChecked(s.ReadFlag(keys::DownLoad));
@@ -146,15 +137,15 @@ void Config::EnableTabOptions() {
 }
 
 void Config::ClientServerOptions() {
-    const settings::AppSettings& s = *window_.Settings;
+    const settings::AppSettings& s = window_.Settings();
     m_bClientMode = m_bEthernetSelected || !cDrolm_Attached->isChecked();
     if (m_bClientMode) {
         m_bServerMode = false;
         cDrolm_Attached->setChecked(false);
         cServer->setChecked(false);
         chkFilterLine->setEnabled(true);
-        txtFilterLine->setText(window_.Settings->FilterLine == 0 ? QString()
-                                                                 : QString::number(window_.Settings->FilterLine));
+        txtFilterLine->setText(window_.Settings().FilterLine == 0 ? QString()
+                                                                 : QString::number(window_.Settings().FilterLine));
         if (s.FilterLine >= 1) chkFilterLine->setChecked(true);
         cPhonebook->setEnabled(true);
         cPhonebook->setChecked(s.SharePhonebook);
@@ -186,7 +177,7 @@ void Config::cDrolm_Attached_Click() {
     if (m_bLoading) return;
     m_bClientMode = !cDrolm_Attached->isChecked();
     DrolmOptions();
-    if (cDrolm_Attached->isEnabled()) GetPorts(cboPorts, window_.Settings->DrolmPort);
+    if (cDrolm_Attached->isEnabled()) GetPorts(cboPorts, window_.Settings().DrolmPort);
     ClientServerOptions();
     cmdProperties->setEnabled(SelectedModelText().find(" Ethernet") != std::string::npos || !m_bClientMode);
 }
@@ -207,7 +198,7 @@ void Config::ShowSharedFolder(int index) {
     const bool on = (index == 0 ? cPhonebook : cLogs)->isChecked();
     cmdPickDB[index]->setEnabled(on);
     const settings::UserKey& key = index == 0 ? keys::RemotePhoneBook : keys::RemoteLog;
-    lblOldPath[index]->setText(on ? QFile::decodeName(window_.Settings->Read(key).c_str()) : QString());
+    lblOldPath[index]->setText(on ? QFile::decodeName(window_.Settings().Read(key).c_str()) : QString());
 }
 
 void Config::cPhonebook_Click() { ShowSharedFolder(0); }
@@ -218,7 +209,7 @@ void Config::cLogs_Click() {
 }
 
 void Config::cmdPickDB_Click(int index) {
-    settings::AppSettings& s = *window_.Settings;
+    settings::AppSettings& s = window_.Settings();
     const std::string oldLog = s.Read(keys::RemoteLog);
     const settings::UserKey& key = index == 0 ? keys::RemotePhoneBook : keys::RemoteLog;
     std::optional<std::string> folder;
@@ -231,7 +222,7 @@ void Config::cmdPickDB_Click(int index) {
     }
     s.WriteUser(key, *folder);
     lblOldPath[index]->setText(QFile::decodeName(folder->c_str()));
-    if (index == 0 && window_.PhonebookPath != *folder + "/contacts.dat") m_bPhonebookChanged = true;
+    if (index == 0 && window_.Files().PhonebookPath != *folder + "/contacts.dat") m_bPhonebookChanged = true;
     if (index == 1 && *folder != oldLog) m_bSharedLogChanged = true;
 }
 

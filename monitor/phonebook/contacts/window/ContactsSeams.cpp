@@ -15,7 +15,7 @@
 namespace contactswindow {
 
 OutlookCode::Options OptionsOf(const mainwindow::fMain& main) {
-    const settings::AppSettings& s = *main.Settings;
+    const settings::AppSettings& s = main.Settings();
     OutlookCode::Options o;
     o.PopContact = s.PopContact;
     o.NewContact = s.NewContact;
@@ -23,7 +23,7 @@ OutlookCode::Options OptionsOf(const mainwindow::fMain& main) {
     o.AddCountryCode = s.AddCountryCode;
     o.PopOnlyOneLine = s.PopOnlyOneLine;
     o.PopLine = s.PopLine;
-    o.CountryCode = main.CountryCode;
+    o.CountryCode = main.Location().CountryCode;
     o.EntryID = s.EntryID;
     return o;
 }

@@ -41,7 +41,7 @@ bool Dialer::PagingInProgress() const {
 }
 
 LocalDialing Dialer::Rules() const {
-    const settings::AppSettings& s = *main_.Settings;
+    const settings::AppSettings& s = main_.Settings();
     return {s.DialPrefix, s.UseAreaCode, {s.AreaCode1, s.AreaCode2, s.AreaCode3, s.AreaCode4}};
 }
 
@@ -99,7 +99,7 @@ void Dialer::DialThis(QWidget* owner, const std::string& number, const std::stri
 }
 
 bool Dialer::OpenModem(std::string& reason) {
-    const int port = main_.Settings->DialPort;
+    const int port = main_.Settings().DialPort;
     if (port < 1) {
         reason = "No modem port is set.";
         return false;

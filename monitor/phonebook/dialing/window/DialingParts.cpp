@@ -8,7 +8,7 @@
 namespace dialing {
 
 void DialFromMainWindow(mainwindow::fMain& main, const std::string& number, const std::string& name) {
-    const settings::AppSettings& s = *main.Settings;
+    const settings::AppSettings& s = main.Settings();
     if (!s.ModemInstalled || s.DialPort == 0) return;
     Dialer& dialer = Dialer::Of(main);
     dialer.DialInProgress = true;

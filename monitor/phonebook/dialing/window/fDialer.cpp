@@ -92,7 +92,7 @@ void fDialer::GetDialerNum() {
         SpeedNames[slot] = entries ? (*entries)[slot - 1].Name : "";
         SpeedNumbers[slot] = entries ? (*entries)[slot - 1].Number : "";
     }
-    ButtonPage = main_.Settings->Read(keys::SpeedButtons) == 1 ? 1 : 0;
+    ButtonPage = main_.Settings().Read(keys::SpeedButtons) == 1 ? 1 : 0;
     LabelButtons();
 }
 
@@ -107,7 +107,7 @@ void fDialer::TabStrip1_Click(int tab) {
 }
 
 void fDialer::lDial_Click(int button) {
-    const settings::AppSettings& s = *main_.Settings;
+    const settings::AppSettings& s = main_.Settings();
     Dialer& dialer = Dialer::Of(main_);
     if (s.DialPort == 0 || !s.ModemInstalled || dialer.PagingInProgress() || dialer.DialInProgress) return;
     for (;;) {
@@ -149,7 +149,7 @@ void fDialer::cSwap_Click() {
     ButtonPage = 1 - ButtonPage;
     LabelButtons();
     // A page that cannot be stored is only not remembered.
-    platform::profile::WriteString(main_.Settings->IniPath(), keys::SpeedButtons.section, keys::SpeedButtons.key,
+    platform::profile::WriteString(main_.Settings().IniPath(), keys::SpeedButtons.section, keys::SpeedButtons.key,
                                    std::to_string(ButtonPage));
 }
 

@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/InterfaceFont.h"
 #include "platform/ProfileFile.h"
+#include "tests/monitor/mainwindow/fMainTestAccess.h"
 
 #include <QApplication>
 #include <QTreeView>
@@ -130,7 +131,7 @@ void ReloadIntoList(benchmark::State& state) {
     const std::string ini = (Folder() / "Quorvane.ini").string();
     platform::profile::WriteString(ini, "Call Logging", "ScrollBack", std::to_string(Days(state)));
     mainwindow::fMain window(ini);
-    window.CallLogPath = LogPath();
+    mainwindow::fMainTestAccess::Files(window).CallLogPath = LogPath();
     window.resize(900, 600);
     window.show();
     QApplication::processEvents();
@@ -140,9 +141,9 @@ void ReloadIntoList(benchmark::State& state) {
         // The columns laid out to the new rows, as the next resize or call
         // does at the latest.
         window.ColumnResize();
-        window.ListView1->viewport()->repaint();
+        window.Controls().ListView1->viewport()->repaint();
     }
-    state.counters["rows"] = window.Calls->Count();
+    state.counters["rows"] = window.Controls().Calls->Count();
     state.counters["peak_MB"] = StatusMB("VmHWM:");
     state.counters["rss_MB"] = StatusMB("VmRSS:");
 }

@@ -100,7 +100,7 @@ protected:
 
     std::vector<std::string> ListNames() const {
         std::vector<std::string> names;
-        for (int row = 0; row < window_->Calls->Count(); ++row) names.push_back(window_->Calls->Row(row).name);
+        for (int row = 0; row < window_->Controls().Calls->Count(); ++row) names.push_back(window_->Controls().Calls->Row(row).name);
         return names;
     }
 

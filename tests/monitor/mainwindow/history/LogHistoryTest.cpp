@@ -4,6 +4,7 @@
 #include "HistoryWindowFixture.h"
 
 #include "monitor/mainwindow/history/LogHistory.h"
+#include "tests/monitor/mainwindow/fMainTestAccess.h"
 
 #include <QAction>
 #include <QSortFilterProxyModel>
@@ -32,27 +33,27 @@ protected:
 TEST_F(LogHistoryTest, TheListShowsTheDaysAskedForAtEachReload) {
     Load();
     EXPECT_EQ(ListNames(), (std::vector<std::string>{"Fourteen", "Fifteen"}));
-    EXPECT_EQ(window_->Marker, 3);
+    EXPECT_EQ(mainwindow::fMainTestAccess::Marker(*window_), 3);
     // The last row is selected.
-    EXPECT_EQ(window_->SortedCalls->mapToSource(window_->ListView1->currentIndex()).row(), 1);
+    EXPECT_EQ(window_->Controls().SortedCalls->mapToSource(window_->Controls().ListView1->currentIndex()).row(), 1);
 
     Set("Call Logging", "ScrollBack", "1");
-    window_->Menu["&Refresh Log Window"]->trigger();
+    window_->MenuItem("&Refresh Log Window")->trigger();
     EXPECT_EQ(ListNames(), (std::vector<std::string>{"Fifteen"}));
     Set("Call Logging", "ScrollBack", "7");
-    window_->Menu["&Refresh Log Window"]->trigger();
+    window_->MenuItem("&Refresh Log Window")->trigger();
     EXPECT_EQ(ListNames(), (std::vector<std::string>{"Twelve", "Fourteen", "Fifteen"}));
     // 0 days shows none: the list keeps what it has.
     Set("Call Logging", "ScrollBack", "0");
-    window_->Menu["&Refresh Log Window"]->trigger();
+    window_->MenuItem("&Refresh Log Window")->trigger();
     EXPECT_EQ(ListNames().size(), 3u);
 }
 
 TEST_F(LogHistoryTest, TheInOutSwitchListsTheOutgoingCallsToo) {
     Load();
-    window_->Buttons["InOut"]->trigger();
+    window_->ToolbarButton("InOut")->trigger();
     EXPECT_EQ(ListNames(), (std::vector<std::string>{"Fourteen", "Outgoing Call", "Fifteen"}));
-    window_->Buttons["InOut"]->trigger();
+    window_->ToolbarButton("InOut")->trigger();
     EXPECT_EQ(ListNames(), (std::vector<std::string>{"Fourteen", "Fifteen"}));
 }
 

@@ -7,6 +7,7 @@
 #include "monitor/mainwindow/ViewLayout.h"
 #include "platform/AppendFile.h"
 #include "platform/testing/LayoutCheck.h"
+#include "tests/monitor/mainwindow/fMainTestAccess.h"
 #include "tests/support/PlantedFiles.h"
 
 #include <QGuiApplication>
@@ -39,7 +40,7 @@ protected:
     }
     Log& Open() {
         Load();
-        window_->Menu["&Open Call Logs"]->trigger();
+        window_->MenuItem("&Open Call Logs")->trigger();
         Log* log = Log::Current();
         EXPECT_NE(log, nullptr);
         return *log;
@@ -59,7 +60,7 @@ TEST_F(LogWindowTest, ShowsTheLogWithItsEndInView) {
     EXPECT_FALSE(log.Changed());
     EXPECT_THAT(platform::testing::LayoutFaults(log), IsEmpty());
     // Opened again, the one window comes to the front.
-    window_->Buttons["Logs"]->trigger();
+    window_->ToolbarButton("Logs")->trigger();
     EXPECT_EQ(Log::Current(), &log);
 }
 
@@ -69,7 +70,7 @@ TEST_F(LogWindowTest, AFifoWhereTheLogWasShowsAsAMissingLog) {
     Load();
     const qvtest::PlantedFifo fifo(log_);
     ASSERT_TRUE(fifo.planted());
-    window_->Menu["&Open Call Logs"]->trigger();
+    window_->MenuItem("&Open Call Logs")->trigger();
     Log* log = Log::Current();
     ASSERT_NE(log, nullptr);
     EXPECT_EQ(log->Text1->toPlainText().toStdString(), "No such file or directory\n\n" + log_);
@@ -163,13 +164,13 @@ TEST_F(LogWindowTest, EscapeClosesTheWindow) {
 TEST_F(LogWindowTest, ASaveThatFailsKeepsTheEdit) {
     Log& log = Open();
     log.Text1->appendPlainText("typed");
-    window_->CallLogPath = DataFolders::DataPath() + "/no such folder/CallLogs.txt";
+    mainwindow::fMainTestAccess::Files(*window_).CallLogPath = DataFolders::DataPath() + "/no such folder/CallLogs.txt";
     boxes_.Queue(platform::Answer::Yes);
     log.close();
     ASSERT_EQ(Log::Current(), &log);
     ASSERT_EQ(boxes_.shown().size(), 2u);
     EXPECT_EQ(boxes_.shown()[1].title, "Error");
-    window_->CallLogPath = log_;
+    mainwindow::fMainTestAccess::Files(*window_).CallLogPath = log_;
     boxes_.Queue(platform::Answer::No);
     log.close();
     EXPECT_EQ(Log::Current(), nullptr);
@@ -180,7 +181,7 @@ TEST_F(LogWindowTest, NameUpdateRenamesTheCallerInTheLog) {
     NameUpdate("(555) 123-4567", "Petra Lindqvo");
     EXPECT_EQ(qvtest::ReadFile(log_), Line("Petra Lindqvo") + Line("Petra Lindqvo"));
     // A log that cannot be rewritten asks; Retry tries again.
-    window_->CallLogPath = DataFolders::DataPath() + "/missing.txt";
+    mainwindow::fMainTestAccess::Files(*window_).CallLogPath = DataFolders::DataPath() + "/missing.txt";
     boxes_.Queue(platform::Answer::Retry);
     boxes_.Queue(platform::Answer::Abort);
     NameUpdate("(555) 123-4567", "X");

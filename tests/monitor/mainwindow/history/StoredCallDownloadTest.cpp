@@ -44,7 +44,7 @@ TEST_F(StoredCallDownloadTest, AtStartTheNewCallsAreLoggedAndTheUnitErased) {
 TEST_F(StoredCallDownloadTest, ASecondDownloadWritesNothingNew) {
     Load();
     unit_.calls.clear();
-    window_->Menu["Download && &Process"]->trigger();
+    window_->MenuItem("Download && &Process")->trigger();
     EXPECT_EQ(qvtest::ReadFile(log_), Golden());
     EXPECT_EQ(unit_.calls, (std::vector<std::string>{"Download", "ClearMem"}));
 }
@@ -57,7 +57,7 @@ TEST_F(StoredCallDownloadTest, TheUnitKeepsItsCallsWhenTheLogTakesThemNot) {
     const std::string real = DataFolders::DataPath() + "/real.txt";
     std::filesystem::rename(log_, real);
     std::filesystem::create_symlink(real, log_);
-    window_->Menu["Download && &Process"]->trigger();
+    window_->MenuItem("Download && &Process")->trigger();
     QApplication::processEvents();
     EXPECT_EQ(qvtest::ReadFile(real), qvtest::DataFile("history/calllog-before.txt"));
     EXPECT_EQ(unit_.calls, (std::vector<std::string>{"Download"}));
@@ -74,10 +74,10 @@ TEST_F(StoredCallDownloadTest, TheUnitKeepsItsCallsWhenTheLogTakesThemNot) {
 TEST_F(StoredCallDownloadTest, ViewingListsTheUnitsCallsAndChangesNothing) {
     Set("Ports", "DownLoad", "0");
     Load();
-    window_->Menu["Download && &View Only"]->trigger();
+    window_->MenuItem("Download && &View Only")->trigger();
     EXPECT_EQ(ListNames(), (std::vector<std::string>{"Not Yet Logged", "Petra Lindqvo", "Outgoing Call",
                                                       "Unknown Name", "Smith Alex"}));
-    const mainwindow::CallerRow& first = window_->Calls->Row(0);
+    const mainwindow::CallerRow& first = window_->Controls().Calls->Row(0);
     EXPECT_EQ(first.line, "1");
     EXPECT_EQ(first.number, "     (555) 123-8888");
     EXPECT_EQ(first.dateTime, "06/14   07:15am");
@@ -86,7 +86,7 @@ TEST_F(StoredCallDownloadTest, ViewingListsTheUnitsCallsAndChangesNothing) {
     EXPECT_EQ(unit_.calls, (std::vector<std::string>{"Download"}));
 
     unit_.records = "001 01 06/14 09:15 I E 0045 G A2\r\n";  // no call in it
-    window_->Menu["Download && &View Only"]->trigger();
+    window_->MenuItem("Download && &View Only")->trigger();
     EXPECT_EQ(ListNames(), (std::vector<std::string>{"Last Logged"}));
 }
 
@@ -144,7 +144,7 @@ TEST_F(StoredCallDownloadTest, APcOnASharedLogLeavesTheCallsInTheUnit) {
     platform::userstore::Write(DataFolders::kApplicationTitle, "Options", "RemoteLog", shared.path());
     Load();
     QApplication::processEvents();
-    EXPECT_EQ(window_->CallLogPath, shared / "calllogs.txt");
+    EXPECT_EQ(window_->Files().CallLogPath, shared / "calllogs.txt");
     EXPECT_EQ(qvtest::ReadFile(shared / "calllogs.txt"), qvtest::DataFile("history/calllog-before.txt"));
     EXPECT_EQ(unit_.calls, (std::vector<std::string>{"Download"}));
     EXPECT_EQ(window_->PanelText(1), StoredCallDownload::kCallsKept);
@@ -157,7 +157,7 @@ TEST_F(StoredCallDownloadTest, TheDebugDownloadShowsTheUnitsDataAndLeavesTheList
     Set("Ports", "DownLoad", "0");
     Load();
     const std::vector<std::string> before = ListNames();
-    QTest::keyClick(window_->ListView1, Qt::Key_F7, Qt::ControlModifier);
+    QTest::keyClick(window_->Controls().ListView1, Qt::Key_F7, Qt::ControlModifier);
     Log* log = Log::Current();
     ASSERT_NE(log, nullptr);
     EXPECT_TRUE(log->Debugging());

@@ -63,7 +63,7 @@ TEST_P(StoredCallsOnPty, TheNewCallsAreLoggedInTimeOrderAndTheUnitErased) {
         historywindow::InstallCallHistory(seams);
         mainwindow::fMain window(ini, std::move(seams));
         window.Form_Load();
-        ASSERT_TRUE(window.CallID && window.CallID->PortOpen());
+        ASSERT_TRUE(window.SerialDriver() && window.SerialDriver()->PortOpen());
         EXPECT_TRUE(platform::WaitPumpingUntil(
             [&] { return sim.ReceivedText().find(m.erase) != std::string::npos; }, 15000))
             << sim.ReceivedText();

@@ -245,9 +245,9 @@ TEST_F(RealServersTest, QueuedCallReachesTheServerThroughTheWindow) {
     mailtest::FixIdentifiers(mail::MailPartsOf(window)->poSendMail);
 
     mail::MailThis(window, "2", "(555) 123-4567", "Mary Jones");
-    EXPECT_TRUE(window.TimerEmail->isActive());
-    EXPECT_EQ(window.TimerEmail->interval(), 5000);
-    window.TimerEmail->stop();  // as the timer's handler does before sending
+    EXPECT_TRUE(window.Controls().TimerEmail->isActive());
+    EXPECT_EQ(window.Controls().TimerEmail->interval(), 5000);
+    window.Controls().TimerEmail->stop();  // as the timer's handler does before sending
     EXPECT_TRUE(mail::MailNow(window));
 
     ASSERT_EQ(smtp.Messages().size(), 1u);

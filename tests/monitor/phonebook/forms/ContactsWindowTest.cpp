@@ -53,9 +53,9 @@ protected:
 TEST_F(ContactsWindowTest, AnIncomingCallerIsNamedAndPoppedFromTheFolder) {
     Load();
     Call(2, "5552013344");
-    EXPECT_EQ(main_->LineCallerName[2], "Anna Bergstr\xF6m");
-    EXPECT_TRUE(main_->LineMatched[2]);
-    EXPECT_EQ(main_->LineAddress[2], "12 Harbour Road\r\nPortsmouth NH");
+    EXPECT_EQ(main_->Lines().LineCallerName[2], "Anna Bergstr\xF6m");
+    EXPECT_TRUE(main_->Lines().LineMatched[2]);
+    EXPECT_EQ(main_->Lines().LineAddress[2], "12 Harbour Road\r\nPortsmouth NH");
     ContactCard* card = OnlyCard();
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(card->isVisible());
@@ -97,7 +97,7 @@ TEST_F(ContactsWindowTest, ANewCallerGetsACardThatIsWrittenOnlyWhenSaved) {
     Set("PhoneBook", "NewContact", "1");
     Load();
     Call(1, "5559876543", "DOE JOHN");
-    EXPECT_EQ(main_->LineCallerName[1], "Doe John");
+    EXPECT_EQ(main_->Lines().LineCallerName[1], "Doe John");
     ContactCard* card = OnlyCard();
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->windowTitle().toStdString(), "Doe John - Contact");
@@ -118,7 +118,7 @@ TEST_F(ContactsWindowTest, ANewCallerGetsACardThatIsWrittenOnlyWhenSaved) {
     EXPECT_THAT(text, HasSubstr("NOTE:Asked about\\, the price\r\n"));
     // The next call from the number finds the new contact.
     Call(2, "5550001212");
-    EXPECT_EQ(main_->LineCallerName[2], "John Doe");
+    EXPECT_EQ(main_->Lines().LineCallerName[2], "John Doe");
     // A second save rewrites the same file.
     card->tCompany->setText("Doe Ltd");
     EXPECT_TRUE(card->Save());
@@ -225,7 +225,7 @@ TEST_F(ContactsWindowTest, TheCallerListLookupShowsTheContactOrOffersANewOne) {
     EXPECT_EQ(OnlyCard()->tNumber[0]->text().toStdString(), "(555) 444-3333");
     // The notes command with contacts chosen looks the caller up the same way.
     ASSERT_TRUE(main_->PrepareListPopup(0));
-    main_->Menu.at("&Memo")->trigger();
+    main_->MenuItem("&Memo")->trigger();
     EXPECT_EQ(ContactCard::Open().size(), 2u);
 }
 

@@ -102,7 +102,7 @@ TEST_F(FileCommandsTest, CancelInTheQuestionImportsNothingAndOnlyAServerSendsNot
     CloseWindow();
     main_.reset();
     Load();
-    main_->Settings->SharePhonebook = true;
+    main_->Settings().SharePhonebook = true;
     boxes_.Clear();
     ImportFile(kFile);
     EXPECT_THAT(boxes_.shown(), IsEmpty()) << LastBox().text;

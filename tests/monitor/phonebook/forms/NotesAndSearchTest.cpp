@@ -102,10 +102,10 @@ TEST_F(NotesTest, TheMemoCommandOfTheCallerListOpensTheRowsNotes) {
     int line = 1;
     std::string number = "5551230001", name = "MARY", time = "10:00am", inOut = "In";
     Set("PhoneBook", "PopContact", "0");
-    main_->Settings->PopContact = false;
+    main_->Settings().PopContact = false;
     main_->CallReceived(line, number, name, time, inOut);
     ASSERT_TRUE(main_->PrepareListPopup(0));
-    main_->Menu.at("&Memo")->trigger();
+    main_->MenuItem("&Memo")->trigger();
     MemoForm* form = MemoForm::Current();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->memoPhone, "5551230001");

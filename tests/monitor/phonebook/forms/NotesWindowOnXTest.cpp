@@ -28,11 +28,11 @@ TEST_F(NotesWindowOnX, TheMemoOfTheCallerListTakesTheFocus) {
     Contact(kMary);
     mainwindow::fMain& main = Load();
     qvtest::XServerView x;
-    main.Calls->AddRow({"1", "Mary Major", "(555) 123-0001", "01/05   03:04pm", "In", "", "", ""});
+    main.Controls().Calls->AddRow({"1", "Mary Major", "(555) 123-0001", "01/05   03:04pm", "In", "", "", ""});
     ASSERT_TRUE(qvtest::WaitFor([&] { return x.ActiveWindow() == main.winId(); }, 5000));
-    main.ListView1->setFocus();
+    main.Controls().ListView1->setFocus();
     ASSERT_TRUE(main.PrepareListPopup(0));
-    main.Menu.at("&Memo")->trigger();
+    main.MenuItem("&Memo")->trigger();
     MemoForm* form = MemoForm::Current();
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(qvtest::WaitFor([&] { return x.ActiveWindow() == form->winId(); }, 3000))

@@ -63,7 +63,7 @@ TEST_F(PhonebookOptionsTest, ChoosingContactsTicksTheDefaultFieldsAndEnablesThei
     // The default folder, as its user knows it.
     EXPECT_EQ(d.lFolder->text().toStdString(), "~/.local/share/contacts");
     EXPECT_EQ(d.lFolder->toolTip().toStdString(), "~/.local/share/contacts");
-    EXPECT_EQ(d.chkCcode->text().toStdString(), "Prefix Country Code (+" + std::to_string(main_->CountryCode) +
+    EXPECT_EQ(d.chkCcode->text().toStdString(), "Prefix Country Code (+" + std::to_string(main_->Location().CountryCode) +
                                                    ") To Number When Searching");
     EXPECT_THAT(platform::testing::LayoutFaults(d), IsEmpty());
 }
@@ -84,9 +84,9 @@ TEST_F(PhonebookOptionsTest, SavingContactsWritesTheTickedFieldsInBoxOrder) {
     EXPECT_EQ(Ini("PopContact"), "1");
     EXPECT_EQ(Ini("NewContact"), "1");
     EXPECT_EQ(Ini("MonitoredLine"), "3");
-    EXPECT_TRUE(main_->Settings->UseOutLook);
-    EXPECT_TRUE(main_->Settings->NewContact);
-    EXPECT_EQ(main_->Settings->PopLine, 3);
+    EXPECT_TRUE(main_->Settings().UseOutLook);
+    EXPECT_TRUE(main_->Settings().NewContact);
+    EXPECT_EQ(main_->Settings().PopLine, 3);
     EXPECT_EQ(platform::userstore::Read(DataFolders::kApplicationTitle, "Outlook", "Folder").value_or(""),
               "~/.local/share/contacts");
 }
@@ -101,7 +101,7 @@ TEST_F(PhonebookOptionsTest, AnEmptyLineBoxRemovesTheKeyAndThePhonebookLeavesThe
     EXPECT_FALSE(platform::folders::FileExists(Dat()));
     EXPECT_FALSE(platform::userstore::Read(DataFolders::kApplicationTitle, "Outlook", "Folder"));
     // The line in memory stays as it was when the box holds no number.
-    EXPECT_EQ(main_->Settings->PopLine, 2);
+    EXPECT_EQ(main_->Settings().PopLine, 2);
 }
 
 TEST_F(PhonebookOptionsTest, CancelChangesNothingAndTheMenuReportsIt) {
@@ -116,8 +116,8 @@ TEST_F(PhonebookOptionsTest, CancelChangesNothingAndTheMenuReportsIt) {
     });
     EXPECT_FALSE(PhonebookOptions::OptionsChanged(*main_));
     EXPECT_EQ(qvtest::ReadFile(ini_), before);
-    EXPECT_FALSE(main_->Settings->UseOutLook);
-    EXPECT_TRUE(main_->MyDb.IsOpen());
+    EXPECT_FALSE(main_->Settings().UseOutLook);
+    EXPECT_TRUE(main_->Db().IsOpen());
 }
 
 TEST_F(PhonebookOptionsTest, TheMenuSwitchesBetweenThePhonebookAndTheContacts) {
@@ -128,11 +128,11 @@ TEST_F(PhonebookOptionsTest, TheMenuSwitchesBetweenThePhonebookAndTheContacts) {
         d->oOutlook->click();
         d->cSave->click();
     });
-    main_->Menu.at("PhoneBook ScreenPop &Options")->trigger();
+    main_->MenuItem("PhoneBook ScreenPop &Options")->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(phonebookwindow::Phonebook::Current(), nullptr);
-    EXPECT_TRUE(main_->PhonebookPath.empty());
-    EXPECT_FALSE(main_->MyDb.IsOpen());
+    EXPECT_TRUE(main_->Files().PhonebookPath.empty());
+    EXPECT_FALSE(main_->Db().IsOpen());
     WhenModal([](QWidget* modal) {
         auto* d = qobject_cast<PhonebookOptions*>(modal);
         ASSERT_NE(d, nullptr);
@@ -140,9 +140,9 @@ TEST_F(PhonebookOptionsTest, TheMenuSwitchesBetweenThePhonebookAndTheContacts) {
         d->oLocalPhonebook->click();
         d->cSave->click();
     });
-    main_->Menu.at("PhoneBook ScreenPop &Options")->trigger();
-    EXPECT_EQ(main_->PhonebookPath, DataFolders::DataPath() + "/contacts.dat");
-    EXPECT_TRUE(main_->MyDb.IsOpen());
+    main_->MenuItem("PhoneBook ScreenPop &Options")->trigger();
+    EXPECT_EQ(main_->Files().PhonebookPath, DataFolders::DataPath() + "/contacts.dat");
+    EXPECT_TRUE(main_->Db().IsOpen());
 }
 
 TEST_F(PhonebookOptionsTest, ALongFolderIsShortenedInTheMiddleWithTheWholePathAsTip) {
@@ -155,7 +155,7 @@ TEST_F(PhonebookOptionsTest, ALongFolderIsShortenedInTheMiddleWithTheWholePathAs
     d.cmdFolder->click();
     const std::string whole = "~/Documents/Office of the Quorvane Verasco Branch/Shared address books of the front "
                               "desk/contacts";
-    EXPECT_EQ(main_->Settings->EntryID, deep);
+    EXPECT_EQ(main_->Settings().EntryID, deep);
     EXPECT_EQ(d.lFolder->toolTip().toStdString(), whole);
     const QString shown = d.lFolder->text();
     EXPECT_TRUE(shown.startsWith("~/Doc")) << shown.toStdString();
@@ -173,12 +173,12 @@ TEST_F(PhonebookOptionsTest, TheFolderButtonKeepsOnlyAContactFolder) {
     chosenFolder_ = contactsFolder_ + "/Mail";
     d.cmdFolder->click();
     EXPECT_EQ(d.lFolder->toolTip().toStdString(), contactsFolder_ + "/Mail");
-    EXPECT_EQ(main_->Settings->EntryID, contactsFolder_);
+    EXPECT_EQ(main_->Settings().EntryID, contactsFolder_);
     EXPECT_EQ(LastBox().text.substr(0, 45), "The folder you chose is not a Contact folder.");
     chosenFolder_ = contactsFolder_ + "/Family";
     d.cmdFolder->click();
     EXPECT_EQ(d.lFolder->toolTip().toStdString(), contactsFolder_ + "/Family");
-    EXPECT_EQ(main_->Settings->EntryID, contactsFolder_ + "/Family");
+    EXPECT_EQ(main_->Settings().EntryID, contactsFolder_ + "/Family");
     EXPECT_EQ(platform::userstore::Read(DataFolders::kApplicationTitle, "OutLook", "EntryID").value_or(""),
               contactsFolder_ + "/Family");
 }

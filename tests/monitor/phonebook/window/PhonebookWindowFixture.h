@@ -101,7 +101,7 @@ protected:
         EXPECT_NE(window, nullptr);
         return *window;
     }
-    phonebook::Database& Db() { return main_->MyDb; }
+    phonebook::Database& Db() { return main_->Db(); }
     std::string Stored(phonebook::RecordNo record, const char* field) {
         Db().SetCurrentRecord(record);
         return Db().Field(field);

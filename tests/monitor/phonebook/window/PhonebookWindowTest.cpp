@@ -7,6 +7,7 @@
 #include "monitor/mainwindow/ViewLayout.h"
 #include "monitor/phonebook/DBmodule.h"
 #include "platform/testing/LayoutCheck.h"
+#include "tests/monitor/mainwindow/fMainTestAccess.h"
 
 #include <QFile>
 
@@ -372,11 +373,11 @@ TEST_F(PhonebookWindowTest, IconsDoNothingWithoutAModem) {
 TEST_F(PhonebookWindowTest, CallerListRowDroppedOnAPhoneBoxGivesItsNumber) {
     Contact(kPetra);
     mainwindow::fMain& main = Load();
-    main.Calls->AddRow({"1", "Bo Berg", "(555) 777-8888", "03/14   09:00am", "In", "", "", ""});
-    main.ListView1->setCurrentIndex(main.ListView1->model()->index(0, 0));
+    main.Controls().Calls->AddRow({"1", "Bo Berg", "(555) 777-8888", "03/14   09:00am", "In", "", "", ""});
+    main.Controls().ListView1->setCurrentIndex(main.Controls().ListView1->model()->index(0, 0));
     Phonebook& w = Open();
     EXPECT_FALSE(w.DropCallerRow(1, w.List1));
-    EXPECT_TRUE(w.DropCallerRow(1, main.ListView1->viewport()));
+    EXPECT_TRUE(w.DropCallerRow(1, main.Controls().ListView1->viewport()));
     EXPECT_EQ(w.tPhone[1]->text().toStdString(), "(555) 777-8888");
     EXPECT_TRUE(w.cUpdate->isEnabled());
     w.cUpdate_Click();
@@ -388,7 +389,7 @@ TEST_F(PhonebookWindowTest, CallHistoryStartsReportsWithTheShownNumbersAsOneArgu
     Phonebook& w = Open();
     w.cmdHistory_Click();
     EXPECT_EQ(reports_,
-              (std::vector<std::string>{"(555) 123-4567;(555) 987-6543|" + main_->CallLogPath}));
+              (std::vector<std::string>{"(555) 123-4567;(555) 987-6543|" + main_->Files().CallLogPath}));
 }
 
 TEST_F(PhonebookWindowTest, UpdateNameInCallLogsWantsSavedEditsAndUsesTheCompanyWhenChosen) {
@@ -540,19 +541,19 @@ TEST_F(PhonebookWindowTest, ALanClientOpensItsClosedPhonebookAgainWhenTheWindowI
     Contact({{"First", "Petra"}, {"Last", "Lindqvo"}, {"Phone1", "5551234567"}});
     Set("Network", "NetClient", "1");
     mainwindow::fMain& main = Load();
-    main.MyDb.Close();  // as the server's maintenance notice leaves it
+    main.Db().Close();  // as the server's maintenance notice leaves it
     Phonebook& w = Open();
     EXPECT_EQ(w.List1->count(), 0);
     EXPECT_EQ(main.PanelText(1), "Cannot Connect To Phonebook Database");
     w.Form_Activate();
-    EXPECT_TRUE(main.MyDb.IsOpen());
+    EXPECT_TRUE(main.Db().IsOpen());
     ASSERT_EQ(w.List1->count(), 1);
     EXPECT_EQ(w.tFirst->text().toStdString(), "Petra");
     // A phonebook file that is gone says so in the status bar.
-    main.MyDb.Close();
-    main.PhonebookPath = DataFolders::DataPath() + "/gone/contacts.dat";
+    main.Db().Close();
+    mainwindow::fMainTestAccess::Files(main).PhonebookPath = DataFolders::DataPath() + "/gone/contacts.dat";
     w.Form_Activate();
-    EXPECT_FALSE(main.MyDb.IsOpen());
+    EXPECT_FALSE(main.Db().IsOpen());
     EXPECT_EQ(main.PanelText(1), "Cannot Connect to Phonebook");
     EXPECT_TRUE(boxes_.shown().empty());
 }

@@ -4,6 +4,7 @@
 #include "PhonebookWindowFixture.h"
 
 #include "monitor/mainwindow/CallerListModel.h"
+#include "tests/monitor/mainwindow/fMainTestAccess.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -47,7 +48,7 @@ TEST_F(ScreenPopTest, IncomingCallPopsTheContactHoldingTheNumberInItsThirdPhone)
     // window's loading walked to.
     EXPECT_EQ(Stored(2, "NumCalls"), "1");
     EXPECT_EQ(Stored(1, "NumCalls"), "");
-    EXPECT_EQ(main_->LineCallerName[2], "Bo Berg");
+    EXPECT_EQ(main_->Lines().LineCallerName[2], "Bo Berg");
 }
 
 TEST_F(ScreenPopTest, OnlyTheMonitoredLinePopsAndAnOutgoingCallNever) {
@@ -57,7 +58,7 @@ TEST_F(ScreenPopTest, OnlyTheMonitoredLinePopsAndAnOutgoingCallNever) {
     Load();
     Call(2, "5557778888");
     EXPECT_EQ(Shown(), nullptr);
-    EXPECT_EQ(main_->LineCallerName[2], "Bo Berg");  // still named
+    EXPECT_EQ(main_->Lines().LineCallerName[2], "Bo Berg");  // still named
     Call(1, "5557778888", "OUTBOUND", "Out");
     EXPECT_EQ(Shown(), nullptr);
     Call(1, "5557778888");
@@ -157,7 +158,7 @@ TEST_F(ScreenPopTest, AStreetFromThePopUpFillsAnEmptyAddressReadyToSave) {
 TEST_F(ScreenPopTest, TheCallerListsDoubleClickLooksTheRowUp) {
     Contact(kBo);
     mainwindow::fMain& main = Load();
-    main.Calls->AddRow({"1", "Bo Berg", "(555) 777-8888", "03/14   09:00am", "In", "", "", ""});
+    main.Controls().Calls->AddRow({"1", "Bo Berg", "(555) 777-8888", "03/14   09:00am", "In", "", "", ""});
     main.ShowPhonebookRecord(0);
     Phonebook* w = Shown();
     ASSERT_NE(w, nullptr);
@@ -168,7 +169,7 @@ TEST_F(ScreenPopTest, TheCallerListsDoubleClickLooksTheRowUp) {
 TEST_F(ScreenPopTest, AnUnreachableSharedPhonebookSaysSoInsteadOfOpening) {
     Contact(kPetra);
     mainwindow::fMain& main = Load();
-    main.PhonebookUnreachable = true;
+    mainwindow::fMainTestAccess::Files(main).PhonebookUnreachable = true;
     OpenPhonebook(main);
     EXPECT_EQ(Phonebook::Current(), nullptr);
     EXPECT_EQ(main.PanelText(1), "Cannot Connect To Phonebook");

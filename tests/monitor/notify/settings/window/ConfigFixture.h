@@ -133,7 +133,7 @@ protected:
         seams.OpenSettings = [this](mainwindow::fMain& w) { dialog_ = Config::Open(w, DialogSeams()); };
         window_ = std::make_unique<mainwindow::fMain>(ini_, std::move(seams));
         window_->Form_Load();
-        window_->Settings->SoundCardPresent = true;
+        window_->Settings().SoundCardPresent = true;
         parts_ = notify::AlertPartsOf(*window_);
         driverLog_.clear();
         lan_.clear();

@@ -108,7 +108,7 @@ TEST_F(SettingsOnX, AnApplyWhileTheMonitorStartsKeepsTheStoredSpeech) {
     ASSERT_NE(speech, nullptr);
     EXPECT_EQ(speech->Volume(), 80);
     EXPECT_EQ(speech->Speed(), 3);
-    window_->Settings->Speech = true;
+    window_->Settings().Speech = true;
     parts_->Finalize(Call("1", "(555) 123-4567", "John Smith"));
     ASSERT_FALSE(engine_.spoken.empty());
     EXPECT_EQ(engine_.spoken.back().volume, 80);
@@ -132,8 +132,8 @@ TEST_F(SettingsOnX, TheOptionsPageShowsWhatTheCloseBoxDoes) {
     ASSERT_TRUE(qvtest::WaitFor([&] { return Active(w); }, 5000));
     XServerView::CloseBox(w);
     EXPECT_TRUE(qvtest::WaitFor([&] { return !x.Viewable(w); }, 3000)) << "hidden in the tray";
-    EXPECT_FALSE(w.AppExiting);
-    EXPECT_FALSE(w.MainUnloading);
+    EXPECT_FALSE(w.Exiting());
+    EXPECT_FALSE(w.Unloading());
 }
 
 }  // namespace

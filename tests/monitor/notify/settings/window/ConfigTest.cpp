@@ -163,7 +163,7 @@ TEST_F(ConfigFixture, FirstStartWithoutKeysShowsTheDefaults) {
     // No e-mail or speech button: no Email and Speech pages; model 0
     // on a serial unit selects the second separator and has no Blocking.
     std::vector<std::string> pages{"Main", "LAN", "Options", "Popups"};
-    if (window_->Buttons["Pager"]->isVisible()) pages.push_back("Pager");
+    if (window_->ToolbarButton("Pager")->isVisible()) pages.push_back("Pager");
     EXPECT_EQ(Tabs(c), pages);
     EXPECT_EQ(c.ComboDrolm->currentIndex(), 7);
     EXPECT_FALSE(c.cmdProperties->isVisibleTo(&c));
@@ -253,13 +253,13 @@ TEST_F(ConfigFixture, AnUntouchedApplyStoresNothing) {
         // Apply tidies the file's blank lines; what counts is its keys.
         DataFolders::TidyIniFile(ini_);
         Config& c = Open();
-        const int gridFont = window_->grid1->font().pointSize();
+        const int gridFont = window_->Controls().grid1->font().pointSize();
         const std::vector<std::string> file = Lines(qvtest::ReadFile(ini_));
         const std::vector<std::string> user = Lines(qvtest::ReadFile(store));
         c.OKbutton->click();
         EXPECT_THAT(Lines(qvtest::ReadFile(ini_)), ElementsAreArray(file));
         EXPECT_THAT(Lines(qvtest::ReadFile(store)), ElementsAreArray(user));
-        EXPECT_EQ(window_->grid1->font().pointSize(), gridFont);
+        EXPECT_EQ(window_->Controls().grid1->font().pointSize(), gridFont);
         delete dialog_.data();
         window_.reset();
     }
@@ -315,7 +315,7 @@ TEST_F(ConfigFixture, ModelSevenUntouchedKeepsItsTogglesAndTheUnitsBlocking) {
     EXPECT_EQ(qvtest::ReadFile(ini_), qvtest::DataFile("notify/settings/Quorvane-model7-applied.ini"));
     EXPECT_THAT(driverLog_, ElementsAre("IgnoreBlocked 1", "IgnoreBlocked 1", "Hardware 7", "ExtraInit Buk",
                                         "InitBox", "DebugHardware 0"));
-    EXPECT_TRUE(window_->Settings->IgnoreBlockedCalls);
+    EXPECT_TRUE(window_->Settings().IgnoreBlockedCalls);
 }
 
 // A model without the Blocking page loads none of its boxes: Apply leaves
@@ -328,7 +328,7 @@ TEST_F(ConfigFixture, AModelWithoutBlockingKeepsTheStoredBlockingKeys) {
     c.OkButton_Click();
     EXPECT_EQ(Ini("Ports", "IgnoreBlocked"), "1");
     EXPECT_EQ(Ini("Ports", "DrolmToggles"), "Buk");
-    EXPECT_TRUE(window_->Settings->IgnoreBlockedCalls);
+    EXPECT_TRUE(window_->Settings().IgnoreBlockedCalls);
 }
 
 TEST_F(ConfigFixture, EthernetUnitRunningMakesThisPcAClient) {
@@ -360,7 +360,7 @@ TEST_F(ConfigFixture, ChoosingAnEthernetEntryTurnsOnClientModeWithTheSharedChoic
     EXPECT_TRUE(c.cLogs->isChecked());
     EXPECT_TRUE(c.cmdPickDB[1]->isEnabled());
     EXPECT_FALSE(c.HasTab("Blocking"));
-    EXPECT_FALSE(window_->Menu["Add To &Block List"]->isEnabled());
+    EXPECT_FALSE(window_->MenuItem("Add To &Block List")->isEnabled());
     // Unticking "Receive Calls For Line" puts 0 in the line box.
     c.chkFilterLine->setChecked(true);
     c.chkFilterLine->setChecked(false);
@@ -437,10 +437,10 @@ TEST_F(ConfigFixture, ApplyWritesTheGoldenFileAndReinitialisesTheUnit) {
                                         "InitBox", "DebugHardware 0"));
     EXPECT_THAT(lan_, ElementsAre("StartNet"));
     EXPECT_EQ(window_->PanelText(1), " Network Server");
-    EXPECT_EQ(window_->Settings->Schedule.SpeechEnd, "23:59");
-    EXPECT_EQ(window_->Settings->Schedule.PageStart, "22:30");
-    EXPECT_EQ(window_->Settings->Schedule.PageEnd, "06:00");
-    EXPECT_EQ(window_->Settings->PagerInit, "ATZ");
+    EXPECT_EQ(window_->Settings().Schedule.SpeechEnd, "23:59");
+    EXPECT_EQ(window_->Settings().Schedule.PageStart, "22:30");
+    EXPECT_EQ(window_->Settings().Schedule.PageEnd, "06:00");
+    EXPECT_EQ(window_->Settings().PagerInit, "ATZ");
     EXPECT_TRUE(c.cmdExit->isEnabled());
     EXPECT_THAT(boxes_.shown(), IsEmpty());
 }
@@ -478,7 +478,7 @@ TEST_F(ConfigFixture, ApplyStoresThePortNumberAndReopensAChangedPort) {
     c.OkButton_Click();
     EXPECT_EQ(Ini("Ports", "DrolmPort"), "2");
     EXPECT_THAT(driverLog_, ::testing::IsSupersetOf({std::string("endc"), std::string("CommPort 2")}));
-    EXPECT_EQ(window_->Settings->DrolmPort, 2);
+    EXPECT_EQ(window_->Settings().DrolmPort, 2);
 }
 
 TEST_F(ConfigFixture, ApplyWithoutAPortSaysSoAndTheStatusTellsIt) {
@@ -499,7 +499,7 @@ TEST_F(ConfigFixture, ALineCountOutsideOneToNinetySixIsRefused) {
         c.OkButton_Click();
         EXPECT_THAT(Titles(boxes_), ::testing::HasSubstr("Number Of Lines Monitored;")) << typed;
         EXPECT_EQ(qvtest::ReadFile(ini_), before) << typed;
-        EXPECT_EQ(window_->ActiveLines, 4);
+        EXPECT_EQ(window_->Unit().ActiveLines, 4);
     }
 }
 
@@ -512,9 +512,9 @@ TEST_F(ConfigFixture, AChangedLineCountStopsMonitoringAndAsksForARestart) {
     EXPECT_EQ(window_->PanelText(7), "Idle");
     EXPECT_THAT(Titles(boxes_), ::testing::HasSubstr("Line Monitoring Stopped;"));
     EXPECT_THAT(driverLog_, Contains("stopc"));
-    EXPECT_FALSE(window_->Timer1->isActive());
+    EXPECT_FALSE(window_->Controls().Timer1->isActive());
     EXPECT_EQ(window_->PanelText(1), " Line Monitoring Stopped");
-    EXPECT_EQ(window_->LineState.size(), 7u);
+    EXPECT_EQ(window_->Lines().LineState.size(), 7u);
 
     // 20 lines: the panels stay, the box still says so.
     boxes_.Clear();
@@ -535,7 +535,7 @@ TEST_F(ConfigFixture, ALineCountChangedBackInOneOpeningStillStopsMonitoringAndSa
     c.tActiveLines->setText("4");
     c.OkButton_Click();
     EXPECT_EQ(Ini("Ports", "ActiveLines"), "4");
-    EXPECT_EQ(window_->ActiveLines, 4);
+    EXPECT_EQ(window_->Unit().ActiveLines, 4);
     EXPECT_EQ(window_->PanelCount(), 5);
     EXPECT_THAT(Titles(boxes_), ::testing::HasSubstr("Line Monitoring Stopped;"));
     EXPECT_EQ(window_->PanelText(1), " Line Monitoring Stopped");
@@ -556,7 +556,7 @@ TEST_F(ConfigFixture, RochelleRunsAtMostSixLinesWhileTheFileKeepsTheTypedCount) 
     c.ComboDrolm_Click();
     c.tActiveLines->setText("8");
     c.OkButton_Click();
-    EXPECT_EQ(window_->ActiveLines, 6);
+    EXPECT_EQ(window_->Unit().ActiveLines, 6);
     EXPECT_EQ(Ini("Ports", "ActiveLines"), "8");
     EXPECT_EQ(Ini("Ports", "DrolmHardware"), "1");
 }
@@ -586,8 +586,8 @@ TEST_F(ConfigFixture, TheSwitchesReachTheRunningDriver) {
     c.cLogBlocked->setChecked(false);
     c.chkDebugHardware->setChecked(true);
     c.OkButton_Click();
-    EXPECT_FALSE(window_->Settings->IgnoreBlockedCalls);
-    EXPECT_TRUE(window_->Settings->DebugHardware);
+    EXPECT_FALSE(window_->Settings().IgnoreBlockedCalls);
+    EXPECT_TRUE(window_->Settings().DebugHardware);
     EXPECT_THAT(driverLog_, Contains("IgnoreBlocked 0"));
     EXPECT_THAT(driverLog_, Contains("DebugHardware 1"));
 }
@@ -605,12 +605,12 @@ TEST_F(ConfigFixture, AnOlderPasswordIsRewrittenProtected) {
 TEST_F(ConfigFixture, PagerTypeAndPageOnlyChangeAtOnceAndStayAfterExit) {
     Config& c = Open();
     ClickCaptionBox(c.fpPagertype[0]);
-    EXPECT_EQ(window_->Settings->PagerType, 0);
+    EXPECT_EQ(window_->Settings().PagerType, 0);
     EXPECT_FALSE(c.fpPagertype[1]->isChecked());
     ClickCaptionBox(c.fpPagertype[0]);
-    EXPECT_EQ(window_->Settings->PagerType, -1);
+    EXPECT_EQ(window_->Settings().PagerType, -1);
     c.cPageOnly->click();
-    EXPECT_TRUE(window_->Settings->PageOnlyIf);
+    EXPECT_TRUE(window_->Settings().PageOnlyIf);
     c.cmdExit_Click();
     EXPECT_EQ(Ini("Pager", "Type"), "1");
 }
@@ -643,11 +643,11 @@ TEST_F(ConfigFixture, SpeechPagesAndMailFollowOneScheduleAcrossMidnight) {
         clock_.Set(2024, 12, 15, t.hour, t.minute, 0);
         engine_.spoken.clear();
         mail->lOutBox.Clear();
-        window_->TimerPagingNow->stop();
+        window_->Controls().TimerPagingNow->stop();
         parts_->Finalize(Call("1", "(555) 123-4567", "John Smith"));
         const std::string at = std::to_string(t.hour) + ":" + std::to_string(t.minute);
         EXPECT_EQ(!engine_.spoken.empty(), t.alerted) << "spoken at " << at;
-        EXPECT_EQ(window_->TimerPagingNow->isActive(), t.alerted) << "paged at " << at;
+        EXPECT_EQ(window_->Controls().TimerPagingNow->isActive(), t.alerted) << "paged at " << at;
         EXPECT_EQ(mail->lOutBox.Items().size(), t.alerted ? 1u : 0u) << "mailed at " << at;
     }
 }
@@ -793,10 +793,10 @@ TEST_F(ConfigFixture, PhonebookPassListTurnsOffTheUnitList) {
     EXPECT_FALSE(c.cBlockPassCalls[0]->isChecked());
     EXPECT_FALSE(c.cUpload->isEnabled());
     EXPECT_FALSE(c.cGetBlocked->isEnabled());
-    EXPECT_FALSE(window_->Menu["Add To &Block List"]->isEnabled());
+    EXPECT_FALSE(window_->MenuItem("Add To &Block List")->isEnabled());
     c.cBlockPassCalls[1]->click();
     EXPECT_TRUE(c.cUpload->isEnabled());
-    EXPECT_TRUE(window_->Menu["Add To &Block List"]->isEnabled());
+    EXPECT_TRUE(window_->MenuItem("Add To &Block List")->isEnabled());
 }
 
 TEST_F(ConfigFixture, TogglesAreBuiltFromTheTwoBoxes) {
@@ -815,10 +815,10 @@ TEST_F(ConfigFixture, FormatNumbersStoresTheTrimmedMaskOrKeepsIt) {
     Config& c = Open();
     answers_ = {std::string("  @@@-@@@@  "), std::string("")};
     c.cNumMask_Click();
-    EXPECT_EQ(window_->Settings->Mask, "@@@-@@@@");
-    EXPECT_EQ(window_->Settings->Read(settings::keys::Mask), "@@@-@@@@");
+    EXPECT_EQ(window_->Settings().Mask, "@@@-@@@@");
+    EXPECT_EQ(window_->Settings().Read(settings::keys::Mask), "@@@-@@@@");
     c.cNumMask_Click();
-    EXPECT_EQ(window_->Settings->Mask, "@@@-@@@@");
+    EXPECT_EQ(window_->Settings().Mask, "@@@-@@@@");
 }
 
 TEST_F(ConfigFixture, TheFormatBoxWrapsItsPromptAtANormalWidth) {
@@ -841,13 +841,13 @@ TEST_F(ConfigFixture, TheFormatBoxWrapsItsPromptAtANormalWidth) {
     c.cNumMask_Click();
     EXPECT_LE(width, 560);
     EXPECT_THAT(faults, IsEmpty());
-    EXPECT_EQ(window_->Settings->Mask, "@@@-@@@@");
+    EXPECT_EQ(window_->Settings().Mask, "@@@-@@@@");
 }
 
 TEST_F(ConfigFixture, DefaultColourChangesTheRunningColourButNotTheFileUntilApply) {
     Config& c = Open();
     c.cmdDefaultColor_Click();
-    EXPECT_EQ(window_->WndColor, 0xC08000);
+    EXPECT_EQ(window_->Options().WndColor, 0xC08000);
     c.cmdExit_Click();
     EXPECT_EQ(Ini("Options", "Wnd_Color"), "255");
 }
@@ -856,7 +856,7 @@ TEST_F(ConfigFixture, ChosenColourIsShownAndStoredOnApply) {
     Config& c = Open();
     colour_ = 0x00FF00;
     c.cTintIndex_Click();
-    EXPECT_EQ(window_->WndColor, 0x00FF00);
+    EXPECT_EQ(window_->Options().WndColor, 0x00FF00);
     EXPECT_EQ(c.m_oGradient.Color2(), 0x00FF00);
     c.OkButton_Click();
     EXPECT_EQ(Ini("Options", "Wnd_Color"), std::to_string(0x00FF00));
@@ -888,7 +888,7 @@ TEST_F(ConfigFixture, WithoutAStoredVoiceTheDefaultVoiceIsShownAndKept) {
     EXPECT_EQ(Text(c.cboVoices), "English (America)");
     c.OkButton_Click();
     EXPECT_EQ(Ini("Options", "SpeechVoiceName"), "<none>");
-    window_->Settings->Speech = true;
+    window_->Settings().Speech = true;
     parts_->Finalize(Call("1", "(555) 123-4567", "John Smith"));
     ASSERT_FALSE(engine_.spoken.empty());
     EXPECT_NE(engine_.spoken.back().voice, "Afrikaans");
@@ -905,7 +905,7 @@ TEST_F(ConfigFixture, WithoutAStoredVoiceTheDefaultVoiceIsShownAndKept) {
 
 TEST_F(ConfigFixture, SpeechTestWithoutSoundOutputSaysSoAndSpeaksOnceThereIsOne) {
     Config& c = Open();
-    window_->Settings->SoundCardPresent = false;
+    window_->Settings().SoundCardPresent = false;
     sound_.outputPresent = false;
     c.cmdTestSpeech_Click();
     EXPECT_TRUE(engine_.spoken.empty());
@@ -938,7 +938,7 @@ TEST_F(ConfigFixture, ASharedFolderChosenInTheDialogIsKeptAsTheFileSystemNamesIt
         platform::testing::FileDialogTyping user(folder);
         c.cmdPickDB_Click(0);
         EXPECT_TRUE(user.answered());
-        EXPECT_EQ(window_->Settings->Read(settings::keys::RemotePhoneBook), folder);
+        EXPECT_EQ(window_->Settings().Read(settings::keys::RemotePhoneBook), folder);
         EXPECT_EQ(c.lblOldPath[0]->text().toStdString(), folder);
     }
 }

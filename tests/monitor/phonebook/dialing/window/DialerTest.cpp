@@ -84,7 +84,7 @@ TEST_F(DialingTest, WithoutAModemOrADialingPortTheMainWindowDoesNotDial) {
 
 TEST_F(DialingTest, TheLcdHandsetDialsTheCallShown) {
     Load();
-    mainwindow::LcdView& lcd = *main_->pLCD;
+    mainwindow::LcdView& lcd = *main_->Controls().pLCD;
     main_->ShowLcdIdle();
     lcd.iHandset->click();
     lcd.SetTexts("Unknown Name", "PRIVATE", "10:00 AM", "Line 1");
@@ -102,7 +102,7 @@ TEST_F(DialingTest, TheLcdHandsetDialsTheCallShown) {
 // takes the modem off hook for a number without digits, whatever its case.
 TEST_F(DialingTest, NoNumberWithoutDigitsIsDialed) {
     Load();
-    mainwindow::LcdView& lcd = *main_->pLCD;
+    mainwindow::LcdView& lcd = *main_->Controls().pLCD;
     for (const char* shown : {"Private", "private", "PRIVATE", "Unknown", "Out of Area", "-"}) {
         lcd.SetTexts("Private Caller", shown, "10:00 AM", "Line 1");
         lcd.iHandset->click();

@@ -65,13 +65,13 @@ TEST_F(SpeedDialerTest, ANewInstallationGetsABlankFileAndEmptySlots) {
 TEST_F(SpeedDialerTest, TheViewMenuOpensOneSpeedDialerOverTheMainWindow) {
     mainwindow::fMain& main = Load();
     main.show();
-    main.Menu.at("Speed &Dialer")->trigger();
+    main.MenuItem("Speed &Dialer")->trigger();
     fDialer* first = fDialer::Current();
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->parentWidget(), &main);
     EXPECT_LE((first->frameGeometry().center() - main.frameGeometry().center()).manhattanLength(), 2);
-    main.Menu.at("Speed &Dialer")->trigger();
+    main.MenuItem("Speed &Dialer")->trigger();
     EXPECT_EQ(fDialer::Current(), first);
 }
 
@@ -270,12 +270,12 @@ TEST_F(SpeedDialerTest, AButtonDoesNothingWithoutAModemDuringAPageOrADial) {
         fDialer& w = OpenSpeedDialer(*main_);
         w.lDial[1]->click();
     };
-    main_->Settings->DialPort = 0;
+    main_->Settings().DialPort = 0;
     click();
-    main_->Settings->DialPort = 2;
-    main_->Settings->ModemInstalled = false;
+    main_->Settings().DialPort = 2;
+    main_->Settings().ModemInstalled = false;
     click();
-    main_->Settings->ModemInstalled = true;
+    main_->Settings().ModemInstalled = true;
     paging_ = true;
     click();
     paging_ = false;
@@ -300,8 +300,8 @@ TEST_F(SpeedDialerTest, SetupShowsTheSettings) {
     EXPECT_FALSE(w.oWait->isChecked());
     CloseDialer();
 
-    main_->Settings->DialPort = 0;
-    main_->Settings->ModemInstalled = false;
+    main_->Settings().DialPort = 0;
+    main_->Settings().ModemInstalled = false;
     fDialer& none = Open();
     EXPECT_TRUE(none.tModemPort->text().isEmpty());
     EXPECT_TRUE(none.tPrefix->text().isEmpty());
@@ -318,7 +318,7 @@ TEST_F(SpeedDialerTest, TheModemSwitchTakesLocalDialingWithIt) {
     w.cModemInst->click();
     EXPECT_FALSE(w.fpLocalDialing->isChecked());
     EXPECT_FALSE(w.fpLocalDialing->isEnabled());
-    EXPECT_FALSE(main_->Settings->UseAreaCode);
+    EXPECT_FALSE(main_->Settings().UseAreaCode);
     EXPECT_FALSE(w.tPrefix->isEnabled());
     EXPECT_FALSE(w.lModemLine->isEnabled());
     w.cModemInst->click();
@@ -327,7 +327,7 @@ TEST_F(SpeedDialerTest, TheModemSwitchTakesLocalDialingWithIt) {
     EXPECT_TRUE(w.tPrefix->isEnabled());
     w.fpLocalDialing->setChecked(true);
     emit w.fpLocalDialing->clicked(true);
-    EXPECT_TRUE(main_->Settings->UseAreaCode);
+    EXPECT_TRUE(main_->Settings().UseAreaCode);
 }
 
 TEST_F(SpeedDialerTest, ApplyStoresTheSetupButNeverTheCallerNumberPrefixSwitch) {
@@ -351,7 +351,7 @@ TEST_F(SpeedDialerTest, ApplyStoresTheSetupButNeverTheCallerNumberPrefixSwitch) 
     EXPECT_EQ(Stored("Ports", "DialLine"), "3");
     EXPECT_EQ(Stored("Ports", "DialPrefix"), "8,");
     EXPECT_EQ(w.tModemPort->text().toStdString(), "0");
-    const settings::AppSettings& s = *main_->Settings;
+    const settings::AppSettings& s = main_->Settings();
     EXPECT_EQ(s.DialPort, 0);
     EXPECT_EQ(s.DialLine, 3);
     EXPECT_EQ(s.AreaCode1, "555");
@@ -368,7 +368,7 @@ TEST_F(SpeedDialerTest, TheUnitsSerialPortIsNoDialingPort) {
     EXPECT_THAT(BoxTitles(), ElementsAre("Comm Port Error|CID Serial Port And Modem Dialing Port Conflict"));
     EXPECT_EQ(Stored("Ports", "DialPort"), "2");
     EXPECT_EQ(Stored("Ports", "DialPrefix"), "9");
-    EXPECT_EQ(main_->Settings->DialPort, 2);
+    EXPECT_EQ(main_->Settings().DialPort, 2);
     CloseDialer();
     main_.reset();
 
