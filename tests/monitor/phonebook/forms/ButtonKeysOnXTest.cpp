@@ -1,47 +1,33 @@
 // The keys of the phonebook's windows on a desktop with a window manager
 // (scripts/x-desktop.sh), typed on the X server with the caret in a text
-// box, as a user types them: each underlined letter presses its button and
-// Esc closes the window, and neither types a letter into the box.
+// box, as a user types them: each underlined letter presses its button,
+// moves to its box or opens its menu, Esc closes the window, and none
+// types a letter into the box.
 #include "tests/monitor/phonebook/forms/FormsFixture.h"
 
 #include "monitor/phonebook/forms/MemoForm.h"
 #include "monitor/phonebook/forms/PhonebookOptions.h"
 #include "monitor/phonebook/forms/Search.h"
+#include "platform/Help.h"
 #include "platform/testing/FakePrinters.h"
-#include "platform/testing/KeyCheck.h"
-#include "tests/support/XServerView.h"
+#include "tests/support/KeyTable.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
-
-#include <gmock/gmock.h>
 
 namespace phonebookforms::testing {
 namespace {
 
 using contactswindow::ContactCard;
 using phonebookwindow::Phonebook;
-using ::testing::IsEmpty;
 
 const demo::Fields kMary{{"First", "Mary"}, {"Last", "Major"}, {"Phone1", "5551230001"}, {"Notes", "Likes tea"}};
 const demo::Fields kOtto{{"First", "Otto"}, {"Last", "Minor"}, {"Phone1", "5551230002"}};
-
-// One key on one window: what opens the window (and puts the caret into
-// one of its text boxes), the key, and what shows the key did its work;
-// the box keeps its text unless the button's work is to change it.
-struct KeyRow {
-    const char* window;
-    const char* keys;
-    const char* action;
-    std::function<QWidget*()> open;
-    std::function<bool()> done;
-    bool changesBox = false;
-};
 
 class ButtonKeysOnX : public FormsTest {
 protected:
@@ -53,24 +39,6 @@ protected:
         Load();
     }
 
-    // The window shown and active, the caret at the end of box.
-    QWidget* Active(QWidget* window, QWidget* box) {
-        window->show();
-        window->raise();
-        window->activateWindow();
-        if (!qvtest::WaitFor([&] { return x_.ActiveWindow() == window->winId(); }, 5000)) return nullptr;
-        box->setFocus(Qt::OtherFocusReason);
-        if (!qvtest::WaitFor([&] { return QApplication::focusWidget() == box; }, 3000)) return nullptr;
-        if (auto* line = qobject_cast<QLineEdit*>(box)) line->end(false);
-        return window;
-    }
-
-    static QString TextOf(const QWidget* box) {
-        if (const auto* line = qobject_cast<const QLineEdit*>(box)) return line->text();
-        if (const auto* text = qobject_cast<const QPlainTextEdit*>(box)) return text->toPlainText();
-        return {};
-    }
-
     // The phonebook window showing a contact, the caret in First; editing:
     // the city changed and not yet saved.
     QWidget* PhonebookOn(const char* entry, bool editing = false) {
@@ -80,33 +48,49 @@ protected:
             pb.tCity->setText("Dover");
             pb.ToggleButtons();
         }
-        return Active(&pb, pb.tFirst);
+        return keys_.Active(&pb, pb.tFirst);
     }
-    QWidget* Card() {
+    bool MenuShown(const char* title) const {
+        const Phonebook* pb = Phonebook::Current();
+        return pb && keys_.OnScreen(pb->Menu.at(title)->menu());
+    }
+    // A new contact's card, the caret in one of its boxes.
+    ContactCard* NewCard() {
         contacts::ContactDraft draft;
         draft.fullName = "Anna Berg";
-        ContactCard* card = ContactCard::ShowNew(main_.get(), draft, contactsDir_.path());
-        return Active(card, card->tFullName);
+        return ContactCard::ShowNew(main_.get(), draft, contactsDir_.path());
+    }
+    QWidget* Card(const char* box = "tFullName") {
+        ContactCard* card = NewCard();
+        return keys_.Active(card, card->findChild<QWidget*>(box));
+    }
+    static ContactCard* OpenCard() { return ContactCard::Open().empty() ? nullptr : ContactCard::Open()[0]; }
+    static bool CardFocusIn(const char* box) {
+        const ContactCard* card = OpenCard();
+        return card && QApplication::focusWidget() == card->findChild<QWidget*>(box);
     }
     QWidget* SearchFor(const char* phrase, bool searched = false) {
         Phonebook& pb = Open();
         Search& s = Search::ShowFor(pb);
         s.Text1->setText(phrase);
         if (searched) s.cSearch_Click();
-        return Active(&s, s.Text1);
+        return keys_.Active(&s, s.Text1);
     }
     QWidget* Notes() {
         ShowNotes(*main_, "MARY MAJOR", "5551230001");
         MemoForm* form = MemoForm::Current();
-        return form ? Active(form, form->tMemo) : nullptr;
+        return form ? keys_.Active(form, form->tMemo) : nullptr;
     }
-    QWidget* Options() {
+    // The options of the local phonebook, or of the contacts folder.
+    QWidget* Options(bool contactsFolder = false) {
+        main_->Settings().UseOutLook = contactsFolder;
         options_ = new PhonebookOptions(*main_);
         optionsEnd_ = Pending;
         QObject::connect(options_, &QDialog::finished, [this](int result) { optionsEnd_ = result; });
         options_->Form_Load();
         if (!options_->chkPopThisLineOnly->isChecked()) options_->chkPopThisLineOnly->click();
-        return Active(options_, options_->tLine);
+        keys_.WatchPress(options_->cmdFolder);
+        return keys_.Active(options_, options_->tLine);
     }
 
     bool Closed(const QWidget* window) const { return window == nullptr || !window->isVisible(); }
@@ -125,25 +109,9 @@ protected:
         if (MemoForm* m = MemoForm::Current()) m->close();
         if (options_) options_->close();
         CloseWindow();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void Check(const KeyRow& row) {
-        SCOPED_TRACE(std::string(row.window) + ", " + row.keys + ": " + row.action);
-        QPointer<QWidget> window = row.open();
-        ASSERT_NE(window, nullptr) << "the window shown, active, the caret in its box";
-        EXPECT_THAT(platform::testing::KeyFaults(*window, {{"&Save", "&Search"}}), IsEmpty());
-        QPointer<QWidget> box = QApplication::focusWidget();
-        const QString before = TextOf(box);
-        QProcess::execute("xdotool", {"key", "--delay", "50", row.keys});
-        EXPECT_TRUE(qvtest::WaitFor(row.done, 5000)) << "the key did not " << row.action;
-        if (box && !row.changesBox) {
-            EXPECT_EQ(TextOf(box).toStdString(), before.toStdString()) << "the key typed into the box";
-        }
-        CloseAll();
-    }
-
-    qvtest::XServerView x_;
+    qvtest::KeyTable keys_{{{"&Save", "&Search"}}};
     platform::testing::FakePrinters printers_{{{"Desk Laser"}}, "Desk Laser"};
     QPointer<PhonebookOptions> options_;
     static constexpr int Pending = -1;
@@ -151,7 +119,7 @@ protected:
 };
 
 TEST_F(ButtonKeysOnX, EachUnderlinedLetterPressesItsButtonAndEscClosesTheWindow) {
-    const std::vector<KeyRow> rows = {
+    const std::vector<qvtest::KeyRow> rows = {
         {"phonebook", "alt+a", "add a new contact", [&] { return PhonebookOn("Major, Mary"); },
          [&] { return Phonebook::Current()->AddingNew && Phonebook::Current()->tFirst->text().isEmpty(); }, true},
         {"phonebook", "alt+s", "save the edited contact", [&] { return PhonebookOn("Major, Mary", true); },
@@ -166,20 +134,39 @@ TEST_F(ButtonKeysOnX, EachUnderlinedLetterPressesItsButtonAndEscClosesTheWindow)
          [&] { return Phonebook::Current() == nullptr; }},
         {"phonebook", "Escape", "close the window", [&] { return PhonebookOn("Major, Mary", true); },
          [&] { return Phonebook::Current() == nullptr; }},
+        {"phonebook", "alt+f", "open the File menu", [&] { return PhonebookOn("Major, Mary"); },
+         [&] { return MenuShown("&File"); }},
+        {"phonebook", "alt+r", "swap the first and last names", [&] { return PhonebookOn("Major, Mary"); },
+         [&] { return Phonebook::Current()->tFirst->text() == "Major"; }, true},
+        {"phonebook", "alt+h", "open the phonebook's help page", [&] { return PhonebookOn("Major, Mary"); },
+         [&] { return keys_.HelpPages() == std::vector<std::string>{platform::HelpPagePath(120)}; }},
         {"contact card", "alt+s", "save the contact", [&] { return Card(); },
-         [&] { return ContactCard::Open().size() == 1 && !ContactCard::Open()[0]->SavedFile().empty(); }},
-        {"contact card", "alt+c", "close the card", [&] { return Card(); },
-         [&] { return ContactCard::Open().empty() || Closed(ContactCard::Open()[0]); }},
-        {"contact card", "Escape", "close the card", [&] { return Card(); },
-         [&] { return ContactCard::Open().empty() || Closed(ContactCard::Open()[0]); }},
-        {"contact card", "alt+o", "move to Company", [&] { return Card(); },
-         [&] { return QApplication::focusWidget() == ContactCard::Open()[0]->tCompany; }},
-        {"contact card", "alt+y", "move to Country", [&] { return Card(); },
-         [&] { return QApplication::focusWidget() == ContactCard::Open()[0]->tCountry; }},
+         [&] { return OpenCard() && !OpenCard()->SavedFile().empty(); }},
+        {"contact card", "alt+c", "close the card", [&] { return Card(); }, [&] { return Closed(OpenCard()); }},
+        {"contact card", "Escape", "close the card", [&] { return Card(); }, [&] { return Closed(OpenCard()); }},
+        {"contact card", "alt+n", "move to Full Name", [&] { return Card("tNotes"); },
+         [&] { return CardFocusIn("tFullName"); }},
+        {"contact card", "alt+o", "move to Company", [&] { return Card(); }, [&] { return CardFocusIn("tCompany"); }},
+        {"contact card", "alt+u", "add a number and move to it", [&] { return Card(); },
+         [&] { return OpenCard() && OpenCard()->tNumber.size() == 5 && CardFocusIn("tNumber4"); }},
+        {"contact card", "alt+r", "move to Street", [&] { return Card(); }, [&] { return CardFocusIn("tStreet"); }},
+        {"contact card", "alt+i", "move to City", [&] { return Card(); }, [&] { return CardFocusIn("tCity"); }},
+        {"contact card", "alt+a", "move to State", [&] { return Card(); }, [&] { return CardFocusIn("tState"); }},
+        {"contact card", "alt+z", "move to Zip/Postal", [&] { return Card(); }, [&] { return CardFocusIn("tZip"); }},
+        {"contact card", "alt+y", "move to Country", [&] { return Card(); }, [&] { return CardFocusIn("tCountry"); }},
+        {"contact card", "alt+e", "move to E-mail", [&] { return Card(); }, [&] { return CardFocusIn("tEmail"); }},
+        {"contact card", "alt+t", "move to Notes", [&] { return Card(); }, [&] { return CardFocusIn("tNotes"); }},
         {"search", "alt+s", "search", [&] { return SearchFor("mary"); },
          [&] { return Results() == std::vector<std::string>{"Major, Mary"}; }},
         {"search", "alt+r", "clear the results", [&] { return SearchFor("mary", true); },
          [&] { return Results().empty(); }},
+        {"search", "alt+c", "press Cancel Search",
+         [&] {
+             QWidget* window = SearchFor("mary");
+             if (Search* s = Search::Current()) keys_.WatchPress(s->cCancel);
+             return window;
+         },
+         [&] { return keys_.Pressed(); }},
         {"search", "alt+l", "close the window", [&] { return SearchFor("mary"); },
          [&] { return Search::Current() == nullptr; }},
         {"search", "Escape", "close the window", [&] { return SearchFor("mary"); },
@@ -192,8 +179,10 @@ TEST_F(ButtonKeysOnX, EachUnderlinedLetterPressesItsButtonAndEscClosesTheWindow)
          [&] { return optionsEnd_ == QDialog::Accepted; }},
         {"phonebook options", "Escape", "close the dialog", [&] { return Options(); },
          [&] { return optionsEnd_ == QDialog::Rejected; }},
+        {"phonebook options", "alt+f", "press Contacts Folder", [&] { return Options(true); },
+         [&] { return keys_.Pressed(); }},
     };
-    for (const KeyRow& row : rows) Check(row);
+    keys_.Check(rows, [&] { CloseAll(); });
 }
 
 }  // namespace
