@@ -2,7 +2,6 @@
 
 #include "platform/DesktopOpener.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -37,13 +36,19 @@ bool OpenUrl(const std::string& url, OpenFailed failed) {
 
 void SetUrlOpener(UrlOpener opener) { installedOpener() = std::move(opener); }
 
-bool OpenFolder(const std::string& path) {
+bool OpenFolder(const std::string& path, OpenFailed failed) {
     const QString folder = QString::fromLocal8Bit(path.c_str());
     if (path.empty() || !QFileInfo(folder).isDir()) return false;
     if (installedFolderOpener()) return installedFolderOpener()(path);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    return StartDesktopOpener(QUrl::fromLocalFile(folder), std::move(failed));
 }
 
 void SetFolderOpener(FolderOpener opener) { installedFolderOpener() = std::move(opener); }
+
+bool OpenFile(const std::string& path, OpenFailed failed) {
+    const QString file = QString::fromLocal8Bit(path.c_str());
+    if (path.empty() || !QFileInfo(file).isFile()) return false;
+    return StartDesktopOpener(QUrl::fromLocalFile(file), std::move(failed));
+}
 
 }  // namespace platform

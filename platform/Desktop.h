@@ -28,10 +28,17 @@ using UrlOpener = std::function<bool(const std::string& url)>;
 void SetUrlOpener(UrlOpener opener);
 
 // Shows a folder of this PC in the desktop's file browser. False when the
-// path is no folder or the desktop could not show it. Tests install an
+// path is no folder or no opener could start; failed (when given) runs
+// later if the desktop could not show it after all. Tests install an
 // opener that records the path; nullptr restores the default.
-bool OpenFolder(const std::string& path);
+bool OpenFolder(const std::string& path, OpenFailed failed = {});
 using FolderOpener = std::function<bool(const std::string& path)>;
 void SetFolderOpener(FolderOpener opener);
+
+// Opens a file of this PC in the program the desktop names for its kind (a
+// text editor for a text file). False when the path is no file or no
+// opener could start; failed (when given) runs later if the desktop could
+// not open it after all.
+bool OpenFile(const std::string& path, OpenFailed failed = {});
 
 }  // namespace platform

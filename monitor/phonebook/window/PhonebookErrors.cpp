@@ -26,10 +26,14 @@ void SaveErrorBox(int number, const std::string& description) {
     platform::ShowBox(text, platform::Buttons::OK, platform::Icon::Critical, "Error");
 }
 
-platform::Answer DeleteErrorBox(int number, const std::string& description) {
-    const std::string text = "Error " + std::to_string(number) + ": " + description +
-                             "\r\nin Phonebook.cDelete_Click.\r\nThe error occured at line: 0";
+platform::Answer ShortErrorBox(int number, const std::string& description, const std::string& procedure) {
+    const std::string text = "Error " + std::to_string(number) + ": " + description + "\r\nin Phonebook." + procedure +
+                             ".\r\nThe error occured at line: 0";
     return platform::ShowBox(text, platform::Buttons::AbortRetryIgnore, platform::Icon::Critical, "Error");
+}
+
+platform::Answer DeleteErrorBox(int number, const std::string& description) {
+    return ShortErrorBox(number, description, "cDelete_Click");
 }
 
 }  // namespace phonebookwindow

@@ -1,6 +1,6 @@
 #pragma once
 // The phonebook window's error boxes: the long one of its loading and
-// listing, the short ones of Save and Delete.
+// listing, the short ones of Save, Delete and the links.
 #include "platform/MessageBoxes.h"
 
 #include <string>
@@ -16,7 +16,11 @@ platform::Answer LongErrorBox(int number, const std::string& description, const 
 // "Error".
 void SaveErrorBox(int number, const std::string& description);
 
-// Delete failed: Abort, Retry or Ignore.
+// "Error n: " description, "in Phonebook." procedure ".", the line; Abort,
+// Retry (the caller runs the step again) or Ignore.
+platform::Answer ShortErrorBox(int number, const std::string& description, const std::string& procedure);
+
+// Delete failed: the short box of cDelete_Click.
 platform::Answer DeleteErrorBox(int number, const std::string& description);
 
 }  // namespace phonebookwindow

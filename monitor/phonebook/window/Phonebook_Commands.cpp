@@ -13,6 +13,7 @@
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/phonebook/DbError.h"
 #include "monitor/phonebook/window/ContactLinks.h"
+#include "monitor/phonebook/window/PhonebookErrors.h"
 #include "platform/AnsiText.h"
 #include "platform/Desktop.h"
 #include "platform/MessageBoxes.h"
@@ -35,6 +36,16 @@ std::string Text(const QLineEdit* box) { return platform::ToAnsi(box->text()); }
 
 // The longest name the file keeps for a wave file.
 constexpr std::size_t kWaveNameLength = 16;
+
+// A desktop without a browser or mail program says nothing itself, and its
+// opener tells only later that nothing took the address.
+void OpenLink(const std::string& url, const std::string& program, const std::string& procedure) {
+    const auto notOpened = [url, program, procedure] {
+        if (ShortErrorBox(5, program + " could not open " + url, procedure) == platform::Answer::Retry)
+            OpenLink(url, program, procedure);
+    };
+    if (!platform::OpenUrl(url, notOpened)) notOpened();
+}
 
 }  // namespace
 
@@ -101,12 +112,12 @@ void Phonebook::DispatchPage(const std::string& number) {
 
 void Phonebook::Image1_Click() {
     if (tMail->text().isEmpty()) return;
-    if (const auto url = MailtoUrl(Text(tMail))) platform::OpenUrl(*url);
+    if (const auto url = MailtoUrl(Text(tMail))) OpenLink(*url, "The e-mail program", "Image1_Click");
 }
 
 void Phonebook::Image2_Click() {
     if (tURL->text().isEmpty()) return;
-    if (const auto url = WebAddressUrl(Text(tURL))) platform::OpenUrl(*url);
+    if (const auto url = WebAddressUrl(Text(tURL))) OpenLink(*url, "The web browser", "Image2_Click");
 }
 
 void Phonebook::Command1_Click() {

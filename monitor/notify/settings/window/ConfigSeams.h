@@ -4,6 +4,8 @@
 // serial ports. Each may be left empty: nothing happens then (a question
 // counts as cancelled), so tests script only what they need;
 // UseDesktopDialogs fills the empty ones with the real desktop.
+#include "platform/Desktop.h"
+
 #include <QPoint>
 
 #include <cstdint>
@@ -33,8 +35,9 @@ struct ConfigSeams {
     // A folder of the network's shared folders; nullopt when cancelled.
     std::function<std::optional<std::string>(QWidget* owner, const std::string& title, const std::string& start)>
         BrowseFolder;
-    // A text file opened in the user's editor; false when none opened it.
-    std::function<bool(const std::string& path)> OpenInEditor;
+    // A text file opened in the user's editor; false when none could
+    // start. failed runs later when the desktop could not open it after all.
+    std::function<bool(const std::string& path, platform::OpenFailed failed)> OpenInEditor;
     // The serial ports' probe (not owned); the machine's devices when null.
     platform::PortProbe* Ports = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include "common/DataFolders.h"
 #include "common/LIB.h"
+#include "common/Utf8Text.h"
 #include "monitor/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/notify/settings/BlockListText.h"
@@ -194,11 +195,17 @@ void Config::cClearList_Click() { tBlocked->clear(); }
 void Config::cmdBlockRange_Click(int index) {
     const std::string path = DataFolders::DataPath() + "/block.txt";
     if (index == 1) {
-        if (platform::folders::FileExists(path) && seams_.OpenInEditor) {
-            seams_.OpenInEditor(path);
-        } else if (!platform::folders::FileExists(path)) {
+        if (!platform::folders::FileExists(path)) {
             platform::ShowBox("No Entries Exist Yet", platform::Buttons::OK, platform::Icon::Information,
                               "Block.txt not found");
+        } else if (seams_.OpenInEditor) {
+            // A desktop without an editor for text files says nothing
+            // itself, and its opener tells only later that none took it.
+            const auto notOpened = [path] {
+                platform::ShowBox("The block list could not be opened in an editor:\r\n" + utf8text::Utf8ToAnsi(path),
+                                  platform::Buttons::OK, platform::Icon::Exclamation, "Block Entire Number Range");
+            };
+            if (!seams_.OpenInEditor(path, notOpened)) notOpened();
         }
         return;
     }

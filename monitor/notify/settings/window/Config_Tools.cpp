@@ -13,17 +13,16 @@
 #include "monitor/notify/settings/ScheduleText.h"
 #include "monitor/notify/speech/clsSpeech.h"
 #include "platform/AnsiText.h"
+#include "platform/Desktop.h"
 #include "platform/LocalAddress.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QPointer>
 #include <QSlider>
-#include <QUrl>
 
 namespace settingsdialog {
 
@@ -187,10 +186,7 @@ void UseDesktopDialogs(ConfigSeams& seams) {
             if (folder.isEmpty()) return std::nullopt;
             return QFile::encodeName(folder).toStdString();
         };
-    if (!seams.OpenInEditor)
-        seams.OpenInEditor = [](const std::string& path) {
-            return QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(path.c_str())));
-        };
+    if (!seams.OpenInEditor) seams.OpenInEditor = platform::OpenFile;
 }
 
 void OpenSettings(mainwindow::fMain& window) {

@@ -153,15 +153,14 @@ protected:
         };
         s.ChooseColour = [this](QWidget*, std::int32_t) { return colour_; };
         s.BrowseFolder = [this](QWidget*, const std::string&, const std::string&) { return folder_; };
-        if (desktopFolderDialog_) {
-            ConfigSeams desktop;
-            UseDesktopDialogs(desktop);
-            s.BrowseFolder = desktop.BrowseFolder;
-        }
-        s.OpenInEditor = [this](const std::string& path) {
+        s.OpenInEditor = [this](const std::string& path, const platform::OpenFailed&) {
             edited_.push_back(path);
             return true;
         };
+        ConfigSeams desktop;
+        UseDesktopDialogs(desktop);
+        if (desktopFolderDialog_) s.BrowseFolder = desktop.BrowseFolder;
+        if (desktopEditor_) s.OpenInEditor = desktop.OpenInEditor;
         s.Ports = tablePorts_ ? &ports_ : nullptr;
         if (desktopInputBox_) UseDesktopDialogs(s);
         return s;
@@ -181,6 +180,7 @@ protected:
     std::optional<std::int32_t> colour_;
     std::optional<std::string> folder_;
     bool desktopFolderDialog_ = false;  // true: folders are chosen in the real dialog
+    bool desktopEditor_ = false;        // true: the desktop's opener opens the block list
     std::vector<std::string> edited_;
     std::function<void(mainwindow::fMain&)> beforeSpeech_;
 };

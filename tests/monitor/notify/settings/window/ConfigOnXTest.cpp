@@ -1,8 +1,11 @@
 // The settings dialog on a desktop with a window manager and a tray host
 // (scripts/x-desktop.sh), opened with F2 and applied with Alt+A as a user
 // does, the keys typed on the X server: what its pages show and what the
-// Apply leaves in the settings file and the running program.
+// Apply leaves in the settings file and the running program; and its
+// Edit of the block list with a desktop whose opener (a stand-in) ends
+// with the status it is given.
 #include "tests/monitor/notify/settings/window/ConfigFixture.h"
+#include "tests/support/PlantedOpener.h"
 #include "tests/support/XServerView.h"
 
 #include <QComboBox>
@@ -134,6 +137,25 @@ TEST_F(SettingsOnX, TheOptionsPageShowsWhatTheCloseBoxDoes) {
     EXPECT_TRUE(qvtest::WaitFor([&] { return !x.Viewable(w); }, 3000)) << "hidden in the tray";
     EXPECT_FALSE(w.Exiting());
     EXPECT_FALSE(w.Unloading());
+}
+
+// Edit hands the block list to the desktop's opener; one that ends with 3
+// ("no method available": no editor for text files) leaves the dialog to
+// say so.
+TEST_F(SettingsOnX, EditSaysWhenNoEditorTookTheBlockList) {
+    desktopEditor_ = true;
+    qvtest::PlantedOpener opener;
+    const std::string path = DataFolders::DataPath() + "/block.txt";
+    qvtest::WriteFile(path, "5551234567\r\n");
+    Config& c = Open();
+    c.SelectTab("Blocking");
+    c.show();
+    c.activateWindow();
+    ASSERT_TRUE(qvtest::WaitFor([&] { return Active(c); }, 5000));
+    const auto box = opener.BoxWhenNothingOpened([&] { c.cmdBlockRange[1]->click(); }, path);
+    ASSERT_TRUE(box.has_value()) << "no box on the screen";
+    EXPECT_EQ(box->title, "Block Entire Number Range");
+    EXPECT_EQ(box->text, "The block list could not be opened in an editor:\r\n" + path);
 }
 
 }  // namespace
