@@ -2,6 +2,7 @@
 
 #include "common/DataFolders.h"
 #include "common/LIB.h"
+#include "common/Utf8Text.h"
 #include "monitor/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/phonebook/contacts/window/ContactCard.h"
@@ -74,6 +75,21 @@ void PrepareContactsAtStart(const std::string& iniPath) {
     OutlookCode::PrepareContacts(options);
 }
 
+namespace {
+
+// The contacts' own place: their folder in the file manager. A desktop
+// without one says nothing itself, and its opener tells only later that
+// nothing took the folder.
+void ShowContactsFolder(const std::string& folder) {
+    const auto notOpened = [folder] {
+        platform::ShowBox("The contacts folder could not be opened:\r\n" + utf8text::Utf8ToAnsi(folder),
+                          platform::Buttons::OK, platform::Icon::Exclamation, DataFolders::kApplicationTitle);
+    };
+    if (!platform::OpenFolder(folder, notOpened)) notOpened();
+}
+
+}  // namespace
+
 void InstallContacts(mainwindow::fMainSeams& seams, OutlookCode::Services services) {
     OutlookCode::SetServices(std::move(services));
     seams.LoadSearchFields = [](mainwindow::fMain& main) {
@@ -93,8 +109,7 @@ void InstallContacts(mainwindow::fMainSeams& seams, OutlookCode::Services servic
         OutlookCode::AddNewContact(OptionsOf(main), digits, name, false);
     };
     seams.ShowContact = [](mainwindow::fMain& main, const std::string& digits) { return ShowContactOf(main, digits); };
-    // The contacts' own place: their folder in the file manager.
-    seams.ShowContacts = [](mainwindow::fMain& main) { platform::OpenFolder(OutlookCode::ContactsFolder(OptionsOf(main))); };
+    seams.ShowContacts = [](mainwindow::fMain& main) { ShowContactsFolder(OutlookCode::ContactsFolder(OptionsOf(main))); };
 }
 
 }  // namespace contactswindow

@@ -97,8 +97,13 @@ void fDialer::GetDialerNum() {
 }
 
 void fDialer::LabelButtons() {
-    for (int i = 1; i <= SpeedDB::kSlotsPerPage; ++i)
-        lDial[i]->setText(platform::FromAnsi(" " + SpeedNames[i + ButtonPage * SpeedDB::kSlotsPerPage]));
+    for (int i = 1; i <= SpeedDB::kSlotsPerPage; ++i) Label(i, SpeedNames[i + ButtonPage * SpeedDB::kSlotsPerPage]);
+}
+
+// A button takes "&" for the letter to underline; a name's own ("AT&T")
+// is shown as it is written.
+void fDialer::Label(int button, const std::string& text) {
+    lDial[button]->setText(platform::FromAnsi(" " + text).replace('&', "&&"));
 }
 
 void fDialer::TabStrip1_Click(int tab) {
@@ -136,13 +141,13 @@ void fDialer::lDial_Click(int button) {
 
 void fDialer::lDial_RightDown(int button) {
     const int slot = button + ButtonPage * SpeedDB::kSlotsPerPage;
-    lDial[button]->setText(platform::FromAnsi(" " + LastCharacters(SpeedNumbers[slot], 15)));
+    Label(button, LastCharacters(SpeedNumbers[slot], 15));
 }
 
 // The button shows its name again, whole, as it did before.
 void fDialer::lDial_RightUp(int button) {
     const int slot = button + ButtonPage * SpeedDB::kSlotsPerPage;
-    lDial[button]->setText(platform::FromAnsi(" " + SpeedNames[slot]));
+    Label(button, SpeedNames[slot]);
 }
 
 void fDialer::cSwap_Click() {

@@ -119,6 +119,7 @@ private:
     void ConnectControls();
     // ---- fDialer.cpp
     void LabelButtons();
+    void Label(int button, const std::string& text);
     SpeedDB Db() const;
     // ---- fDialer_Contacts.cpp
     bool NumberKey(QKeyEvent* key);

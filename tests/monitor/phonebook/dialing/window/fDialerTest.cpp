@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -110,6 +111,15 @@ TEST_F(SpeedDialerTest, HoldingTheRightButtonShowsTheNumberUntilReleased) {
     EXPECT_EQ(Caption(14), " 33 ext. 4455667");
     QTest::mouseRelease(w.lDial[14], Qt::RightButton);
     EXPECT_EQ(Caption(14), " Bartholomew Kessle");
+}
+
+TEST_F(SpeedDialerTest, ANameWithAnAmpersandShowsItAndUnderlinesNoLetter) {
+    std::string file = std::string("AT&T Support").append(6, ' ') + std::string("5551234567").append(20, ' ');
+    file.append(27 * 48, ' ');
+    qvtest::WriteFile(SpeedDBPath(), file);
+    fDialer& w = Open();
+    EXPECT_EQ(Caption(1), " AT&&T Support");
+    EXPECT_TRUE(QKeySequence::mnemonic(w.lDial[1]->text()).isEmpty());
 }
 
 TEST_F(SpeedDialerTest, AFileOfAnotherSizeIsNeitherReadNorReplaced) {
