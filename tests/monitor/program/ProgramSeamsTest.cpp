@@ -1,18 +1,22 @@
 // The monitor's wiring as the program ships it: each hook of the main
-// window filled by the one part that owns it, so what a test installs of a
-// part is what the program runs.
+// window and of the phonebook window filled by the one part that owns it,
+// so what a test installs of a part is what the program runs.
+#include "monitor/mainwindow/history/CallHistorySeams.h"
+#include "monitor/phonebook/window/Phonebook.h"
 #include "monitor/program/LanWindow.h"
 #include "monitor/program/ProgramSeams.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
 namespace {
 
 using mainwindow::fMainSeams;
+using phonebookwindow::PhonebookSeams;
 
 template <auto Hook>
 bool Filled(const fMainSeams& seams) {
@@ -68,14 +72,32 @@ TEST(ProgramSeams, TheProgramFillsEveryHookOnceAndLeavesTheSerialDriverToTheWind
     EXPECT_FALSE(seams.CreateSerialLink);
 }
 
+// A second filling of either window's hook names the hook.
 TEST(ProgramSeams, AHookFilledASecondTimeIsRefusedByName) {
-    fMainSeams seams;
-    program::InstallLanSharing(seams);
-    try {
-        program::InstallLanSharing(seams);
-        ADD_FAILURE() << "the second filling went through";
-    } catch (const std::logic_error& refused) {
-        EXPECT_THAT(refused.what(), ::testing::HasSubstr("StartNetwork"));
+    const struct {
+        const char* hook;
+        std::function<void()> fillTwice;
+    } cases[] = {
+        {"StartNetwork",
+         [] {
+             fMainSeams seams;
+             program::InstallLanSharing(seams);
+             program::InstallLanSharing(seams);
+         }},
+        {"Phonebook.NameUpdate",
+         [] {
+             PhonebookSeams seams;
+             historywindow::InstallNameUpdate(seams);
+             historywindow::InstallNameUpdate(seams);
+         }},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.fillTwice();
+            ADD_FAILURE() << "the second filling of " << c.hook << " went through";
+        } catch (const std::logic_error& refused) {
+            EXPECT_THAT(refused.what(), ::testing::HasSubstr(c.hook));
+        }
     }
 }
 
