@@ -21,6 +21,7 @@ mainwindow::fMainSeams ProgramSeams() {
     historywindow::InstallNameUpdate(phonebook);
     dialing::InstallDialing(seams, phonebook);
     phonebookforms::InstallPhonebookForms(seams, phonebook);
+    notify::InstallDispatchPage(phonebook);
     contactswindow::InstallContacts(seams);
     InstallEthernetDriver(seams);
     InstallLanSharing(seams);

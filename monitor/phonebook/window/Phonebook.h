@@ -80,7 +80,8 @@ struct PhonebookSeams {
     Seam<void(QWidget* owner, const std::string& number, const std::string& name)> DialThis{"Phonebook.DialThis"};
     Seam<bool()> PagingInProgress{"Phonebook.PagingInProgress"};
     Seam<void()> DialFinished{"Phonebook.DialFinished"};
-    // A text page to a pager number.
+    // A text page to a pager number, sent by the alerts' pager:
+    // InstallDispatchPage.
     Seam<void(mainwindow::fMain&, const std::string& number, const std::string& text)> SendPage{
         "Phonebook.SendPage"};
     // Renames the caller of a number in the call log: InstallNameUpdate.
