@@ -1,9 +1,9 @@
 #pragma once
-// One hook of the main window, filled by the one part that owns it. A hook
-// filled a second time is a fault of the program's wiring: it is refused
-// where it happens, so what a hook does never depends on the order in
-// which the parts were installed, and a test that installs a part gets the
-// hook the program runs.
+// One hook of a window (the main window's, the phonebook window's), filled
+// by the one part that owns it. A hook filled a second time is a fault of
+// the program's wiring: it is refused where it happens, so what a hook does
+// never depends on the order in which the parts were installed, and a test
+// that installs a part gets the hook the program runs.
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -47,7 +47,7 @@ public:
 private:
     void Fill(std::function<R(Args...)> function) {
         if (function_)
-            throw std::logic_error(std::string("the main window's hook ") + name_ + " is filled twice");
+            throw std::logic_error(std::string("the hook ") + name_ + " is filled twice");
         function_ = std::move(function);
     }
 

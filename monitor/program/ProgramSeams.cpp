@@ -15,16 +15,13 @@ namespace program {
 
 mainwindow::fMainSeams ProgramSeams() {
     mainwindow::fMainSeams seams;
+    phonebookwindow::PhonebookSeams& phonebook = phonebookwindow::InstallPhonebook(seams);
     mail::InstallMailSeams(seams);
     historywindow::InstallCallHistory(seams);
-    phonebookwindow::PhonebookSeams phonebook = phonebookwindow::DefaultPhonebookSeams();
-    phonebook.NameUpdate = &historywindow::NameUpdate;
-    // A page holds the modem while the alerts send it: no dial then.
-    dialing::DialingServices dialing;
-    dialing.PagingInProgress = &notify::PagingHoldsTheModem;
-    dialing::InstallDialing(seams, phonebook, std::move(dialing));
+    historywindow::InstallNameUpdate(phonebook);
+    dialing::InstallDialing(seams, phonebook);
     phonebookforms::InstallPhonebookForms(seams, phonebook);
-    phonebookwindow::InstallPhonebook(seams, std::move(phonebook));
+    notify::InstallDispatchPage(phonebook);
     contactswindow::InstallContacts(seams);
     InstallEthernetDriver(seams);
     InstallLanSharing(seams);

@@ -7,6 +7,8 @@
 namespace program {
 
 // Every seam the program fills; what no part fills yet keeps its default.
+// The phonebook windows of the run get the phonebook window's seams joined
+// here too.
 mainwindow::fMainSeams ProgramSeams();
 
 }  // namespace program

@@ -6,6 +6,7 @@
 #include "monitor/mainwindow/history/StoredCallDownload.h"
 #include "monitor/core/logs/NowText.h"
 #include "monitor/mainwindow/fMain.h"
+#include "monitor/phonebook/window/Phonebook.h"
 #include "platform/MessageBoxes.h"
 
 namespace historywindow {
@@ -22,6 +23,8 @@ void InstallCallHistory(mainwindow::fMainSeams& seams) {
     seams.DownloadAndDebug = [](fMain& window) { DownloadAndDebug(window); };
     seams.CallLogs = [](fMain& window, std::string& logArray) { StoredCallDownload::Of(window).CallLogs(logArray); };
 }
+
+void InstallNameUpdate(phonebookwindow::PhonebookSeams& window) { window.NameUpdate = &NameUpdate; }
 
 void NameUpdate(const std::string& find, const std::string& newName) {
     fMain* window = fMain::Current();

@@ -8,10 +8,16 @@
 namespace mainwindow {
 struct fMainSeams;
 }
+namespace phonebookwindow {
+struct PhonebookSeams;
+}
 
 namespace historywindow {
 
 void InstallCallHistory(mainwindow::fMainSeams& seams);
+// Gives the phonebook window's seam NameUpdate, behind its "Update Name In
+// Call Logs".
+void InstallNameUpdate(phonebookwindow::PhonebookSeams& window);
 
 // The phonebook's "update the call logs": every line of the number (as the
 // log holds it) gets the new name. A failure shows the error box, whose

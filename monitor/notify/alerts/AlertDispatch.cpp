@@ -16,6 +16,7 @@
 #include "monitor/mainwindow/ViewLayout.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/notify/alerts/AlertTexts.h"
+#include "platform/AnsiText.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Sound.h"
@@ -193,6 +194,13 @@ void AlertParts::PagerTest() {
     PagingInProgress = true;
     Dispatch = true;
     window_.Controls().TimerPagingNow->setProperty("tag", QString("Quorvane Pager Test"));
+    window_.Controls().TimerPagingNow->start();
+}
+
+void AlertParts::DispatchPage(const std::string& number, const std::string& text) {
+    Dispatch = true;
+    List1.push_back(text);
+    window_.Controls().TimerPagingNow->setProperty("tag", platform::FromAnsi(number));
     window_.Controls().TimerPagingNow->start();
 }
 

@@ -5,6 +5,7 @@
 #include "monitor/core/logs/StatusText.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/notify/popup/frmMessenger.h"
+#include "monitor/phonebook/window/Phonebook.h"
 #include "platform/AnsiText.h"
 #include "platform/AppendFile.h"
 #include "platform/Folders.h"
@@ -201,6 +202,12 @@ void InstallAlertSeams(mainwindow::fMainSeams& seams, AlertServices services) {
     });
     // The caller list's Dial waits for a page's end.
     seams.PagingInProgress = PagingHoldsTheModem;
+}
+
+void InstallDispatchPage(phonebookwindow::PhonebookSeams& window) {
+    window.SendPage = [](mainwindow::fMain& main, const std::string& number, const std::string& text) {
+        if (AlertParts* alerts = AlertPartsOf(main)) alerts->DispatchPage(number, text);
+    };
 }
 
 bool PagingHoldsTheModem(mainwindow::fMain& window) {

@@ -22,6 +22,10 @@
 #include <string>
 #include <vector>
 
+namespace phonebookwindow {
+struct PhonebookSeams;
+}
+
 namespace notify {
 
 class frmMessenger;
@@ -74,6 +78,10 @@ public:
     void PageThis(int line, const std::string& number, const std::string& name, const std::string& stamp);
     void SendNumericPage();
     void PagerTest();
+    // The phonebook's page to a contact's pager: the text goes to the
+    // number as its pager identifier, once the paging timer finds the
+    // modem's line free.
+    void DispatchPage(const std::string& number, const std::string& text);
 
     // ---- speech and pop-ups (AlertParts.cpp)
     void CreateSpeech();
@@ -137,6 +145,10 @@ private:
 // ReleaseSpeech, ToggleAlert and PagingInProgress, and makes them listen to
 // its pop-up, alert-dispatch and "Close Popups" signals.
 void InstallAlertSeams(mainwindow::fMainSeams& seams, AlertServices services = {});
+
+// Gives the phonebook window's seam SendPage: the page goes out through the
+// alerts of the window it is given.
+void InstallDispatchPage(phonebookwindow::PhonebookSeams& window);
 
 // The window's alerts; nullptr before its first seam call.
 AlertParts* AlertPartsOf(mainwindow::fMain& window);

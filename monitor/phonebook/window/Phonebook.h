@@ -12,6 +12,7 @@
 // shown, the states, the input rules), Phonebook_Save.cpp (save, delete,
 // cancel, add), Phonebook_Commands.cpp (icons, links, history, menus),
 // Phonebook_Lookup.cpp (pop and lookup) and Phonebook_Print.cpp.
+#include "monitor/mainwindow/Seam.h"
 #include "monitor/phonebook/CallerNameSplit.h"
 #include "monitor/phonebook/Database.h"
 #include "monitor/phonebook/PhoneIcons.h"
@@ -20,7 +21,6 @@
 #include <QMainWindow>
 
 #include <array>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -57,31 +57,38 @@ enum class FileCommand { ImportCsv, ImportTab, Export, ReIndex };
 // The File menu's commands as the window runs them (Phonebook_Import.cpp).
 void RunFileCommand(Phonebook& window, FileCommand command);
 
-// What the window calls of parts built elsewhere. The dialogs default to
-// the desktop's own; the rest does nothing until its part is there.
+// What the window calls of parts built elsewhere, each hook filled by the
+// one part that owns it (a second filling is refused); an empty hook does
+// nothing. The program joins them where it joins the main window's.
 struct PhonebookSeams {
-    // A one-line question; nullopt when cancelled.
-    std::function<std::optional<std::string>(QWidget* owner, const std::string& prompt, const std::string& title)>
-        InputBox;
-    // The file chosen in an open-file dialog (full path); nullopt when
-    // cancelled.
-    std::function<std::optional<std::string>(QWidget* owner, const std::string& title, const std::string& folder,
-                                             const std::string& filter)>
-        OpenFileDialog;
-    // The report program's start with one argument.
-    std::function<void(const std::string& argument, const std::string& callLogPath)> StartReports;
-    // The modem dialer (the dialing rules apply); whether a page is being
-    // sent; a dial started from the window ended (the window is active
-    // again); a text page to a pager number.
-    std::function<void(QWidget* owner, const std::string& number, const std::string& name)> DialThis;
-    std::function<bool()> PagingInProgress;
-    std::function<void()> DialFinished;
-    std::function<void(mainwindow::fMain&, const std::string& number, const std::string& text)> SendPage;
-    // Renames the caller of a number in the call log.
-    std::function<void(const std::string& number, const std::string& name)> NameUpdate;
-    // The search window and the File menu's commands.
-    std::function<void(Phonebook&)> ShowSearch;
-    std::function<void(Phonebook&, FileCommand)> RunFileCommand;
+    template <class Signature>
+    using Seam = mainwindow::Seam<Signature>;
+
+    // The desktop's side, filled by InstallPhonebook: a one-line question
+    // (nullopt when cancelled); the file chosen in an open-file dialog (full
+    // path; nullopt when cancelled); the report program's start with one
+    // argument.
+    Seam<std::optional<std::string>(QWidget* owner, const std::string& prompt, const std::string& title)> InputBox{
+        "Phonebook.InputBox"};
+    Seam<std::optional<std::string>(QWidget* owner, const std::string& title, const std::string& folder,
+                                    const std::string& filter)>
+        OpenFileDialog{"Phonebook.OpenFileDialog"};
+    Seam<void(const std::string& argument, const std::string& callLogPath)> StartReports{"Phonebook.StartReports"};
+    // The modem dialer (the dialing rules apply); whether a page holds the
+    // modem; a dial started from the window ended (the window is active
+    // again): InstallDialing.
+    Seam<void(QWidget* owner, const std::string& number, const std::string& name)> DialThis{"Phonebook.DialThis"};
+    Seam<bool()> PagingInProgress{"Phonebook.PagingInProgress"};
+    Seam<void()> DialFinished{"Phonebook.DialFinished"};
+    // A text page to a pager number, sent by the alerts' pager:
+    // InstallDispatchPage.
+    Seam<void(mainwindow::fMain&, const std::string& number, const std::string& text)> SendPage{
+        "Phonebook.SendPage"};
+    // Renames the caller of a number in the call log: InstallNameUpdate.
+    Seam<void(const std::string& number, const std::string& name)> NameUpdate{"Phonebook.NameUpdate"};
+    // The search window and the File menu's commands: InstallPhonebookForms.
+    Seam<void(Phonebook&)> ShowSearch{"Phonebook.ShowSearch"};
+    Seam<void(Phonebook&, FileCommand)> RunFileCommand{"Phonebook.RunFileCommand"};
 };
 
 class Phonebook final : public QMainWindow {
@@ -93,6 +100,8 @@ public:
     // The window while it exists.
     static Phonebook* Current();
     mainwindow::fMain& Main() const { return main_; }
+    // The parts the window was given.
+    const PhonebookSeams& Seams() const { return seams_; }
     phonebook::Database& Db() const;
 
     // ---- load, activation, unload (Phonebook.cpp)

@@ -12,11 +12,15 @@
 
 #include <QApplication>
 
+#include <memory>
+
 namespace phonebookwindow {
 namespace {
 
-PhonebookSeams& windowSeams() {
-    static PhonebookSeams seams = DefaultPhonebookSeams();
+// The seams of the run's phonebook windows. Each wiring of a main window
+// (a test makes many in one process) starts a set of its own.
+std::unique_ptr<PhonebookSeams>& installedSeams() {
+    static std::unique_ptr<PhonebookSeams> seams = std::make_unique<PhonebookSeams>();
     return seams;
 }
 
@@ -31,7 +35,7 @@ phonebook::RecordNo MatchedRecord(phonebook::Database& db, const std::string& di
 
 Phonebook& LoadPhonebook(mainwindow::fMain& main) {
     if (Phonebook* loaded = Phonebook::Current()) return *loaded;
-    auto* window = new Phonebook(main, windowSeams());
+    auto* window = new Phonebook(main, *installedSeams());
     window->Form_Load();
     return *window;
 }
@@ -70,27 +74,28 @@ void LookupCaller(mainwindow::fMain& main, const std::string& name, const std::s
     }
 }
 
-PhonebookSeams DefaultPhonebookSeams() {
-    PhonebookSeams seams;
-    seams.InputBox = [](QWidget* owner, const std::string& prompt,
-                        const std::string& title) -> std::optional<std::string> {
+PhonebookDesktop DesktopOfThePhonebook() {
+    PhonebookDesktop desktop;
+    desktop.InputBox = [](QWidget* owner, const std::string& prompt,
+                          const std::string& title) -> std::optional<std::string> {
         const std::optional<QString> typed =
             mainwindow::AskText(owner, platform::FromAnsi(title), platform::FromAnsi(prompt), QString());
         if (!typed) return std::nullopt;
         return platform::ToAnsi(*typed);
     };
-    seams.OpenFileDialog = [](QWidget* owner, const std::string& title, const std::string& folder,
-                              const std::string& filter) -> std::optional<std::string> {
+    desktop.OpenFileDialog = [](QWidget* owner, const std::string& title, const std::string& folder,
+                                const std::string& filter) -> std::optional<std::string> {
         return platform::AskOpenFileName(owner, title, folder, filter);
     };
-    seams.StartReports = [](const std::string& argument, const std::string& callLogPath) {
+    desktop.StartReports = [](const std::string& argument, const std::string& callLogPath) {
         mainwindow::StartReports(argument, callLogPath);
     };
-    return seams;
+    return desktop;
 }
 
-void InstallPhonebook(mainwindow::fMainSeams& seams, PhonebookSeams window) {
-    windowSeams() = std::move(window);
+PhonebookSeams& InstallPhonebook(mainwindow::fMainSeams& seams, PhonebookDesktop desktop) {
+    // The main window's hooks first: a second installation is refused
+    // before it takes the first one's set away.
     seams.OpenPhonebook = [](mainwindow::fMain& main) { OpenPhonebook(main); };
     seams.PopPhonebookRecord = [](mainwindow::fMain& main, std::int32_t record) { PopRecord(main, record); };
     seams.ShowPhonebookRecord = [](mainwindow::fMain& main, const std::string& name, const std::string& number) {
@@ -102,6 +107,12 @@ void InstallPhonebook(mainwindow::fMainSeams& seams, PhonebookSeams window) {
     seams.UnloadPhonebook = [](mainwindow::fMain&) {
         if (Phonebook* window = Phonebook::Current()) window->close();
     };
+    auto window = std::make_unique<PhonebookSeams>();
+    window->InputBox = std::move(desktop.InputBox);
+    window->OpenFileDialog = std::move(desktop.OpenFileDialog);
+    window->StartReports = std::move(desktop.StartReports);
+    installedSeams() = std::move(window);
+    return *installedSeams();
 }
 
 }  // namespace phonebookwindow

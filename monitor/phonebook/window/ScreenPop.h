@@ -6,6 +6,8 @@
 // call. InstallPhonebook puts them behind the main window's seams.
 #include "monitor/phonebook/window/Phonebook.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace mainwindow {
@@ -35,11 +37,25 @@ enum class LookupFields { AllFour, FirstThree };
 void LookupCaller(mainwindow::fMain& main, const std::string& name, const std::string& number,
                   const AddressTexts& address = {}, LookupFields fields = LookupFields::AllFour);
 
-// The desktop's dialogs and the real report program start.
-PhonebookSeams DefaultPhonebookSeams();
+// The desktop's side of the window, which InstallPhonebook puts behind its
+// hooks: the one-line question, the open-file dialog and the report
+// program's start. Tests answer in its place.
+struct PhonebookDesktop {
+    std::function<std::optional<std::string>(QWidget* owner, const std::string& prompt, const std::string& title)>
+        InputBox;
+    std::function<std::optional<std::string>(QWidget* owner, const std::string& title, const std::string& folder,
+                                             const std::string& filter)>
+        OpenFileDialog;
+    std::function<void(const std::string& argument, const std::string& callLogPath)> StartReports;
+};
+// The desktop's dialogs and the real report program.
+PhonebookDesktop DesktopOfThePhonebook();
+
 // Gives the main window's seams OpenPhonebook, PopPhonebookRecord,
-// ShowPhonebookRecord, ShowLcdPhonebookRecord and UnloadPhonebook, and keeps the window's own seams for the window of
-// the run.
-void InstallPhonebook(mainwindow::fMainSeams& seams, PhonebookSeams window = DefaultPhonebookSeams());
+// ShowPhonebookRecord, ShowLcdPhonebookRecord and UnloadPhonebook, and the
+// phonebook window's InputBox, OpenFileDialog and StartReports from the
+// desktop. Returns the phonebook window's seams, which the phonebook
+// windows of the run get and the other parts' installers fill.
+PhonebookSeams& InstallPhonebook(mainwindow::fMainSeams& seams, PhonebookDesktop desktop = DesktopOfThePhonebook());
 
 }  // namespace phonebookwindow

@@ -37,7 +37,9 @@ Dialer::Dialer(mainwindow::fMain& main, DialingServices services)
 Dialer::~Dialer() = default;
 
 bool Dialer::PagingInProgress() const {
-    return services_.PagingInProgress && services_.PagingInProgress(main_);
+    // The alerts keep that state, behind the main window's hook.
+    const auto& paging = main_.Seams().PagingInProgress;
+    return paging && paging(main_);
 }
 
 LocalDialing Dialer::Rules() const {

@@ -23,11 +23,8 @@ class fMain;
 
 namespace dialing {
 
-// What the dialer calls of parts built elsewhere; each may be left empty.
+// What the dialer calls of the desktop; each may be left empty.
 struct DialingServices {
-    // Whether a page holds the modem (the alerts keep that state); no
-    // page when empty.
-    std::function<bool(mainwindow::fMain&)> PagingInProgress;
     // The modem's serial port; the machine's serial port when empty.
     std::function<std::unique_ptr<devices::SerialLink>()> CreateModemLink;
     // The dial-format question for a number's digits (a caption to dial,

@@ -295,9 +295,10 @@ TEST_F(FileCommandsTest, TheSummaryNamesTheRecordsWhoseNamesLostLetters) {
 // desktop's own file dialog, in folders named in the user's language.
 class FilesInAnyFolderTest : public FileCommandsTest {
 protected:
-    void MoreSeams(mainwindow::fMainSeams& seams, phonebookwindow::PhonebookSeams& window) override {
-        FileCommandsTest::MoreSeams(seams, window);
-        window.OpenFileDialog = phonebookwindow::DefaultPhonebookSeams().OpenFileDialog;
+    phonebookwindow::PhonebookDesktop Desktop() override {
+        phonebookwindow::PhonebookDesktop desktop = FileCommandsTest::Desktop();
+        desktop.OpenFileDialog = phonebookwindow::DesktopOfThePhonebook().OpenFileDialog;
+        return desktop;
     }
     // Latin, Greek and Cyrillic names of a user's downloads folder.
     static constexpr const char* kFolders[] = {"T\xC3\xA9l\xC3\xA9" "chargements",

@@ -56,12 +56,12 @@ std::string ReadAll(const std::string& path) {
 
 std::unique_ptr<mainwindow::fMain> LoadMonitor() {
     mainwindow::fMainSeams seams;
-    phonebookwindow::PhonebookSeams window = phonebookwindow::DefaultPhonebookSeams();
-    window.OpenFileDialog = [](QWidget*, const std::string&, const std::string&, const std::string&) {
+    phonebookwindow::PhonebookDesktop desktop = phonebookwindow::DesktopOfThePhonebook();
+    desktop.OpenFileDialog = [](QWidget*, const std::string&, const std::string&, const std::string&) {
         return std::optional<std::string>(ImportFile());
     };
+    phonebookwindow::PhonebookSeams& window = phonebookwindow::InstallPhonebook(seams, std::move(desktop));
     phonebookforms::InstallPhonebookForms(seams, window);
-    phonebookwindow::InstallPhonebook(seams, std::move(window));
     auto main = std::make_unique<mainwindow::fMain>(Data("Quorvane.ini"), std::move(seams));
     main->Form_Load();
     return main;

@@ -58,24 +58,8 @@ protected:
         seams.CreateSerialDriver = [this](devices::DriverEvents&) {
             return std::make_unique<mainwindow::testing::FakeUnitDriver>(driverLog_, false);
         };
-        PhonebookSeams window;
-        window.InputBox = [this](QWidget*, const std::string& prompt, const std::string& title) {
-            asked_.push_back(title + "|" + prompt);
-            std::optional<std::string> answer;
-            if (!inputAnswers_.empty()) {
-                answer = inputAnswers_.front();
-                inputAnswers_.pop_front();
-            }
-            return answer;
-        };
-        window.OpenFileDialog = [this](QWidget*, const std::string& title, const std::string& folder,
-                                       const std::string& filter) {
-            asked_.push_back(title + "|" + folder + "|" + filter);
-            return chosenFile_;
-        };
-        window.StartReports = [this](const std::string& argument, const std::string& log) {
-            reports_.push_back(argument + "|" + log);
-        };
+        PhonebookSeams& window = InstallPhonebook(seams, Desktop());
+        // The window's neighbours, recorded.
         window.DialThis = [this](QWidget*, const std::string& number, const std::string& name) {
             dialed_.push_back(number + "|" + name);
         };
@@ -86,10 +70,32 @@ protected:
             renamed_.push_back(number + "|" + name);
         };
         MoreSeams(seams, window);
-        InstallPhonebook(seams, std::move(window));
         main_ = std::make_unique<mainwindow::fMain>(ini_, std::move(seams));
         main_->Form_Load();
         return *main_;
+    }
+    // The desktop the window asks: its questions answered and its file
+    // dialogs chosen from by the test, the report program's start recorded.
+    virtual PhonebookDesktop Desktop() {
+        PhonebookDesktop desktop;
+        desktop.InputBox = [this](QWidget*, const std::string& prompt, const std::string& title) {
+            asked_.push_back(title + "|" + prompt);
+            std::optional<std::string> answer;
+            if (!inputAnswers_.empty()) {
+                answer = inputAnswers_.front();
+                inputAnswers_.pop_front();
+            }
+            return answer;
+        };
+        desktop.OpenFileDialog = [this](QWidget*, const std::string& title, const std::string& folder,
+                                        const std::string& filter) {
+            asked_.push_back(title + "|" + folder + "|" + filter);
+            return chosenFile_;
+        };
+        desktop.StartReports = [this](const std::string& argument, const std::string& log) {
+            reports_.push_back(argument + "|" + log);
+        };
+        return desktop;
     }
     // Parts a test adds to the window's and the main window's seams.
     virtual void MoreSeams(mainwindow::fMainSeams&, PhonebookSeams&) {}

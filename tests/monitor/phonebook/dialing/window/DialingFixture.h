@@ -80,7 +80,6 @@ protected:
     // The services the dialer runs with: the fake modem unless realModem.
     DialingServices Services() {
         DialingServices services;
-        services.PagingInProgress = [this](mainwindow::fMain&) { return paging_; };
         if (!realModem_) {
             services.CreateModemLink = [this] {
                 auto link = std::make_unique<FakeModemLink>();
@@ -103,10 +102,9 @@ protected:
         seams.CreateSerialDriver = [this](devices::DriverEvents&) {
             return std::make_unique<mainwindow::testing::FakeUnitDriver>(driverLog_, false);
         };
-        phonebookwindow::PhonebookSeams window = phonebookwindow::DefaultPhonebookSeams();
-        InstallDialing(seams, window, Services());
-        phonebookSeams_ = window;
-        phonebookwindow::InstallPhonebook(seams, std::move(window));
+        // The alerts' answer whether a page holds the modem.
+        seams.PagingInProgress = [this](mainwindow::fMain&) { return paging_; };
+        InstallDialing(seams, phonebookwindow::InstallPhonebook(seams), Services());
         main_ = std::make_unique<mainwindow::fMain>(ini_, std::move(seams));
         main_->Form_Load();
         return *main_;
@@ -125,7 +123,6 @@ protected:
     platform::testing::FakeClock clock_;
     mainwindow::testing::DriverLog driverLog_;
     std::unique_ptr<mainwindow::fMain> main_;
-    phonebookwindow::PhonebookSeams phonebookSeams_;
     FakeModemLink* modem_ = nullptr;
     std::deque<devices::SerialOpenError> openResults_;
     bool realModem_ = false;
