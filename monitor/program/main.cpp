@@ -2,6 +2,7 @@
 // splash, which loads the main window; from then on the program runs on the
 // event loop.
 #include "icons/IconSet.h"
+#include "icons/PictureStyle.h"
 #include "monitor/mainwindow/ExitSignals.h"
 #include "monitor/mainwindow/frmSplash.h"
 #include "monitor/core/startup/RunPaths.h"
@@ -18,6 +19,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::UseInterfaceFont();
+    icons::UsePictureStyle();
     platform::UseHelpInBoxes();
     QApplication::setWindowIcon(icons::ApplicationIcon(icons::Program::Monitor));
     // Logout, shutdown and kill run the same unload as the tray's Exit.
