@@ -9,6 +9,7 @@
 #include "monitor/core/startup/StartupMain.h"
 #include "monitor/phonebook/contacts/window/ContactsSeams.h"
 #include "monitor/program/ProgramSeams.h"
+#include "platform/FreedMemory.h"
 #include "platform/Help.h"
 #include "platform/InterfaceFont.h"
 
@@ -17,6 +18,7 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
+    platform::ReturnFreedMemoryAsItGoes();
     QApplication app(argc, argv);
     platform::UseInterfaceFont();
     icons::UsePictureStyle();
