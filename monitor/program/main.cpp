@@ -14,12 +14,18 @@
 #include "platform/InterfaceFont.h"
 
 #include <QApplication>
+#include <QThreadPool>
 
 #include <cstdlib>
 
 int main(int argc, char** argv) {
     platform::ReturnFreedMemoryAsItGoes();
     QApplication app(argc, argv);
+    // Qt splits big fills and image conversions over the threads of its
+    // global pool, one a processor core, and each such thread keeps a heap
+    // of its own for the whole run (and its stack until half a minute
+    // idle). The monitor's small windows paint as fast on one.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     platform::UseInterfaceFont();
     icons::UsePictureStyle();
     platform::UseHelpInBoxes();
