@@ -23,6 +23,9 @@ namespace {
 // any other size asked for is drawn as well.
 const QList<QSize> kOfferedSizes = {{16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}, {64, 64}};
 
+// Pictures up to this side are kept once drawn.
+constexpr int kKeptSide = 32;
+
 QString SetPath(const std::string& name) { return ":/qv-icons/set/" + QString::fromStdString(name) + ".svg"; }
 
 // A picture drawn from its vector file only at the sizes and in the modes
@@ -52,7 +55,8 @@ public:
         if (kept != drawn_.end()) return kept->second;
         QPixmap picture = mode == QIcon::Normal ? Draw(side) : InMode(mode, scaledPixmap(size, QIcon::Normal, state, scale));
         picture.setDevicePixelRatio(scale);
-        drawn_.emplace(key, picture);
+        // The big sizes are asked once, for a window's icon on the desktop.
+        if (side <= kKeptSide) drawn_.emplace(key, picture);
         return picture;
     }
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return kOfferedSizes; }
