@@ -9,6 +9,7 @@
 #include "monitor/phonebook/DBmodule.h"
 #include "monitor/phonebook/PhonebookRecord.h"
 #include "monitor/phonebook/contacts/OutlookCode.h"
+#include "platform/FreedMemory.h"
 #include "tests/monitor/phonebook/contacts/CardFolder.h"
 
 #include <QCoreApplication>
@@ -146,6 +147,9 @@ BENCHMARK(BM_PhonebookPeer)->Unit(benchmark::kMicrosecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The allocator as the monitor sets it, so the memory an index keeps is
+    // what the program keeps.
+    platform::ReturnFreedMemoryAsItGoes();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
