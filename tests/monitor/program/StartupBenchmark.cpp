@@ -16,7 +16,7 @@
 // taken round by round.
 //
 //   startup_benchmark [--runs N] [--memory-runs M]            (defaults 20 and 5)
-//                     [--other PATH [--other-name NAME]]      another build of the monitor too
+//                     [--other PATH [--other-name NAME]]...   other builds of the monitor too
 //                     [--breakdown]                           where each one's memory goes
 #include "tests/monitor/program/BenchmarkOffice.h"
 #include "tests/monitor/program/StartupProbe.h"
@@ -170,10 +170,14 @@ void Report(const std::vector<Program>& programs, const std::vector<Figures>& f,
 }
 
 
-std::string TextOption(int argc, char** argv, const char* name) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0) return argv[i + 1];
-    return "";
+// Each --other PATH, with the --other-name NAME that follows it.
+std::vector<Program> OtherBuilds(int argc, char** argv) {
+    std::vector<Program> others;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--other") == 0) others.push_back({"other", argv[i + 1], 2});
+        if (std::strcmp(argv[i], "--other-name") == 0 && !others.empty()) others.back().name = argv[i + 1];
+    }
+    return others;
 }
 
 }  // namespace
@@ -190,11 +194,8 @@ int main(int argc, char** argv) {
     office.WritePhonebook(kContacts);
     office.WriteCallLog(kDays, kCallsADay);
     std::vector<Program> programs = {{"QuorvaneDrolm", BinFolder() + "/QuorvaneDrolm", 2}};
-    // Another build of the monitor beside this one (an earlier commit's).
-    if (const std::string other = TextOption(argc, argv, "--other"); !other.empty()) {
-        const std::string name = TextOption(argc, argv, "--other-name");
-        programs.push_back({name.empty() ? "other" : name, other, 2});
-    }
+    // Other builds of the monitor beside this one (earlier commits').
+    for (const Program& other : OtherBuilds(argc, argv)) programs.push_back(other);
     programs.push_back({"hello world", BinFolder() + "/startup_peer", 1});
     std::vector<Figures> figures(programs.size());
     if (!RunRounds(runs, TimeMap, programs, office, watch, figures)) return 1;
