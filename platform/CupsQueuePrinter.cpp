@@ -5,11 +5,13 @@
 #include "platform/SharedLibrary.h"
 
 #include <QPageSize>
+#include <QString>
 #include <QSizeF>
 
 #include <cups/cups.h>
 
 #include <cstdlib>
+#include <functional>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -28,6 +30,7 @@ struct CupsLibrary {
     QV_LIBRARY_FUNCTION(library, cupsFreeDestInfo);
     QV_LIBRARY_FUNCTION(library, cupsFreeDests);
     QV_LIBRARY_FUNCTION(library, cupsGetDestMediaByName);
+    QV_LIBRARY_FUNCTION(library, cupsGetDests);
     QV_LIBRARY_FUNCTION(library, cupsGetNamedDest);
     QV_LIBRARY_FUNCTION(library, cupsGetOption);
     QV_LIBRARY_FUNCTION(library, cupsLastErrorString);
@@ -60,7 +63,44 @@ std::optional<cups_size_t> DefaultMedia(const CupsLibrary& cups, cups_dest_t* de
     return size;
 }
 
+// The name a destination is listed and opened by.
+std::string DestName(const cups_dest_t& dest) {
+    QString name = QString::fromLocal8Bit(dest.name);
+    if (dest.instance != nullptr) name += '/' + QString::fromLocal8Bit(dest.instance);
+    return ToAnsi(name);
+}
+
+// The server's destinations in its order, each handed to which until it
+// answers true.
+void ForEachDest(const std::function<bool(const cups_dest_t&)>& which) {
+    const CupsLibrary* cups = Cups();
+    if (cups == nullptr) return;
+    cups_dest_t* dests = nullptr;
+    const int count = cups->cupsGetDests(&dests);
+    for (int i = 0; i < count; ++i)
+        if (which(dests[i])) break;
+    cups->cupsFreeDests(count, dests);
+}
+
 }  // namespace
+
+std::vector<std::string> CupsQueuePrinter::Queues() {
+    std::vector<std::string> names;
+    ForEachDest([&names](const cups_dest_t& dest) {
+        names.push_back(DestName(dest));
+        return false;
+    });
+    return names;
+}
+
+std::string CupsQueuePrinter::DefaultQueue() {
+    std::string name;
+    ForEachDest([&name](const cups_dest_t& dest) {
+        if (dest.is_default) name = DestName(dest);
+        return dest.is_default != 0;
+    });
+    return name;
+}
 
 QPageLayout CupsQueuePrinter::Sheet(QPageLayout::Orientation orientation) {
     if (const auto known = sheets_.find(orientation); known != sheets_.end()) return known->second;

@@ -5,6 +5,8 @@
 #include "platform/PdfJobPrinter.h"
 
 #include <map>
+#include <string>
+#include <vector>
 
 typedef struct cups_dest_s cups_dest_t;
 
@@ -15,6 +17,13 @@ public:
     // name as the queue lists it, "queue" or "queue/instance".
     explicit CupsQueuePrinter(std::string name);
     ~CupsQueuePrinter() override { AbortJob(); }
+
+    // The server's queues in its order, "queue" or "queue/instance"; none
+    // when libcups is missing or no server answers.
+    static std::vector<std::string> Queues();
+    // The server's default queue (the user's lpoptions choice first); ""
+    // when it has none.
+    static std::string DefaultQueue();
 
     // The number the server gave the last job it accepted (0 before).
     int lastJobId() const { return lastJobId_; }

@@ -1,20 +1,13 @@
 #include "platform/DesktopPrinters.h"
 
-#include "platform/AnsiText.h"
 #include "platform/CupsQueuePrinter.h"
 #include "platform/PdfFilePrinter.h"
-
-#include <QPrinterInfo>
 
 #include <algorithm>
 
 namespace platform::printing {
 
-std::vector<std::string> DesktopPrinters::Queues() {
-    std::vector<std::string> names;
-    for (const QString& name : QPrinterInfo::availablePrinterNames()) names.push_back(ToAnsi(name));
-    return names;
-}
+std::vector<std::string> DesktopPrinters::Queues() { return CupsQueuePrinter::Queues(); }
 
 std::vector<std::string> DesktopPrinters::PrinterNames() {
     std::vector<std::string> names = Queues();
@@ -23,8 +16,8 @@ std::vector<std::string> DesktopPrinters::PrinterNames() {
 }
 
 std::string DesktopPrinters::DefaultPrinterName() {
-    const QString name = QPrinterInfo::defaultPrinterName();
-    if (!name.isEmpty()) return ToAnsi(name);
+    const std::string name = CupsQueuePrinter::DefaultQueue();
+    if (!name.empty()) return name;
     const std::vector<std::string> queues = Queues();
     return queues.empty() ? std::string(kPdfFilePrinter) : queues.front();
 }

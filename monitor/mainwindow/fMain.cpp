@@ -20,6 +20,7 @@
 #include "platform/AnsiText.h"
 #include "platform/AppendFile.h"
 #include "platform/Clock.h"
+#include "platform/FreedMemory.h"
 
 #include <algorithm>
 
@@ -478,6 +479,10 @@ fMain* LoadMainWindow(fMainSeams seams) {
                              QCoreApplication::arguments().mid(1).join(' ').toStdString());
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->Form_Load();
+    // Once the load's events are handled, what the start read and let go
+    // (the call history's reload, the phonebook's opening, the splash) goes
+    // back to the system instead of staying in the heap for the whole run.
+    QTimer::singleShot(0, window, &platform::ReturnFreedMemory);
     return window;
 }
 

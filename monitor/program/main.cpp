@@ -2,22 +2,32 @@
 // splash, which loads the main window; from then on the program runs on the
 // event loop.
 #include "icons/IconSet.h"
+#include "icons/PictureStyle.h"
 #include "monitor/mainwindow/ExitSignals.h"
 #include "monitor/mainwindow/frmSplash.h"
 #include "monitor/core/startup/RunPaths.h"
 #include "monitor/core/startup/StartupMain.h"
 #include "monitor/phonebook/contacts/window/ContactsSeams.h"
 #include "monitor/program/ProgramSeams.h"
+#include "platform/FreedMemory.h"
 #include "platform/Help.h"
 #include "platform/InterfaceFont.h"
 
 #include <QApplication>
+#include <QThreadPool>
 
 #include <cstdlib>
 
 int main(int argc, char** argv) {
+    platform::ReturnFreedMemoryAsItGoes();
     QApplication app(argc, argv);
+    // Qt splits big fills and image conversions over the threads of its
+    // global pool, one a processor core, and each such thread keeps a heap
+    // of its own for the whole run (and its stack until half a minute
+    // idle). The monitor's small windows paint as fast on one.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     platform::UseInterfaceFont();
+    icons::UsePictureStyle();
     platform::UseHelpInBoxes();
     QApplication::setWindowIcon(icons::ApplicationIcon(icons::Program::Monitor));
     // Logout, shutdown and kill run the same unload as the tray's Exit.

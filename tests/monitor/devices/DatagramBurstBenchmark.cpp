@@ -1,7 +1,8 @@
 // A burst of an Ethernet unit's calls sent as fast as loopback takes them:
 // 10,000 whole calls (ring, caller ID, on hook: 30,000 datagrams), how many
 // reach the call log, what the system dropped, and how long until the last
-// one is handled. Each datagram goes through the Ethernet driver's filters,
+// one is handled; and the same calls sent at a steady 300 and 400
+// datagrams a second (100 and 133 calls a second), for 10 seconds each. Each datagram goes through the Ethernet driver's filters,
 // parser and state machine, and each call that ends appends its line to a
 // call log, as the program does. Beside the monitor's socket (its receive
 // buffer): the peer, the same work read from a socket with the system's
@@ -19,6 +20,8 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <netinet/in.h>
@@ -29,15 +32,23 @@
 
 namespace {
 
-constexpr int kCalls = 10000;
+// QV_BENCH_CALLS and QV_BENCH_PACED_SECONDS make the runs shorter for the
+// test run, which only checks that the benchmarks run.
+int EnvOr(const char* name, int fallback) {
+    const char* value = std::getenv(name);
+    return value != nullptr && std::atoi(value) > 0 ? std::atoi(value) : fallback;
+}
+const int kCalls = EnvOr("QV_BENCH_CALLS", 10000);
+const int kPacedSeconds = EnvOr("QV_BENCH_PACED_SECONDS", 10);
 // The burst is over once nothing came for this long after the last send.
 constexpr int kQuietMs = 300;
 
-std::vector<std::string> BurstDatagrams() {
+// calls whole calls, three datagrams each.
+std::vector<std::string> BurstDatagrams(int calls) {
     const std::string header = "<U>\x0a\x1b\x2c<S>" + std::string("\x00\x20\x4a", 3) + "\x0a\x1b\x2c$";
     std::vector<std::string> out;
     char text[160];
-    for (int i = 0; i < kCalls; ++i) {
+    for (int i = 0; i < calls; ++i) {
         const int line = i % 4 + 1;
         std::snprintf(text, sizeof text, "%02d R 0000 G A0 01/15 10:30 PM\r\n", line);
         out.push_back(header + text);
@@ -81,14 +92,21 @@ private:
     std::string path_;
 };
 
-void SendBurst(std::uint16_t port, const std::vector<std::string>& datagrams, std::atomic<bool>& done) {
+// Sends every datagram, as fast as loopback takes them or (perSecond) each
+// at its due time on a steady pace.
+void SendBurst(std::uint16_t port, const std::vector<std::string>& datagrams, int perSecond, std::atomic<bool>& done) {
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     to.sin_port = htons(port);
-    for (const std::string& d : datagrams)
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < datagrams.size(); ++i) {
+        if (perSecond > 0)
+            std::this_thread::sleep_until(start + std::chrono::microseconds(static_cast<long long>(i) * 1000000 / perSecond));
+        const std::string& d = datagrams[i];
         while (::sendto(fd, d.data(), d.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) < 0) {}
+    }
     ::close(fd);
     done = true;
 }
@@ -101,8 +119,8 @@ struct BurstResult {
 };
 
 // The peer: a socket as the system makes it, read as the monitor reads.
-BurstResult ReadWithDefaultBuffer(const std::vector<std::string>& datagrams, devices::CallID_EL& driver,
-                                  LoggingEvents& events) {
+BurstResult ReadWithDefaultBuffer(const std::vector<std::string>& datagrams, int perSecond,
+                                  devices::CallID_EL& driver, LoggingEvents& events) {
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in at{};
     at.sin_family = AF_INET;
@@ -111,7 +129,7 @@ BurstResult ReadWithDefaultBuffer(const std::vector<std::string>& datagrams, dev
     ::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at);
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&at), &size);
     std::atomic<bool> sent{false};
-    std::thread sender(SendBurst, ntohs(at.sin_port), std::cref(datagrams), std::ref(sent));
+    std::thread sender(SendBurst, ntohs(at.sin_port), std::cref(datagrams), perSecond, std::ref(sent));
     BurstResult result;
     char buffer[2048];
     for (;;) {
@@ -132,8 +150,8 @@ BurstResult ReadWithDefaultBuffer(const std::vector<std::string>& datagrams, dev
 }
 
 // The monitor's own socket, its datagrams handled from the event loop.
-BurstResult ReadWithMonitorSocket(const std::vector<std::string>& datagrams, devices::CallID_EL* driver,
-                                  LoggingEvents& events) {
+BurstResult ReadWithMonitorSocket(const std::vector<std::string>& datagrams, int perSecond,
+                                  devices::CallID_EL* driver, LoggingEvents& events) {
     std::unique_ptr<platform::DatagramSocket> socket = platform::MakeUdpSocket();
     std::string error;
     socket->Bind(0, error);
@@ -149,16 +167,19 @@ BurstResult ReadWithMonitorSocket(const std::vector<std::string>& datagrams, dev
         quiet.restart();
     });
     std::atomic<bool> sent{false};
-    std::thread sender(SendBurst, socket->LocalPort(), std::cref(datagrams), std::ref(sent));
+    std::thread sender(SendBurst, socket->LocalPort(), std::cref(datagrams), perSecond, std::ref(sent));
     while (!sent || quiet.elapsed() < kQuietMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     sender.join();
     result.logged = events.logged;
     return result;
 }
 
+// range(0) the receiver, range(1) the datagrams a second (0: no pace).
 void BM_DatagramBurst(benchmark::State& state) {
     const auto receiver = static_cast<Receiver>(state.range(0));
-    const std::vector<std::string> datagrams = BurstDatagrams();
+    const int perSecond = static_cast<int>(state.range(1));
+    const std::vector<std::string> datagrams =
+        BurstDatagrams(perSecond > 0 ? perSecond * kPacedSeconds / 3 : kCalls);
     BurstResult result;
     for (auto _ : state) {
         TemporaryFolder folder;
@@ -172,17 +193,27 @@ void BM_DatagramBurst(benchmark::State& state) {
         driver.ELSocket_DataArrival("<U>\x0a\x1b\x2c<S>" + std::string("\x00\x20\x4a", 3) + "\x0a\x1b\x2c$CALLID",
                                     "127.0.0.1");
         result = receiver == Receiver::DefaultBuffer
-                     ? ReadWithDefaultBuffer(datagrams, driver, events)
-                     : ReadWithMonitorSocket(datagrams, receiver == Receiver::MonitorSocket ? &driver : nullptr,
-                                             events);
+                     ? ReadWithDefaultBuffer(datagrams, perSecond, driver, events)
+                     : ReadWithMonitorSocket(datagrams, perSecond,
+                                             receiver == Receiver::MonitorSocket ? &driver : nullptr, events);
     }
+    state.counters["calls_sent"] = static_cast<double>(datagrams.size() / 3);
     state.counters["calls_logged"] = static_cast<double>(result.logged);
     state.counters["datagrams_dropped"] = static_cast<double>(static_cast<long>(datagrams.size()) - result.received);
     const char* labels[] = {"peer: the system's default buffer", "the monitor's socket",
                             "floor: the monitor's socket, no work"};
     state.SetLabel(labels[state.range(0)]);
 }
-BENCHMARK(BM_DatagramBurst)->Arg(0)->Arg(1)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DatagramBurst)
+    ->ArgsProduct({{0, 1, 2}, {0}})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_DatagramBurst)
+    ->ArgsProduct({{0, 1, 2}, {300, 400}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -16,11 +16,9 @@
 // taken round by round.
 //
 //   startup_benchmark [--runs N] [--memory-runs M]            (defaults 20 and 5)
-//                     [--other PATH [--other-name NAME]]      another build of the monitor too
-#include "common/ParseDateMDY.h"
-#include "monitor/core/calls/CallLogLine.h"
-#include "platform/Clock.h"
-#include "tests/monitor/phonebook/LargePhonebook.h"
+//                     [--other PATH [--other-name NAME]]...   other builds of the monitor too
+//                     [--breakdown]                           where each one's memory goes
+#include "tests/monitor/program/BenchmarkOffice.h"
 #include "tests/monitor/program/StartupProbe.h"
 
 #include <algorithm>
@@ -49,74 +47,13 @@ struct Program {
     int windowsAtIdle = 1;  // the monitor's splash, then its main window
 };
 
-fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 
-void WriteCallLog(const fs::path& path) {
-    std::ofstream file(path, std::ios::binary);
-    const platform::LocalDateTime now = platform::clock().Now();
-    const CalendarDate today = DateSerial(now.year, now.month, now.day);
-    static const char* const kNames[] = {"Petra Lindqvo", "Acme Tools Inc", "Unknown Name", "New York, NY"};
-    for (int day = kDays - 1; day >= 0; --day) {
-        for (int i = 0; i < kCallsADay; ++i) {
-            const int minute = 8 * 60 + i * 10 * 60 / kCallsADay;
-            char time[8], number[16];
-            std::snprintf(time, sizeof time, "%02d:%02d%s", (minute / 60 + 11) % 12 + 1, minute % 60,
-                          minute < 720 ? "am" : "pm");
-            std::snprintf(number, sizeof number, "(212) 555-%04d", (day * kCallsADay + i) % 10000);
-            calls::CallLogLine line;
-            line.date = CalendarDate::FromSerial(today.Serial() - day).ToMDY();
-            line.time = time;
-            line.number = number;
-            line.name = kNames[i % 4];
-            line.line = 1 + i % 4;
-            line.direction = i % 5 == 0 ? "Out" : "In";
-            line.duration = "02:1" + std::to_string(i % 10);
-            line.answered = i % 3 != 0;
-            if (line.direction == "In") line.rings = std::to_string(1 + i % 3);
-            file << line.Text() << "\r\n";
-        }
-    }
-}
+// The office's settings: a 4/8-line unit, e-mail, speech and pages off.
+constexpr const char* kSettings =
+    "[Ports]\r\nDrolmHardware=4\r\nHardwareName=Whozz Calling 4 or 8\r\nDrolmPort=1\r\nActiveLines=4\r\n"
+    "[Options]\r\nSpeech=0\r\n[Email]\r\nNotify=0\r\n[Network]\r\nDrolm_Attached=0\r\n";
 
-// The office's data folder, home and runtime folders in one temporary
-// folder; the environment that points a program there.
-class Office {
-public:
-    Office() {
-        char name[] = "/tmp/qv-startup-bench-XXXXXX";
-        root_ = ::mkdtemp(name);
-        const fs::path data = root_ / "common/Quorvane Software/Quorvane Verasco";
-        for (const char* folder : {"home", "data", "config", "run"}) fs::create_directories(root_ / folder);
-        fs::permissions(root_ / "run", fs::perms::owner_all, fs::perm_options::replace);
-        fs::create_directories(data);
-        std::ofstream(data / "Quorvane.ini", std::ios::binary)
-            << "[Ports]\r\nDrolmHardware=4\r\nHardwareName=Whozz Calling 4 or 8\r\nDrolmPort=1\r\nActiveLines=4\r\n"
-               "[Options]\r\nSpeech=0\r\n[Email]\r\nNotify=0\r\n[Network]\r\nDrolm_Attached=0\r\n";
-        qvbench::WriteLargePhonebook((data / "contacts.dat").string(), kContacts);
-        WriteCallLog(data / "CallLogs.txt");
-    }
-    ~Office() { fs::remove_all(root_); }
-
-    std::vector<std::string> Environment(bool loaderStatistics) const {
-        std::vector<std::string> env = {
-            "PATH=/usr/bin:/bin", "QT_QPA_PLATFORM=xcb", "HOME=" + (root_ / "home").string(),
-            "QUORVANE_COMMON_APPDATA=" + (root_ / "common").string(), "XDG_DATA_HOME=" + (root_ / "data").string(),
-            "XDG_CONFIG_HOME=" + (root_ / "config").string(), "XDG_RUNTIME_DIR=" + (root_ / "run").string(),
-            // No box may wait for a click, nor map a window of its own.
-            "QUORVANE_MSGBOX_LOG=" + (root_ / "boxes.log").string()};
-        for (const char* kept : {"DISPLAY", "XAUTHORITY", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
-            if (const char* value = std::getenv(kept)) env.push_back(std::string(kept) + "=" + value);
-        if (loaderStatistics) {
-            env.push_back("LD_DEBUG=statistics");
-            env.push_back("LD_DEBUG_OUTPUT=" + LoaderLog());
-        }
-        return env;
-    }
-    std::string LoaderLog() const { return (root_ / "loader").string(); }
-
-private:
-    fs::path root_;
-};
+using Office = BenchmarkOffice;
 
 struct Figures {
     std::vector<double> mapMs, pssMB, rssMB, objects, loaderMcycles, relocationMcycles, symbolRelocations;
@@ -154,6 +91,34 @@ bool MeasureIdle(const Program& program, const Office& office, MapWatch& watch, 
     return true;
 }
 
+// One more start to idle, whose memory is shown by kind of mapping: the
+// kinds that hold most, then the rest together.
+bool ShowBreakdown(const Program& program, const Office& office, MapWatch& watch) {
+    watch.Clear();
+    const pid_t pid = Spawn(program.path, office.Environment(false));
+    if (pid < 0) return false;
+    const bool idle = watch.WaitForMaps(program.windowsAtIdle, 60000) && WaitIdle(pid, 1000, 30000);
+    const std::vector<MappingShare> shares = ReadMappings(pid);
+    Stop(pid);
+    if (!idle) return false;
+    constexpr std::size_t kShown = 24;
+    std::printf("\n%s at idle, by mapping      RSS MB   PSS MB  private MB\n", program.name.c_str());
+    std::vector<MappingShare> rows(shares.begin(), shares.begin() + std::min(kShown, shares.size()));
+    MappingShare rest{"the rest"}, total{"total"};
+    for (std::size_t i = 0; i < shares.size(); ++i)
+        for (MappingShare* sum : {i < kShown ? nullptr : &rest, &total})
+            if (sum != nullptr) {
+                sum->rssMB += shares[i].rssMB;
+                sum->pssMB += shares[i].pssMB;
+                sum->privateMB += shares[i].privateMB;
+            }
+    rows.push_back(rest);
+    rows.push_back(total);
+    for (const MappingShare& row : rows)
+        std::printf("  %-32s %7.2f  %7.2f  %7.2f\n", row.kind.c_str(), row.rssMB, row.pssMB, row.privateMB);
+    return true;
+}
+
 using Measure = std::function<bool(const Program&, const Office&, MapWatch&, Figures&)>;
 
 // Runs each program runs times, in turn; which goes first rotates.
@@ -172,16 +137,6 @@ bool RunRounds(int runs, const Measure& measure, const std::vector<Program>& pro
     return true;
 }
 
-std::string Spread(std::vector<double> values, const char* format) {
-    if (values.empty()) return "-";
-    std::sort(values.begin(), values.end());
-    const double median = values.size() % 2 == 1 ? values[values.size() / 2]
-                                                  : (values[values.size() / 2 - 1] + values[values.size() / 2]) / 2;
-    char text[96];
-    const std::string f = std::string(format) + " (" + format + "-" + format + ")";
-    std::snprintf(text, sizeof text, f.c_str(), median, values.front(), values.back());
-    return text;
-}
 
 // Run by run: each of a program's figures over the peer's of the same round.
 std::vector<double> Ratios(const std::vector<double>& a, const std::vector<double>& b) {
@@ -214,39 +169,41 @@ void Report(const std::vector<Program>& programs, const std::vector<Figures>& f,
     Row("  symbol relocations", f, &Figures::symbolRelocations, "%.0f");
 }
 
-int Option(int argc, char** argv, const char* name, int fallback) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0) return std::max(1, std::atoi(argv[i + 1]));
-    return fallback;
-}
 
-std::string TextOption(int argc, char** argv, const char* name) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0) return argv[i + 1];
-    return "";
+// Each --other PATH, with the --other-name NAME that follows it.
+std::vector<Program> OtherBuilds(int argc, char** argv) {
+    std::vector<Program> others;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--other") == 0) others.push_back({"other", argv[i + 1], 2});
+        if (std::strcmp(argv[i], "--other-name") == 0 && !others.empty()) others.back().name = argv[i + 1];
+    }
+    return others;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int runs = Option(argc, argv, "--runs", 20);
-    const int memoryRuns = Option(argc, argv, "--memory-runs", 5);
+    const int runs = IntOption(argc, argv, "--runs", 20);
+    const int memoryRuns = IntOption(argc, argv, "--memory-runs", 5);
     MapWatch watch;
     if (!watch.Connected()) {
         std::fprintf(stderr, "startup_benchmark needs an X display ($DISPLAY)\n");
         return 1;
     }
-    const Office office;
-    std::vector<Program> programs = {{"QuorvaneDrolm", (BinFolder() / "QuorvaneDrolm").string(), 2}};
-    // Another build of the monitor beside this one (an earlier commit's).
-    if (const std::string other = TextOption(argc, argv, "--other"); !other.empty()) {
-        const std::string name = TextOption(argc, argv, "--other-name");
-        programs.push_back({name.empty() ? "other" : name, other, 2});
-    }
-    programs.push_back({"hello world", (BinFolder() / "startup_peer").string(), 1});
+    const Office office(kSettings);
+    office.WritePhonebook(kContacts);
+    office.WriteCallLog(kDays, kCallsADay);
+    std::vector<Program> programs = {{"QuorvaneDrolm", BinFolder() + "/QuorvaneDrolm", 2}};
+    // Other builds of the monitor beside this one (earlier commits').
+    for (const Program& other : OtherBuilds(argc, argv)) programs.push_back(other);
+    programs.push_back({"hello world", BinFolder() + "/startup_peer", 1});
     std::vector<Figures> figures(programs.size());
     if (!RunRounds(runs, TimeMap, programs, office, watch, figures)) return 1;
     if (!RunRounds(memoryRuns, MeasureIdle, programs, office, watch, figures)) return 1;
     Report(programs, figures, runs, memoryRuns);
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--breakdown") == 0)
+            for (const Program& program : programs)
+                if (!ShowBreakdown(program, office, watch)) return 1;
     return 0;
 }

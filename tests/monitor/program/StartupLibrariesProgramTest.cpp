@@ -4,7 +4,8 @@
 // speech on; the print server's client, TLS and the cipher library behind
 // the mail password only when something prints or mails; Qt's network
 // library only with the first socket, which a PC with a serial unit and no
-// LAN role opens for the first mail.
+// LAN role opens for the first mail; the image format plugins only when an
+// image file is read; Qt's printer support never.
 #include "tests/monitor/devices/SimulatedUnit.h"
 #include "tests/support/MonitorSandbox.h"
 #include "tests/support/TestEnv.h"
@@ -27,11 +28,12 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
     return done();
 }
 
-// The libraries of the alerts, of printing and of the sockets, by the
-// start of their file names.
+// The libraries of the alerts, of printing, of the sockets and of image
+// files, by the start of their file names.
 const std::vector<std::string> kDeferredLibraries = {
-    "libespeak-ng.so", "libpulse-simple.so", "libpulse.so",           "libcups.so",
-    "libssl.so",       "libcrypto.so",       "libqopensslbackend.so", "libQt6Network.so"};
+    "libespeak-ng.so", "libpulse-simple.so", "libpulse.so", "libcups.so", "libQt6PrintSupport.so",
+    "libssl.so",       "libcrypto.so",       "libqopensslbackend.so", "libQt6Network.so",
+    "libqjpeg.so",     "libqgif.so",         "libqico.so",  "libqsvg.so", "libjpeg.so"};
 
 // Which of those the process has mapped.
 std::set<std::string> MappedOf(qint64 pid, const std::vector<std::string>& libraries) {

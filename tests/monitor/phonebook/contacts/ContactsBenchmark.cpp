@@ -9,6 +9,8 @@
 #include "monitor/phonebook/DBmodule.h"
 #include "monitor/phonebook/PhonebookRecord.h"
 #include "monitor/phonebook/contacts/OutlookCode.h"
+#include "platform/FreedMemory.h"
+#include "tests/monitor/phonebook/contacts/CardFolder.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -31,41 +33,12 @@ const int kContacts = [] {
     return contacts != nullptr && std::atoi(contacts) >= 100 ? std::atoi(contacts) : 150000;
 }();
 
-std::string Number(int i) { return std::to_string(5550000000LL + i * 7LL); }
-std::string Pretty(const std::string& d) { return "(" + d.substr(0, 3) + ") " + d.substr(3, 3) + "-" + d.substr(6); }
+std::string Number(int i) { return qvbench::CardNumber(i); }
 
-const char* kGiven[] = {"Anna", "Bo", "Carlos", "Dana", "Eli", "Fatima", "Gus", "Hana", "Ivan", "Jo"};
-const char* kFamily[] = {"Berg", "Smith", "Mendes", "Okafor", "Lind", "Nakamura", "Rossi", "Dubois"};
-
-// Varied cards as address books write them: both versions, several numbers
-// of several kinds, addresses, folded notes; files an hour old.
 const std::string& Folder() {
     static const std::string folder = [] {
         const std::string path = std::filesystem::temp_directory_path() / ("qv-contacts-bench-" + std::to_string(getpid()));
-        std::filesystem::create_directories(path);
-        for (int i = 0; i < kContacts; ++i) {
-            const std::string given = kGiven[i % 10], family = kFamily[i % 8];
-            const bool v4 = i % 3 == 0;
-            std::string card = "BEGIN:VCARD\r\nVERSION:" + std::string(v4 ? "4.0" : "3.0") + "\r\n";
-            card += "UID:bench-" + std::to_string(i) + "\r\nFN:" + given + " " + family + " " + std::to_string(i) + "\r\n";
-            card += "N:" + family + ";" + given + ";;;\r\n";
-            if (i % 4 == 0) card += "ORG:" + family + " Trading " + std::to_string(i % 97) + "\r\n";
-            card += (v4 ? "TEL;TYPE=work,voice;VALUE=text:" : "TEL;TYPE=WORK,VOICE:") + Pretty(Number(i)) + "\r\n";
-            if (i % 2 == 0) card += (v4 ? "TEL;TYPE=cell:+1 " : "TEL;TYPE=CELL:+1 ") + Number(i + kContacts) + "\r\n";
-            if (i % 5 == 0) card += "TEL;TYPE=HOME,FAX:" + Number(i + 2 * kContacts) + "\r\n";
-            if (i % 7 == 0) card += "TEL;TYPE=HOME:" + Number(i + 3 * kContacts) + "\r\n";
-            card += "ADR;TYPE=WORK:;;" + std::to_string(i) + " Harbour Road;Portsmouth;NH;03801;USA\r\n";
-            card += "EMAIL:" + given + "." + family + std::to_string(i) + "@example.com\r\n";
-            if (i % 3 == 1)
-                card += "NOTE:Prefers calls before noon and asks for the invoice to go by e-mail to the accou\r\n"
-                        " nts office\\, not to the shop.\r\n";
-            card += "END:VCARD\r\n";
-            std::ofstream(path + "/" + std::to_string(i) + ".vcf", std::ios::binary) << card;
-        }
-        const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
-        for (const auto& entry : std::filesystem::directory_iterator(path))
-            std::filesystem::last_write_time(entry.path(), past);
-        std::filesystem::last_write_time(path, past);
+        qvbench::WriteCardFolder(path, kContacts);
         return path;
     }();
     return folder;
@@ -153,8 +126,8 @@ void BM_PhonebookPeer(benchmark::State& state) {
         db.Open(p);
         for (int i = 0; i < kContacts; ++i) {
             db.AddNew();
-            db.SetField("First", kGiven[i % 10]);
-            db.SetField("Last", kFamily[i % 8]);
+            db.SetField("First", qvbench::CardGiven(i));
+            db.SetField("Last", qvbench::CardFamily(i));
             db.SetField("Phone1", Number(i));
             if (i % 2 == 0) db.SetField("Phone2", Number(i + kContacts));
         }
@@ -174,6 +147,9 @@ BENCHMARK(BM_PhonebookPeer)->Unit(benchmark::kMicrosecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The allocator as the monitor sets it, so the memory an index keeps is
+    // what the program keeps.
+    platform::ReturnFreedMemoryAsItGoes();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
