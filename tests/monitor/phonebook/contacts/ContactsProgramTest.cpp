@@ -119,10 +119,12 @@ protected:
         qvtest::WriteFile(folder_ + "/petra.vcf", kPetraCard);
         qvtest::WriteFile(sandbox_->Data() + "/Quorvane.ini",
                           "[Ports]\r\nDrolmHardware=3\r\nHardwareName=Whozz Calling 2 Ethernet\r\nActiveLines=4\r\n"
-                          "[PhoneBook]\r\nUseOutLook=1\r\nSearchSubFolders=1\r\n");
+                          "DownLoad=1\r\n[PhoneBook]\r\nUseOutLook=1\r\nSearchSubFolders=1\r\n");
     }
 
-    // The unit found and initialised (its last toggle heard twice).
+    // The unit found and set up. A call that comes while the monitor sets the
+    // unit up is lost, and its last toggle goes out a moment before it is
+    // done: the request for the unit's stored calls comes only after.
     void Start() {
         QProcess& unit = lab_->Start(1, qvtest::BinFolder() + "/unit-sim",
                                      {"--ethernet", "--model", "3", "--lines", "2", "--to",
@@ -134,7 +136,7 @@ protected:
         ASSERT_TRUE(qvtest::WaitFor(
             [&] {
                 return std::filesystem::exists(dir_ / "bytes.log") &&
-                       qvtest::SimulatorReceived(dir_ / "bytes.log").find("^^Id-T^^Id-T") != std::string::npos;
+                       qvtest::SimulatorReceived(dir_ / "bytes.log").find("^^Id-F") != std::string::npos;
             },
             60000))
             << "the monitor did not initialise the unit";
