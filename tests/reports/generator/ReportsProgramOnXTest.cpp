@@ -65,7 +65,8 @@ TEST(ReportsProgramOnX, AReportGivenUpWithAbortLeavesNoPrintFileWhileReportsRuns
     ASSERT_TRUE(qvtest::WaitFor([&] { return x.ActiveWindow() == window; }, 10000));
     XServerView::Keys("alt+p");
 
-    const std::string box = "Error\tAbortRetryIgnore\tCritical\tError 57: Device I/O error while writing the print file ";
+    const std::string box =
+        "Error\tAbortRetryIgnore\tCritical\tError 57: Device I/O error while writing the print file ";
     ASSERT_TRUE(qvtest::WaitFor([&] { return TextOf(boxes).find("\tAbort\n") != std::string::npos; },
                                 qvtest::kProgramStartMs))
         << "no box told of the failed write: " << TextOf(boxes);
