@@ -33,7 +33,12 @@ ProgramOnX::~ProgramOnX() {
     }
 }
 
-bool ProgramOnX::Start(const QStringList& arguments) {
+bool ProgramOnX::Start(const QStringList& arguments, const QProcessEnvironment& extra,
+                       const std::function<void()>& inChild) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(extra);
+    process_.setProcessEnvironment(environment);
+    if (inChild) process_.setChildProcessModifier(inChild);
     process_.setProcessChannelMode(QProcess::ForwardedChannels);
     process_.start(path_, arguments);
     return process_.waitForStarted(10000);

@@ -5,8 +5,10 @@
 #include "tests/support/XServerView.h"
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
+#include <functional>
 #include <string>
 
 namespace qvtest {
@@ -22,7 +24,10 @@ public:
     ProgramOnX(const ProgramOnX&) = delete;
     ProgramOnX& operator=(const ProgramOnX&) = delete;
 
-    bool Start(const QStringList& arguments);
+    // extra: variables set for the program beside the test's own; inChild
+    // runs in the child before the program does (a resource limit).
+    bool Start(const QStringList& arguments, const QProcessEnvironment& extra = {},
+               const std::function<void()>& inChild = {});
     // Waits up to ms for a window its process made and the window manager
     // holds; 0 when none came.
     XServerView::WindowId Window(const XServerView& x, int ms) const;

@@ -235,6 +235,10 @@ void XServerView::CloseBox(const QWidget& window) {
     QProcess::execute("wmctrl", {"-i", "-c", QString::number(static_cast<unsigned long>(window.winId()))});
 }
 
+void XServerView::Activate(WindowId window) {
+    QProcess::execute("xdotool", {"windowactivate", "--sync", QString::number(window)});
+}
+
 void XServerView::Minimise(WindowId window) {
     QProcess::execute("xdotool", {"windowminimize", QString::number(window)});
 }

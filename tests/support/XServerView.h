@@ -85,6 +85,9 @@ public:
     static void Keys(const std::string& keys);
     // Asks the window manager to close the window (its close box).
     static void CloseBox(const QWidget& window);
+    // Asks the window manager to make the window the active one, as a click
+    // on its frame does, and waits until it has.
+    static void Activate(WindowId window);
     // Asks the window manager to iconify the window (its minimise button).
     static void Minimise(const QWidget& window) { Minimise(Id(window)); }
     static void Minimise(WindowId window);

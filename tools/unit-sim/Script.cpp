@@ -70,6 +70,7 @@ bool Wait(const std::string& rest, ScriptTarget& target) {
     const long long until = SteadyMs() + 20000;
     while (target.Received().find(text) == std::string::npos && SteadyMs() < until && !target.Stopping())
         target.Pump(20);
+    if (target.Stopping()) return true;
     if (target.Received().find(text) == std::string::npos) {
         std::fprintf(stderr, "unit-sim: timed out waiting for %s\n", rest.c_str());
         return false;
@@ -167,7 +168,7 @@ int RunUnit(ScriptTarget& target, const std::string& script, bool exitAfterScrip
         target.Pump(200);  // lets the last replies go out
         return status;
     }
-    while (!StopRequested()) target.Pump(100);
+    while (!target.Stopping()) target.Pump(100);
     return status;
 }
 

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -38,14 +39,13 @@ long long UnitSimulator::NowMs() const {
 }
 
 bool UnitSimulator::Open() {
-    std::string slave;
-    master_ = simtools::OpenRawPty(options_.link, slave);
+    master_ = simtools::OpenRawPty(options_.link, slave_);
     if (master_ < 0) return false;
     if (!options_.log.empty()) {
         log_ = std::fopen(options_.log.c_str(), "w");
         if (log_ == nullptr) return false;
     }
-    std::printf("%s\n", slave.c_str());
+    std::printf("%s\n", slave_.c_str());
     std::fflush(stdout);
     return true;
 }
@@ -88,7 +88,7 @@ void UnitSimulator::Pump(int timeoutMs) {
         FinishEraseWhenDue();
         SendDueEchoes();
         long long left = until - NowMs();
-        if (left < 0 || StopRequested()) return;
+        if (left < 0 || Stopping()) return;
         if (eraseDoneAt_ >= 0) left = std::min(left, eraseDoneAt_ - NowMs());
         if (!due_.empty()) left = std::max(0LL, std::min(left, due_.front().first - NowMs()));
         pollfd p{master_, POLLIN, 0};
@@ -101,7 +101,7 @@ void UnitSimulator::Pump(int timeoutMs) {
         if (p.revents & POLLIN) {
             unsigned char buffer[256];
             const ssize_t n = ::read(master_, buffer, sizeof buffer);
-            for (ssize_t i = 0; i < n; ++i) OnByte(buffer[i]);
+            for (ssize_t i = 0; i < n && !unplugged_; ++i) OnByte(buffer[i]);
         } else if (p.revents & (POLLHUP | POLLERR)) {
             ::usleep(5000);
         }
@@ -134,7 +134,7 @@ void UnitSimulator::OnCommaCommand(const std::string& command) {
     } else if (command == "AT_L2" || command == "ATL2,1") {
         // A Rochelle unit that is no 2802 sends its newest call first.
         const bool newestFirst = options_.model == 1 && options_.modelReply != "2802";
-        for (const std::string& record : memory_.Records(newestFirst)) SendRecord(record);
+        SendDownload(memory_.Records(newestFirst));
     } else if (command == "AT_L3" || command == "ATL3,1") {
         memory_.Erase();
         SendRecord("OK");
@@ -182,8 +182,7 @@ void UnitSimulator::OnWhozzByte(char c) {
         erasePhase_ = 0;
         return;
     case 'F':
-        if (downloadArmed_)
-            for (const std::string& record : memory_.Records()) SendRecord(record);
+        if (downloadArmed_) SendDownload(memory_.Records());
         downloadArmed_ = false;
         return;
     case 'Y':
@@ -201,6 +200,35 @@ void UnitSimulator::OnWhozzByte(char c) {
     default:
         if (std::isalpha(static_cast<unsigned char>(c))) SetToggle(c);
     }
+}
+
+void UnitSimulator::SendDownload(const std::vector<std::string>& records) {
+    const std::size_t sent = options_.unplugAfter < 0
+                                 ? records.size()
+                                 : std::min(records.size(), static_cast<std::size_t>(options_.unplugAfter));
+    for (std::size_t i = 0; i < sent; ++i) SendRecord(records[i]);
+    if (sent < records.size()) UnplugOnceRead();
+}
+
+// The records sent before the unit went are the monitor's: the pty closes
+// only once its other end has read them (a hang-up drops what is unread).
+// The kernel hands written bytes to the reading side a moment later, so
+// an empty input queue counts once it stays empty for a while.
+void UnitSimulator::UnplugOnceRead() {
+    const int slave = ::open(slave_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    constexpr long long kSettledMs = 100, kMostMs = 10000;
+    const long long until = NowMs() + kMostMs;
+    long long emptySince = -1;
+    while (slave >= 0 && NowMs() < until && !StopRequested()) {
+        int unread = 0;
+        if (::ioctl(slave, FIONREAD, &unread) != 0) break;
+        if (unread > 0) emptySince = -1;
+        else if (emptySince < 0) emptySince = NowMs();
+        else if (NowMs() - emptySince >= kSettledMs) break;
+        ::usleep(5000);
+    }
+    if (slave >= 0) ::close(slave);
+    unplugged_ = true;
 }
 
 void UnitSimulator::FinishEraseWhenDue() {

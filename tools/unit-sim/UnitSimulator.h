@@ -29,6 +29,9 @@ struct Options {
     int echoMs = -1;
     bool silent = false;    // answers no command (scripted calls still play)
     bool exitAfterScript = false;
+    // A download sends this many of the stored records, then the unit goes
+    // away as an unplugged one does; -1 for a whole download.
+    int unplugAfter = -1;
 
     // Ethernet units on UDP instead of one unit on a pty.
     bool ethernet = false;
@@ -55,7 +58,7 @@ private:
     // What the script drives.
     void Pump(int timeoutMs) override;
     std::string& Received() override { return received_; }
-    bool Stopping() const override { return StopRequested(); }
+    bool Stopping() const override { return StopRequested() || unplugged_; }
     void Play(const CallEvent& event) override;
     void Raw(const std::string& bytes) override { Send(bytes); }
     void Store(const std::string& record) override { memory_.StoreRecord(record); }
@@ -65,6 +68,10 @@ private:
     // Bytes go out in order: behind the echoes still due, when there are.
     void Send(const std::string& bytes);
     void SendRecord(const std::string& record) { Send(record + "\r\n"); }
+    // The stored records a download sends, or their first unplugAfter,
+    // after which the unit is gone.
+    void SendDownload(const std::vector<std::string>& records);
+    void UnplugOnceRead();
     void Write(const std::string& bytes);
     void Echo(const std::string& command);
     void SendDueEchoes();
@@ -77,6 +84,8 @@ private:
 
     Options options_;
     int master_ = -1;
+    std::string slave_;
+    bool unplugged_ = false;
     std::FILE* log_ = nullptr;
     std::chrono::steady_clock::time_point start_;
     std::string received_;   // since the last "wait"

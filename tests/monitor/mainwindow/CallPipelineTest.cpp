@@ -16,7 +16,10 @@
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "tests/monitor/mainwindow/fMainTestAccess.h"
+#include "tests/support/FileLocks.h"
+#include "tests/support/MonitorSandbox.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/Waiting.h"
 #include "tools/demo/DemoPhonebook.h"
 
 #include <QDir>
@@ -26,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace mainwindow {
 namespace {
@@ -239,6 +243,36 @@ TEST_F(CallPipelineTest, CallEndingAfterMidnightCompletesItsOwnRow) {
     EXPECT_EQ(w.Controls().Calls->Row(1).dateTime, "03/15   10:32pm");
     EXPECT_EQ(w.Controls().Calls->Row(1).duration, "01:05");
     EXPECT_EQ(w.Controls().Calls->Row(0).duration, "01:05");
+}
+
+// Another PC's rewrite of the shared log holds its lock: the call's line
+// waits and the first panel says so, while the window goes on with the
+// next call, whose line waits behind it; once the rewrite lets go, both
+// land in order and the panel says again what it said before.
+TEST_F(CallPipelineTest, CallsEndingWhileAnotherPCRewritesTheLogWaitAndThePanelSaysSo) {
+    Contact();
+    fMain& w = Load();
+    const std::string before = w.PanelText(1);
+    ASSERT_NE(before, fMain::kWaitingForLog);
+    const int rewrite = qvtest::HoldWholeFileLock(DataFolders::DataPath() + "/CallLogs.txt");
+    ASSERT_GE(rewrite, 0);
+    AnsweredCall(2, "5551234567", "CALLER NAME");
+    const std::string waiting = w.PanelText(1);
+    AnsweredCall(3, "5559876543", "SECOND CALLER");
+    const std::string stillWaiting = w.PanelText(1);
+    const std::string heldLog = CallLog();
+    ::close(rewrite);
+
+    EXPECT_EQ(waiting, fMain::kWaitingForLog);
+    EXPECT_EQ(stillWaiting, fMain::kWaitingForLog);
+    EXPECT_EQ(heldLog, "");
+    ASSERT_EQ(w.Controls().Calls->Count(), 2);
+    EXPECT_EQ(w.Controls().Calls->Row(1).name, "Second Caller");
+    EXPECT_EQ(w.Controls().Calls->Row(1).duration, "01:05");
+    EXPECT_TRUE(qvtest::WaitFor([&] { return qvtest::CrLfLines(CallLog()).size() == 2; }, 10000)) << CallLog();
+    EXPECT_EQ(CallLog(), LogLine("10:32pm", "(555) 123-4567", "Petra Lindqvo", "2", "In", "01:05", "Yes", "1") +
+                             LogLine("10:32pm", "(555) 987-6543", "Second Caller", "3", "In", "01:05", "Yes", "1"));
+    EXPECT_EQ(w.PanelText(1), before);
 }
 
 TEST_F(CallPipelineTest, AnEndingCallFillsOnlyTheRowOfItsOwnCall) {

@@ -6,9 +6,11 @@
 #include "ProgramSandbox.h"
 #include "tests/monitor/devices/SimulatedUnit.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/TimeZones.h"
 #include "tools/demo/DemoPhonebook.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -55,6 +57,7 @@ public:
         ASSERT_FALSE(sim.path().empty());
         QProcessEnvironment env = mainwindow::testing::SandboxEnvironment(dir);
         env.insert("QUORVANE_CALLER_LIST_LOG", QString::fromStdString(rows));
+        if (!zone.empty()) env.insert("TZ", QString::fromStdString(zone));
         QProcess monitor;
         monitor.setProcessEnvironment(env);
         monitor.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -70,6 +73,7 @@ public:
     const std::string common = dir / "common", data = common + "/Quorvane Software/Quorvane Verasco";
     const std::string bin = dir / "bin";
     const std::string callLog = data + "/CallLogs.txt", rows = dir / "rows.log";
+    std::string zone;  // the monitor's TZ, when not the test's
     std::string unitReceived;
 };
 
@@ -113,6 +117,27 @@ TEST(CallProgram, CallsFromTheUnitReachListLogAndBlockCommand) {
     EXPECT_EQ(lines[1].substr(18, 60), LogTail("(415) 555-0123", "San Francisco, CA", "3", "In", "", "", "")
                                            .substr(0, 60));
     EXPECT_NE(run.unitReceived.find("W04\r"), std::string::npos);
+}
+
+// The unit's clock more than half a day ahead of the PC's: at five in the
+// morning here, the unit times its call 10:30 pm. The call began today on
+// this PC, and both its row and its log line say so.
+TEST(CallProgram, ACallTimedHalfADayAheadOfThePcIsLoggedOnTheDayOfItsRow) {
+    MonitorRun run(Settings());
+    const long offset = qvtest::OffsetWhereItIs(5 * 3600, 0);
+    run.zone = qvtest::Zone(offset);
+    run.Run(qvtest::ReadFile(qvtest::SourceFolder() + "/tests/data/devices/unit-calls/whozz48.sim"),
+            [&] { return Contains(run.callLog, "\r\n"); });
+    const QDateTime here = QDateTime::currentDateTimeUtc().addSecs(offset);
+    const std::string today = here.toString("MM/dd/yyyy").toStdString();
+    EXPECT_NE(TextOf(run.rows).find("2\tCaller Name\t(555) 123-4567\t" + today.substr(0, 5) + "   10:30pm\t"),
+              std::string::npos)
+        << TextOf(run.rows);
+    const std::string log = TextOf(run.callLog);
+    ASSERT_EQ(log.size(), 105u) << log;
+    EXPECT_EQ(log.substr(0, 18), today + " 10:30pm") << log;
+    // Up to the direction column.
+    EXPECT_EQ(log.substr(18, 68), LogTail("(555) 123-4567", "Caller Name", "2", "In", "", "", "").substr(0, 68));
 }
 
 // [Ports] IgnoreBlocked: a call the unit blocked itself ("I B") is not

@@ -67,7 +67,7 @@ protected:
     }
     // Makes the window the active one, as a click on its title does.
     void Activate(XServerView::WindowId window) {
-        QProcess::execute("xdotool", {"windowactivate", "--sync", QString::number(window)});
+        XServerView::Activate(window);
         qvtest::WaitFor([&] { return x.ActiveWindow() == window; }, 3000);
     }
 

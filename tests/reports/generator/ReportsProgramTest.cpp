@@ -3,6 +3,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/UserStore.h"
 #include "reports/generator/ReportState.h"
+#include "tests/reports/generator/FebruaryCalls.h"
 #include "tests/support/TestEnv.h"
 
 #include <QProcess>
@@ -62,15 +63,7 @@ protected:
     void SetUp() override {
         std::filesystem::create_directories(temp_);
         std::filesystem::create_directories(data_);
-        std::string log;
-        const std::string call =
-            "(555) 123-4567 Petra Lindqvo                            1   In     1:05 Yes   2 \r\n";
-        for (int day = 1; day <= 28; ++day)
-            for (int hour = 1; hour <= 11; ++hour)
-                for (const char* minute : {"05", "20", "35", "50"})
-                    log += "02/" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "/2024 " +
-                           (hour < 10 ? "0" : "") + std::to_string(hour) + ":" + minute + "am     " + call;
-        qvtest::WriteFile(data_ + "/CallLogs.txt", log);
+        qvtest::WriteFile(data_ + "/CallLogs.txt", reportstest::FebruaryCallLog());
         platform::userstore::Write(kOwnEdition, "Reports", "Path", data_);
         platform::userstore::Write(kOwnEdition, "Reports", "Logs", data_ + "/CallLogs.txt");
     }

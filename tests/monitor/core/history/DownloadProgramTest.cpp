@@ -9,6 +9,8 @@
 #include "tests/support/MonitorSandbox.h"
 #include "tests/support/NetLab.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/TimeZones.h"
+#include "tests/support/Waiting.h"
 
 #include <QDate>
 #include <QProcess>
@@ -19,7 +21,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <utility>
@@ -32,6 +36,9 @@ using mainwindow::testing::LogTail;
 // A call-log line without digits, with its CR LF: the write a held
 // monitor is stopped at.
 constexpr std::size_t kLogLineBytes = 105;
+
+// A call on line 1, played once the unit's clock is set.
+constexpr const char* kLiveCall = "delay 300\nring 1\ncall 1 5554440000 LIVE CALLER\ndelay 300\nhangup 1\n";
 
 // A sandboxed monitor whose log ends with a call of yesterday morning, and
 // a unit that kept yesterday's calls: the one the log has and three it has
@@ -167,6 +174,29 @@ protected:
             if (line.find(name) == std::string::npos) stored += line;
         EXPECT_EQ(stored, before_ + NewLines());
         EXPECT_EQ(LoggedLinesOf(name).size(), 1u) << qvtest::ReadFile(callLog_);
+    }
+    // The unit's calls of yesterday morning, one a minute from 9:00 (at
+    // most ten), on lines 1 and 2 in turn.
+    std::string StoredCalls(int count) const {
+        std::string script;
+        for (int i = 0; i < count; ++i)
+            script += "stored " + std::to_string(1 + i % 2) + " " + day_ + " 09:0" + std::to_string(i) +
+                      " in 20 2 555123000" + std::to_string(i) + " STORED CALLER\n";
+        return script;
+    }
+    std::string StoredCallLine(int i) const {
+        return date_ + " 09:0" + std::to_string(i) + "am" +
+               LogTail("(555) 123-000" + std::to_string(i), "Stored Caller", std::to_string(1 + i % 2), "In",
+                       "00:20", "Yes", "2");
+    }
+    // The log holds its first line, the unit's first cut calls, the live
+    // call, then the unit's other calls: each once.
+    void ExpectEveryCallOnceAroundTheLiveOne(int count, int cut) const {
+        const std::vector<std::string> lines = LogLines();
+        ASSERT_EQ(lines.size(), 2u + count) << qvtest::ReadFile(callLog_);
+        EXPECT_EQ(lines[0], before_);
+        for (int i = 0; i < count; ++i) EXPECT_EQ(lines[i < cut ? 1 + i : 2 + i], StoredCallLine(i));
+        EXPECT_NE(lines[1 + cut].find("Live Caller"), std::string::npos) << lines[1 + cut];
     }
     static std::string Text(const std::vector<std::pair<long long, char>>& bytes) {
         std::string text;
@@ -330,12 +360,7 @@ TEST_F(DownloadProgram, ADownloadKilledWhileItWritesLosesNoCallWhenStartedAgain)
 // (though older than the live one), the live call not again, and only
 // then is the unit erased.
 TEST_F(DownloadProgram, ADownloadAfterAnInterruptedOneAndALiveCallWritesEveryCallOnce) {
-    std::string script;
-    for (int i = 0; i < 7; ++i)
-        script += "stored " + std::to_string(1 + i % 2) + " " + day_ + " 09:0" + std::to_string(i) +
-                  " in 20 2 555123000" + std::to_string(i) + " STORED CALLER\n";
-    qvtest::WriteFile(dir_ / "unit.txt", script + "wait @F\nwait Z\nwait \\r\ndelay 300\nring 1\n"
-                                                  "call 1 5554440000 LIVE CALLER\ndelay 300\nhangup 1\n");
+    qvtest::WriteFile(dir_ / "unit.txt", StoredCalls(7) + "wait @F\nwait Z\nwait \\r\n" + kLiveCall);
     WriteSerialSettings(3, "Whozz Calling 2");
     devtest::SimulatedUnit unit(dir_.path(), 3, dir_ / "unit.txt", 1, {"--erase-ms", "200"});
     ASSERT_FALSE(unit.path().empty());
@@ -350,16 +375,46 @@ TEST_F(DownloadProgram, ADownloadAfterAnInterruptedOneAndALiveCallWritesEveryCal
 
     WriteSerialSettings(3, "Whozz Calling 2");
     RunUntil(unit, "YY@");
-    const std::vector<std::string> lines = LogLines();
-    ASSERT_EQ(lines.size(), 9u) << qvtest::ReadFile(callLog_);
-    EXPECT_EQ(lines[0], before_);
-    for (int i = 0; i < 7; ++i) {
-        const std::string& line = lines[i < 3 ? 1 + i : 2 + i];
-        EXPECT_EQ(line, date_ + " 09:0" + std::to_string(i) + "am" +
-                            LogTail("(555) 123-000" + std::to_string(i), "Stored Caller", std::to_string(1 + i % 2),
-                                    "In", "00:20", "Yes", "2"));
-    }
-    EXPECT_NE(lines[4].find("Live Caller"), std::string::npos) << lines[4];
+    ExpectEveryCallOnceAroundTheLiveOne(7, 3);
+}
+
+// The unit unplugged while it sends its memory, after three of its ten
+// calls: the three are logged. Back at the port's name it reports a live
+// call, which it keeps as well; the next start's download writes the seven
+// the log lacks (though older than the live one), the live call not again,
+// and only then is the unit erased.
+TEST_F(DownloadProgram, ADownloadCutShortByAnUnpluggedUnitThenALiveCallLosesNoCallAtTheNextStart) {
+    const std::string link = dir_ / "com1";
+    const auto plugIn = [&](const std::string& name, const std::string& script, const QStringList& more) {
+        std::filesystem::create_directory(dir_ / name);
+        qvtest::WriteFile(dir_ / (name + ".txt"), script);
+        return std::make_unique<devtest::SimulatedUnit>(
+            dir_ / name, 3, dir_ / (name + ".txt"), 1,
+            QStringList{"--link", QString::fromStdString(link), "--erase-ms", "200"} + more);
+    };
+    WriteSerialSettings(3, "Whozz Calling 2");
+    const auto unit = plugIn("first", StoredCalls(10), {"--unplug-after", "3"});
+    ASSERT_FALSE(unit->path().empty());
+    QProcess monitor;
+    ASSERT_TRUE(sandbox_.StartOnPort(monitor, link));
+    const std::string errorLog = sandbox_.Data() + "/ErrorLog.txt";
+    EXPECT_TRUE(qvtest::WaitFor([&] { return qvtest::FileHolds(errorLog, "Caller ID unit lost"); }, 60000))
+        << "the unit was not unplugged: " << unit->ReceivedText();
+    EXPECT_TRUE(qvtest::WaitFor([&] { return LogLines().size() >= 4; }, 10000));
+    EXPECT_EQ(LogLines().size(), 4u) << qvtest::ReadFile(callLog_);
+
+    const auto back = plugIn("back", StoredCalls(10) + "wait Z\nwait \\r\n" + kLiveCall, {});
+    ASSERT_FALSE(back->path().empty());
+    const bool live = qvtest::WaitFor([&] { return Logged("Live Caller"); }, 30000);
+    monitor.terminate();
+    if (!monitor.waitForFinished(10000)) monitor.kill();
+    monitor.waitForFinished();
+    ASSERT_TRUE(live) << "the unit back did not report its call: " << back->ReceivedText()
+                      << "\nerrors: " << qvtest::ReadFile(errorLog) << "\nlog: " << qvtest::ReadFile(callLog_);
+    ASSERT_EQ((unit->ReceivedText() + back->ReceivedText()).find("YY"), std::string::npos);
+
+    RunUntil(*back, "YY@");
+    ExpectEveryCallOnceAroundTheLiveOne(10, 3);
 }
 
 // A caller who tries twice in one minute on the same line (the second time
@@ -444,25 +499,6 @@ TEST_F(TwoCallsInAMinute, TheSecondCallOfAnEthernetUnitIsLoggedAfterAKillBetween
     ExpectBothCallsLogged(true);
 }
 
-// A zone whose clock reads secondsOfDay (local) in `in` seconds from now
-// and the local time of day that puts: "QVT" and the offset, west of
-// Greenwich positive as POSIX writes it.
-std::string Zone(long offset) {
-    char text[32];
-    const long a = std::labs(offset);
-    std::snprintf(text, sizeof text, "QVT%c%02ld:%02ld:%02ld", offset >= 0 ? '-' : '+', a / 3600, a / 60 % 60,
-                  a % 60);
-    return text;
-}
-
-long OffsetWhereItIs(long secondsOfDay, long in) {
-    const long utc = static_cast<long>(std::time(nullptr) + in) % 86400;
-    long offset = (secondsOfDay - utc) % 86400;
-    if (offset > 43200) offset -= 86400;
-    if (offset <= -43200) offset += 86400;
-    return offset;
-}
-
 std::string LocalDate(const char* format, long daysFromNow) {
     const std::time_t t = std::time(nullptr) + daysFromNow * 86400;
     std::tm local{};
@@ -479,8 +515,8 @@ protected:
     void SetUp() override {
         DownloadProgram::SetUp();
         if (const char* zone = std::getenv("TZ")) zone_ = zone;
-        offset_ = OffsetWhereItIs(0, 40);
-        SetZone(Zone(offset_));
+        offset_ = qvtest::OffsetWhereItIs(0, 40);
+        SetZone(qvtest::Zone(offset_));
     }
     void TearDown() override {
         if (zone_)
@@ -525,7 +561,7 @@ TEST_F(AcrossMidnight, ACallAcrossMidnightIsDatedByItsStartAndTheNextDownloadTak
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     ::localtime_r(&now, &local);
-    SetZone(Zone(offset_ + 7 * 3600 + 30 * 60 - (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec)));
+    SetZone(qvtest::Zone(offset_ + 7 * 3600 + 30 * 60 - (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec)));
     RunUntil(unit, "YY@");
     EXPECT_EQ(qvtest::ReadFile(callLog_),
               before_ + late[0] + nightDate + " 12:30am" +

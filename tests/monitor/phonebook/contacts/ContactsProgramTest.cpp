@@ -27,6 +27,14 @@ using mainwindow::testing::LogTail;
 const std::string kPetraCard =
     "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Petra Lindqvo\r\nN:Lindqvo;Petra;;;\r\nTEL;TYPE=WORK:(555) 123-4567\r\nEND:VCARD\r\n";
 
+// A big folder: one card a file, each client with a number of its own.
+void WriteClientCards(const std::string& folder, int count) {
+    for (int i = 0; i < count; ++i)
+        qvtest::WriteFile(folder + "/" + std::to_string(i) + ".vcf",
+                          "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Client " + std::to_string(i) + "\r\nTEL;TYPE=WORK:" +
+                              std::to_string(5557000000LL + i) + "\r\nEND:VCARD\r\n");
+}
+
 // Ends the monitor as the system does at logout; true when it ended within 10 s.
 bool EndsOnSigterm(QProcess& monitor) {
     monitor.terminate();
@@ -64,6 +72,38 @@ TEST(ContactsProgram, LinksBackToTheContactsFolderHoldNeitherTheCallNorTheExit) 
     EXPECT_TRUE(ended) << "SIGTERM did not end the monitor within 10 s";
 }
 
+// A folder of 30,000 cards in place when the monitor starts, the caller's
+// among them, and a call of 0.3 s as soon as the unit is set up: the call
+// is named from the folder and logged with its own length, however long
+// the reading of the folder held it up.
+TEST(ContactsProgram, ACallJustAfterAStartWithABigFolderIsNamedAndKeepsItsOwnLength) {
+    qvtest::TempDir dir;
+    qvtest::MonitorSandbox sandbox(dir);
+    const std::string folder = dir / "data/contacts";
+    std::filesystem::create_directories(folder);
+    WriteClientCards(folder, 30000);
+    qvtest::WriteFile(folder + "/petra.vcf", kPetraCard);
+    qvtest::WriteFile(sandbox.Data() + "/Quorvane.ini",
+                      std::string(qvtest::kAttachedWhozzSettings) + "[PhoneBook]\r\nUseOutLook=1\r\n");
+    qvtest::WriteFile(dir / "calls.txt",
+                      "wait Z\nwait \\r\ndelay 300\nring 1\ncall 1 5551234567 CALLER NAME\ndelay 300\nhangup 1\n");
+    devtest::SimulatedUnit unit(dir.path(), 4, dir / "calls.txt", 1);
+    ASSERT_FALSE(unit.path().empty());
+
+    QProcess monitor;
+    ASSERT_TRUE(sandbox.StartOnPort(monitor, unit.path()));
+    const std::string callLog = sandbox.Data() + "/CallLogs.txt";
+    const bool logged = qvtest::WaitFor([&] { return qvtest::FileHolds(callLog, "\r\n"); }, 120000);
+    EXPECT_TRUE(EndsOnSigterm(monitor)) << "SIGTERM did not end the monitor within 10 s";
+    ASSERT_TRUE(logged) << "the call was not logged within 120 s: " << unit.ReceivedText();
+    const std::vector<std::string> lines = qvtest::CrLfLines(qvtest::ReadFile(callLog));
+    ASSERT_EQ(lines.size(), 1u);
+    // Up to the duration column.
+    const std::string tail = LogTail("(555) 123-4567", "Petra Lindqvo", "1", "In", "00:00", "", "");
+    EXPECT_EQ(lines[0].substr(18, 76), tail.substr(0, 76)) << lines[0];
+    EXPECT_NE(sandbox.Rows().find("Petra Lindqvo"), std::string::npos) << sandbox.Rows();
+}
+
 // The monitor on the first host of a private network with contacts chosen,
 // an Ethernet unit on the second that answers its start; each call a
 // simulator of its own plays from the second host when the test asks.
@@ -79,10 +119,12 @@ protected:
         qvtest::WriteFile(folder_ + "/petra.vcf", kPetraCard);
         qvtest::WriteFile(sandbox_->Data() + "/Quorvane.ini",
                           "[Ports]\r\nDrolmHardware=3\r\nHardwareName=Whozz Calling 2 Ethernet\r\nActiveLines=4\r\n"
-                          "[PhoneBook]\r\nUseOutLook=1\r\nSearchSubFolders=1\r\n");
+                          "DownLoad=1\r\n[PhoneBook]\r\nUseOutLook=1\r\nSearchSubFolders=1\r\n");
     }
 
-    // The unit found and initialised (its last toggle heard twice).
+    // The unit found and set up. A call that comes while the monitor sets the
+    // unit up is lost, and its last toggle goes out a moment before it is
+    // done: the request for the unit's stored calls comes only after.
     void Start() {
         QProcess& unit = lab_->Start(1, qvtest::BinFolder() + "/unit-sim",
                                      {"--ethernet", "--model", "3", "--lines", "2", "--to",
@@ -94,7 +136,7 @@ protected:
         ASSERT_TRUE(qvtest::WaitFor(
             [&] {
                 return std::filesystem::exists(dir_ / "bytes.log") &&
-                       qvtest::SimulatorReceived(dir_ / "bytes.log").find("^^Id-T^^Id-T") != std::string::npos;
+                       qvtest::SimulatorReceived(dir_ / "bytes.log").find("^^Id-F") != std::string::npos;
             },
             60000))
             << "the monitor did not initialise the unit";
@@ -137,10 +179,7 @@ protected:
 TEST_F(ContactsOnEthernet, ACallHeldUpWhileABigFolderIsReadIsLoggedWithItsOwnLength) {
     const std::string big = dir_ / "Archive";
     std::filesystem::create_directory(big);
-    for (int i = 0; i < 20000; ++i)
-        qvtest::WriteFile(big + "/" + std::to_string(i) + ".vcf",
-                          "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Client " + std::to_string(i) + "\r\nTEL;TYPE=WORK:" +
-                              std::to_string(5557000000LL + i) + "\r\nEND:VCARD\r\n");
+    WriteClientCards(big, 20000);
     ASSERT_NO_FATAL_FAILURE(Start());
     std::filesystem::rename(big, folder_ + "/Archive");
     ASSERT_NO_FATAL_FAILURE(PlayCalls("ring 1\ncall 1 5551234567 CALLER NAME\ndelay 300\nhangup 1\n"));
