@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-serialport-dev libqt6serialport6 qt6-qpa-plugins qt6-svg-dev libqt6svg6
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   xvfb xauth x11-utils fonts-liberation2 libx11-dev libxext-dev
   openbox trayer xcompmgr xdotool wmctrl xdg-utils
   libcups2-dev cups-daemon cups-client poppler-utils
