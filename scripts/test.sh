@@ -10,7 +10,9 @@ jobs="$(nproc)"
 
 # The source tree's test reads the targets from CMake's file API.
 mkdir -p "$build/.cmake/api/v1/query" && touch "$build/.cmake/api/v1/query/codemodel-v2"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON \
+# Line tables only (-g1): the sanitizers' reports still name file and line,
+# and the build, most of all its links, takes a good deal less time.
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DQV_SANITIZE=ON \
   -DQV_TESTS=ON -DQV_BENCHMARKS=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 
