@@ -5,6 +5,7 @@
 
 #include "tests/support/XServerView.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,10 @@
 
 namespace notify {
 namespace {
+
+// How long the server may take to read a step it was handed: less than
+// the fade's tick of 10 ms.
+constexpr qint64 kServerMs = 8;
 
 TEST(PopupFadeOnX, EveryStepOfTheFadeReachesTheServerAsItIsTaken) {
     QV_REQUIRE_X_DESKTOP();
@@ -26,7 +31,16 @@ TEST(PopupFadeOnX, EveryStepOfTheFadeReachesTheServerAsItIsTaken) {
     QObject::connect(&popup->Timer1, &QTimer::timeout, [&] {
         if (!popup || !popup->isVisible()) return;
         ++ticks;
-        const double server = x.Opacity(*popup), wanted = popup->windowOpacity();
+        // The step was handed to the server; on a busy machine the server
+        // may take a moment to read it. A step still in the program's own
+        // buffer never arrives while this waits, so a wait shorter than a
+        // tick tells the two apart.
+        const double wanted = popup->windowOpacity();
+        const auto reached = [&] { return std::abs(x.Opacity(*popup) - wanted) <= 0.021; };
+        QElapsedTimer waited;
+        waited.start();
+        while (!reached() && waited.elapsed() < kServerMs) {}
+        const double server = x.Opacity(*popup);
         seen.insert(std::lround(server * 255));
         // Half way in, as the compositor draws it.
         if (ticks == 45) qvtest::XServerView::SaveScreen("popup-fading-in");
