@@ -1,6 +1,7 @@
 #include "platform/Desktop.h"
 
 #include "platform/DesktopOpener.h"
+#include "platform/MessageBoxes.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -44,6 +45,11 @@ bool OpenFolder(const std::string& path, OpenFailed failed) {
 }
 
 void SetFolderOpener(FolderOpener opener) { installedFolderOpener() = std::move(opener); }
+
+void OpenFolderOrSay(const std::string& path, const std::string& text, const std::string& title) {
+    const auto notShown = [text, title] { ShowBox(text, Buttons::OK, Icon::Exclamation, title); };
+    if (!OpenFolder(path, notShown)) notShown();
+}
 
 bool OpenFile(const std::string& path, OpenFailed failed) {
     const QString file = QString::fromLocal8Bit(path.c_str());

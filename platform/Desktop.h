@@ -34,6 +34,10 @@ void SetUrlOpener(UrlOpener opener);
 bool OpenFolder(const std::string& path, OpenFailed failed = {});
 using FolderOpener = std::function<bool(const std::string& path)>;
 void SetFolderOpener(FolderOpener opener);
+// OpenFolder, and the exclamation box text (Windows-1252) with its title
+// when the folder was not shown, at once or once the desktop tells: a
+// desktop without a file browser says nothing itself.
+void OpenFolderOrSay(const std::string& path, const std::string& text, const std::string& title);
 
 // Opens a file of this PC in the program the desktop names for its kind (a
 // text editor for a text file). False when the path is no file or no

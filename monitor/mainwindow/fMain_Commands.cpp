@@ -90,13 +90,9 @@ void fMain::LogExport() {
 
 void fMain::mOpenDataFolder_Click() {
     const std::string folder = DataFolders::DataPath();
-    // A desktop without a file browser says nothing itself, and its opener
-    // tells only later that nothing took the folder.
-    const auto notOpened = [folder] {
-        platform::ShowBox("The Data and Logs folder could not be opened:\r\n" + utf8text::Utf8ToAnsi(folder),
-                          platform::Buttons::OK, platform::Icon::Exclamation, DataFolders::kApplicationTitle);
-    };
-    if (!platform::OpenFolder(folder, notOpened)) notOpened();
+    platform::OpenFolderOrSay(folder,
+                              "The Data and Logs folder could not be opened:\r\n" + utf8text::Utf8ToAnsi(folder),
+                              DataFolders::kApplicationTitle);
 }
 
 void fMain::mRecords_Click() {

@@ -77,15 +77,10 @@ void PrepareContactsAtStart(const std::string& iniPath) {
 
 namespace {
 
-// The contacts' own place: their folder in the file manager. A desktop
-// without one says nothing itself, and its opener tells only later that
-// nothing took the folder.
+// The contacts' own place: their folder in the file manager.
 void ShowContactsFolder(const std::string& folder) {
-    const auto notOpened = [folder] {
-        platform::ShowBox("The contacts folder could not be opened:\r\n" + utf8text::Utf8ToAnsi(folder),
-                          platform::Buttons::OK, platform::Icon::Exclamation, DataFolders::kApplicationTitle);
-    };
-    if (!platform::OpenFolder(folder, notOpened)) notOpened();
+    platform::OpenFolderOrSay(folder, "The contacts folder could not be opened:\r\n" + utf8text::Utf8ToAnsi(folder),
+                              DataFolders::kApplicationTitle);
 }
 
 }  // namespace
