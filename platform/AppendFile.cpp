@@ -102,13 +102,14 @@ bool StillAtPath(int fd, const std::string& path) {
            open.st_ino == named.st_ino;
 }
 
-// Opens the file at path and takes its lock with lock(fd); -1 with errno
-// set on failure, EWOULDBLOCK when lock did not get it.
-int OpenLocked(const std::string& path, const std::function<bool(int fd)>& lock) {
+// Opens the file at path (for reading too with read) and takes its lock
+// with lock(fd); -1 with errno set on failure, EWOULDBLOCK when lock did
+// not get it.
+int OpenLocked(const std::string& path, const std::function<bool(int fd)>& lock, bool read = false) {
     // A rewrite that replaced the file meanwhile is followed; a path that
     // keeps changing under us is taken as it is on the last try.
     for (int attempt = 0;; ++attempt) {
-        const int fd = files::OpenOrCreate(path, O_WRONLY | O_APPEND | O_NONBLOCK);
+        const int fd = files::OpenOrCreate(path, (read ? O_RDWR : O_WRONLY) | O_APPEND | O_NONBLOCK);
         if (fd < 0) return -1;
         struct stat st {};
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -126,9 +127,21 @@ int OpenLocked(const std::string& path, const std::function<bool(int fd)>& lock)
     }
 }
 
+// What an entry is appended with: its bytes and, when only one of several
+// writers may write it, the question whether the file holds it already.
+struct Entry {
+    std::string bytes;
+    std::function<bool(int fd)> held;
+};
+
 // One write for the whole entry: with O_APPEND it lands at the end even
 // where the lock is not honoured. Closes fd.
-int WriteAndClose(int fd, const std::string& bytes) {
+int WriteAndClose(int fd, const Entry& entry) {
+    if (entry.held && entry.held(fd)) {
+        ::close(fd);
+        return EEXIST;
+    }
+    const std::string& bytes = entry.bytes;
     std::size_t written = 0;
     int err = WriteAll(fd, bytes, written);
     if (err != 0) CutBack(fd, written);
@@ -138,9 +151,9 @@ int WriteAndClose(int fd, const std::string& bytes) {
 
 // The entry, when the file's lock comes within ms: EWOULDBLOCK when it did
 // not, and nothing is written.
-int AppendIfLockedWithin(const std::string& path, const std::string& bytes, int ms) {
-    const int fd = OpenLocked(path, [ms](int fd) { return LockWholeFile(fd, ms); });
-    return fd < 0 ? errno : WriteAndClose(fd, bytes);
+int AppendIfLockedWithin(const std::string& path, const Entry& entry, int ms) {
+    const int fd = OpenLocked(path, [ms](int fd) { return LockWholeFile(fd, ms); }, bool(entry.held));
+    return fd < 0 ? errno : WriteAndClose(fd, entry);
 }
 
 // The entries that wait for their files' locks, each file's in the order
@@ -152,15 +165,15 @@ public:
         return appends;
     }
 
-    int Append(const std::string& path, const std::string& bytes, std::function<void(int)> done) {
+    int Append(const std::string& path, Entry entry, std::function<void(int)> done) {
         // Behind the file's entries that wait, never before them.
         const auto found = files_.find(path);
         if (found == files_.end() || found->second.empty()) {
-            const int err = AppendIfLockedWithin(path, bytes, kQuickLockMs);
+            const int err = AppendIfLockedWithin(path, entry, kQuickLockMs);
             if (err != EWOULDBLOCK) return err;
         }
         Start();
-        files_[path].push_back({bytes, std::move(done)});
+        files_[path].push_back({std::move(entry), std::move(done)});
         return EINPROGRESS;
     }
 
@@ -184,19 +197,19 @@ public:
         files_.clear();
         if (!files.empty()) Stop();
         for (auto& [path, queue] : files)
-            for (Entry& entry : queue)
-                if (entry.done) entry.done(EWOULDBLOCK);
+            for (Waiting& waiting : queue)
+                if (waiting.done) waiting.done(EWOULDBLOCK);
     }
 
 private:
-    struct Entry {
-        std::string bytes;
+    struct Waiting {
+        Entry entry;
         std::function<void(int)> done;
     };
 
-    void WriteWhileFree(const std::string& path, std::deque<Entry>& queue) {
+    void WriteWhileFree(const std::string& path, std::deque<Waiting>& queue) {
         while (!queue.empty()) {
-            const int err = AppendIfLockedWithin(path, queue.front().bytes, 0);
+            const int err = AppendIfLockedWithin(path, queue.front().entry, 0);
             if (err == EWOULDBLOCK) return;
             const std::function<void(int)> done = std::move(queue.front().done);
             queue.pop_front();
@@ -228,7 +241,7 @@ private:
     // Another writer holds a shared log's lock for the moment of one entry.
     static constexpr int kQuickLockMs = 200;
 
-    std::map<std::string, std::deque<Entry>> files_;
+    std::map<std::string, std::deque<Waiting>> files_;
     QTimer* timer_ = nullptr;
     bool started_ = false;
 };
@@ -260,17 +273,19 @@ int AppendWhole(const std::string& path, const std::string& bytes) {
         LockWholeFileWaiting(fd);
         return true;
     });
-    return fd < 0 ? errno : WriteAndClose(fd, bytes);
+    return fd < 0 ? errno : WriteAndClose(fd, {bytes, {}});
 }
 
-int AppendWhenFree(const std::string& path, const std::string& bytes, std::function<void(int err)> done) {
+int AppendWhenFree(const std::string& path, const std::string& bytes, std::function<void(int err)> done,
+                   std::function<bool(int fd)> held) {
     if (path.empty()) return ENOENT;
+    Entry entry{bytes, std::move(held)};
     // Without an event loop nothing could try again: the entry waits here.
     if (QCoreApplication::instance() == nullptr) {
-        const int fd = OpenLocked(path, [](int fd) { return LockWholeFileWaiting(fd); });
-        return fd < 0 ? errno : WriteAndClose(fd, bytes);
+        const int fd = OpenLocked(path, [](int fd) { return LockWholeFileWaiting(fd); }, bool(entry.held));
+        return fd < 0 ? errno : WriteAndClose(fd, entry);
     }
-    return WaitingAppends::Instance().Append(path, bytes, std::move(done));
+    return WaitingAppends::Instance().Append(path, std::move(entry), std::move(done));
 }
 
 std::size_t AppendsWaiting() { return WaitingAppends::Instance().Count(); }

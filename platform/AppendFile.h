@@ -32,7 +32,12 @@ int AppendWhole(const std::string& path, const std::string& bytes);
 // (done is then told 0 or the errno once it is written or has failed),
 // else the errno. Without an event loop it waits for the lock as a rewrite
 // does, and fails (EWOULDBLOCK) rather than write past it.
-int AppendWhenFree(const std::string& path, const std::string& bytes, std::function<void(int err)> done = {});
+// held, when given, is asked under the same lock, before the entry is
+// written, whether the file holds it already (given the file, open for
+// reading too); it then is not written, and the result is EEXIST.
+// Of several PCs that append one entry, only the first writes it.
+int AppendWhenFree(const std::string& path, const std::string& bytes, std::function<void(int err)> done = {},
+                   std::function<bool(int fd)> held = {});
 // The entries that wait for their files' locks.
 std::size_t AppendsWaiting();
 // Before the program ends: tries the waiting entries, handling events,

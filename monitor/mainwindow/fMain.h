@@ -395,11 +395,14 @@ public:
     void StateChange(int& CoLine, int& StateCode) override;
     void CallLogs(std::string& LogArray) override;
     // The pipeline itself; the driver's events and the LAN receiver call it.
+    // serverLost: a LAN server's call that the server will never complete
+    // (nor log); it is logged here even where this PC shares the server's
+    // log, unless another PC that heard it logged it first.
     void CallReceived(int CoLine, std::string Number, std::string Name, std::string& TimeOfCall,
                       const std::string& InOut, const std::string& Address, bool& FromNet);
     void CallComplete(int CoLine, std::string& PhoneNumber, std::string& CallerName, std::string TimeOfCall,
                       const std::string& CallType, std::int32_t Duration, int& ANSWERED, std::string& Rings,
-                      bool& FromNet, const std::string& IVR);
+                      bool& FromNet, const std::string& IVR, bool serverLost = false);
     void CallStateChange(int& CoLine, int& StateCode);
     void CallStateChange(int CoLine, int StateCode, bool& FromNet);
     void CheckAllLinesBusy();

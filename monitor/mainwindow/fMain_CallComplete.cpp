@@ -8,6 +8,7 @@
 #include "monitor/core/calls/CallTimeText.h"
 #include "monitor/core/calls/CleanCallerName.h"
 #include "monitor/core/calls/TextFit.h"
+#include "monitor/core/history/LoggedCalls.h"
 #include "monitor/mainwindow/CallerListModel.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/devices/lan/NetMessage.h"
@@ -44,7 +45,7 @@ void fMain::CompleteRows(const CallerRow& done) {
 
 void fMain::CallComplete(int CoLine, std::string& PhoneNumber, std::string& CallerName, std::string TimeOfCall,
                          const std::string& CallType, std::int32_t Duration, int& ANSWERED, std::string& Rings,
-                         bool& FromNet, const std::string& /*IVR*/) {
+                         bool& FromNet, const std::string& /*IVR*/, bool serverLost) {
     if (FilteredOut(CoLine) || !IsValidLine(CoLine)) return;
     const auto at = static_cast<std::size_t>(CoLine);
     // A blocked call that is ignored stays ignored: no row, no log line.
@@ -101,7 +102,8 @@ void fMain::CallComplete(int CoLine, std::string& PhoneNumber, std::string& Call
         CompleteRows({lines_.CallLine, CallerName, number, rowTime, CallType, duration, answered, Rings});
     }
 
-    if (!settings_->ShareLogs && (!unit_.IsEthernet || files_.WriteOwnLog) && !files_.CallLogPath.empty()) {
+    if ((!settings_->ShareLogs || serverLost) && (!unit_.IsEthernet || files_.WriteOwnLog) &&
+        !files_.CallLogPath.empty()) {
         // The units' DTMF digits are not captured, so the digits column stays empty.
         // Dated, as timed, by the call's start: a download matches the
         // unit's record of it by both. A call whose start this PC did not
@@ -110,7 +112,12 @@ void fMain::CallComplete(int CoLine, std::string& PhoneNumber, std::string& Call
             lines_.LineStartDate[at].empty() ? calls::CallStartDate(now, TimeOfCall) : lines_.LineStartDate[at];
         const calls::CallLogLine logLine{date, TimeOfCall, number, CallerName, CoLine, CallType, duration,
                                          ANSWERED != 0, Rings, ""};
-        calls::AppendCallLogLine(files_.CallLogPath, logLine, settings_->DebugHardware);
+        // Every PC sharing the log heard the call the server lost: the
+        // first to lock the log writes it.
+        std::function<bool(int)> held;
+        if (settings_->ShareLogs)
+            held = [text = logLine.Text()](int fd) { return history::RecentlyLogged(fd, text); };
+        calls::AppendCallLogLine(files_.CallLogPath, logLine, settings_->DebugHardware, std::move(held));
     }
 
     lines_.LineCallerName[at].clear();

@@ -51,12 +51,15 @@ void LanWindow::CallReceived(const lan::ReceivedCall& call) {
     window_.CallReceived(call.line, call.number, call.name, time, call.inOut, call.address, fromNet);
 }
 
-void LanWindow::CallComplete(const lan::CompletedCall& call) {
+void LanWindow::CallComplete(const lan::CompletedCall& call) { Complete(call, false); }
+void LanWindow::CallLost(const lan::CompletedCall& call) { Complete(call, true); }
+
+void LanWindow::Complete(const lan::CompletedCall& call, bool serverLost) {
     std::string number = call.number, name = call.name, rings = call.rings;
     int answered = call.answered ? -1 : 0;
     bool fromNet = true;
     window_.CallComplete(call.line, number, name, call.time, call.callType, call.duration, answered, rings, fromNet,
-                         "");
+                         "", serverLost);
 }
 
 void LanWindow::CallStateChange(int line, int state) {

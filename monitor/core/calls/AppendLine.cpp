@@ -35,14 +35,19 @@ AppendResult AppendLine(const std::string& path, const std::string& text) {
 }
 
 AppendResult AppendLineWhenFree(const std::string& path, const std::string& text,
-                                std::function<void(const AppendResult& failure)> failed) {
-    const int err = platform::AppendWhenFree(path, text + "\r\n", [failed = std::move(failed)](int late) {
-        if (late == 0 || !failed) return;
-        AppendResult failure = FileFailure(late);
-        failure.waiting = late == EWOULDBLOCK;
-        failed(failure);
-    });
+                                std::function<void(const AppendResult& failure)> failed,
+                                std::function<bool(int fd)> held) {
+    const int err = platform::AppendWhenFree(
+        path, text + "\r\n",
+        [failed = std::move(failed)](int late) {
+            if (late == 0 || late == EEXIST || !failed) return;
+            AppendResult failure = FileFailure(late);
+            failure.waiting = late == EWOULDBLOCK;
+            failed(failure);
+        },
+        std::move(held));
     if (err == EINPROGRESS) return AppendResult{false, true, 0, ""};
+    if (err == EEXIST) return AppendResult{false, false, 0, "", true};
     return err == 0 ? AppendResult{true, false, 0, ""} : FileFailure(err);
 }
 

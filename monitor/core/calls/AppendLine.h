@@ -17,6 +17,8 @@ struct AppendResult {
     // "Path/File access error" for a link or anything but a plain file...).
     int errorNumber = 0;
     std::string description;
+    // Not written: the log holds it already (another PC wrote it first).
+    bool held = false;
 };
 
 // Writes text + CR LF at the end of the file, creating the file when it
@@ -28,8 +30,12 @@ AppendResult AppendLine(const std::string& path, const std::string& text);
 // waiting lines, and the program goes on meanwhile; failed, when given, is
 // told why a line that waited could not be written after all (waiting set
 // when the program ended with the log still held).
+// held, when given, is asked under the log's lock, just before the line
+// is written, whether the log holds it already (platform::AppendWhenFree):
+// the line is then not written.
 AppendResult AppendLineWhenFree(const std::string& path, const std::string& text,
-                                std::function<void(const AppendResult& failure)> failed = {});
+                                std::function<void(const AppendResult& failure)> failed = {},
+                                std::function<bool(int fd)> held = {});
 
 // The program's error number and text for a failed file call's errno.
 AppendResult FileFailure(int err);

@@ -31,7 +31,8 @@ std::string BusyLinesPath(const std::string& dataFolder) {
     return InFolder(dataFolder, "BusyLines.log");
 }
 
-AppendResult AppendCallLogLine(const std::string& path, const CallLogLine& line, bool logFailures) {
+AppendResult AppendCallLogLine(const std::string& path, const CallLogLine& line, bool logFailures,
+                               std::function<bool(int fd)> held) {
     const auto report = [path, logFailures, text = line.Text()](const AppendResult& failure) {
         // The call is kept where somebody can find it.
         if (failure.waiting)
@@ -40,8 +41,8 @@ AppendResult AppendCallLogLine(const std::string& path, const CallLogLine& line,
         else if (logFailures)
             DataFolders::WriteStartupLog("Error [" + failure.description + "] opening " + path);
     };
-    AppendResult result = AppendLineWhenFree(path, line.Text(), report);
-    if (!result.written && !result.waiting) report(result);
+    AppendResult result = AppendLineWhenFree(path, line.Text(), report, std::move(held));
+    if (!result.written && !result.waiting && !result.held) report(result);
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include "monitor/core/calls/AppendLine.h"
 #include "monitor/core/calls/CallLogLine.h"
 
+#include <functional>
 #include <string>
 
 namespace calls {
@@ -27,7 +28,10 @@ std::string BusyLinesPath(const std::string& dataFolder);
 // is written once it is done (waiting in the result). A log that cannot be
 // written loses the line; with logFailures (the hardware debug switch) the
 // start-up log says why: "Error [" + description + "] opening " + path. A
-// line still waiting when the program ends goes to the start-up log.
-AppendResult AppendCallLogLine(const std::string& path, const CallLogLine& line, bool logFailures);
+// line still waiting when the program ends goes to the start-up log. held,
+// when given, says under the log's lock whether it holds the call already
+// (AppendLineWhenFree): the line is then not written.
+AppendResult AppendCallLogLine(const std::string& path, const CallLogLine& line, bool logFailures,
+                               std::function<bool(int fd)> held = {});
 
 }  // namespace calls

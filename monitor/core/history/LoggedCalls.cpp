@@ -23,6 +23,9 @@ constexpr int kSecondsApart = 2;
 // A call that began this close to midnight, with its seconds, may have
 // rung on past it before it was answered or given up.
 constexpr int kRingingSeconds = 120;
+// The lines the other PCs of an office append in the moments it takes to
+// log one call they all heard, with a busy office's bursts around it.
+constexpr std::size_t kRecentLines = 2000;
 constexpr std::int64_t kMinutesADay = 1440;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -131,6 +134,17 @@ std::vector<bool> LoggedAlready(const std::vector<std::string>& records, const s
         }
     }
     return held;
+}
+
+bool RecentlyLogged(int fd, const std::string& line) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    ReverseLines lines(fd, st.st_size);
+    std::vector<std::string> recent;
+    std::string_view text;
+    std::int64_t offset = 0;
+    while (recent.size() < kRecentLines && lines.Next(text, offset)) recent.emplace_back(text);
+    return LoggedAlready({line}, recent)[0];
 }
 
 LogLinesResult ReadLogLinesBetween(const std::string& path, CalendarDate from, CalendarDate to) {

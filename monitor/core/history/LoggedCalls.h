@@ -42,6 +42,12 @@ std::optional<LoggedCall> ReadLoggedCall(std::string_view line);
 // a live call by its end wrote it so).
 std::vector<bool> LoggedAlready(const std::vector<std::string>& records, const std::vector<std::string>& logLines);
 
+// Whether the log open at fd holds the call of the call-log line among its
+// last lines, matched as a stored call is: where several PCs log one call
+// they all heard, the first one's line lands moments before the others
+// look.
+bool RecentlyLogged(int fd, const std::string& line);
+
 struct LogLinesResult {
     std::vector<std::string> lines;  // without their line ends
     int error = 0;                   // errno of a log that could not be read

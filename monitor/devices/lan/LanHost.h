@@ -40,6 +40,11 @@ public:
     virtual void CallReceived(const ReceivedCall& call) = 0;
     virtual void CallComplete(const CompletedCall& call) = 0;
     virtual void CallStateChange(int line, int state) = 0;
+    // A call of the server's that the server will never complete (it said
+    // goodbye, or it reported the line idle without completing the call):
+    // completed as the server would have, and logged even where this PC
+    // shares the server's call log, where no other PC's line of it may be.
+    virtual void CallLost(const CompletedCall& call) = 0;
     // "CLOSEDBX" or "OPENDBXX" of another PC, as the datagram reads.
     virtual void PhonebookNotice(const std::string& notice) = 0;
     // The phonebook at path from now on (the open one closed first).

@@ -14,9 +14,13 @@
 // not the address it came from is a stranger's and is dropped; so is one
 // that is malformed. Every drop is noted in the error log. A box a
 // datagram raises is shown once a run; its repeats go to the error log.
+// A call the server will not complete (it said goodbye, or it reported the
+// line idle without completing it: it was ended and started again during
+// the call) is completed by the client from what it heard.
 #include "monitor/devices/ErrorLogGate.h"
 #include "monitor/devices/lan/DatagramBoxes.h"
 #include "monitor/devices/lan/LanRole.h"
+#include "monitor/devices/lan/ServerCalls.h"
 #include "platform/DatagramSocket.h"
 #include "platform/MessageBoxes.h"
 
@@ -79,6 +83,8 @@ private:
     void LogFrom(const std::string& source, const std::string& text);
     void LogUnshownBox(const std::string& source, const std::string& text);
     void CallMessage(const NetMessage& message, const std::string& datagram, const std::string& source);
+    void LineStateMessage(const LineState& state);
+    void EndLostCalls();
     void Goodbye(const NetMessage& message, const std::string& datagram, const std::string& source);
     void Hello(const NetMessage& message);
     void ServerAnnounced(const NetMessage& message);
@@ -95,6 +101,7 @@ private:
     std::string sendHost_;  // the broadcast address until the server is known
     std::string serverAddress_;
     bool serverKnown_ = false;
+    ServerCalls serverCalls_;
     devices::ErrorLogGate errorGate_;
     DatagramBoxes boxes_;
 };

@@ -2,6 +2,7 @@
 // the handling of each kind of message.
 #include "monitor/core/calls/CallLogFile.h"
 #include "monitor/core/calls/TextFit.h"
+#include "monitor/devices/LineCallState.h"
 #include "monitor/devices/lan/LanHost.h"
 #include "monitor/devices/lan/LanSharing.h"
 #include "monitor/devices/lan/NetMessage.h"
@@ -116,19 +117,37 @@ void LanSharing::CallMessage(const NetMessage& message, const std::string& datag
     std::string why;
     if (message.kind == kind::kReceived) {
         if (const auto call = ParseReceived(message, why)) {
+            serverCalls_.Received(*call, platform::clock().TickMs());
             host_.CallReceived(*call);
             return;
         }
     } else if (message.kind == kind::kComplete) {
         if (const auto call = ParseComplete(message, why)) {
+            serverCalls_.Completed(call->line);
             host_.CallComplete(*call);
             return;
         }
     } else if (const auto state = ParseLineState(message, why)) {
-        host_.CallStateChange(state->line, state->state);
+        LineStateMessage(*state);
         return;
     }
     Drop(datagram, source, why);
+}
+
+// The server completes a call before it reports the line idle; a call it
+// reports idle uncompleted is one it no longer knows.
+void LanSharing::LineStateMessage(const LineState& state) {
+    const std::int64_t now = platform::clock().TickMs();
+    if (state.state == devices::kStateIdle) {
+        if (const auto lost = serverCalls_.EndedByIdle(state.line, now)) host_.CallLost(*lost);
+    } else {
+        serverCalls_.StateChanged(state.line, state.state, now);
+    }
+    host_.CallStateChange(state.line, state.state);
+}
+
+void LanSharing::EndLostCalls() {
+    for (const CompletedCall& call : serverCalls_.EndAll(platform::clock().TickMs())) host_.CallLost(call);
 }
 
 void LanSharing::Goodbye(const NetMessage& message, const std::string& datagram, const std::string& source) {
@@ -138,6 +157,8 @@ void LanSharing::Goodbye(const NetMessage& message, const std::string& datagram,
             Drop(datagram, source, "it is not from this PC's server " + serverAddress_);
             return;
         }
+        // A server that leaves completes none of the calls it had under way.
+        EndLostCalls();
         host_.ShowStatus(" Network Client: Offline");
         serverKnown_ = false;
     }

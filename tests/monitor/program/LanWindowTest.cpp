@@ -6,6 +6,7 @@
 // separator blanked, answers a HELLO, sends the phonebook notices and says
 // goodbye at its unload; a PC with an Ethernet unit starts its unit and
 // sends its notices through the unit.
+#include "monitor/core/calls/CallLogLine.h"
 #include "monitor/mainwindow/CallerListModel.h"
 #include "monitor/mainwindow/LineStatusGrid.h"
 #include "monitor/core/settings/AppSettings.h"
@@ -97,6 +98,11 @@ protected:
         std::string error;
         ASSERT_TRUE(demo::AddContact(path, fields, error)) << error;
     }
+    // A row's duration, answer and rings as the list shows them.
+    std::string RowEnd(int row) const {
+        const mainwindow::CallerRow ended = window_->Controls().Calls->Row(row);
+        return ended.duration + "|" + ended.answered + "|" + ended.ring;
+    }
     std::string OwnCallLog() const {
         const std::string path = DataFolders::DataPath() + "/CallLogs.txt";
         return std::filesystem::exists(path) ? qvtest::ReadFile(path) : "";
@@ -137,18 +143,41 @@ TEST_F(LanWindowTest, AClientShowsTheServersCallThroughItsOwnPipeline) {
     EXPECT_EQ(popups_[0].address, "");
     FromServer("/*LINSTATE 192.168.1.1*/2|3");
     EXPECT_EQ(w.PanelText(3), "In Use");
-    FromServer("/*LINSTATE 192.168.1.1*/2|0");
+    // The server completes its call before the line goes idle.
     FromServer("/*COMPLETE 192.168.1.1*/2|5551234567|Petra Lindqvo|10:32pm|In|65|-1|  1");
-    const mainwindow::CallerRow done = w.Controls().Calls->Row(0);
-    EXPECT_EQ(done.duration, "01:05");
-    EXPECT_EQ(done.answered, "Yes");
-    EXPECT_EQ(done.ring, "  1");
+    FromServer("/*LINSTATE 192.168.1.1*/2|0");
+    EXPECT_EQ(RowEnd(0), "01:05|Yes|  1");
     EXPECT_EQ(w.PanelText(3), "Idle");
-    // Its own call log, as it shares none.
+    // Its own call log, as it shares none: once.
+    EXPECT_EQ(qvtest::CrLfLines(OwnCallLog()).size(), 1u);
     EXPECT_NE(OwnCallLog().find("(555) 123-4567"), std::string::npos);
     // No driver was asked to block a LAN call, and nothing went back.
     for (const std::string& call : driver_.calls) EXPECT_NE(call.rfind("Block", 0), 0u) << call;
     EXPECT_TRUE(bus_.Of("RECEIVED").size() == 1u && bus_.Of("COMPLETE").size() == 1u);
+}
+
+// A server ended and started again during a call knows nothing of it: it
+// reports the line idle when the call is over, and no completion. The
+// client completes the call's row and logs it once, lasting from the
+// answer to the line's idle, as the server would have.
+TEST_F(LanWindowTest, AClientCompletesACallItsServerReportsIdleWithoutCompletingIt) {
+    Set("Network", "NetClient", "1");
+    fMain& w = Load(kClientIP);
+    FromServer("/*SERVERXX 192.168.1.1*/\\\\OFFICE\\Quorvane Verasco\\contacts.dat");
+    FromServer("/*LINSTATE 192.168.1.1*/2|1");
+    FromServer("/*RECEIVED 192.168.1.1*/2|5551234567|Petra Lindqvo|10:32pm||In");
+    FromServer("/*LINSTATE 192.168.1.1*/2|3");
+    clock_.Advance(20000);
+    FromServer("/*SERVERXX 192.168.1.1*/\\\\OFFICE\\Quorvane Verasco\\contacts.dat");
+    EXPECT_EQ(w.Controls().Calls->Row(0).duration, " ") << "the server started again: the call goes on";
+    clock_.Advance(45000);
+    FromServer("/*LINSTATE 192.168.1.1*/2|0");
+    FromServer("/*LINSTATE 192.168.1.1*/2|0");
+    EXPECT_EQ(RowEnd(0), "01:05|Yes|  1");
+    EXPECT_EQ(w.PanelText(3), "Idle");
+    const calls::CallLogLine logged{"03/14/2026", "10:32pm", "(555) 123-4567", "Petra Lindqvo", 2, "In", "01:05",
+                                    true, "  1", ""};
+    EXPECT_EQ(OwnCallLog(), logged.Text() + "\r\n");
 }
 
 TEST_F(LanWindowTest, AClientsLineFilterHoldsForLanCalls) {
@@ -210,6 +239,35 @@ TEST_F(SharingClient, TheServersPhonebookAndCallLogAreOpenedInTheMount) {
     EXPECT_EQ(w.Controls().Calls->Row(0).duration, "01:05");
     // The server writes the shared log; this client writes no line anywhere.
     EXPECT_EQ(qvtest::ReadFile(mount_ / "CallLogs.txt"), "");
+    EXPECT_EQ(OwnCallLog(), "");
+}
+
+// A server that says goodbye during its calls completes and logs none of
+// them. Every client sharing its log heard them: each call lands in the
+// shared log once, written by the first client to lock the log.
+TEST_F(SharingClient, TheCallsOfAServerThatLeavesAreLoggedOnceInItsSharedLog) {
+    fMain& w = Load(kClientIP);
+    FromServer("/*SERVERXX 192.168.1.1*/\\\\OFFICE\\Quorvane Verasco\\contacts.dat");
+    FromServer("/*LINSTATE 192.168.1.1*/2|1");
+    FromServer("/*RECEIVED 192.168.1.1*/2|5551234567|Petra Lindqvo|10:32pm||In");
+    FromServer("/*LINSTATE 192.168.1.1*/2|3");
+    FromServer("/*LINSTATE 192.168.1.1*/3|1");
+    FromServer("/*RECEIVED 192.168.1.1*/3|5559876543|Kim Bo|10:32pm||In");
+    clock_.Advance(65000);
+    // Another client was first with the call on line 2 (its clock a second
+    // apart); nobody was with the one on line 3.
+    const calls::CallLogLine theirs{"03/14/2026", "10:32pm", "(555) 123-4567", "Petra Lindqvo", 2, "In", "01:04",
+                                    true, "  1", ""};
+    const std::string first = theirs.Text() + "\r\n";
+    qvtest::WriteFile(mount_ / "CallLogs.txt", first);
+    FromServer("/*GOODBYEX 192.168.1.1*/");
+    EXPECT_EQ(w.PanelText(1), " Network Client: Offline");
+    EXPECT_EQ(RowEnd(0), "01:05|Yes|  1");
+    EXPECT_EQ(RowEnd(1), "01:05|   |  1");
+    const std::vector<std::string> logged = qvtest::CrLfLines(qvtest::ReadFile(mount_ / "CallLogs.txt"));
+    ASSERT_EQ(logged.size(), 2u) << qvtest::ReadFile(mount_ / "CallLogs.txt");
+    EXPECT_EQ(logged[0], first);
+    EXPECT_NE(logged[1].find("(555) 987-6543 Kim Bo"), std::string::npos) << logged[1];
     EXPECT_EQ(OwnCallLog(), "");
 }
 

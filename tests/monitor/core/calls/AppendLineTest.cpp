@@ -158,6 +158,38 @@ TEST(AppendLine, ACallsLineWaitsForARewriteOfTheLogAndLandsInTheLogThatRemains) 
     EXPECT_EQ(qvtest::ReadFile(path), "rewritten\r\n" + line("First").Text() + "\r\n" + line("Second").Text() + "\r\n");
 }
 
+// A call every PC sharing the log heard is written by the first to lock
+// the log: each of the others, asked under the lock, finds it there, also
+// after waiting for the first one's write.
+TEST(AppendLine, ALineTheLogHoldsAlreadyIsNotWrittenAgain) {
+    qvtest::TempDir dir;
+    const std::string path = dir / "CallLogs.txt";
+    const auto line = callstest::SampleCall;
+    const auto holds = [](const std::string& text) {
+        return [text](int fd) {
+            std::string bytes(4096, '\0');
+            const ssize_t n = ::pread(fd, bytes.data(), bytes.size(), 0);
+            return n > 0 && bytes.substr(0, static_cast<std::size_t>(n)).find(text) != std::string::npos;
+        };
+    };
+    const calls::AppendResult alone = calls::AppendCallLogLine(path, line("First"), false, holds("First"));
+    EXPECT_TRUE(alone.written && !alone.held);
+    const calls::AppendResult again = calls::AppendCallLogLine(path, line("First"), false, holds("First"));
+    EXPECT_TRUE(again.held && !again.written && !again.waiting);
+
+    const int other = HoldWholeFileLock(path);
+    ASSERT_GE(other, 0);
+    std::vector<std::string> startupLog;
+    DataFolders::SetStartupLog([&](const std::string& text) { startupLog.push_back(text); });
+    ASSERT_TRUE(calls::AppendCallLogLine(path, line("Second"), true, holds("Second")).waiting);
+    qvtest::WriteFile(path, qvtest::ReadFile(path) + line("Second").Text() + "\r\n");
+    ::close(other);
+    EXPECT_TRUE(qvtest::WaitFor([] { return platform::AppendsWaiting() == 0; }, 5000));
+    DataFolders::SetStartupLog(nullptr);
+    EXPECT_EQ(qvtest::ReadFile(path), line("First").Text() + "\r\n" + line("Second").Text() + "\r\n");
+    EXPECT_TRUE(startupLog.empty()) << startupLog.front();
+}
+
 // The program ends while another still holds the log: the call that waited
 // for it is not lost without a word, its line is in the start-up log.
 TEST(AppendLine, ACallsLineStillWaitingWhenTheProgramEndsGoesToTheStartupLog) {

@@ -9,6 +9,7 @@
 #include "monitor/devices/lan/NetMessage.h"
 #include "platform/LocalAddress.h"
 #include "platform/PortMap.h"
+#include "platform/testing/FakeClock.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "tests/monitor/devices/lan/FakeLan.h"
 #include "tests/support/TestEnv.h"
@@ -57,6 +58,10 @@ struct FakeHost final : LanHost {
     }
     void CallStateChange(int line, int state) override {
         events.push_back("State " + std::to_string(line) + " " + std::to_string(state));
+    }
+    void CallLost(const CompletedCall& c) override {
+        events.push_back("Lost " + JoinFields({std::to_string(c.line), c.number, c.name, c.time, c.callType,
+                                               std::to_string(c.duration), c.answered ? "yes" : "no", c.rings}));
     }
     void PhonebookNotice(const std::string& notice) override { events.push_back("Notice " + notice); }
     void UsePhonebook(const std::string& path) override { events.push_back("Phonebook " + path); }
@@ -208,6 +213,68 @@ TEST_F(LanSharingTest, TheServersCallsReachTheClientWithEveryField) {
     // The server broadcasts to every client; it takes none of it itself.
     for (const auto& s : bus_.sent) EXPECT_EQ(s.to, platform::BroadcastAddress()) << s.bytes;
     EXPECT_TRUE(server_.host.events.empty());
+    EXPECT_TRUE(client_.host.errorLog.empty());
+}
+
+// What the client heard of the server's call on line 2 before the server
+// let go of it (each step a second after the one before), and what ends it.
+struct LostCallCase {
+    const char* name;
+    std::vector<std::string> heard;  // "kind payload", or "goodbye"
+    std::vector<std::string> lost;   // the calls the client completes itself
+};
+
+void PrintTo(const LostCallCase& c, std::ostream* os) { *os << c.name; }
+
+class ServerCallsEnd : public LanSharingTest, public ::testing::WithParamInterface<LostCallCase> {
+protected:
+    platform::testing::FakeClock clock_;
+};
+
+const char* const kReceived = "RECEIVED 2|5551234567|Petra Lindqvo|10:32pm||In";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ServerCallsEnd,
+    ::testing::Values(
+        // The server restarted during the call reports its end as idle.
+        LostCallCase{"IdleWithoutCompletion",
+                     {"LINSTATE 2|1", kReceived, "LINSTATE 2|1", "LINSTATE 2|3", "SERVERXX \\\\OFFICE\\Q\\contacts.dat",
+                      "LINSTATE 2|0", "LINSTATE 2|0"},
+                     {"Lost 2|5551234567|Petra Lindqvo|10:32pm|In|2|yes|2"}},
+        LostCallCase{"UnansweredIdleWithoutCompletion",
+                     {"LINSTATE 2|1", kReceived, "LINSTATE 2|1", "LINSTATE 2|0"},
+                     {"Lost 2|5551234567|Petra Lindqvo|10:32pm|In|1|no|2"}},
+        LostCallCase{"OutgoingIdleWithoutCompletion",
+                     {"LINSTATE 3|4", "RECEIVED 3|5550001111|Outgoing Call|10:32pm||Out", "LINSTATE 3|0"},
+                     {"Lost 3|5550001111|Outgoing Call|10:32pm|Out|2|no|"}},
+        // A server that leaves completes none of its calls.
+        LostCallCase{"Goodbye",
+                     {"LINSTATE 2|1", kReceived, "LINSTATE 2|3", "LINSTATE 1|4",
+                      "RECEIVED 1|5550001111|Outgoing Call|10:32pm||Out", "GOODBYEX "},
+                     {"Lost 1|5550001111|Outgoing Call|10:32pm|Out|2|no|",
+                      "Lost 2|5551234567|Petra Lindqvo|10:32pm|In|3|yes|1"}},
+        // The server's own completion, its line's idle after it, and its
+        // answer to another client's HELLO in the middle of a call.
+        LostCallCase{"CompletedByTheServer",
+                     {"LINSTATE 2|1", kReceived, "LINSTATE 2|3", "SERVERXX \\\\OFFICE\\Q\\contacts.dat",
+                      "COMPLETE 2|5551234567|Petra Lindqvo|10:32pm|In|65|-1|  1", "LINSTATE 2|0", "GOODBYEX "},
+                     {}},
+        // A line that rang without a caller (or a goodbye between calls).
+        LostCallCase{"NoCaller", {"LINSTATE 2|1", "LINSTATE 2|0", "GOODBYEX "}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(ServerCallsEnd, ACallTheServerWillNotCompleteIsCompletedByTheClient) {
+    Connect();
+    client_.host.events.clear();
+    for (const std::string& step : GetParam().heard) {
+        const auto blank = step.find(' ');
+        FromServer(Compose(step.substr(0, blank), kServerIP, step.substr(blank + 1)));
+        clock_.Advance(1000);
+    }
+    std::vector<std::string> lost;
+    for (const std::string& event : client_.host.events)
+        if (event.rfind("Lost ", 0) == 0) lost.push_back(event);
+    EXPECT_EQ(lost, GetParam().lost);
     EXPECT_TRUE(client_.host.errorLog.empty());
 }
 
