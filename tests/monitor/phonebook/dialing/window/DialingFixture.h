@@ -25,6 +25,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,10 +78,13 @@ protected:
         return platform::profile::ReadString(ini_, section, key, "(none)", 100);
     }
 
-    // The services the dialer runs with: the fake modem unless realModem.
+    // The services the dialer runs with: the fake modem unless realModem
+    // (then the port makeModem_ gives, when set).
     DialingServices Services() {
         DialingServices services;
-        if (!realModem_) {
+        if (realModem_) {
+            services.CreateModemLink = makeModem_;
+        } else {
             services.CreateModemLink = [this] {
                 auto link = std::make_unique<FakeModemLink>();
                 link->openResults = openResults_;
@@ -126,6 +130,7 @@ protected:
     FakeModemLink* modem_ = nullptr;
     std::deque<devices::SerialOpenError> openResults_;
     bool realModem_ = false;
+    std::function<std::unique_ptr<devices::SerialLink>()> makeModem_;
     bool paging_ = false;
     std::optional<std::string> formatAnswer_;
     std::vector<std::string> asked_;

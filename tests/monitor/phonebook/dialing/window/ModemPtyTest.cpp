@@ -5,6 +5,7 @@
 
 #include "monitor/phonebook/dialing/window/fDialer.h"
 #include "tests/monitor/phonebook/dialing/window/SimulatedModem.h"
+#include "tests/monitor/phonebook/dialing/window/TimedWritesLink.h"
 #include "tools/demo/DemoPhonebook.h"
 
 #include <QPushButton>
@@ -26,16 +27,15 @@ protected:
     qvtest::TempDir dir_;
 };
 
-long long FirstAt(const std::vector<std::pair<long long, char>>& bytes, const std::string& text) {
-    std::string all;
-    for (const auto& b : bytes) all += b.second;
-    const auto at = all.find(text);
-    return at == std::string::npos ? -1 : bytes[at].first;
-}
-
 TEST_F(ModemPtyTest, TheModemGetsTheDialAndTheHangUpWithTheirPauses) {
     platform::SetClock(nullptr);  // the real waits
     SimulatedModem modem(dir_.path(), 2);
+    const TimedWritesLink* port = nullptr;
+    makeModem_ = [&port] {
+        auto link = std::make_unique<TimedWritesLink>(devices::MakeQtSerialLink());
+        port = link.get();
+        return link;
+    };
     Load();
     const auto start = std::chrono::steady_clock::now();
     DialFromMainWindow("(555) 123-4567", "Petra Lindqvo");
@@ -43,18 +43,23 @@ TEST_F(ModemPtyTest, TheModemGetsTheDialAndTheHangUpWithTheirPauses) {
     ASSERT_TRUE(modem.WaitFor("ATH0\r"));
     EXPECT_EQ(modem.ReceivedText(), "ATDT915551234567\r+++ATH0\r");
     EXPECT_GE(took, std::chrono::milliseconds(2250));
-    const auto bytes = modem.Received();
-    const long long dialEnd = FirstAt(bytes, "\r+");
-    const long long escape = FirstAt(bytes, "+++");
-    const long long lastPlus = FirstAt(bytes, "+A");
-    const long long hangUp = FirstAt(bytes, "ATH0");
     // The box is answered at once: the escape follows after the quiet
-    // quarter second, all three "+" together, the hang-up a second later.
-    EXPECT_GE(escape - dialEnd, 240);
-    EXPECT_LT(escape - dialEnd, 900);
-    EXPECT_LE(lastPlus - escape, 50);
-    EXPECT_GE(hangUp - lastPlus, 990);
-    EXPECT_LT(hangUp - lastPlus, 1600);
+    // quarter second, all three "+" in one write, the hang-up a second
+    // later. The quiet the modem has between two writes is at least the
+    // time from the first's bytes being in the port to the second's
+    // handing over, and at most the time from handing over the first to
+    // the second's bytes being in the port.
+    ASSERT_NE(port, nullptr);
+    const std::vector<TimedWrite>& writes = port->Writes();
+    ASSERT_EQ(writes.size(), 3u);
+    EXPECT_EQ(writes[0].bytes, "ATDT915551234567\r");
+    EXPECT_EQ(writes[1].bytes, "+++");
+    EXPECT_EQ(writes[2].bytes, "ATH0\r");
+    using std::chrono::milliseconds;
+    EXPECT_GE(writes[1].begun - writes[0].done, milliseconds(250));
+    EXPECT_LT(writes[1].done - writes[0].begun, milliseconds(900));
+    EXPECT_GE(writes[2].begun - writes[1].done, milliseconds(1000));
+    EXPECT_LT(writes[2].done - writes[1].begun, milliseconds(1600));
     EXPECT_THAT(modem.Transcript(),
                 ElementsAre("< ATDT915551234567", "< +++", "> OK (off hook)", "< ATH0", "> OK"));
     EXPECT_TRUE(boxes_.shown().size() == 1 && boxes_.shown()[0].text == "Pick up phone after modem dials.");
