@@ -16,7 +16,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -179,6 +183,38 @@ TEST(PtyCallID, RochelleInitialisationAndModelReply) {
     rig.driver.InitBox();
     EXPECT_TRUE(PumpUntil([&] { return rig.driver.Is2802(); }, 3000));
     EXPECT_EQ(sim.ReceivedText(), "ATQ1\rATE0\rAT_F0\rAT_R0=1\rAT_C1\r");
+}
+
+// A unit that goes away under its port is looked for at the port's name.
+// The test's name for it goes with it: the pseudo-terminals opened next,
+// which may get the unit's old pty number (this test's or any other test's
+// running beside), are never taken for the unit nor sent its set-up.
+TEST(PtyCallID, AUnitGoneFromItsPortLeavesThePseudoTerminalsOpenedAfterItAlone) {
+    qvtest::TempDir dir;
+    auto sim = std::make_unique<Simulator>(dir, model::kRochelle, "");
+    Rig rig;
+    rig.driver.SetHardware(model::kRochelle);
+    rig.driver.CommPort(kPort);
+    rig.driver.InitBox();
+    ASSERT_TRUE(PumpUntil([&] { return rig.driver.Is2802(); }, 3000));
+    sim.reset();
+    ASSERT_TRUE(PumpUntil([&] { return HasPrefix(rig.host.status, CallID::kUnitLost); }));
+    std::vector<int> next;
+    for (int i = 0; i < 32; ++i) {
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) break;
+        next.push_back(master);
+    }
+    // The driver looks at the name as it changes, and every half second.
+    platform::clock().WaitPumping(1500);
+    std::string written;
+    for (const int master : next) {
+        char buffer[256];
+        for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) written.append(buffer, static_cast<std::size_t>(n));
+        ::close(master);
+    }
+    EXPECT_EQ(written, "");
+    EXPECT_FALSE(rig.driver.PortOpen());
 }
 
 TEST(PtyCallID, DownloadEraseBlockAndBlockList) {

@@ -8,14 +8,25 @@
 
 namespace devtest {
 
-std::string StartPtyPeer(QProcess& process, const std::string& program, const QStringList& args, int port) {
-    process.start(QString::fromStdString(qvtest::BinFolder() + "/" + program), args);
+std::string StartPtyPeer(QProcess& process, const std::string& program, const QStringList& args, int port,
+                         const std::string& link) {
+    QStringList all = args;
+    if (!link.empty()) all << "--link" << QString::fromStdString(link);
+    process.start(QString::fromStdString(qvtest::BinFolder() + "/" + program), all);
     process.waitForStarted(5000);
     while (!process.canReadLine() && process.waitForReadyRead(5000)) {
     }
-    const std::string path = process.readLine().trimmed().toStdString();
+    std::string path = process.readLine().trimmed().toStdString();
+    if (!link.empty() && !path.empty()) path = link;
     setenv(("QUORVANE_COM" + std::to_string(port)).c_str(), path.c_str(), 1);
     return path;
+}
+
+void StopPtyPeer(QProcess& process, const std::string& link) {
+    process.terminate();
+    if (!process.waitForFinished(3000)) process.kill();
+    process.waitForFinished(1000);
+    if (!link.empty()) std::filesystem::remove(link);
 }
 
 std::vector<std::pair<long long, char>> ReadByteLog(const std::string& path) {
@@ -30,16 +41,13 @@ std::vector<std::pair<long long, char>> ReadByteLog(const std::string& path) {
 SimulatedUnit::SimulatedUnit(const std::string& folder, int unitModel, const std::string& scriptPath, int port,
                              const QStringList& extra) {
     log_ = folder + "/bytes.log";
+    if (!extra.contains("--link")) link_ = folder + "/com" + std::to_string(port);
     const QStringList args = {"--model", QString::number(unitModel), "--script", QString::fromStdString(scriptPath),
                               "--log", QString::fromStdString(log_)};
-    path_ = StartPtyPeer(process_, "unit-sim", args + extra, port);
+    path_ = StartPtyPeer(process_, "unit-sim", args + extra, port, link_);
 }
 
-SimulatedUnit::~SimulatedUnit() {
-    process_.terminate();
-    if (!process_.waitForFinished(3000)) process_.kill();
-    process_.waitForFinished(1000);
-}
+SimulatedUnit::~SimulatedUnit() { StopPtyPeer(process_, link_); }
 
 std::vector<std::pair<long long, char>> SimulatedUnit::Received() const { return ReadByteLog(log_); }
 

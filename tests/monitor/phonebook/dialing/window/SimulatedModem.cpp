@@ -8,15 +8,12 @@
 
 namespace dialing::testing {
 
-SimulatedModem::SimulatedModem(const std::string& folder, int port) : log_(folder + "/modem-bytes.log") {
-    devtest::StartPtyPeer(process_, "modem-sim", {"--log", QString::fromStdString(log_)}, port);
+SimulatedModem::SimulatedModem(const std::string& folder, int port)
+    : log_(folder + "/modem-bytes.log"), link_(folder + "/com" + std::to_string(port)) {
+    devtest::StartPtyPeer(process_, "modem-sim", {"--log", QString::fromStdString(log_)}, port, link_);
 }
 
-SimulatedModem::~SimulatedModem() {
-    process_.terminate();
-    if (!process_.waitForFinished(3000)) process_.kill();
-    process_.waitForFinished(1000);
-}
+SimulatedModem::~SimulatedModem() { devtest::StopPtyPeer(process_, link_); }
 
 std::vector<std::pair<long long, char>> SimulatedModem::Received() const { return devtest::ReadByteLog(log_); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The modem simulator (tools/modem-sim) as a test runs it: one process on
-// a pseudo-terminal, mapped to a serial port number of the monitor,
+// a pseudo-terminal, mapped to a serial port number of the monitor through
+// a link in the test's folder (devtest::StartPtyPeer),
 // logging every byte it receives and printing what it answered.
 #include <QProcess>
 
@@ -28,6 +29,7 @@ public:
 private:
     QProcess process_;
     std::string log_;
+    std::string link_;  // the modem's port, a name of the test's own
     std::vector<std::string> transcript_;
 };
 
