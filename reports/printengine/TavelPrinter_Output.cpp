@@ -4,6 +4,7 @@
 #include "reports/printengine/TavelPrinter.h"
 
 #include "platform/Clock.h"
+#include "platform/ExitSignals.h"
 #include "platform/MessageBoxes.h"
 #include "reports/printengine/Declares.h"
 #include "reports/printengine/ErrorTrap.h"
@@ -51,6 +52,11 @@ platform::Answer TavelPrinter::GiveUpOnAbort(const RuntimeError& error, platform
     return answer;
 }
 
+bool TavelPrinter::GoesOn() {
+    if (!PrintingAborted && platform::ExitSignalCaught()) GiveUp();
+    return !PrintingAborted;
+}
+
 void TavelPrinter::GiveUp() {
     givenUp_ = true;
     PrintingAborted = true;
@@ -81,7 +87,7 @@ void TavelPrinter::CheckNewPage() {
 }
 
 void TavelPrinter::TextOut(double xPos, const std::string& text) {
-    if (PrintingAborted) return;
+    if (!GoesOn()) return;
     ErrorTrap trap([this](const RuntimeError& error, int step) {
         if (error.number() != kBadFileNumber)
             return GiveUpOnAbort(error, ShowTrapBox(ErrorTrap::ShortText(
@@ -111,7 +117,7 @@ void TavelPrinter::TextOut(double xPos, const std::string& text) {
 }
 
 void TavelPrinter::SetFont(const std::string& name, std::int16_t size, std::int32_t attributes) {
-    if (PrintingAborted) return;
+    if (!GoesOn()) return;
     const FontSpec wanted = FontSpec::FromAttributes(name, size, attributes);
     PrintFileCommand record;
     ErrorTrap trap([this](const RuntimeError& error, int step) {
@@ -149,20 +155,20 @@ void TavelPrinter::ReopenAndAppend(const PrintFileCommand& command) {
 }
 
 void TavelPrinter::LineOut(double fromX, double fromY, double toX, double toY) {
-    if (PrintingAborted) return;
+    if (!GoesOn()) return;
     CheckNewPage();
     Append(PrintFileCommand::Line(Page, fromX, fromY, toX, toY));
 }
 
 void TavelPrinter::BoxOut(double fromX, double fromY, double toX, double toY) {
-    if (PrintingAborted) return;
+    if (!GoesOn()) return;
     CheckNewPage();
     Append(PrintFileCommand::Box(Page, fromX, fromY, toX, toY));
 }
 
 void TavelPrinter::ImageOut(const std::string& imageFile, double xPos, double yPos, double width,
                             double height) {
-    if (PrintingAborted) return;
+    if (!GoesOn()) return;
     CheckNewPage();
     Append(PrintFileCommand::Image(Page, imageFile, xPos, yPos, width, height));
 }
@@ -176,7 +182,7 @@ double TavelPrinter::WalkMemo(double fromX, double toX, const std::string& text,
         else
             advanced += LineAdvance();
     };
-    const auto emit = [&](const std::string& line) {
+    const auto writeLine = [&](const std::string& line) {
         if (write) TextOut(fromX, line);
     };
     std::string pending;
@@ -200,30 +206,30 @@ double TavelPrinter::WalkMemo(double fromX, double toX, const std::string& text,
             paragraphEnd = true;
         }
         if (available < ToUnitX(Surface().TextWidth(pending + piece))) {
-            emit(pending);
+            writeLine(pending);
             lineBreak();
             pending = piece;
         } else {
             pending += piece;
         }
         if (paragraphEnd) {
-            emit(pending);
+            writeLine(pending);
             pending.clear();
             lineBreak();
         }
     }
-    emit(pending);
+    writeLine(pending);
     return advanced;
 }
 
 void TavelPrinter::MemoOut(double fromX, double toX, const std::string& text) {
-    if (PrintingAborted) return;
+    if (!GoesOn()) return;
     CheckNewPage();
     WalkMemo(fromX, toX, text, true);
 }
 
 double TavelPrinter::MemoHeight(double fromX, double toX, const std::string& text) {
-    if (PrintingAborted) return 0;
+    if (!GoesOn()) return 0;
     return WalkMemo(fromX, toX, text, false);
 }
 

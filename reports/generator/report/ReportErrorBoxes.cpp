@@ -5,6 +5,14 @@
 
 namespace ReportErrorBoxes {
 
+namespace {
+
+// The width of a call-log line without DTMF digits: what a box quotes of
+// a line fits its width, even a line with no blank to break it at.
+constexpr std::size_t kQuotedCharacters = 103;
+
+}  // namespace
+
 std::string LongText(const RuntimeError& error, const std::string& procedure, int step,
                      bool withDate) {
     std::string text = "Error: " + std::to_string(error.number()) +
@@ -32,6 +40,14 @@ platform::Answer ShortBox(const RuntimeError& error, const std::string& procedur
                           const std::string& tail) {
     return platform::ShowBox(ShortText(error, procedure, step) + tail, platform::Buttons::AbortRetryIgnore,
                              platform::Icon::Critical, "Error");
+}
+
+std::string Quoted(std::string_view line) {
+    const bool cut = line.size() > kQuotedCharacters;
+    std::string quoted(line.substr(0, kQuotedCharacters));
+    for (char& c : quoted)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') c = '.';
+    return cut ? quoted + "..." : quoted;
 }
 
 }  // namespace ReportErrorBoxes

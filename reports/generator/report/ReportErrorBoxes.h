@@ -4,6 +4,7 @@
 #include "platform/MessageBoxes.h"
 
 #include <string>
+#include <string_view>
 
 namespace ReportErrorBoxes {
 
@@ -22,5 +23,10 @@ std::string ShortText(const RuntimeError& error, const std::string& procedure, i
 // Ignore.
 platform::Answer ShortBox(const RuntimeError& error, const std::string& procedure, int step,
                           const std::string& tail = "");
+// A log line as a box quotes it: no more than a call-log line's width
+// (then "..."), control characters shown as ".". A line that is no record
+// may be megabytes long, and a box takes a minute to lay out a megabyte of
+// text, handling nothing else meanwhile.
+std::string Quoted(std::string_view line);
 
 }  // namespace ReportErrorBoxes
