@@ -44,11 +44,11 @@ std::string ShortDate() {
 
 }  // namespace
 
-platform::Answer TavelPrinter::GiveUpOnAbort(const RuntimeError& error, platform::Answer answer) {
-    // A document whose file cannot be written cannot be previewed, printed
-    // or saved: Abort gives it up, so the report ends without one box per
-    // text that follows and without a preview of what the file lacks.
-    if (answer == platform::Answer::Abort && RecordFile::IsWriteFailure(error)) GiveUp();
+platform::Answer TavelPrinter::GiveUpOnAbort(platform::Answer answer) {
+    // Abort gives the report up: it ends without one box per text that
+    // follows, without a preview of what the file lacks, and without its
+    // print file staying behind until the program ends.
+    if (answer == platform::Answer::Abort) GiveUp();
     return answer;
 }
 
@@ -71,7 +71,7 @@ void TavelPrinter::GiveUp() {
 void TavelPrinter::CheckNewPage() {
     // The page check runs before every text: the trap holds no copy of the name.
     ErrorTrap trap([this](const RuntimeError& error, int step) {
-        return GiveUpOnAbort(error, ShowSupportBox(error, "CheckNewPage", step));
+        return GiveUpOnAbort(ShowSupportBox(error, "CheckNewPage", step));
     });
     trap.Run({
         [&] {
@@ -90,7 +90,7 @@ void TavelPrinter::TextOut(double xPos, const std::string& text) {
     if (!GoesOn()) return;
     ErrorTrap trap([this](const RuntimeError& error, int step) {
         if (error.number() != kBadFileNumber)
-            return GiveUpOnAbort(error, ShowTrapBox(ErrorTrap::ShortText(
+            return GiveUpOnAbort(ShowTrapBox(ErrorTrap::ShortText(
                                             error, "in Class Module TavelPrinter procedure TextOut.", step)));
         // Without its print file the report cannot go on at all.
         platform::ShowBox("The report could not be written to its temporary print file\r\n" +
@@ -121,7 +121,7 @@ void TavelPrinter::SetFont(const std::string& name, std::int16_t size, std::int3
     const FontSpec wanted = FontSpec::FromAttributes(name, size, attributes);
     PrintFileCommand record;
     ErrorTrap trap([this](const RuntimeError& error, int step) {
-        return GiveUpOnAbort(error, ShowSupportBox(error, "SetFont", step));
+        return GiveUpOnAbort(ShowSupportBox(error, "SetFont", step));
     });
     trap.Run({
         [&] {
