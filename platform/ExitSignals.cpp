@@ -2,6 +2,7 @@
 
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -12,9 +13,13 @@ namespace {
 
 // The handler may only write to a descriptor; the event loop reads it.
 int g_wake[2] = {-1, -1};
+// Lock-free, so the handler may set it.
+std::atomic<bool> g_caught{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 void OnSignal(int number) {
     const int saved = errno;
+    g_caught.store(true, std::memory_order_relaxed);
     const char byte = static_cast<char>(number);
     [[maybe_unused]] const ssize_t written = ::write(g_wake[0], &byte, 1);
     // The next one is not caught: a stuck ending can still be ended.
@@ -34,6 +39,7 @@ void Catch(int number, struct sigaction& previous) {
 
 ExitSignals::ExitSignals(std::function<void()> arrived, QObject* parent)
     : QObject(parent), arrived_(std::move(arrived)) {
+    g_caught.store(false, std::memory_order_relaxed);
     if (g_wake[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_wake) != 0) return;
     notifier_ = new QSocketNotifier(g_wake[1], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &ExitSignals::Arrived);
@@ -42,6 +48,7 @@ ExitSignals::ExitSignals(std::function<void()> arrived, QObject* parent)
 }
 
 ExitSignals::~ExitSignals() {
+    g_caught.store(false, std::memory_order_relaxed);
     if (!notifier_) return;
     sigaction(SIGTERM, &previousTerm_, nullptr);
     sigaction(SIGINT, &previousInt_, nullptr);
@@ -53,5 +60,7 @@ void ExitSignals::Arrived() {
     }
     if (arrived_) arrived_();
 }
+
+bool ExitSignalCaught() { return g_caught.load(std::memory_order_relaxed); }
 
 }  // namespace platform

@@ -31,4 +31,10 @@ private:
     struct sigaction previousInt_ {};
 };
 
+// True from the moment a signal came while an ExitSignals catches them,
+// before its event is handled: work that handles no events for a long time
+// (a report walking a big log) asks it, so the program ends at once and
+// not only when that work is over.
+bool ExitSignalCaught();
+
 }  // namespace platform

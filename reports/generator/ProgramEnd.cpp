@@ -10,7 +10,6 @@ namespace ProgramEnd {
 namespace {
 
 int ended = 0;
-bool signalled = false;
 
 }  // namespace
 
@@ -26,15 +25,13 @@ void Install(QWidget& window) {
 int ExitCode(int loopResult) { return ended != 0 ? ended : loopResult; }
 
 std::unique_ptr<platform::ExitSignals> CatchExitSignals() {
-    signalled = false;
     return std::make_unique<platform::ExitSignals>([] {
-        signalled = true;
         // Not quit(): that closes the windows, and the report window's close
         // would take the print engine from under the running report.
         QCoreApplication::exit(0);
     });
 }
 
-bool Ending() { return signalled; }
+bool Ending() { return platform::ExitSignalCaught(); }
 
 }  // namespace ProgramEnd

@@ -18,11 +18,14 @@ void Install(QWidget& window);
 // The program's exit code: the ending's, else what the event loop gave.
 int ExitCode(int loopResult);
 
-// SIGTERM and SIGINT end every event loop, a preview's too: the report then
-// runs to its end, deleting its chart, and the program ends as after its
-// window closed, deleting its print files. Caught while the object lives.
+// SIGTERM and SIGINT end every event loop, a preview's too, and the
+// report under way stops where it stands (Ending), its chart deleted; the
+// program then ends as after its window closed, deleting its print files.
+// Caught while the object lives.
 std::unique_ptr<platform::ExitSignals> CatchExitSignals();
-// A signal asked the program to end: no event loop is to start.
+// A signal asked the program to end, from the moment it came (not only
+// once its event is handled): no event loop is to start, and a report's
+// walk and recording stop.
 bool Ending();
 
 }  // namespace ProgramEnd

@@ -132,10 +132,6 @@ std::int64_t RecordFile::Length() const {
     return std::max<std::int64_t>(st.st_size, bufferEnd);
 }
 
-bool RecordFile::IsWriteFailure(const RuntimeError& error) {
-    return error.number() == kDiskFull || error.number() == kDeviceError;
-}
-
 void RecordFile::CloseAll() {
     const std::set<RecordFile*> handles = OpenHandles();
     for (RecordFile* f : handles) {

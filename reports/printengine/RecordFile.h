@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-class RuntimeError;
-
 class RecordFile {
 public:
     enum class Mode { ReadOnly, ReadWrite };
@@ -42,8 +40,6 @@ public:
     // 61 (disk full) or 57 (device error) when the write fails; the
     // description names the file.
     void Write(std::int64_t recordNumber, const printfile::RecordBytes& bytes);
-    // Whether error is one of those of a failed write (61, 57).
-    static bool IsWriteFailure(const RuntimeError& error);
     // Writes at the current position.
     void Append(const printfile::RecordBytes& bytes) { Write(position_, bytes); }
     // False past the end, for a short record or when not open.

@@ -232,7 +232,7 @@ void TavelPrinter::RaiseNewPage() {
 }
 
 void TavelPrinter::NewPage() {
-    if (PrintingAborted) return;
+    if (!GoesOn()) return;
     Append(PrintFileCommand::PageEnd(Page));
     ++Page;
     X = 0;
@@ -268,7 +268,7 @@ void TavelPrinter::DestroyReport() {
 }
 
 void TavelPrinter::PreviewReport() {
-    if (PrintingAborted) return;
+    if (!GoesOn()) return;
     PreviewForm preview;
     if (!preview.Load()) return;
     preview.ApplyWindowStyle();

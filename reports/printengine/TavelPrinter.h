@@ -7,8 +7,8 @@
 // when asked, raises OnNewPage so the report can draw the top of each page,
 // and owns its print file: the file is deleted when the engine goes away,
 // begins a new document, or gives the document up (the user's Abort at the
-// box of a failed write of the file: the rest of the report then records
-// nothing and shows no preview).
+// box of an error while recording, or a signal that ends the program: the
+// rest of the report then records nothing and shows no preview).
 #include "reports/printengine/FontSpec.h"
 #include "reports/printengine/PrintFileHeader.h"
 #include "reports/printengine/RecordFile.h"
@@ -109,6 +109,9 @@ public:
     void NewLine();
     void EndDoc();
     void DestroyReport();
+    // The document is dropped: its print file deleted, every output call
+    // after it without effect (PrintingAborted), no preview.
+    void GiveUp();
     std::string GetTempFile(const std::string& prefix);
 
     // --- output (see TavelPrinter_Output.cpp)
@@ -172,12 +175,14 @@ private:
     double ToTwipsX(double value) const;
     double ToTwipsY(double value) const;
     void ReopenAndAppend(const PrintFileCommand& command);
-    // The answer to the box of an error inside an output call: Abort after
-    // a failed write of the print file gives the document up.
-    platform::Answer GiveUpOnAbort(const RuntimeError& error, platform::Answer answer);
-    // The document is dropped: its print file deleted, every output call
-    // after it without effect (PrintingAborted), no preview.
-    void GiveUp();
+    // The answer to the box of an error inside an output call: Abort gives
+    // the document up.
+    platform::Answer GiveUpOnAbort(platform::Answer answer);
+    // False once nothing more is to be recorded or shown: the document was
+    // given up, or a printer fault was not retried. A signal that ends the
+    // program gives the document up here, so a long report stops at its
+    // next output call.
+    bool GoesOn();
     // Walks the memo's lines; returns the sum of the line advances.
     double WalkMemo(double fromX, double toX, const std::string& text, bool write);
 

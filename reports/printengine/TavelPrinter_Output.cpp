@@ -4,6 +4,7 @@
 #include "reports/printengine/TavelPrinter.h"
 
 #include "platform/Clock.h"
+#include "platform/ExitSignals.h"
 #include "platform/MessageBoxes.h"
 #include "reports/printengine/Declares.h"
 #include "reports/printengine/ErrorTrap.h"
@@ -43,12 +44,17 @@ std::string ShortDate() {
 
 }  // namespace
 
-platform::Answer TavelPrinter::GiveUpOnAbort(const RuntimeError& error, platform::Answer answer) {
-    // A document whose file cannot be written cannot be previewed, printed
-    // or saved: Abort gives it up, so the report ends without one box per
-    // text that follows and without a preview of what the file lacks.
-    if (answer == platform::Answer::Abort && RecordFile::IsWriteFailure(error)) GiveUp();
+platform::Answer TavelPrinter::GiveUpOnAbort(platform::Answer answer) {
+    // Abort gives the report up: it ends without one box per text that
+    // follows, without a preview of what the file lacks, and without its
+    // print file staying behind until the program ends.
+    if (answer == platform::Answer::Abort) GiveUp();
     return answer;
+}
+
+bool TavelPrinter::GoesOn() {
+    if (!PrintingAborted && platform::ExitSignalCaught()) GiveUp();
+    return !PrintingAborted;
 }
 
 void TavelPrinter::GiveUp() {
@@ -65,7 +71,7 @@ void TavelPrinter::GiveUp() {
 void TavelPrinter::CheckNewPage() {
     // The page check runs before every text: the trap holds no copy of the name.
     ErrorTrap trap([this](const RuntimeError& error, int step) {
-        return GiveUpOnAbort(error, ShowSupportBox(error, "CheckNewPage", step));
+        return GiveUpOnAbort(ShowSupportBox(error, "CheckNewPage", step));
     });
     trap.Run({
         [&] {
@@ -81,10 +87,10 @@ void TavelPrinter::CheckNewPage() {
 }
 
 void TavelPrinter::TextOut(double xPos, const std::string& text) {
-    if (PrintingAborted) return;
+    if (!GoesOn()) return;
     ErrorTrap trap([this](const RuntimeError& error, int step) {
         if (error.number() != kBadFileNumber)
-            return GiveUpOnAbort(error, ShowTrapBox(ErrorTrap::ShortText(
+            return GiveUpOnAbort(ShowTrapBox(ErrorTrap::ShortText(
                                             error, "in Class Module TavelPrinter procedure TextOut.", step)));
         // Without its print file the report cannot go on at all.
         platform::ShowBox("The report could not be written to its temporary print file\r\n" +
@@ -111,11 +117,11 @@ void TavelPrinter::TextOut(double xPos, const std::string& text) {
 }
 
 void TavelPrinter::SetFont(const std::string& name, std::int16_t size, std::int32_t attributes) {
-    if (PrintingAborted) return;
+    if (!GoesOn()) return;
     const FontSpec wanted = FontSpec::FromAttributes(name, size, attributes);
     PrintFileCommand record;
     ErrorTrap trap([this](const RuntimeError& error, int step) {
-        return GiveUpOnAbort(error, ShowSupportBox(error, "SetFont", step));
+        return GiveUpOnAbort(ShowSupportBox(error, "SetFont", step));
     });
     trap.Run({
         [&] {
@@ -149,20 +155,20 @@ void TavelPrinter::ReopenAndAppend(const PrintFileCommand& command) {
 }
 
 void TavelPrinter::LineOut(double fromX, double fromY, double toX, double toY) {
-    if (PrintingAborted) return;
+    if (!GoesOn()) return;
     CheckNewPage();
     Append(PrintFileCommand::Line(Page, fromX, fromY, toX, toY));
 }
 
 void TavelPrinter::BoxOut(double fromX, double fromY, double toX, double toY) {
-    if (PrintingAborted) return;
+    if (!GoesOn()) return;
     CheckNewPage();
     Append(PrintFileCommand::Box(Page, fromX, fromY, toX, toY));
 }
 
 void TavelPrinter::ImageOut(const std::string& imageFile, double xPos, double yPos, double width,
                             double height) {
-    if (PrintingAborted) return;
+    if (!GoesOn()) return;
     CheckNewPage();
     Append(PrintFileCommand::Image(Page, imageFile, xPos, yPos, width, height));
 }
@@ -176,7 +182,7 @@ double TavelPrinter::WalkMemo(double fromX, double toX, const std::string& text,
         else
             advanced += LineAdvance();
     };
-    const auto emit = [&](const std::string& line) {
+    const auto writeLine = [&](const std::string& line) {
         if (write) TextOut(fromX, line);
     };
     std::string pending;
@@ -200,30 +206,30 @@ double TavelPrinter::WalkMemo(double fromX, double toX, const std::string& text,
             paragraphEnd = true;
         }
         if (available < ToUnitX(Surface().TextWidth(pending + piece))) {
-            emit(pending);
+            writeLine(pending);
             lineBreak();
             pending = piece;
         } else {
             pending += piece;
         }
         if (paragraphEnd) {
-            emit(pending);
+            writeLine(pending);
             pending.clear();
             lineBreak();
         }
     }
-    emit(pending);
+    writeLine(pending);
     return advanced;
 }
 
 void TavelPrinter::MemoOut(double fromX, double toX, const std::string& text) {
-    if (PrintingAborted) return;
+    if (!GoesOn()) return;
     CheckNewPage();
     WalkMemo(fromX, toX, text, true);
 }
 
 double TavelPrinter::MemoHeight(double fromX, double toX, const std::string& text) {
-    if (PrintingAborted) return 0;
+    if (!GoesOn()) return 0;
     return WalkMemo(fromX, toX, text, false);
 }
 

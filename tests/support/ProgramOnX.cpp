@@ -36,12 +36,23 @@ ProgramOnX::~ProgramOnX() {
 bool ProgramOnX::Start(const QStringList& arguments, const QProcessEnvironment& extra,
                        const std::function<void()>& inChild) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : unset_) environment.remove(name);
     environment.insert(extra);
     process_.setProcessEnvironment(environment);
     if (inChild) process_.setChildProcessModifier(inChild);
     process_.setProcessChannelMode(QProcess::ForwardedChannels);
     process_.start(path_, arguments);
     return process_.waitForStarted(10000);
+}
+
+bool ProgramOnX::EndsOnSigterm(int ms) {
+    if (!Running()) return false;
+    process_.terminate();
+    if (process_.waitForFinished(ms))
+        return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+    process_.kill();
+    process_.waitForFinished(10000);
+    return false;
 }
 
 XServerView::WindowId ProgramOnX::Window(const XServerView& x, int ms) const {

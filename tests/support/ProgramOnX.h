@@ -24,6 +24,9 @@ public:
     ProgramOnX(const ProgramOnX&) = delete;
     ProgramOnX& operator=(const ProgramOnX&) = delete;
 
+    // A variable of the test's own the program is not to get (the box log,
+    // for boxes shown as windows); asked before Start.
+    void Unset(const QString& name) { unset_ << name; }
     // extra: variables set for the program beside the test's own; inChild
     // runs in the child before the program does (a resource limit).
     bool Start(const QStringList& arguments, const QProcessEnvironment& extra = {},
@@ -32,6 +35,9 @@ public:
     // holds; 0 when none came.
     XServerView::WindowId Window(const XServerView& x, int ms) const;
     bool Running() const { return process_.state() == QProcess::Running; }
+    // Sends SIGTERM and waits up to ms for the program to end by itself,
+    // true when it did with exit code 0; one still running then is killed.
+    bool EndsOnSigterm(int ms);
 
     // Runs another copy to its end, up to ms; its exit code, or -1 when it
     // did not end by itself.
@@ -39,6 +45,7 @@ public:
 
 private:
     QString path_;
+    QStringList unset_;
     mutable QProcess process_;
 };
 

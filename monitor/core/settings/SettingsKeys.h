@@ -202,6 +202,9 @@ inline constexpr UserKey pbTop{"Screen", "pbTop", "", "", RP::Use};
 inline constexpr UserKey EntryID{"OutLook", "EntryID", "", "EntryID", RP::Load};
 inline constexpr UserKey StoreID{"OutLook", "StoreID", "", "StoreID", RP::Load};
 inline constexpr UserKey OutlookFolder{"Outlook", "Folder", "<Contacts>", "", RP::Use};
+// "1" once this user's mail password was kept with the server it was
+// entered for: a password without one, put back later, is refused.
+inline constexpr UserKey MailPasswordBound{"Email", "PasswordBound", "0", "", RP::Use};
 // Written for the report program, which reads them at its start.
 inline constexpr UserKey ReportsPath{"Reports", "Path", "", "", RP::Never};
 inline constexpr UserKey ReportsLogs{"Reports", "Logs", "", "", RP::Never};

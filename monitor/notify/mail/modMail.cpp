@@ -2,6 +2,7 @@
 #include "monitor/notify/mail/modMail.h"
 
 #include "common/LIB.h"
+#include "monitor/core/logs/DiagnosticLogs.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/notify/mail/MailAddress.h"
 #include "monitor/notify/mail/MailErrorBox.h"
@@ -68,19 +69,42 @@ bool modMail::SenderAddress(const std::string& subject, std::string& address) co
         5, "Invalid procedure call or argument", 4);
 }
 
-bool modMail::ReadLogin() {
+std::optional<modMail::LoginProblem> modMail::ReadLogin(const std::string& server) {
     Login = settings_.Read(keys::Login);
-    const std::string stored = settings_.Read(keys::Password);
-    const PasswordRead read = PasswordFromStored(stored);
-    passwordError_ = read.error;
+    Password.clear();
+    const PasswordRead read = PasswordFromStored(settings_.Read(keys::Password));
+    if (!read.error.empty())
+        return LoginProblem{
+            "The stored e-mail password cannot be used: " + read.error + ". Enter the password again in the settings.",
+            read.error};
+    const PasswordBinding named = BindingNamed(server, Login);
+    const bool boundBefore = settings_.Read(keys::MailPasswordBound) == "1";
+    // A server the settings name is not the one the password was typed
+    // for: whoever may write the shared file may have named his own.
+    if (!PasswordFits(read, named, boundBefore)) return LoginProblem{NotSentBecause(read, named), "server"};
     Password = read.clear;
-    if (read.olderForm && !read.clear.empty()) {
-        // The older form is only Base64: it is replaced by the protected
-        // form as soon as it has been read.
-        if (const auto protectedForm = StoredFormOf(read.clear))
-            settings_.WriteIni(keys::Password.section, keys::Password.key, *protectedForm);
+    if (read.clear.empty()) return std::nullopt;
+    bool bound = read.binding.has_value() && !read.olderForm;
+    if (read.olderForm) {
+        // The older forms are replaced as soon as they have been read: by
+        // the protected form, bound to the server it was read for now.
+        const auto protectedForm = StoredFormOf(read.clear, read.binding.value_or(named));
+        bound = protectedForm && settings_.WriteIni(keys::Password.section, keys::Password.key, *protectedForm);
     }
-    return passwordError_.empty();
+    // Only once a bound form is what the file holds: a file this user
+    // cannot write keeps its older form working.
+    if (bound && !boundBefore) settings_.WriteUser(keys::MailPasswordBound, "1");
+    return std::nullopt;
+}
+
+void modMail::LoginNotSent(const LoginProblem& problem) {
+    // Said where the user sees it: no alert mail goes out until it is
+    // fixed. The mail log has it whatever [Debug] SMTP says (with it on,
+    // the failure's event writes it there).
+    if (!settings_.DebugSMTP) modMain::WriteSMTPLog(problem.why);
+    if (loginProblemsShown_.insert(problem.kind).second)
+        platform::ShowBox(problem.why, platform::Buttons::OK, platform::Icon::Exclamation, "E-mail Alerts");
+    client_.Refuse(problem.why);
 }
 
 void modMail::SendMail(const std::string& Subject, const std::string& Message) {
@@ -93,26 +117,15 @@ void modMail::SendMail(const std::string& Subject, const std::string& Message) {
     settings_.SUBJECT = settings_.Read(keys::SUBJECT);
     settings_.CIDisSubject = settings_.ReadFlag(keys::CIDisSubject);
 
-    const std::string& server = settings_.SMTPSERVER;
-    const std::size_t colon = server.find(':');
-    const std::string host = colon == std::string::npos ? server : server.substr(0, colon);
-    const std::string portText = colon == std::string::npos ? "25" : server.substr(colon + 1);
+    const PasswordBinding server = BindingNamed(settings_.SMTPSERVER, "");
 
     std::string from;
     if (SenderAddress(Subject, from)) {
-        if (authenticate && !ReadLogin()) {
-            const std::string text = "The stored e-mail password cannot be used: " + passwordError_ +
-                                     ". Enter the password again in the settings.";
-            // Said where the user sees it: the mail log is only written
-            // with debugging on, and no alert mail goes out until it is fixed.
-            if (passwordError_ != passwordErrorShown_) {
-                passwordErrorShown_ = passwordError_;
-                platform::ShowBox(text, platform::Buttons::OK, platform::Icon::Exclamation, "E-mail Alerts");
-            }
-            client_.Refuse(text);
-        } else {
-            ConfigureAndSend(host, portText, from, authenticate, Subject, Message);
-        }
+        const auto problem = authenticate ? ReadLogin(settings_.SMTPSERVER) : std::nullopt;
+        if (problem)
+            LoginNotSent(*problem);
+        else
+            ConfigureAndSend(server.host, server.port, from, authenticate, Subject, Message);
     }
     if (host_.SetBusyPointer) host_.SetBusyPointer(false);
 }

@@ -6,6 +6,8 @@
 // and started. The outcome arrives through the client's events.
 #include "monitor/notify/mail/MailHost.h"
 
+#include <optional>
+#include <set>
 #include <string>
 
 namespace settings {
@@ -34,17 +36,23 @@ public:
 private:
     // The sender of step 4; false when the mail is not to be sent.
     bool SenderAddress(const std::string& subject, std::string& address) const;
-    bool ReadLogin();
+    // Why the mail goes out without its login, and the kind of problem it
+    // is: each kind is shown in a box once a run, not once a call.
+    struct LoginProblem {
+        std::string why;
+        std::string kind;
+    };
+    // Login and Password for the server the settings name; the problem
+    // when the stored password cannot be opened or is not for that server.
+    std::optional<LoginProblem> ReadLogin(const std::string& server);
+    void LoginNotSent(const LoginProblem& problem);
     bool ConfigureAndSend(const std::string& host, const std::string& portText, const std::string& from,
                           bool authenticate, const std::string& subject, const std::string& message);
 
     settings::AppSettings& settings_;
     clsSendMail& client_;
     MailHost host_;
-    std::string passwordError_;
-    // The password problem last shown in a box: each one is shown once a
-    // run, not once a call.
-    std::string passwordErrorShown_;
+    std::set<std::string> loginProblemsShown_;
 };
 
 }  // namespace mail

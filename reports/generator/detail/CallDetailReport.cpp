@@ -1,6 +1,7 @@
 #include "reports/generator/detail/CallDetailReport.h"
 
 #include "platform/AnsiText.h"
+#include "reports/generator/ProgramEnd.h"
 #include "reports/generator/report/ReportErrorBoxes.h"
 #include "reports/generator/StartArgument.h"
 #include "reports/generator/detail/DetailRow.h"
@@ -105,6 +106,10 @@ void CallDetailReport::Print_Detail(DetailKind kind) {
     DetailFilter filter(kind, report_.state.CallType, searchBox, report_.state.PartialMatches, abandoned_);
     PeriodRule period(report_.FromDate, report_.ToDate);
     for (bool walking = log != nullptr; walking;) {
+        if (ProgramEnd::Ending()) {
+            RestoreNormalPointer();
+            return;
+        }
         std::optional<std::string_view> line;
         try {
             line = log->NextLine();

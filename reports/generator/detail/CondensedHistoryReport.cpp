@@ -60,11 +60,12 @@ bool CondensedHistoryReport::Gather(std::string& sorted) {
     builder.PageCount(99999);
     builder.ClearBuffer();
     PeriodRule period(report_.FromDate, report_.ToDate);
-    // A line that cannot be read is left out; the walk goes on.
-    TakenLines::Walk(
+    // A line that cannot be read is left out; the walk goes on, and stops
+    // only when the program is ending.
+    const bool walked = TakenLines::Walk(
         *log, period, report_.state.CallType, [&](std::string_view line) { builder.Append(CondensedEntry(line)); },
         [](const RuntimeError&, std::string_view) { return platform::Answer::Ignore; });
-    if (!period.Taking()) return false;
+    if (!walked || !period.Taking()) return false;
     sorted = SortTheFile(builder);
     return true;
 }

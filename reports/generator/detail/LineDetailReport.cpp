@@ -4,6 +4,7 @@
 #include "platform/MessageBoxes.h"
 #include "reports/generator/detail/DetailRow.h"
 #include "reports/generator/options/OptionsPanel.h"
+#include "reports/generator/report/ReportErrorBoxes.h"
 #include "reports/generator/walker/LogColumns.h"
 #include "reports/generator/walker/LogWalker.h"
 #include "reports/generator/walker/PeriodRule.h"
@@ -21,10 +22,9 @@ namespace {
 constexpr const char* kTitle = "LINE DETAILS REPORT";
 
 platform::Answer ErrorBox(const RuntimeError& error, int step) {
-    return platform::ShowBox("Error " + std::to_string(error.number()) + ": " + error.description() +
+    return ReportErrorBoxes::Box("Error " + std::to_string(error.number()) + ": " + error.description() +
                                  "\r\nin Form fReport procedure Print_Lines.\r\nThe error occured at line: " +
-                                 std::to_string(step) + "\r\nPress Ctrl-C to copy error text to the clipboard.",
-                             platform::Buttons::AbortRetryIgnore, platform::Icon::Critical, "Error");
+                                 std::to_string(step) + "\r\nPress Ctrl-C to copy error text to the clipboard.");
 }
 
 std::string SectionTitle(int line) { return std::string(kTitle) + " (Line " + std::to_string(line) + ")"; }

@@ -28,6 +28,7 @@
 #include <QScreen>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -82,8 +83,6 @@ bool ReportRun::CheckStartDate() {
 }
 
 void ReportRun::SetUpEngine(const std::string& periodText) {
-    // The engine of the run before is released here.
-    Context.PO = std::make_unique<TavelPrinter>();
     TavelPrinter& po = *Context.PO;
     po.OnNewPage = [this](std::int16_t page) { Headings.PO_OnNewPage(page); };
     po.OnPrinterError = [this](bool& resume) { PO_OnPrinterError(resume); };
@@ -206,12 +205,13 @@ bool ReportRun::Dispatch() {
 
 void ReportRun::cmdPrintQuery_Click() {
     ErrorTrap trap([](const RuntimeError& error, int step) {
-        return platform::ShowBox(ReportErrorBoxes::ShortText(error, "cmdPrintQuery_Click", step),
-                                 platform::Buttons::AbortRetryIgnore, platform::Icon::Critical, "Error");
+        return ReportErrorBoxes::Box(ReportErrorBoxes::ShortText(error, "cmdPrintQuery_Click", step));
     });
     const PeriodFrame& period = *Context.Options.period;
     bool goOn = true;
     std::string periodText;
+    // Once the run has its engine, an Abort anywhere gives the report up.
+    std::optional<ReportErrorBoxes::AbortGivesUp> givingUp;
     const auto step = [&](int number, const std::function<void()>& body) {
         return goOn && trap.Step(number, body) && goOn;
     };
@@ -221,7 +221,13 @@ void ReportRun::cmdPrintQuery_Click() {
         step(5, [&] { Context.ToDate = ParseDateMDY(platform::ToAnsi(period.lToDate->text())); }) &&
         step(6, [&] { periodText = PeriodDateText(Context.FromDate) + " to " + PeriodDateText(Context.ToDate); }) &&
         step(7, [&] { Context.Options.picGraph.Cls(); }) &&
-        step(8, [&] { SetUpEngine(periodText); }) && step(9, [&] { goOn = Dispatch(); }) &&
+        step(8, [&] {
+            // The engine of the run before is released here.
+            Context.PO = std::make_unique<TavelPrinter>();
+            givingUp.emplace(*Context.PO);
+            SetUpEngine(periodText);
+        }) &&
+        step(9, [&] { goOn = Dispatch(); }) &&
         step(10, [&] {
             RestoreNormalPointer();
             ClearCountTables();

@@ -49,6 +49,7 @@ public:
 private:
     bool CheckCallLog();
     bool CheckStartDate();
+    // The run's new engine begins its document and takes the run's settings.
     void SetUpEngine(const std::string& periodText);
     // The tab's checks, title and report; false when a check ended the run.
     bool Dispatch();

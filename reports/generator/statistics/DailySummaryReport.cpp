@@ -53,7 +53,7 @@ void DailySummaryReport::Process_DailySummary() {
         },
         [](const RuntimeError& error, std::string_view line) {
             return ReportErrorBoxes::ShortBox(error, "Process_DailySummary", 3,
-                                              "\r\n\r\n" + std::string(line));
+                                              "\r\n\r\n" + ReportErrorBoxes::Quoted(line));
         });
     log.reset();
     if (!walked) {

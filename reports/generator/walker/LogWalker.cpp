@@ -18,17 +18,28 @@ constexpr std::size_t kBlock = 1 << 20;
     throw RuntimeError(75, kSource, "Path/File access error: " + path);
 }
 
+// Where the line that begins at `at` ends (its line feed), if it does.
+std::optional<std::size_t> LineFeedAfter(std::string_view text, std::size_t at) {
+    const void* found = std::memchr(text.data() + at, '\n', text.size() - at);
+    if (found == nullptr) return std::nullopt;
+    return static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+}
+
+// What the walk takes of a line as it stands before its line feed: the CR
+// before the line feed dropped, the blanks at both ends trimmed.
+std::string_view WalkedLine(std::string_view raw) {
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    return LogColumns::Trim(raw);
+}
+
 }  // namespace
 
 std::optional<std::string_view> NextLineOf(std::string_view text, std::size_t& at) {
     while (at < text.size()) {
-        const void* found = std::memchr(text.data() + at, '\n', text.size() - at);
-        if (found == nullptr) return std::nullopt;
-        const auto lineFeed = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
-        std::size_t end = lineFeed;
-        if (end > at && text[end - 1] == '\r') --end;
-        const std::string_view line = LogColumns::Trim(text.substr(at, end - at));
-        at = lineFeed + 1;
+        const std::optional<std::size_t> lineFeed = LineFeedAfter(text, at);
+        if (!lineFeed) return std::nullopt;
+        const std::string_view line = WalkedLine(text.substr(at, *lineFeed - at));
+        at = *lineFeed + 1;
         if (!line.empty()) return line;
     }
     return std::nullopt;
@@ -55,12 +66,11 @@ LogFileReader::~LogFileReader() {
 
 bool LogFileReader::Fill() {
     if (atEnd_) return false;
-    // Keep the part of a line not walked yet, at the front.
+    // Keep the part of a line not walked yet, at the front: never more
+    // than a record's line, so the block has room.
     std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
     end_ -= begin_;
     begin_ = 0;
-    // A line longer than the block: room for more of it.
-    if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
     for (;;) {
         const ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
         if (n > 0) {
@@ -77,8 +87,26 @@ bool LogFileReader::Fill() {
 std::optional<std::string_view> LogFileReader::NextLine() {
     for (;;) {
         const std::string_view held(buffer_.data(), end_);
-        if (const auto line = NextLineOf(held, begin_)) return line;
-        if (!Fill()) return std::nullopt;
+        const std::optional<std::size_t> lineFeed = LineFeedAfter(held, begin_);
+        if (!lineFeed) {
+            // A line that already runs past any record's length: its
+            // beginning is kept, the rest read past up to its line feed.
+            if (!overlong_ && end_ - begin_ > kLongestLogLine) {
+                overlongHead_.assign(held.substr(begin_, kLongestLogLine + 1));
+                overlong_ = true;
+            }
+            if (overlong_) begin_ = end_;
+            if (!Fill()) return std::nullopt;
+            continue;
+        }
+        const std::string_view raw = held.substr(begin_, *lineFeed - begin_);
+        begin_ = *lineFeed + 1;
+        if (overlong_) {
+            overlong_ = false;
+            return std::string_view(overlongHead_);
+        }
+        if (raw.size() > kLongestLogLine) return raw.substr(0, kLongestLogLine + 1);
+        if (const std::string_view line = WalkedLine(raw); !line.empty()) return line;
     }
 }
 

@@ -14,6 +14,12 @@
 #include <string>
 #include <string_view>
 
+// No line the monitor writes is longer: a call-log line is 103 characters
+// and the DTMF digits of its call, a busy-log line some 40. A longer line
+// is no record, whatever it begins with (the period rule refuses it), and
+// a log file's reader holds no more of it than this and one character.
+inline constexpr std::size_t kLongestLogLine = 256;
+
 // A log file opened read-only: a report never creates, locks or changes a
 // log. A missing file raises RuntimeError 53 unless missingIsEmpty (the
 // busy-lines log exists only once a busy period has ended), which walks an
@@ -26,7 +32,10 @@ public:
     LogFileReader& operator=(const LogFileReader&) = delete;
 
     // The next line, or nothing at the end. The view lasts until the next
-    // call. A read that fails halfway raises RuntimeError 75.
+    // call. A line longer than kLongestLogLine comes as its first
+    // kLongestLogLine + 1 bytes, as they stand, so whoever looks at it sees
+    // that it is too long; the rest of it is read past, never held. A read
+    // that fails halfway raises RuntimeError 75.
     std::optional<std::string_view> NextLine();
 
 private:
@@ -38,6 +47,10 @@ private:
     std::size_t begin_ = 0;  // first byte not yet walked
     std::size_t end_ = 0;    // bytes held
     bool atEnd_ = false;
+    // The beginning of a line too long for a record, while its rest is
+    // read past.
+    std::string overlongHead_;
+    bool overlong_ = false;
 };
 
 class LogWalker {

@@ -1,8 +1,12 @@
 #include "reports/generator/walker/PeriodRule.h"
 
+#include "common/RuntimeError.h"
 #include "reports/generator/walker/LogColumns.h"
+#include "reports/generator/walker/LogWalker.h"
 
 PeriodRule::Verdict PeriodRule::Check(std::string_view line) {
+    if (line.size() > kLongestLogLine)
+        throw RuntimeError(13, "fReport", "Type mismatch (the line is longer than any log line)");
     const std::string_view text = LogColumns::Mid(line, 1, 10);
     if (!lastDate_ || text != lastText_) {
         lastDate_.reset();

@@ -18,7 +18,9 @@ public:
     PeriodRule(const CalendarDate& from, const CalendarDate& to) : from_(from), to_(to) {}
 
     // The line's date is its characters 1-10, "mm/dd/yyyy"; a line whose
-    // date does not convert raises the RuntimeError of ParseDateMDY.
+    // date does not convert raises the RuntimeError of ParseDateMDY, and so
+    // does a line longer than any log line (kLongestLogLine), whatever its
+    // date: each reader then does what it does with a line it cannot read.
     Verdict Check(std::string_view line);
     // True once a line of the period has been met.
     bool Taking() const { return taking_; }

@@ -1,5 +1,6 @@
 #include "reports/generator/walker/TakenLines.h"
 
+#include "reports/generator/ProgramEnd.h"
 #include "reports/generator/walker/LogWalker.h"
 #include "reports/generator/walker/PeriodRule.h"
 
@@ -32,6 +33,7 @@ Outcome Handle(std::string_view line, PeriodRule& period, const std::string& cal
 bool Walk(LogFileReader& log, PeriodRule& period, const std::string& callType,
           const std::function<void(std::string_view)>& take, const OnError& onError) {
     for (;;) {
+        if (ProgramEnd::Ending()) return false;
         std::optional<std::string_view> line;
         try {
             line = log.NextLine();

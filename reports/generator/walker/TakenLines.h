@@ -22,7 +22,8 @@ using OnError = std::function<platform::Answer(const RuntimeError& error, std::s
 // dated after the period. callType "" passes every direction (the busy log
 // has none). An error of the period rule or of take goes to onError; a read
 // that fails goes there with an empty line, and anything but Retry ends the
-// walk. False when the walk was aborted.
+// walk. False when the walk was aborted, or stopped because the program is
+// ending (ProgramEnd::Ending): a big log is not walked to its end first.
 bool Walk(LogFileReader& log, PeriodRule& period, const std::string& callType,
           const std::function<void(std::string_view line)>& take, const OnError& onError);
 

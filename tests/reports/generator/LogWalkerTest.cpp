@@ -85,14 +85,17 @@ TEST(LogFileReader, GivesTheLinesTheTextWalkGives) {
     qvtest::TempDir dir;
     const std::string log = dir / "CallLogs.txt";
     // Lines that cross the reader's block boundary, and one longer than a
-    // whole block.
+    // whole block, which the reader gives as its beginning only.
     std::string big;
     for (int i = 0; big.size() < 3u << 20; ++i) big += std::string(97 + i % 13, 'a' + i % 26) + "\r\n";
     big += std::string(3u << 20, 'x') + "\r\n" + "  last  \r\n" + "unfinished";
     const std::string texts[] = {"", "a b\r\nc\r\n", "a\r\nb", "a\r\n\r\n   \r\nb\r\n", "ab\ncd\r\n", big};
     for (const std::string& text : texts) {
         qvtest::WriteFile(log, text);
-        EXPECT_EQ(ReadAll(log), Walk(text)) << text.size();
+        Lines expected = Walk(text);
+        for (std::string& line : expected)
+            if (line.size() > kLongestLogLine) line.resize(kLongestLogLine + 1);
+        EXPECT_EQ(ReadAll(log), expected) << text.size();
     }
     EXPECT_EQ(ReadAll(log).back(), "last");
 }

@@ -6,14 +6,19 @@
 #include "tests/reports/generator/FebruaryCalls.h"
 #include "tests/support/TestEnv.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -172,6 +177,62 @@ TEST_F(ReportsRun, SigtermDuringThePreviewEndsTheProgramAndDeletesItsPrintFile) 
     EXPECT_EQ(reports_.exitStatus(), QProcess::NormalExit);
     EXPECT_TRUE(PrintFiles().empty()) << PrintFiles().front();
     EXPECT_EQ(Boxes(), "");
+}
+
+// Where the program's descriptor on path stands in the file: its read
+// position, or nothing while it has no such descriptor open.
+std::optional<long long> ReadPosition(qint64 pid, const std::string& path) {
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(fds, error)) {
+        if (std::filesystem::read_symlink(entry.path(), error) != path) continue;
+        std::ifstream info("/proc/" + std::to_string(pid) + "/fdinfo/" + entry.path().filename().string());
+        for (std::string key; info >> key;) {
+            long long value = 0;
+            info >> value;
+            if (key == "pos:") return value;
+        }
+    }
+    return std::nullopt;
+}
+
+// SIGTERM while the caller history walks a call log of half a million
+// calls: Reports stops walking there and ends, without reading the log to
+// its end first, and leaves no print file.
+TEST_F(ReportsRun, SigtermDuringTheWalkOfABigLogEndsItThere) {
+    const std::string log = data_ + "/CallLogs.txt";
+    {
+        std::ofstream out(log, std::ios::binary);
+        const std::string call = "     (555) 987-6543 Olaf Brennt                              2   In     2:15 Yes   3 \r\n";
+        for (int day = 1; day <= 28; ++day)
+            for (int minute = 0; minute < 18000; ++minute) {
+                char stamp[32];
+                std::snprintf(stamp, sizeof stamp, "02/%02d/2024 %02d:%02dam", day, minute / 60 % 12 + 1, minute % 60);
+                out << stamp << call;
+            }
+    }
+    const auto size = static_cast<long long>(std::filesystem::file_size(log));
+    Start({"5551234567"});
+    const qint64 pid = reports_.processId();
+    // The walk is under way: the log open, read less than halfway.
+    ASSERT_TRUE(WaitFor([&] {
+        const auto at = ReadPosition(pid, log);
+        return at && *at > 0 && *at < size / 2;
+    })) << "the walk was not seen under way";
+    ::kill(static_cast<pid_t>(pid), SIGTERM);
+    // Followed until the program lets go of the log (or a minute passes).
+    long long furthest = 0;
+    QElapsedTimer following;
+    following.start();
+    for (std::optional<long long> at; (at = ReadPosition(pid, log)) && following.elapsed() < 60000;) {
+        furthest = std::max(furthest, *at);
+        QThread::usleep(500);
+    }
+    EXPECT_LT(furthest, size) << "the log was read to its end after SIGTERM";
+    EXPECT_TRUE(EndsOfItself()) << "SIGTERM did not end the program";
+    EXPECT_EQ(reports_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(reports_.exitCode(), 0);
+    EXPECT_TRUE(PrintFiles().empty()) << PrintFiles().front();
 }
 
 // What earlier runs of this user left, ended by a kill, goes at the next

@@ -44,6 +44,10 @@ namespace notify {
 class clsSpeech;
 }
 
+namespace mail {
+struct PasswordBinding;
+}
+
 namespace settings {
 struct UserKey;
 }
@@ -272,6 +276,8 @@ private:
     // Config_Loading.cpp
     void LoadMailLines();
     void LoadPassword();
+    // The server and user the E-mail page names, as the monitor reads them.
+    mail::PasswordBinding MailServerNamed() const;
     void LoadVoices();
     void cSubject_Click();
     void fpMessangerPops_Click();

@@ -295,7 +295,12 @@ void Config::ApplySpeech() {
 std::string Config::StoredPasswordForm() {
     const std::string typed = ToAnsi(tPassword->text());
     std::string error;
-    if (const std::optional<std::string> stored = mail::StoredFormOf(typed, &error)) return *stored;
+    if (const std::optional<std::string> stored = mail::StoredFormOf(typed, MailServerNamed(), &error)) {
+        // From now on a password kept without its server, put back into
+        // the shared file, is refused.
+        if (!typed.empty()) window_.Settings().WriteUser(keys::MailPasswordBound, "1");
+        return *stored;
+    }
     platform::ShowBox("The e-mail password could not be protected and was not saved.\r\n" + error,
                       platform::Buttons::OK, platform::Icon::Exclamation, "Error Saving Setting");
     return storedPassword_;

@@ -246,10 +246,21 @@ void Config::LoadMailLines() {
 }
 
 void Config::LoadPassword() {
-    storedPassword_ = ReadText(window_.Settings(), keys::Password, "");
+    const settings::AppSettings& s = window_.Settings();
+    storedPassword_ = ReadText(s, keys::Password, "");
     const mail::PasswordRead read = mail::PasswordFromStored(storedPassword_);
-    passwordOlderForm_ = read.olderForm;
-    tPassword->setText(FromAnsi(read.clear));
+    // A password the settings' server is not the one for is not shown:
+    // Apply would bind it to that server. It stays stored until typed again.
+    const bool fits = mail::PasswordFits(read, MailServerNamed(), s.Read(keys::MailPasswordBound) == "1");
+    passwordOlderForm_ = read.olderForm && fits;
+    tPassword->setText(fits ? FromAnsi(read.clear) : QString());
+}
+
+mail::PasswordBinding Config::MailServerNamed() const {
+    const auto atUse = [](const QLineEdit* field, const settings::TextKey& key) {
+        return platform::ToAnsi(field->text()).substr(0, static_cast<std::size_t>(key.longestAtUse));
+    };
+    return mail::BindingNamed(atUse(tSMTP, keys::SMTPSERVER), atUse(tLogin, keys::Login));
 }
 
 void Config::LoadVoices() {

@@ -128,8 +128,12 @@ std::vector<Config::StoredKey> Config::StoredKeys() {
     put("Email", "CCIDS", ToAnsi(tCC->text()));
     put("Email", "Authenticate", Flag(frpAuth));
     put("Email", "Login", ToAnsi(tLogin->text()));
-    // Compared as typed; stored only in the protected form.
-    k.push_back({"Email", "Password", ToAnsi(tPassword->text()), nullptr, [this] { return StoredPasswordForm(); }});
+    // Compared as typed with the server and user it is for; stored only in
+    // the protected form, bound to them.
+    const std::string password = ToAnsi(tPassword->text());
+    const std::string passwordFor =
+        password.empty() ? "" : password + '\0' + ToAnsi(tSMTP->text()) + '\0' + ToAnsi(tLogin->text());
+    k.push_back({"Email", "Password", passwordFor, nullptr, [this] { return StoredPasswordForm(); }});
     std::vector<bool> mailLines;
     for (int i = 0; i < LVMailOnly->topLevelItemCount(); ++i) mailLines.push_back(IsLViewChecked(i));
     put("Email", "MailOnlyLines", MailLinesText(mailLines));

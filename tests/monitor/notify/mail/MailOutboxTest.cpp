@@ -8,6 +8,7 @@
 #include "monitor/notify/mail/StoredPassword.h"
 #include "platform/ProfileFile.h"
 #include "platform/SecretStore.h"
+#include "platform/UserStore.h"
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "platform/testing/ScriptedStreamSocket.h"
@@ -26,6 +27,8 @@ using platform::testing::ScriptedStreamSocket;
 class MailOutboxTest : public ::testing::Test {
 protected:
     MailOutboxTest() {
+        // What this user's store says of stored passwords counts too.
+        std::remove(platform::userstore::StorePath(settings.AppTitle()).c_str());
         clock.Set(2026, 3, 5, 14, 7, 3);
         Set("Email", "MailOnlyLines", "|1|2|3|");
         Set("Email", "SMTPSERVER", "localhost");
@@ -235,6 +238,32 @@ TEST_F(MailOutboxTest, OlderPasswordIsReadAndStoredProtected) {
     EXPECT_EQ(stored[0], mail::kProtectedMarker);
     EXPECT_EQ(mail::PasswordFromStored(stored).clear, "old secret");
     EXPECT_EQ(qvtest::ReadFile(iniPath).find(mail::Base64SingleLine("old secret")), std::string::npos);
+
+    // Stored again for the server it was read for: not sent to another one
+    // the file names later, nor as an older form put back into the file.
+    const std::optional<mail::PasswordBinding> binding = mail::PasswordFromStored(stored).binding;
+    ASSERT_TRUE(binding.has_value());
+    EXPECT_TRUE(*binding == mail::BindingNamed("localhost", "desk")) << binding->Described();
+    Set("Email", "SMTPSERVER", "mail.elsewhere.example");
+    parts->mailer.SendMail("Caller", "x");
+    Set("Email", "Password", mail::Base64SingleLine("old secret"));
+    parts->mailer.SendMail("Caller", "x");
+    Set("Email", "SMTPSERVER", "localhost");
+    parts->mailer.SendMail("Caller", "x");
+    EXPECT_EQ(server->Connects(), 1);
+    ASSERT_EQ(events.failures.size(), 3u);
+    EXPECT_EQ(events.failures[0].find("The stored e-mail password was entered for the server localhost:25 and "
+                                      "the user desk, not for the server mail.elsewhere.example:25"),
+              0u)
+        << events.failures[0];
+    EXPECT_EQ(events.failures[1].find("The stored e-mail password was not entered for the server "
+                                      "mail.elsewhere.example:25 and the user desk"),
+              0u)
+        << events.failures[1];
+    EXPECT_EQ(events.failures[2].find("The stored e-mail password was not entered for the server localhost:25"), 0u)
+        << events.failures[2];
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, events.failures[0].substr(0, boxes.shown()[0].text.size()));
 }
 
 TEST_F(MailOutboxTest, PasswordThatCannotBeOpenedStopsTheMail) {
@@ -255,7 +284,7 @@ TEST_F(MailOutboxTest, PasswordKeyThatCannotBeReadIsSaidInABoxOnce) {
     const std::string key = platform::secrets::SharedKeyPath();
     qvtest::WriteFile(key, std::string(32, 'k'));
     ::chmod(key.c_str(), 0640);
-    const auto stored = mail::StoredFormOf("pw");
+    const auto stored = mail::StoredFormOf("pw", mail::BindingNamed("localhost", ""));
     ::chmod(key.c_str(), 0644);
     ASSERT_TRUE(stored.has_value());
     Set("Email", "Authenticate", "1");
@@ -275,7 +304,7 @@ TEST_F(MailOutboxTest, PasswordKeyThatCannotBeReadIsSaidInABoxOnce) {
 
 TEST_F(MailOutboxTest, SmtpLogNeverHoldsThePassword) {
     const std::string password = "Tr1cky pass";
-    const auto stored = mail::StoredFormOf(password);
+    const auto stored = mail::StoredFormOf(password, mail::BindingNamed("localhost", "desk"));
     ASSERT_TRUE(stored.has_value());
     Set("Email", "Authenticate", "1");
     Set("Email", "Login", "desk");

@@ -171,6 +171,10 @@ std::vector<std::string> SmtpServer::Envelopes() const {
     return envelopes;
 }
 
+std::string SmtpServer::Connections() const { return ReadWhole(folder_ + "/connections"); }
+
+std::string SmtpServer::Logins() const { return ReadWhole(folder_ + "/logins"); }
+
 bool Pop3Server::Start(const std::string& user, const std::string& password, std::string* why,
                        const TestAuthority* tls) {
     // A folder that dovecot's own users can reach (the test's folders are private).

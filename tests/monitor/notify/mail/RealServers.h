@@ -49,6 +49,10 @@ public:
     // The messages received so far, as received; and their envelopes.
     std::vector<std::string> Messages() const;
     std::vector<std::string> Envelopes() const;
+    // What reached it besides: a line for each connection taken, and
+    // "user password" for each login offered ("" for none).
+    std::string Connections() const;
+    std::string Logins() const;
 
 private:
     ServerProcess process_;

@@ -10,18 +10,26 @@
 #include "monitor/notify/mail/MailSeams.h"
 #include "monitor/notify/mail/StoredPassword.h"
 #include "monitor/notify/mail/modMXQuery.h"
+#include "monitor/notify/settings/window/Config.h"
 #include "platform/ProfileFile.h"
 #include "platform/StreamSocket.h"
+#include "platform/UserStore.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+#include "platform/testing/TableProbe.h"
 #include "tests/monitor/notify/mail/MailTestSupport.h"
 #include "tests/monitor/notify/mail/RealServers.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <map>
 
 namespace {
 
@@ -59,9 +67,11 @@ std::string Expected() {
 class RealServersTest : public ::testing::Test {
 protected:
     RealServersTest() : clock(mailtest::StampTime()) {
+        std::remove(platform::userstore::StorePath(DataFolders::kApplicationTitle).c_str());
         mailtest::FixIdentifiers(client);
         mailtest::Record(client, events);
     }
+    ~RealServersTest() override { modMain::SetLogFolder(""); }
     void StartSmtp(const std::string& mode, const TestAuthority* tls = nullptr, const std::string& host = "127.0.0.1",
                    int port = 0) {
         std::string why;
@@ -86,11 +96,62 @@ protected:
         return ca;
     }
 
+    // The data folder's settings file with the mail of a call on line 2
+    // to localhost:port, logged in over STARTTLS as "desk", the password
+    // stored as typed in the settings for that server.
+    std::string MailSettings(int port) {
+        QDir().mkpath(QString::fromStdString(DataFolders::DataPath()));
+        const std::string ini = DataFolders::DataPath() + "/Quorvane.ini";
+        const std::string server = "localhost:" + std::to_string(port);
+        const auto stored = mail::StoredFormOf("Open Sesame 1", mail::BindingNamed(server, "desk"));
+        EXPECT_TRUE(stored.has_value());
+        Set(ini, "Email", "MailOnlyLines", "|2|");
+        Set(ini, "Email", "SMTPSERVER", server);
+        Set(ini, "Email", "TOIDS", "desk@example.com");
+        Set(ini, "Email", "REPLYTO", "[CID]@example.com");
+        Set(ini, "Email", "Authenticate", "1");
+        Set(ini, "Email", "Login", "desk");
+        Set(ini, "Email", "Password", stored.value_or(""));
+        Set(ini, "Email", "CIDisSubject", "1");
+        modMain::SetLogFolder(dir.path());
+        return ini;
+    }
+    static void Set(const std::string& ini, const char* section, const char* key, const std::string& value) {
+        ASSERT_TRUE(platform::profile::WriteString(ini, section, key, value));
+    }
+    std::unique_ptr<mainwindow::fMain> WindowOn(const std::string& ini) {
+        mainwindow::fMainSeams seams;
+        mail::InstallMailSeams(seams);
+        seams.CreateSerialDriver = [](devices::DriverEvents&) { return nullptr; };
+        auto window = std::make_unique<mainwindow::fMain>(ini, seams);
+        window->Form_Load();
+        EXPECT_NE(mail::MailPartsOf(*window), nullptr);
+        if (mail::MailPartsOf(*window) != nullptr) mailtest::FixIdentifiers(mail::MailPartsOf(*window)->poSendMail);
+        return window;
+    }
+    // A call's mail queued by the alert dispatch's hand-off and sent by
+    // what the e-mail timer runs.
+    static void MailACall(mainwindow::fMain& window) {
+        mail::MailThis(window, "2", "(555) 123-4567", "Mary Jones");
+        EXPECT_TRUE(window.Controls().TimerEmail->isActive());
+        EXPECT_EQ(window.Controls().TimerEmail->interval(), 5000);
+        window.Controls().TimerEmail->stop();  // as the timer's handler does before sending
+        mail::MailNow(window);
+    }
+    settingsdialog::ConfigSeams DialogSeams() {
+        settingsdialog::ConfigSeams seams;
+        seams.LocalIP = [] { return std::string("127.0.0.1"); };
+        seams.Ports = &noPorts_;
+        return seams;
+    }
+
     qvtest::TempDir dir;
     mailtest::FixedWallClock clock;
     mail::clsSendMail client;
     mailtest::Recorded events;
     SmtpServer smtp;
+    platform::testing::ScriptedMessageBoxes boxes;
+    platform::testing::TableProbe noPorts_{std::map<int, platform::PortState>()};
 };
 
 TEST_F(RealServersTest, PlainServerReceivesTheFixture) {
@@ -217,46 +278,18 @@ TEST_F(RealServersTest, QueuedCallReachesTheServerThroughTheWindow) {
     const TestAuthority ca = Authority("ca");
     ASSERT_TRUE(platform::TrustAuthoritiesFrom(ca.caPem));
     StartSmtp("starttls", &ca);
+    const std::string ini = MailSettings(smtp.port());
+    Set(ini, "Debug", "SMTP", "1");
+    const std::unique_ptr<mainwindow::fMain> window = WindowOn(ini);
 
-    QDir().mkpath(QString::fromStdString(DataFolders::DataPath()));
-    const std::string ini = DataFolders::DataPath() + "/Quorvane.ini";
-    const auto stored = mail::StoredFormOf("Open Sesame 1");
-    ASSERT_TRUE(stored.has_value());
-    auto set = [&](const char* section, const char* key, const std::string& value) {
-        ASSERT_TRUE(platform::profile::WriteString(ini, section, key, value));
-    };
-    set("Email", "MailOnlyLines", "|2|");
-    set("Email", "SMTPSERVER", "localhost:" + std::to_string(smtp.port()));
-    set("Email", "TOIDS", "desk@example.com");
-    set("Email", "REPLYTO", "[CID]@example.com");
-    set("Email", "Authenticate", "1");
-    set("Email", "Login", "desk");
-    set("Email", "Password", *stored);
-    set("Email", "CIDisSubject", "1");
-    set("Debug", "SMTP", "1");
-    modMain::SetLogFolder(dir.path());
-
-    mainwindow::fMainSeams seams;
-    mail::InstallMailSeams(seams);
-    seams.CreateSerialDriver = [](devices::DriverEvents&) { return nullptr; };
-    mainwindow::fMain window(ini, seams);
-    window.Form_Load();
-    ASSERT_NE(mail::MailPartsOf(window), nullptr);
-    mailtest::FixIdentifiers(mail::MailPartsOf(window)->poSendMail);
-
-    mail::MailThis(window, "2", "(555) 123-4567", "Mary Jones");
-    EXPECT_TRUE(window.Controls().TimerEmail->isActive());
-    EXPECT_EQ(window.Controls().TimerEmail->interval(), 5000);
-    window.Controls().TimerEmail->stop();  // as the timer's handler does before sending
-    EXPECT_TRUE(mail::MailNow(window));
-
+    MailACall(*window);
     ASSERT_EQ(smtp.Messages().size(), 1u);
     const std::string message = smtp.Messages()[0];
     EXPECT_NE(message.find("From: \"L2.Mary.Jones.5551234567@example.com\" <L2.Mary.Jones.5551234567@example.com>\r\n"),
               std::string::npos);
     EXPECT_NE(message.find("Subject: [L2] Mary Jones (555) 123-4567 \r\n"), std::string::npos);
     EXPECT_NE(message.find("\r\n\r\nMarch 05, 2026 - 2:07PM\r\n"), std::string::npos);
-    EXPECT_EQ(window.PanelText(1), "Monitoring Calls");
+    EXPECT_EQ(window->PanelText(1), "Monitoring Calls");
 
     const std::string log = qvtest::ReadFile(dir / "LogSMTP.txt");
     EXPECT_NE(log.find("[tx] STARTTLS"), std::string::npos);
@@ -264,7 +297,56 @@ TEST_F(RealServersTest, QueuedCallReachesTheServerThroughTheWindow) {
     EXPECT_EQ(log.find("Open Sesame"), std::string::npos);
     EXPECT_EQ(log.find("T3BlbiBTZXNhbWUgMQ"), std::string::npos);  // its Base64
     EXPECT_EQ(qvtest::ReadFile(ini).find("T3BlbiBTZXNhbWUgMQ"), std::string::npos);
-    modMain::SetLogFolder("");
+}
+
+// Whoever may write the shared settings file names his own server there,
+// one with a certificate the monitor trusts: the password stays with the
+// server it was typed for. His server is not even connected to; the mail
+// log says why at each alert, a box once; the password typed again in the
+// settings is for the server named there.
+TEST_F(RealServersTest, ThePasswordGoesOnlyToTheServerItWasTypedFor) {
+    const TestAuthority ca = Authority("ca");
+    ASSERT_TRUE(platform::TrustAuthoritiesFrom(ca.caPem));
+    StartSmtp("starttls", &ca);
+    SmtpServer other;
+    std::filesystem::create_directories(dir / "other");
+    std::string why;
+    ASSERT_TRUE(other.Start("starttls", dir / "other", &ca, "desk", "Open Sesame 1", &why)) << why;
+    const std::string ini = MailSettings(smtp.port());
+    const std::unique_ptr<mainwindow::fMain> window = WindowOn(ini);
+    MailACall(*window);
+    ASSERT_EQ(smtp.Messages().size(), 1u);
+    EXPECT_EQ(smtp.Logins(), "desk Open Sesame 1\n");
+
+    const std::string named = "localhost:" + std::to_string(other.port());
+    Set(ini, "Email", "SMTPSERVER", named);
+    MailACall(*window);
+    MailACall(*window);
+    EXPECT_EQ(other.Connections(), "");
+    EXPECT_EQ(other.Logins(), "");
+    EXPECT_TRUE(other.Messages().empty());
+    const std::string said = "The stored e-mail password was entered for the server localhost:" +
+                             std::to_string(smtp.port()) + " and the user desk, not for the server " + named +
+                             " and the user desk, which the settings name now: no login was sent. To send it "
+                             "there, type the password again in the settings (E-mail page).";
+    const std::string log = qvtest::ReadFile(dir / "LogSMTP.txt");
+    const std::size_t first = log.find(said);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_NE(log.find(said, first + said.size()), std::string::npos) << log;
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].title, "E-mail Alerts");
+    EXPECT_EQ(boxes.shown()[0].text, said);
+
+    settingsdialog::Config* settings = settingsdialog::Config::Open(*window, DialogSeams());
+    settings->SelectTab("Email");
+    EXPECT_EQ(settings->tPassword->text(), "");
+    QTest::keyClicks(settings->tPassword, "Open Sesame 1");
+    settings->OkButton_Click();
+    MailACall(*window);
+    EXPECT_EQ(other.Logins(), "desk Open Sesame 1\n");
+    EXPECT_EQ(other.Messages().size(), 1u);
+    EXPECT_EQ(smtp.Messages().size(), 1u);
+    EXPECT_EQ(boxes.shown().size(), 1u);
 }
 
 TEST(RealDnsServer, MxOfADomainFromDnsmasq) {

@@ -1,5 +1,6 @@
-// The mail password in the settings file: protected with this user's key,
-// the older Base64 form still read, and a key file others may read refused.
+// The mail password in the settings file: protected with this user's key
+// together with the server and user it was typed for, the older forms
+// still read, and a key file others may read refused.
 #include "monitor/notify/mail/StoredPassword.h"
 
 #include "monitor/notify/mail/MailEncoding.h"
@@ -19,7 +20,10 @@
 namespace {
 
 using mail::PasswordFromStored;
+using mail::PasswordBinding;
 using mail::StoredFormOf;
+
+const PasswordBinding kDesk{"smtp.example.com", "587", "desk"};
 
 class StoredPasswordTest : public ::testing::Test {
 protected:
@@ -28,7 +32,7 @@ protected:
 };
 
 TEST_F(StoredPasswordTest, ProtectedFormRoundTrip) {
-    const auto stored = StoredFormOf("s3cret \xE9!");
+    const auto stored = StoredFormOf("s3cret \xE9!", kDesk);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ((*stored)[0], mail::kProtectedMarker);
     EXPECT_EQ(stored->find_first_of("\r\n "), std::string::npos);  // one line in the file
@@ -38,12 +42,61 @@ TEST_F(StoredPasswordTest, ProtectedFormRoundTrip) {
     EXPECT_FALSE(read.olderForm);
     EXPECT_TRUE(read.error.empty());
     // Each protection is fresh: the same password never stores the same text.
-    EXPECT_NE(*StoredFormOf("s3cret \xE9!"), *stored);
-    EXPECT_EQ(*StoredFormOf(""), "");
+    EXPECT_NE(*StoredFormOf("s3cret \xE9!", kDesk), *stored);
+    EXPECT_EQ(*StoredFormOf("", kDesk), "");
+}
+
+TEST_F(StoredPasswordTest, KeepsTheServerAndUserItWasTypedFor) {
+    const auto stored = StoredFormOf("s3cret", kDesk);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->find("smtp.example.com"), std::string::npos);
+    const mail::PasswordRead read = PasswordFromStored(*stored);
+    ASSERT_TRUE(read.binding.has_value());
+    EXPECT_EQ(read.binding->host, "smtp.example.com");
+    EXPECT_EQ(read.binding->port, "587");
+    EXPECT_EQ(read.binding->user, "desk");
+    EXPECT_EQ(read.clear, "s3cret");
+    struct Named {
+        const char* server;
+        const char* user;
+        bool fits;
+    };
+    for (const Named named : {Named{"smtp.example.com:587", "desk", true}, Named{" SMTP.Example.COM : 587 ", "desk", true},
+                              Named{"smtp.example.com:25", "desk", false}, Named{"smtp.example.com", "desk", false},
+                              Named{"smtp.example.org:587", "desk", false}, Named{"smtp.example.com:587", "desk2", false},
+                              Named{"smtp.example.com:587", "", false}})
+        EXPECT_EQ(mail::PasswordFits(read, mail::BindingNamed(named.server, named.user), false), named.fits)
+            << named.server << " " << named.user;
+    EXPECT_EQ(mail::NotSentBecause(read, mail::BindingNamed("mx.example.org", "")),
+              "The stored e-mail password was entered for the server smtp.example.com:587 and the user desk, not "
+              "for the server mx.example.org:25 and no user name, which the settings name now: no login was sent. "
+              "To send it there, type the password again in the settings (E-mail page).");
+    // No password goes anywhere.
+    EXPECT_TRUE(mail::PasswordFits(PasswordFromStored(""), mail::BindingNamed("mx.example.org", ""), true));
+}
+
+// What was protected before passwords kept their server: the password
+// alone. It goes to the server named until this user's passwords have
+// been kept with theirs; then it is one put back into the shared file.
+TEST_F(StoredPasswordTest, APasswordWithoutItsServerFitsOnlyUntilOnesWithIt) {
+    const auto bytes = platform::secrets::Protect("earlier pw");
+    ASSERT_TRUE(bytes.has_value());
+    for (const std::string& stored :
+         {std::string(1, mail::kProtectedMarker) + mail::Base64SingleLine(*bytes), mail::Base64SingleLine("earlier pw")}) {
+        const mail::PasswordRead read = PasswordFromStored(stored);
+        EXPECT_EQ(read.clear, "earlier pw");
+        EXPECT_TRUE(read.olderForm);
+        EXPECT_FALSE(read.binding.has_value());
+        EXPECT_TRUE(mail::PasswordFits(read, kDesk, false));
+        EXPECT_FALSE(mail::PasswordFits(read, kDesk, true));
+        EXPECT_EQ(mail::NotSentBecause(read, kDesk).find("The stored e-mail password was not entered for the server "
+                                                         "smtp.example.com:587 and the user desk,"),
+                  0u);
+    }
 }
 
 TEST_F(StoredPasswordTest, KeyFileIsPrivate) {
-    ASSERT_TRUE(StoredFormOf("x").has_value());
+    ASSERT_TRUE(StoredFormOf("x", kDesk).has_value());
     struct stat st {};
     ASSERT_EQ(::stat(platform::secrets::KeyPath().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -62,7 +115,7 @@ TEST_F(StoredPasswordTest, OlderFormAndEmptyValues) {
 }
 
 TEST_F(StoredPasswordTest, RefusedKeyAndForeignValues) {
-    const auto stored = StoredFormOf("pw");
+    const auto stored = StoredFormOf("pw", kDesk);
     ASSERT_TRUE(stored.has_value());
     const std::string key = platform::secrets::KeyPath();
 
@@ -72,7 +125,7 @@ TEST_F(StoredPasswordTest, RefusedKeyAndForeignValues) {
     EXPECT_EQ(read.clear, "");
     EXPECT_NE(read.error.find("may be read by other users"), std::string::npos) << read.error;
     std::string error;
-    EXPECT_FALSE(StoredFormOf("pw", &error).has_value());
+    EXPECT_FALSE(StoredFormOf("pw", kDesk, &error).has_value());
     EXPECT_NE(error.find("chmod 600"), std::string::npos);
     ASSERT_EQ(::chmod(key.c_str(), 0600), 0);
     EXPECT_EQ(PasswordFromStored(*stored).clear, "pw");
@@ -127,7 +180,7 @@ TEST(SharedMailKeyTest, AnotherUserOfTheDataFolderGroupOpensThePassword) {
     ::chmod(dir.path().c_str(), 0755);
     ::setenv("QUORVANE_MACHINE_STORE", (dir / "etc/machine-registry.ini").c_str(), 1);
     ::setenv("QUORVANE_SYSCTL_DIR", (dir / "etc/sysctl.d").c_str(), 1);
-    const auto ownKeyOnly = StoredFormOf("earlier pw");
+    const auto ownKeyOnly = StoredFormOf("earlier pw", kDesk);
     ASSERT_TRUE(ownKeyOnly.has_value());
     const std::string common = std::getenv("QUORVANE_COMMON_APPDATA");
     ::setenv("QUORVANE_COMMON_APPDATA", (dir / "var").c_str(), 1);
@@ -142,7 +195,7 @@ TEST(SharedMailKeyTest, AnotherUserOfTheDataFolderGroupOpensThePassword) {
     EXPECT_EQ(earlier.clear, "earlier pw");
     EXPECT_TRUE(earlier.olderForm);
 
-    const auto stored = StoredFormOf("shared pw");
+    const auto stored = StoredFormOf("shared pw", kDesk);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(OpenedAs(4242, group, *stored), "clear:shared pw");
     const std::string stranger = OpenedAs(4243, 4243, *stored);

@@ -5,7 +5,10 @@ Listens on 127.0.0.1 (or --host) at a port of the system's choosing (or
 --port) and prints that port on the first line of its output. Each message it accepts is written
 to the output folder as <n>.eml (the text between DATA and "." as
 received, line ends and all) with <n>.env beside it (the envelope: the
-sender, then one recipient a line).
+sender, then one recipient a line). Each connection taken adds a line to
+connections, and each login offered one to logins (the user name and the
+password, a blank between), so a test sees what reached the server even
+when no message did.
 
 Modes: plain (no login), auth (AUTH LOGIN allowed without TLS, as for a
 server on this machine), starttls (STARTTLS offered, login only after it),
@@ -18,6 +21,17 @@ import ssl
 import sys
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
+
+
+def append(path, line):
+    with open(path, "a") as out:
+        out.write(line + "\n")
+
+
+class Counting(SMTP):
+    def connection_made(self, transport):
+        append(os.path.join(self.event_handler.folder, "connections"), "connected")
+        super().connection_made(transport)
 
 
 class Keeper:
@@ -58,6 +72,9 @@ def main():
         context.load_cert_chain(args.cert, args.key)
 
     def authenticator(server, session, envelope, mechanism, auth_data):
+        if isinstance(auth_data, LoginPassword):
+            append(os.path.join(args.out, "logins"),
+                   auth_data.login.decode(errors="replace") + " " + auth_data.password.decode(errors="replace"))
         ok = (isinstance(auth_data, LoginPassword)
               and auth_data.login == args.user.encode()
               and auth_data.password == args.password.encode())
@@ -67,7 +84,7 @@ def main():
     login = args.mode in ("auth", "starttls", "tls")
 
     def factory():
-        return SMTP(keeper,
+        return Counting(keeper,
                     hostname="localhost",
                     tls_context=context if args.mode == "starttls" else None,
                     require_starttls=args.mode == "starttls",

@@ -600,6 +600,44 @@ TEST_F(ConfigFixture, AnOlderPasswordIsRewrittenProtected) {
     const std::string stored = Ini("Email", "Password");
     EXPECT_EQ(stored.front(), mail::kProtectedMarker);
     EXPECT_EQ(mail::PasswordFromStored(stored).clear, "secret");
+    // Kept with the server and user the dialog names.
+    const std::optional<mail::PasswordBinding> binding = mail::PasswordFromStored(stored).binding;
+    ASSERT_TRUE(binding.has_value());
+    EXPECT_TRUE(*binding == mail::BindingNamed("mail.example.com", "office")) << binding->Described();
+}
+
+// A password kept for another server than the file names (which whoever
+// may write the shared file can change) is not shown, so Apply cannot
+// give it to this one; it stays as stored until typed again, and then is
+// for the server and user the E-mail page names. One shown there moves
+// with a server or user changed on the page.
+TEST_F(ConfigFixture, APasswordForAnotherServerStaysStoredUntilTypedAgain) {
+    const auto forOther = mail::StoredFormOf("s3cret", mail::BindingNamed("mail.other.example:587", "office"));
+    ASSERT_TRUE(forOther.has_value());
+    Set("Email", "Password", *forOther);
+    Config& c = Open();
+    EXPECT_EQ(Text(c.tPassword), "");
+    c.OkButton_Click();
+    EXPECT_EQ(Ini("Email", "Password"), *forOther);
+
+    Config& again = Open();
+    again.SelectTab("Email");
+    QTest::keyClicks(again.tPassword, "typed pw");
+    again.OkButton_Click();
+    mail::PasswordRead read = mail::PasswordFromStored(Ini("Email", "Password"));
+    EXPECT_EQ(read.clear, "typed pw");
+    ASSERT_TRUE(read.binding.has_value());
+    EXPECT_TRUE(*read.binding == mail::BindingNamed("mail.example.com", "office")) << read.binding->Described();
+    EXPECT_EQ(platform::userstore::ReadOr(DataFolders::kApplicationTitle, "Email", "PasswordBound", ""), "1");
+
+    Config& moved = Open();
+    EXPECT_EQ(Text(moved.tPassword), "typed pw");
+    moved.tSMTP->setText("smtp.new.example:587");
+    moved.OkButton_Click();
+    read = mail::PasswordFromStored(Ini("Email", "Password"));
+    EXPECT_EQ(read.clear, "typed pw");
+    ASSERT_TRUE(read.binding.has_value());
+    EXPECT_TRUE(*read.binding == mail::BindingNamed("smtp.new.example:587", "office")) << read.binding->Described();
 }
 
 TEST_F(ConfigFixture, PagerTypeAndPageOnlyChangeAtOnceAndStayAfterExit) {
