@@ -143,8 +143,8 @@ int AppendIfLockedWithin(const std::string& path, const std::string& bytes, int 
     return fd < 0 ? errno : WriteAndClose(fd, bytes);
 }
 
-// The entries that wait for their files' locks, each file's in the order
-// they came, tried again from the event loop until they are written.
+// The entries that wait for their files, each file's in the order they
+// came, tried again from the event loop until they are written.
 class WaitingAppends {
 public:
     static WaitingAppends& Instance() {
@@ -152,40 +152,53 @@ public:
         return appends;
     }
 
-    int Append(const std::string& path, const std::string& bytes, std::function<void(int)> done) {
-        // Behind the file's entries that wait, never before them.
-        const auto found = files_.find(path);
-        if (found == files_.end() || found->second.empty()) {
+    WhenFree Append(const std::string& path, const std::string& bytes, std::function<void(int)> done) {
+        // Behind the file's entries that wait, never before them; a new
+        // entry is a moment to try those again.
+        Queue& queue = files_[path];
+        WriteWhileFree(path, queue);
+        if (queue.entries.empty()) {
             const int err = AppendIfLockedWithin(path, bytes, kQuickLockMs);
-            if (err != EWOULDBLOCK) return err;
+            if (err == 0) {
+                files_.erase(path);
+                return {};
+            }
+            queue.why = err;
         }
         Start();
-        files_[path].push_back({bytes, std::move(done)});
-        return EINPROGRESS;
+        queue.entries.push_back({bytes, std::move(done)});
+        return {queue.why, true};
     }
 
     std::size_t Count() const {
         std::size_t count = 0;
-        for (const auto& [path, queue] : files_) count += queue.size();
+        for (const auto& [path, queue] : files_) count += queue.entries.size();
         return count;
+    }
+
+    // Another still holds the lock of a file some entry waits for.
+    bool WaitForLocks() const {
+        for (const auto& [path, queue] : files_)
+            if (queue.why == EWOULDBLOCK) return true;
+        return false;
     }
 
     void Retry() {
         for (auto it = files_.begin(); it != files_.end();) {
             WriteWhileFree(it->first, it->second);
-            it = it->second.empty() ? files_.erase(it) : std::next(it);
+            it = it->second.entries.empty() ? files_.erase(it) : std::next(it);
         }
         if (files_.empty()) Stop();
     }
 
-    // Every entry still waiting is told it was not written, and dropped.
+    // Every entry still waiting is told why it was not written, and dropped.
     void GiveUp() {
         auto files = std::move(files_);
         files_.clear();
         if (!files.empty()) Stop();
         for (auto& [path, queue] : files)
-            for (Entry& entry : queue)
-                if (entry.done) entry.done(EWOULDBLOCK);
+            for (Entry& entry : queue.entries)
+                if (entry.done) entry.done(queue.why);
     }
 
 private:
@@ -193,14 +206,21 @@ private:
         std::string bytes;
         std::function<void(int)> done;
     };
+    struct Queue {
+        std::deque<Entry> entries;
+        int why = 0;  // why the first one is not written yet
+    };
 
-    void WriteWhileFree(const std::string& path, std::deque<Entry>& queue) {
-        while (!queue.empty()) {
-            const int err = AppendIfLockedWithin(path, queue.front().bytes, 0);
-            if (err == EWOULDBLOCK) return;
-            const std::function<void(int)> done = std::move(queue.front().done);
-            queue.pop_front();
-            if (done) done(err);
+    static void WriteWhileFree(const std::string& path, Queue& queue) {
+        while (!queue.entries.empty()) {
+            const int err = AppendIfLockedWithin(path, queue.entries.front().bytes, 0);
+            if (err != 0) {
+                queue.why = err;
+                return;
+            }
+            const std::function<void(int)> done = std::move(queue.entries.front().done);
+            queue.entries.pop_front();
+            if (done) done(0);
         }
     }
 
@@ -228,7 +248,7 @@ private:
     // Another writer holds a shared log's lock for the moment of one entry.
     static constexpr int kQuickLockMs = 200;
 
-    std::map<std::string, std::deque<Entry>> files_;
+    std::map<std::string, Queue> files_;
     QTimer* timer_ = nullptr;
     bool started_ = false;
 };
@@ -263,12 +283,12 @@ int AppendWhole(const std::string& path, const std::string& bytes) {
     return fd < 0 ? errno : WriteAndClose(fd, bytes);
 }
 
-int AppendWhenFree(const std::string& path, const std::string& bytes, std::function<void(int err)> done) {
-    if (path.empty()) return ENOENT;
+WhenFree AppendWhenFree(const std::string& path, const std::string& bytes, std::function<void(int err)> done) {
+    if (path.empty()) return {ENOENT, false};
     // Without an event loop nothing could try again: the entry waits here.
     if (QCoreApplication::instance() == nullptr) {
         const int fd = OpenLocked(path, [](int fd) { return LockWholeFileWaiting(fd); });
-        return fd < 0 ? errno : WriteAndClose(fd, bytes);
+        return {fd < 0 ? errno : WriteAndClose(fd, bytes), false};
     }
     return WaitingAppends::Instance().Append(path, bytes, std::move(done));
 }
@@ -278,7 +298,7 @@ std::size_t AppendsWaiting() { return WaitingAppends::Instance().Count(); }
 bool FinishWaitingAppends(int ms) {
     WaitingAppends& appends = WaitingAppends::Instance();
     const auto deadline = clock().TickMs() + ms;
-    for (appends.Retry(); appends.Count() > 0 && clock().TickMs() < deadline; appends.Retry())
+    for (appends.Retry(); appends.WaitForLocks() && clock().TickMs() < deadline; appends.Retry())
         clock().WaitPumping(kWaitingRetryMs);
     const bool all = appends.Count() == 0;
     appends.GiveUp();

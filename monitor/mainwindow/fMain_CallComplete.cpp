@@ -11,6 +11,7 @@
 #include "monitor/mainwindow/CallerListModel.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/devices/lan/NetMessage.h"
+#include "platform/MessageBoxes.h"
 
 namespace mainwindow {
 
@@ -110,7 +111,7 @@ void fMain::CallComplete(int CoLine, std::string& PhoneNumber, std::string& Call
             lines_.LineStartDate[at].empty() ? calls::CallStartDate(now, TimeOfCall) : lines_.LineStartDate[at];
         const calls::CallLogLine logLine{date, TimeOfCall, number, CallerName, CoLine, CallType, duration,
                                          ANSWERED != 0, Rings, ""};
-        calls::AppendCallLogLine(files_.CallLogPath, logLine, settings_->DebugHardware);
+        LogCallLine(logLine);
     }
 
     lines_.LineCallerName[at].clear();
@@ -120,6 +121,18 @@ void fMain::CallComplete(int CoLine, std::string& PhoneNumber, std::string& Call
     if (outgoing || settings_->Read(keys::PopMessenger) != 1 || settings_->Read(keys::AutoClosePopUpEndCall) != 1)
         return;
     KillAlertWindow(lines_.CallLine, std::max(settings_->Read(keys::AutoClosePopTime2), 0));
+}
+
+calls::AppendResult fMain::LogCallLine(const calls::CallLogLine& line) {
+    const calls::AppendResult result = calls::AppendCallLogLine(files_.CallLogPath, line, settings_->DebugHardware);
+    // Once a run: every call after it waits the same way, and the first
+    // panel says that calls wait.
+    if (result.errorNumber != 0 && !callLogUnwritableSaid_) {
+        callLogUnwritableSaid_ = true;
+        platform::ShowBox(calls::CallLogUnwritableText(files_.CallLogPath, result), platform::Buttons::OK,
+                          platform::Icon::Exclamation, "Call Log");
+    }
+    return result;
 }
 
 void fMain::KillAlertWindow(const std::string& LineNo, int DelayTime) {
