@@ -204,6 +204,9 @@ bool WriteString(const std::string& path, const std::string& section, const std:
                  const std::optional<std::string>& value) {
     return RewriteIni(path, [&](IniText& ini) {
         if (!value) return ini.Remove(section, key);
+        // A key that already reads as the value leaves the file as it is
+        // laid out (a hand-edited file's line ends, blanks and blank lines).
+        if (const auto old = ini.Get(section, key); old && Unquote(*old) == Unquote(*value)) return false;
         ini.Set(section, key, *value);
         return true;
     });
