@@ -33,8 +33,10 @@ namespace fs = std::filesystem;
 constexpr uid_t kVictim = 47101;
 // The private file's text, which no rewrite may carry into the folder.
 constexpr const char* kSecret = "KEPT-FROM-THE-GROUP";
-// His swaps of the name; her rewrites go on until the last is done.
+// His swaps of the name; her rewrites go on until the last is done. On a
+// slow machine he goes on until he has moved this many of hers aside.
 constexpr int kSwaps = 300;
+constexpr int kHersAtLeast = 10;
 
 struct Rewriter {
     const char* name;  // the file's name in the data folder
@@ -111,11 +113,16 @@ std::string SecretText() {
 // The other user's round: whatever the name holds is moved aside into
 // seen (his own folder) and something new renamed in: a link to her file,
 // then a file of his own, 0666. His pace varies from round to round, from
-// none to several milliseconds, so that swaps fall anywhere in her
-// rewrites and some of her rewrites also find the name left alone.
-bool Swap(const std::string& name, const std::string& secret, const std::string& seen, const std::string& theirs) {
+// none to several milliseconds and now and then longer, so that swaps
+// fall anywhere in her rewrites and some of her rewrites also find the
+// name left alone.
+bool Swap(const std::string& name, const std::string& secret, const std::string& seen, const std::string& theirs,
+          uid_t victim) {
     const std::string plant = fs::path(name).parent_path() / ".planted";
-    for (int round = 0; round < kSwaps; ++round) {
+    int hers = 0;
+    for (int round = 0; round < kSwaps || (hers < kHersAtLeast && round < 20 * kSwaps); ++round) {
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == victim) ++hers;
         ::rename(name.c_str(), (seen + "/" + std::to_string(round)).c_str());
         ::unlink(plant.c_str());
         if (round % 2 == 0) {
@@ -128,7 +135,7 @@ bool Swap(const std::string& name, const std::string& secret, const std::string&
             ::close(fd);
         }
         if (::rename(plant.c_str(), name.c_str()) != 0) return false;
-        ::usleep(static_cast<useconds_t>(round % 8) * 1000);
+        ::usleep(static_cast<useconds_t>(round % 16 == 15 ? 30 : round % 8) * 1000);
     }
     return true;
 }
@@ -164,7 +171,7 @@ TEST_P(SwappedNames, NoRewriteLeavesHerPrivateFileOrAModeOtherThanTheFoldersAtTh
         return true;
     });
     const int swapped = qvtest::ExitCodeOf(
-        qvtest::StartAsUser(qvtest::kOtherUser, [&] { return Swap(name, secret, seen, r.theirs); }));
+        qvtest::StartAsUser(qvtest::kOtherUser, [&] { return Swap(name, secret, seen, r.theirs, kVictim); }));
     qvtest::WriteFile(stop, "");
     ASSERT_EQ(qvtest::ExitCodeOf(victim), 0);
     ASSERT_EQ(swapped, 0) << "the other user's swaps failed";
