@@ -5,6 +5,7 @@
 #include "platform/IniText.h"
 #include "platform/MessageBoxes.h"
 #include "platform/RegularFile.h"
+#include "platform/RewrittenFile.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -134,12 +135,13 @@ std::int32_t rgbCopyFiles(const std::string& source, const std::string& destinat
 
 void TidyIniFile(const std::string& path) {
     if (path.empty()) return;
-    const auto text = platform::ReadWholeFile(path);
+    platform::RewrittenFile file(path);
+    const auto text = file.Read();
     if (!text || text->find("\r\n[") == std::string::npos) return;
     std::string tidy = *text;
     while (tidy.find("\r\n\r\n") != std::string::npos) tidy = ReplaceAll(tidy, "\r\n\r\n", "\r\n");
     tidy = ReplaceAll(tidy, "\r\n[", "\r\n\r\n[");
-    if (tidy != *text) platform::ReplaceFileAtomically(path, tidy);
+    if (tidy != *text) file.Replace(tidy);
 }
 
 std::int32_t ShowFileProperties(const std::string& path) {

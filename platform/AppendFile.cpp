@@ -134,8 +134,12 @@ struct Entry {
     std::function<bool(int fd)> held;
 };
 
+// Written entries and those the file held already are done with.
+bool Done(int err) { return err == 0 || err == EEXIST; }
+
 // One write for the whole entry: with O_APPEND it lands at the end even
-// where the lock is not honoured. Closes fd.
+// where the lock is not honoured. Closes fd. EEXIST when the file held the
+// entry already and nothing was written.
 int WriteAndClose(int fd, const Entry& entry) {
     if (entry.held && entry.held(fd)) {
         ::close(fd);
@@ -156,8 +160,8 @@ int AppendIfLockedWithin(const std::string& path, const Entry& entry, int ms) {
     return fd < 0 ? errno : WriteAndClose(fd, entry);
 }
 
-// The entries that wait for their files' locks, each file's in the order
-// they came, tried again from the event loop until they are written.
+// The entries that wait for their files, each file's in the order they
+// came, tried again from the event loop until they are written.
 class WaitingAppends {
 public:
     static WaitingAppends& Instance() {
@@ -165,40 +169,53 @@ public:
         return appends;
     }
 
-    int Append(const std::string& path, Entry entry, std::function<void(int)> done) {
-        // Behind the file's entries that wait, never before them.
-        const auto found = files_.find(path);
-        if (found == files_.end() || found->second.empty()) {
+    WhenFree Append(const std::string& path, Entry entry, std::function<void(int)> done) {
+        // Behind the file's entries that wait, never before them; a new
+        // entry is a moment to try those again.
+        Queue& queue = files_[path];
+        WriteWhileFree(path, queue);
+        if (queue.entries.empty()) {
             const int err = AppendIfLockedWithin(path, entry, kQuickLockMs);
-            if (err != EWOULDBLOCK) return err;
+            if (Done(err)) {
+                files_.erase(path);
+                return {err, false};
+            }
+            queue.why = err;
         }
         Start();
-        files_[path].push_back({std::move(entry), std::move(done)});
-        return EINPROGRESS;
+        queue.entries.push_back({std::move(entry), std::move(done)});
+        return {queue.why, true};
     }
 
     std::size_t Count() const {
         std::size_t count = 0;
-        for (const auto& [path, queue] : files_) count += queue.size();
+        for (const auto& [path, queue] : files_) count += queue.entries.size();
         return count;
+    }
+
+    // Another still holds the lock of a file some entry waits for.
+    bool WaitForLocks() const {
+        for (const auto& [path, queue] : files_)
+            if (queue.why == EWOULDBLOCK) return true;
+        return false;
     }
 
     void Retry() {
         for (auto it = files_.begin(); it != files_.end();) {
             WriteWhileFree(it->first, it->second);
-            it = it->second.empty() ? files_.erase(it) : std::next(it);
+            it = it->second.entries.empty() ? files_.erase(it) : std::next(it);
         }
         if (files_.empty()) Stop();
     }
 
-    // Every entry still waiting is told it was not written, and dropped.
+    // Every entry still waiting is told why it was not written, and dropped.
     void GiveUp() {
         auto files = std::move(files_);
         files_.clear();
         if (!files.empty()) Stop();
         for (auto& [path, queue] : files)
-            for (Waiting& waiting : queue)
-                if (waiting.done) waiting.done(EWOULDBLOCK);
+            for (Waiting& waiting : queue.entries)
+                if (waiting.done) waiting.done(queue.why);
     }
 
 private:
@@ -206,13 +223,20 @@ private:
         Entry entry;
         std::function<void(int)> done;
     };
+    struct Queue {
+        std::deque<Waiting> entries;
+        int why = 0;  // why the first one is not written yet
+    };
 
-    void WriteWhileFree(const std::string& path, std::deque<Waiting>& queue) {
-        while (!queue.empty()) {
-            const int err = AppendIfLockedWithin(path, queue.front().entry, 0);
-            if (err == EWOULDBLOCK) return;
-            const std::function<void(int)> done = std::move(queue.front().done);
-            queue.pop_front();
+    static void WriteWhileFree(const std::string& path, Queue& queue) {
+        while (!queue.entries.empty()) {
+            const int err = AppendIfLockedWithin(path, queue.entries.front().entry, 0);
+            if (!Done(err)) {
+                queue.why = err;
+                return;
+            }
+            const std::function<void(int)> done = std::move(queue.entries.front().done);
+            queue.entries.pop_front();
             if (done) done(err);
         }
     }
@@ -241,7 +265,7 @@ private:
     // Another writer holds a shared log's lock for the moment of one entry.
     static constexpr int kQuickLockMs = 200;
 
-    std::map<std::string, std::deque<Waiting>> files_;
+    std::map<std::string, Queue> files_;
     QTimer* timer_ = nullptr;
     bool started_ = false;
 };
@@ -276,14 +300,14 @@ int AppendWhole(const std::string& path, const std::string& bytes) {
     return fd < 0 ? errno : WriteAndClose(fd, {bytes, {}});
 }
 
-int AppendWhenFree(const std::string& path, const std::string& bytes, std::function<void(int err)> done,
-                   std::function<bool(int fd)> held) {
-    if (path.empty()) return ENOENT;
+WhenFree AppendWhenFree(const std::string& path, const std::string& bytes, std::function<void(int err)> done,
+                        std::function<bool(int fd)> held) {
+    if (path.empty()) return {ENOENT, false};
     Entry entry{bytes, std::move(held)};
     // Without an event loop nothing could try again: the entry waits here.
     if (QCoreApplication::instance() == nullptr) {
         const int fd = OpenLocked(path, [](int fd) { return LockWholeFileWaiting(fd); }, bool(entry.held));
-        return fd < 0 ? errno : WriteAndClose(fd, entry);
+        return {fd < 0 ? errno : WriteAndClose(fd, entry), false};
     }
     return WaitingAppends::Instance().Append(path, std::move(entry), std::move(done));
 }
@@ -293,7 +317,7 @@ std::size_t AppendsWaiting() { return WaitingAppends::Instance().Count(); }
 bool FinishWaitingAppends(int ms) {
     WaitingAppends& appends = WaitingAppends::Instance();
     const auto deadline = clock().TickMs() + ms;
-    for (appends.Retry(); appends.Count() > 0 && clock().TickMs() < deadline; appends.Retry())
+    for (appends.Retry(); appends.WaitForLocks() && clock().TickMs() < deadline; appends.Retry())
         clock().WaitPumping(kWaitingRetryMs);
     const bool all = appends.Count() == 0;
     appends.GiveUp();

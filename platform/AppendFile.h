@@ -23,26 +23,36 @@ namespace platform {
 int AppendWhole(const std::string& path, const std::string& bytes);
 
 // Appends as AppendWhole does, but never holds the program up for longer
-// than a moment and never writes without the lock: while another holds the
-// file's lock (a PC rewriting a shared log, however long it takes) the
-// entry waits, behind the file's earlier waiting entries, and is tried
-// again from the event loop every few hundred milliseconds; it then lands
-// in the file at the path at that time. The long-wait notice is told while
-// entries wait. 0 when written at once, EINPROGRESS when the entry waits
-// (done is then told 0 or the errno once it is written or has failed),
-// else the errno. Without an event loop it waits for the lock as a rewrite
-// does, and fails (EWOULDBLOCK) rather than write past it.
+// than a moment, never writes without the lock and never drops the entry:
+// while another holds the file's lock (a PC rewriting a shared log,
+// however long it takes), and while the file cannot be written at all (a
+// FIFO or a folder put in its place, a file that may not be written, a
+// full disk), the entry waits, behind the file's earlier waiting entries,
+// and is tried again from the event loop every few hundred milliseconds;
+// it then lands in the file at the path at that time. The long-wait notice
+// is told while entries wait. err is 0 when written at once, else why not
+// (EWOULDBLOCK: another holds the lock); waiting tells whether the entry
+// waits (done is then told 0 once it is written, or why not when the
+// program ended first). Without an event loop nothing waits: it waits for
+// the lock as a rewrite does, and fails (EWOULDBLOCK) rather than write
+// past it.
+struct WhenFree {
+    int err = 0;
+    bool waiting = false;
+};
 // held, when given, is asked under the same lock, before the entry is
 // written, whether the file holds it already (given the file, open for
-// reading too); it then is not written, and the result is EEXIST.
+// reading too); it then is not written, err is EEXIST and nothing waits.
 // Of several PCs that append one entry, only the first writes it.
-int AppendWhenFree(const std::string& path, const std::string& bytes, std::function<void(int err)> done = {},
-                   std::function<bool(int fd)> held = {});
-// The entries that wait for their files' locks.
+WhenFree AppendWhenFree(const std::string& path, const std::string& bytes, std::function<void(int err)> done = {},
+                        std::function<bool(int fd)> held = {});
+// The entries that wait for their files.
 std::size_t AppendsWaiting();
 // Before the program ends: tries the waiting entries, handling events,
-// until none waits or ms passed; each still waiting then is told
-// EWOULDBLOCK and dropped. True when every one was written or failed.
+// while entries wait for another's lock and ms have not passed; then each
+// still waiting is told why (EWOULDBLOCK, or why its file cannot be
+// written, at once: nothing would change that in time) and dropped. True
+// when every one was written.
 bool FinishWaitingAppends(int ms);
 
 // Told true when a writer starts waiting past the usual few seconds for a

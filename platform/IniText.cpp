@@ -1,15 +1,6 @@
 #include "platform/IniText.h"
 
-#include "platform/ReplacingFile.h"
-#include "platform/FileModes.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cstdlib>
-#include <cstdio>
 
 namespace platform {
 namespace {
@@ -177,6 +168,15 @@ std::vector<std::string> IniText::Sections() const {
     return names;
 }
 
+bool RewriteIni(const std::string& path, const std::function<bool(IniText& ini)>& change) {
+    RewrittenFile file(path);
+    const auto bytes = file.Read();
+    if (!bytes) return false;
+    IniText ini = IniText::Parse(*bytes);
+    if (!change(ini)) return true;
+    return file.Replace(ini.Serialize());
+}
+
 std::string EscapeValue(const std::string& value) {
     std::string out;
     for (const char c : value) {
@@ -199,63 +199,6 @@ std::string UnescapeValue(const std::string& text) {
         }
     }
     return out;
-}
-
-namespace {
-
-// The file a rewrite replaces: the target of a symbolic link, else path.
-// A link is followed only when the link and its target both belong to the
-// user running the program: in a folder other users can write to, a link
-// planted by one of them must not make this program overwrite a file of
-// theirs (or of ours). nullopt refuses the rewrite.
-std::optional<std::string> RewriteTarget(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    if (st.st_uid != ::geteuid()) return std::nullopt;
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (real == nullptr) return std::nullopt;
-    std::string target = real;
-    std::free(real);
-    struct stat targetSt {};
-    if (::lstat(target.c_str(), &targetSt) != 0 || targetSt.st_uid != ::geteuid() ||
-        !S_ISREG(targetSt.st_mode))
-        return std::nullopt;
-    return target;
-}
-
-void SyncFolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-}  // namespace
-
-bool ReplaceFileAtomically(const std::string& givenPath, const std::string& bytes) {
-    const auto target = RewriteTarget(givenPath);
-    if (!target) return false;
-    const std::string& path = *target;
-    struct stat st {};
-    const bool existed = ::stat(path.c_str(), &st) == 0;
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) ok = false; else done += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fchmod(fd, existed ? (st.st_mode & 07777) : files::NewFileModeFor(path)) == 0;
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    else SyncFolderOf(path);
-    return ok;
 }
 
 }  // namespace platform

@@ -3,10 +3,12 @@
 // settings file and the per-user store need: sections and keys found
 // without regard to ASCII letter case, the file's other lines kept as they
 // were when one key is rewritten.
-// The readers of whole files (ReadWholeFile, ReadForRewrite) came with
-// this header before they had one of their own.
+// The readers and writers of whole files (ReadWholeFile,
+// ReplaceFileAtomically) came with this header before they had their own.
 #include "platform/RegularFile.h"
+#include "platform/RewrittenFile.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,17 +55,15 @@ std::optional<std::string> KeyLineName(std::string_view line);
 // The text without a UTF-8 byte-order mark at its start.
 std::string_view SkipByteOrderMark(std::string_view text);
 
+// Rewrites the INI file at path (a RewrittenFile) with change, which gives
+// false when it changed nothing (nothing is written then). A file that
+// exists but cannot be read is never replaced: a rewrite would lose what
+// it could not see. False when the file could not be read or written.
+bool RewriteIni(const std::string& path, const std::function<bool(IniText& ini)>& change);
+
 // Values kept verbatim on one line: backslash, CR and LF written as "\\",
 // "\r" and "\n" (the per-user and machine stores).
 std::string EscapeValue(const std::string& value);
 std::string UnescapeValue(const std::string& text);
-
-// Writes bytes to a temporary file beside path, flushes it to disk and
-// renames it over path, keeping an existing file's mode (a new file takes
-// the bits of its folder, platform/FileModes.h). A symbolic link is
-// followed (its target replaced, the link kept) only when the link and its
-// target belong to the running user; any other link refuses the rewrite.
-// False on failure, with the original file untouched.
-bool ReplaceFileAtomically(const std::string& path, const std::string& bytes);
 
 }  // namespace platform

@@ -200,32 +200,20 @@ int ReadInt(const std::string& path, const std::string& section, const std::stri
     return static_cast<int>(static_cast<unsigned int>(negative ? -n : n));
 }
 
-namespace {
-// The file as the base of a rewrite; nullopt when it exists but cannot be
-// read, so a rewrite never replaces settings it could not see.
-std::optional<IniText> LoadForRewrite(const std::string& path) {
-    const auto bytes = ReadForRewrite(path);
-    if (!bytes) return std::nullopt;
-    return IniText::Parse(*bytes);
-}
-}  // namespace
-
 bool WriteString(const std::string& path, const std::string& section, const std::string& key,
                  const std::optional<std::string>& value) {
-    auto loaded = LoadForRewrite(path);
-    if (!loaded) return false;
-    IniText& ini = *loaded;
-    if (value) ini.Set(section, key, *value);
-    else if (!ini.Remove(section, key)) return true;
-    return ReplaceFileAtomically(path, ini.Serialize());
+    return RewriteIni(path, [&](IniText& ini) {
+        if (!value) return ini.Remove(section, key);
+        // A key that already reads as the value leaves the file as it is
+        // laid out (a hand-edited file's line ends, blanks and blank lines).
+        if (const auto old = ini.Get(section, key); old && Unquote(*old) == Unquote(*value)) return false;
+        ini.Set(section, key, *value);
+        return true;
+    });
 }
 
 bool DeleteSection(const std::string& path, const std::string& section) {
-    auto loaded = LoadForRewrite(path);
-    if (!loaded) return false;
-    IniText& ini = *loaded;
-    if (!ini.RemoveSection(section)) return true;
-    return ReplaceFileAtomically(path, ini.Serialize());
+    return RewriteIni(path, [&](IniText& ini) { return ini.RemoveSection(section); });
 }
 
 }  // namespace platform::profile

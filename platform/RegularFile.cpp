@@ -76,12 +76,4 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     return std::nullopt;
 }
 
-std::optional<std::string> ReadForRewrite(const std::string& path) {
-    if (auto bytes = ReadWholeFile(path)) return bytes;
-    if (errno != ENOENT) return std::nullopt;
-    struct stat st {};
-    const bool nothingThere = ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
-    return nothingThere ? std::optional<std::string>("") : std::nullopt;
-}
-
 }  // namespace platform

@@ -35,11 +35,8 @@ int OpenRegularFileAt(int folderFd, const char* name, struct stat& st, bool list
 bool ReadRest(int fd, std::string& bytes);
 
 // The whole file, or nullopt with errno set when there is no regular file
-// to read or reading fails.
+// to read or reading fails. A file read to be rewritten is read through a
+// RewrittenFile (platform/RewrittenFile.h) instead.
 std::optional<std::string> ReadWholeFile(const std::string& path);
-// The file as the base of a rewrite: its bytes, "" when nothing has the
-// name, nullopt when something has it that cannot be read (a rewrite would
-// then lose it, or replace what another user put there).
-std::optional<std::string> ReadForRewrite(const std::string& path);
 
 }  // namespace platform

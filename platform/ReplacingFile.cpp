@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,7 +16,25 @@ namespace platform {
 
 using files::FolderOf;
 
+mode_t ReplacementMode(const std::string& target, const std::optional<struct stat>& replaced) {
+    if (!replaced) return files::NewFileModeFor(target);
+    if (replaced->st_uid == ::geteuid()) return replaced->st_mode & 07777;
+    return replaced->st_mode & files::NewFileModeFor(target);
+}
+
 ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {
+    struct stat old {};
+    const bool replaces = ::lstat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    Create(replaces ? std::optional<struct stat>(old) : std::nullopt);
+}
+
+ReplacingFile::ReplacingFile(std::string target, const std::optional<struct stat>& read)
+    : target_(std::move(target)), replaces_(read ? Replaces::TheFileRead : Replaces::Nothing) {
+    if (read) read_ = *read;
+    Create(read);
+}
+
+void ReplacingFile::Create(const std::optional<struct stat>& replaced) {
     std::string name = target_ + ".XXXXXX";
     // mkstemp creates the name exclusively: nothing that already stands
     // there, a link included, is opened.
@@ -26,17 +45,50 @@ ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {
     }
     temp_ = name;
     HoldTemporary(fd_);
-    // A replaced file keeps its mode; a new one in a shared folder stays
-    // writable by the others who share it, as every file made there does.
-    struct stat old {};
-    const bool replaces = ::lstat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    ::fchmod(fd_, replaces ? (old.st_mode & 07777) : files::NewFileModeFor(target_));
+    // A new file in a shared folder stays writable by the others who share
+    // it, as every file made there does.
+    if (::fchmod(fd_, ReplacementMode(target_, replaced)) != 0) Fail("Cannot write " + target_, errno);
 }
 
 ReplacingFile::~ReplacingFile() { Discard(); }
 
 void ReplacingFile::Fail(const std::string& what, int errorNumber) {
-    if (error_.empty()) error_ = what + ": " + std::strerror(errorNumber);
+    if (!error_.empty()) return;
+    error_ = what + ": " + std::strerror(errorNumber);
+    errorNumber_ = errorNumber;
+}
+
+// Looked at just before the rename: another user of the folder may have
+// put something else at the name since the file was read.
+bool ReplacingFile::StillNamesWhatWasRead() {
+    struct stat named {};
+    const bool there = ::lstat(target_.c_str(), &named) == 0;
+    switch (replaces_) {
+        case Replaces::Anything: return true;
+        case Replaces::Nothing: return !there && errno == ENOENT;
+        case Replaces::TheFileRead:
+            return there && S_ISREG(named.st_mode) && named.st_dev == read_.st_dev && named.st_ino == read_.st_ino;
+    }
+    return false;
+}
+
+bool ReplacingFile::RenameOverTarget() {
+    if (!StillNamesWhatWasRead()) {
+        Fail("Cannot replace " + target_, ENOENT);
+        return false;
+    }
+    int renamed = 0;
+    if (replaces_ == Replaces::Nothing) {
+        // Where nothing was, nothing that came meanwhile is replaced either
+        // (a file system without the no-replace rename had the look above).
+        renamed = ::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE);
+        if (renamed != 0 && (errno == EINVAL || errno == ENOSYS)) renamed = ::rename(temp_.c_str(), target_.c_str());
+    } else {
+        renamed = ::rename(temp_.c_str(), target_.c_str());
+    }
+    if (renamed == 0) return true;
+    Fail("Cannot replace " + target_, errno == EEXIST ? ENOENT : errno);
+    return false;
 }
 
 bool ReplacingFile::Write(const std::string& bytes) { return Write(bytes.data(), bytes.size()); }
@@ -66,8 +118,7 @@ bool ReplacingFile::Commit() {
     if (::fsync(fd_) != 0) Fail("Cannot write " + target_, errno);
     if (::close(fd_) != 0) Fail("Cannot write " + target_, errno);
     fd_ = -1;
-    if (error_.empty() && ::rename(temp_.c_str(), target_.c_str()) != 0)
-        Fail("Cannot replace " + target_, errno);
+    if (error_.empty()) RenameOverTarget();
     if (!error_.empty()) {
         Discard();
         return false;

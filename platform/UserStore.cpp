@@ -65,11 +65,7 @@ bool Modify(const std::string& appTitle, Change change) {
     if (!lock.Held()) return false;
     // A store that exists but cannot be read is never replaced by a copy
     // that would hold only this change.
-    const auto bytes = ReadForRewrite(path);
-    if (!bytes) return false;
-    IniText ini = IniText::Parse(*bytes);
-    if (!change(ini)) return true;
-    return ReplaceFileAtomically(path, ini.Serialize());
+    return RewriteIni(path, change);
 }
 
 }  // namespace

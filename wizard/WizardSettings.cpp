@@ -4,7 +4,7 @@
 #include "platform/Folders.h"
 #include "platform/IniText.h"
 #include "platform/ProfileFile.h"
-#include "platform/RegularFile.h"
+#include "platform/RewrittenFile.h"
 
 #include <sys/stat.h>
 
@@ -16,8 +16,11 @@ namespace {
 // The settings file as it was before Finish, to put back when a write fails.
 class FileSnapshot {
 public:
-    explicit FileSnapshot(const std::string& path)
-        : path_(path), bytes_(platform::ReadWholeFile(path)), existed_(Exists(path)) {}
+    // Read as a rewrite reads it: never through a link another user put
+    // at the name, so the restore cannot copy a file of ours into theirs.
+    explicit FileSnapshot(const std::string& path) : path_(path), existed_(Exists(path)) {
+        if (existed_) bytes_ = platform::RewrittenFile(path).Read();
+    }
 
     void Restore() const {
         if (!bytes_) {
@@ -40,8 +43,8 @@ private:
     }
 
     std::string path_;
-    std::optional<std::string> bytes_;
     bool existed_ = false;
+    std::optional<std::string> bytes_;
 };
 
 }  // namespace

@@ -113,8 +113,9 @@ fMain::fMain(std::string iniPath, fMainSeams seams, std::string commandLine)
     connect(ColumnTimer, &QTimer::timeout, this, &fMain::ColumnResize);
     // The window sees its keys before its controls, whichever has the focus.
     qApp->installEventFilter(this);
-    // A call's line waits while another PC rewrites a shared call log: the
-    // window says so until it is written.
+    // A call's line waits while another PC rewrites a shared call log, and
+    // while the log cannot be written at all: the window says so until it
+    // is written.
     platform::SetLongLockWaitNotice([this, shown = std::string()](bool waiting) mutable {
         if (waiting) {
             shown = PanelText(1);
@@ -452,7 +453,8 @@ void fMain::Form_Unload() {
     if (CallID) CallID->endc();
     CallID_EL.reset();
     CallID.reset();
-    // The calls still waiting for a rewrite of the shared call log to end.
+    // The calls still waiting for a rewrite of the shared call log to end;
+    // those a log that cannot be written keeps out go to the start-up log.
     platform::FinishWaitingAppends(kCallLogExitWaitMs);
     Call(seams_.ReleaseSpeech);
     for (QWidget* window : QApplication::topLevelWidgets())

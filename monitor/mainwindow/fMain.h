@@ -11,6 +11,8 @@
 #include "monitor/mainwindow/Seam.h"
 #include "monitor/mainwindow/ViewLayout.h"
 #include "monitor/devices/DriverHost.h"
+#include "monitor/core/calls/AppendLine.h"
+#include "monitor/core/calls/CallLogLine.h"
 #include "monitor/core/calls/FilterNumbers.h"
 #include "monitor/core/calls/GetNameMatch.h"
 #include "monitor/devices/DriverEvents.h"
@@ -407,13 +409,18 @@ public:
     void CallStateChange(int CoLine, int StateCode, bool& FromNet);
     void CheckAllLinesBusy();
     void BusyLinesLog();
+    // Appends a call's line to the call log. A line the log cannot take
+    // waits (the first panel says so) until it can; the first such line
+    // of the run says why in a box. held, when given, says under the log's
+    // lock whether it holds the call already: the line is then not written.
+    calls::AppendResult LogCallLine(const calls::CallLogLine& line, std::function<bool(int fd)> held = {});
     void KillAlertWindow(const std::string& LineNo, int DelayTime);
     void Timer1_Timer();
     // Does now what calls left for after the window has drawn them.
     void RunAfterDrawing();
 
     // ---- status bar
-    // The first panel while a call waits for a rewrite of the call log.
+    // The first panel while a call waits for the call log.
     static constexpr const char* kWaitingForLog = " Waiting For The Call Log...";
     // How long the program, ending, waits for calls still waiting to be
     // written to the call log.
@@ -603,6 +610,7 @@ private:
     std::vector<std::function<void()>> afterDrawing_;
     bool firstResize_ = true;
     bool shownOnce_ = false;
+    bool callLogUnwritableSaid_ = false;  // the box that the call log cannot be written
     bool startInTray_ = false;  // the user left it minimised: it starts in the tray
     bool unloaded_ = false;
     bool phonebookFromServer_ = false;  // the LAN server named this client's phonebook

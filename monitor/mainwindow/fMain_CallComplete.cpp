@@ -12,6 +12,7 @@
 #include "monitor/mainwindow/CallerListModel.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/devices/lan/NetMessage.h"
+#include "platform/MessageBoxes.h"
 
 namespace mainwindow {
 
@@ -117,7 +118,7 @@ void fMain::CallComplete(int CoLine, std::string& PhoneNumber, std::string& Call
         std::function<bool(int)> held;
         if (settings_->ShareLogs)
             held = [text = logLine.Text()](int fd) { return history::RecentlyLogged(fd, text); };
-        calls::AppendCallLogLine(files_.CallLogPath, logLine, settings_->DebugHardware, std::move(held));
+        LogCallLine(logLine, std::move(held));
     }
 
     lines_.LineCallerName[at].clear();
@@ -127,6 +128,19 @@ void fMain::CallComplete(int CoLine, std::string& PhoneNumber, std::string& Call
     if (outgoing || settings_->Read(keys::PopMessenger) != 1 || settings_->Read(keys::AutoClosePopUpEndCall) != 1)
         return;
     KillAlertWindow(lines_.CallLine, std::max(settings_->Read(keys::AutoClosePopTime2), 0));
+}
+
+calls::AppendResult fMain::LogCallLine(const calls::CallLogLine& line, std::function<bool(int fd)> held) {
+    const calls::AppendResult result =
+        calls::AppendCallLogLine(files_.CallLogPath, line, settings_->DebugHardware, std::move(held));
+    // Once a run: every call after it waits the same way, and the first
+    // panel says that calls wait.
+    if (result.errorNumber != 0 && !callLogUnwritableSaid_) {
+        callLogUnwritableSaid_ = true;
+        platform::ShowBox(calls::CallLogUnwritableText(files_.CallLogPath, result), platform::Buttons::OK,
+                          platform::Icon::Exclamation, "Call Log");
+    }
+    return result;
 }
 
 void fMain::KillAlertWindow(const std::string& LineNo, int DelayTime) {

@@ -36,7 +36,8 @@ std::uint64_t CopyLiveRecords(const DbFile& source, const DbFileLayout& layout, 
 }
 
 // True when the file was compacted, or needed none; false when another
-// process had compacted it first (the path then names a newer file).
+// process had compacted it first (the path then names a newer file), or
+// when the path no longer names the file read (it is left as it is).
 bool CompactOnce(const std::string& path, const CompactionProgress& progress) {
     DbFile source = DbFile::Open(path);
     if (source.readOnly()) throw DbError(DbErrorCode::FileAccess, path + ": opened read-only");
@@ -56,13 +57,19 @@ bool CompactOnce(const std::string& path, const CompactionProgress& progress) {
     ::unlink(temp.c_str());  // left by a compaction that was killed
     try {
         DbFile target = DbFile::CreateExclusive(temp);
-        target.SetMode(source.Mode());
+        target.SetMode(source.ReplacementMode());
         HeaderState fresh;
         fresh.recordCount = CopyLiveRecords(source, layout, target, targetLayout, state.recordCount, progress);
         fresh.changeCounter = state.changeCounter + 1;
         target.WriteAt(0, targetLayout.EncodeHeader(fresh));
         target.Sync();
         target.Close();
+        // Only the file read is replaced: another user of the folder may
+        // have put something else at the name meanwhile, which stays.
+        if (!source.AtPath()) {
+            ::unlink(temp.c_str());
+            return false;
+        }
         RenameReplacing(temp, path);
     } catch (...) {
         ::unlink(temp.c_str());

@@ -3,6 +3,7 @@
 #include "monitor/phonebook/DbError.h"
 #include "platform/FileModes.h"
 #include "platform/RegularFile.h"
+#include "platform/ReplacingFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -128,8 +129,21 @@ unsigned DbFile::Mode() const {
     return st.st_mode & 07777;
 }
 
+unsigned DbFile::ReplacementMode() const {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) Fail(errno);
+    return platform::ReplacementMode(path_, st);
+}
+
 void DbFile::SetMode(unsigned mode) {
     if (::fchmod(fd_, mode) != 0) Fail(errno);
+}
+
+bool DbFile::AtPath() const {
+    struct stat mine {};
+    struct stat there {};
+    return ::fstat(fd_, &mine) == 0 && ::lstat(path_.c_str(), &there) == 0 && S_ISREG(there.st_mode) &&
+           mine.st_ino == there.st_ino && mine.st_dev == there.st_dev;
 }
 
 bool DbFile::ReplacedAtPath() const {

@@ -36,6 +36,10 @@ public:
     void WriteAt(std::uint64_t offset, const std::string& bytes);
     std::uint64_t Size() const;
     unsigned Mode() const;
+    // The mode a file written anew in place of this one gets: its own, but
+    // no more than the folder gives a new file when another user owns it
+    // (platform/ReplacingFile.h).
+    unsigned ReplacementMode() const;
     void SetMode(unsigned mode);
     void Sync();
     void Close();
@@ -43,6 +47,8 @@ public:
     // (a compaction renamed its new file over the name). False when the
     // path names nothing at all.
     bool ReplacedAtPath() const;
+    // True while the path names exactly the file open here, and no link.
+    bool AtPath() const;
 
     // Holds a shared (readers) or exclusive (writers) lock on the whole
     // file, waiting for it.

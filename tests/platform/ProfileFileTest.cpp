@@ -129,6 +129,20 @@ TEST(ProfileFile, FirstOfTwinSectionsAndKeysWins) {
     EXPECT_EQ(profile::ReadInt(path, "A", "m", 0), 0);
 }
 
+// A file laid out by hand (line feeds only, blank lines, comments) keeps
+// its layout through a write of the value a key already holds.
+TEST(ProfileFile, WritingTheValueAKeyHoldsLeavesTheFileAsItIs) {
+    qvtest::TempDir dir;
+    const std::string path = dir / "q.ini";
+    const std::string text = "; mine\n[A]\nk = 1\n\n\n[B]\nm=\n";
+    qvtest::WriteFile(path, text);
+    EXPECT_TRUE(profile::WriteString(path, "a", "K", std::string("1")));
+    EXPECT_TRUE(profile::WriteString(path, "B", "m", std::string("")));
+    EXPECT_EQ(qvtest::ReadFile(path), text);
+    EXPECT_TRUE(profile::WriteString(path, "A", "k", std::string("2")));
+    EXPECT_EQ(qvtest::ReadFile(path), "; mine\r\n[A]\r\nk =2\r\n\r\n\r\n[B]\r\nm=\r\n");
+}
+
 TEST(ProfileFile, RewriteKeepsModeAndLink) {
     qvtest::TempDir dir;
     const std::string real = dir / "real.ini";

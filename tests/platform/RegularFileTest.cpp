@@ -70,19 +70,6 @@ TEST(RegularFile, OpensOnlyARegularFileAndTakesAnythingElseForAMissingOne) {
     }
 }
 
-TEST(RegularFile, ARewriteStartsFromNothingOnlyWhereNothingHasTheName) {
-    qvtest::TempDir dir;
-    qvtest::WriteFile(dir / "file", "old");
-    fs::create_directory(dir / "folder");
-    const qvtest::PlantedFifo fifo(dir / "fifo");
-    ASSERT_TRUE(fifo.planted());
-    EXPECT_EQ(platform::ReadForRewrite(dir / "file"), "old");
-    EXPECT_EQ(platform::ReadForRewrite(dir / "missing"), "");
-    EXPECT_EQ(platform::ReadForRewrite(dir / "fifo"), std::nullopt);
-    EXPECT_EQ(platform::ReadForRewrite(dir / "folder"), std::nullopt);
-    EXPECT_TRUE(fifo.NeverOpened());
-}
-
 // One reader of the platform, its result as text, for a file at path.
 struct Reader {
     const char* name;

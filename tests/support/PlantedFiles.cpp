@@ -1,7 +1,9 @@
 #include "tests/support/PlantedFiles.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -22,6 +24,24 @@ bool ShareWithOfficeGroup(const std::string& folder) {
 bool PlantLinkAs(uid_t uid, const std::string& target, const std::string& path) {
     ::unlink(path.c_str());
     return ::symlink(target.c_str(), path.c_str()) == 0 && ::lchown(path.c_str(), uid, kOfficeGroup) == 0;
+}
+
+pid_t StartAsUser(uid_t uid, const std::function<bool()>& work) {
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    const gid_t groups[] = {kOfficeGroup};
+    if (::setgroups(1, groups) != 0 || ::setgid(kOfficeGroup) != 0 || ::setuid(uid) != 0) ::_exit(90);
+    try {
+        ::_exit(work() ? 0 : 1);
+    } catch (...) {
+        ::_exit(2);
+    }
+}
+
+int ExitCodeOf(pid_t child) {
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) return 99;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
 }
 
 PlantedFifo::PlantedFifo(const std::string& path) : path_(path) {

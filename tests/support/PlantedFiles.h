@@ -20,6 +20,14 @@ bool ShareWithOfficeGroup(const std::string& folder);
 // A symbolic link at path to target, owned by uid (as if that user made it).
 bool PlantLinkAs(uid_t uid, const std::string& target, const std::string& path);
 
+// Starts work in a child process running as uid, a member of
+// kOfficeGroup only; its process id. The child's exit code is 0 when work
+// returned true, 1 when false, 2 when it threw, 90 when it could not
+// become that user.
+pid_t StartAsUser(uid_t uid, const std::function<bool()>& work);
+// Waits for the child; its exit code, 99 when a signal ended it.
+int ExitCodeOf(pid_t child);
+
 // A FIFO at path in place of whatever was there, as another member of the
 // folder's group puts one where a file was. A reader that opens it waits
 // for a writer until one comes: one is always at hand here, so such a

@@ -6,7 +6,9 @@
 
 namespace calls {
 
-AppendResult FileFailure(int err) {
+namespace {
+
+AppendResult Numbered(int err) {
     switch (err) {
         case ENOENT:
         case ENOTDIR:
@@ -29,6 +31,23 @@ AppendResult FileFailure(int err) {
     }
 }
 
+// Why a line is not written (yet): nothing for a lock another holds, which
+// is no fault of the log.
+AppendResult NotWritten(int err, bool waiting) {
+    AppendResult result = err == EWOULDBLOCK && waiting ? AppendResult{} : FileFailure(err);
+    result.waiting = waiting;
+    result.lockHeld = err == EWOULDBLOCK;
+    return result;
+}
+
+}  // namespace
+
+AppendResult FileFailure(int err) {
+    AppendResult failure = Numbered(err);
+    failure.systemError = err;
+    return failure;
+}
+
 AppendResult AppendLine(const std::string& path, const std::string& text) {
     const int err = platform::AppendWhole(path, text + "\r\n");
     return err == 0 ? AppendResult{true, false, 0, ""} : FileFailure(err);
@@ -37,18 +56,19 @@ AppendResult AppendLine(const std::string& path, const std::string& text) {
 AppendResult AppendLineWhenFree(const std::string& path, const std::string& text,
                                 std::function<void(const AppendResult& failure)> failed,
                                 std::function<bool(int fd)> held) {
-    const int err = platform::AppendWhenFree(
+    const platform::WhenFree appended = platform::AppendWhenFree(
         path, text + "\r\n",
         [failed = std::move(failed)](int late) {
-            if (late == 0 || late == EEXIST || !failed) return;
-            AppendResult failure = FileFailure(late);
-            failure.waiting = late == EWOULDBLOCK;
-            failed(failure);
+            if (late != 0 && late != EEXIST && failed) failed(NotWritten(late, false));
         },
         std::move(held));
-    if (err == EINPROGRESS) return AppendResult{false, true, 0, ""};
-    if (err == EEXIST) return AppendResult{false, false, 0, "", true};
-    return err == 0 ? AppendResult{true, false, 0, ""} : FileFailure(err);
+    if (appended.err == 0) return AppendResult{true, false, 0, ""};
+    if (appended.err == EEXIST) {
+        AppendResult logged;
+        logged.alreadyLogged = true;
+        return logged;
+    }
+    return NotWritten(appended.err, appended.waiting);
 }
 
 }  // namespace calls

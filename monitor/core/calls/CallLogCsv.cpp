@@ -4,10 +4,12 @@
 #include "monitor/core/calls/TextFit.h"
 #include "platform/ReplacingFile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <iterator>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -40,6 +42,28 @@ std::string CsvField(const std::string& text) {
     }
     return quoted + "\"";
 }
+
+// A spreadsheet opens a field that begins with "=", "+", "-" or "@" as a
+// formula, and the log's text comes from strangers (the caller's name and
+// number from the line, the LAN, or whoever writes a shared log): such a
+// field is written with a leading apostrophe, which spreadsheets take for
+// "this is text". The number columns (line, duration, rings, and the
+// dates and times) keep a sign followed by digits as it is: "-1" is a
+// number, not a formula.
+bool OpensAsFormula(const std::string& field) {
+    return !field.empty() && std::string_view("=+-@").find(field.front()) != std::string_view::npos;
+}
+
+bool SignedNumber(const std::string& field) {
+    if (field.empty() || (field.front() != '-' && field.front() != '+')) return false;
+    return std::all_of(field.begin() + 1, field.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) != 0 || c == ':' || c == '.' || c == '/';
+    });
+}
+
+std::string TextField(const std::string& text) { return CsvField(OpensAsFormula(text) ? "'" + text : text); }
+
+std::string NumberField(const std::string& text) { return SignedNumber(text) ? CsvField(text) : TextField(text); }
 
 std::vector<std::string> SplitAtSlash(const std::string& text) {
     std::vector<std::string> parts{""};
@@ -94,14 +118,11 @@ std::string CsvDate(const std::string& date) {
 }
 
 std::string CsvRowOfLogLine(const std::string& line) {
-    const std::string fields[] = {
-        Column(line, 84, 86),          Column(line, 12, 18), Column(line, 20, 37),
-        Column(line, 39, 72),          Column(line, 80, 82), Column(line, 88, 94),
-        Column(line, 96, 98),          Column(line, 100, 102),
-    };
-    std::string row = CsvField(fields[0]) + "," + CsvField(CsvDate(Column(line, 1, 10)));
-    for (std::size_t i = 1; i < std::size(fields); ++i) row += "," + CsvField(fields[i]);
-    return row;
+    return TextField(Column(line, 84, 86)) + "," + NumberField(CsvDate(Column(line, 1, 10))) + "," +
+           NumberField(Column(line, 12, 18)) + "," + TextField(Column(line, 20, 37)) + "," +
+           TextField(Column(line, 39, 72)) + "," + NumberField(Column(line, 80, 82)) + "," +
+           NumberField(Column(line, 88, 94)) + "," + TextField(Column(line, 96, 98)) + "," +
+           NumberField(Column(line, 100, 102));
 }
 
 CsvExport ExportCallLogCsv(const std::string& logPath, const std::string& csvPath, std::string& error,

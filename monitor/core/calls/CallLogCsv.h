@@ -4,8 +4,11 @@
 //
 // Rows stay as plain as the columns allow: a field is quoted (with its own
 // quotes doubled) only when it holds a comma, a quote or a line break, so
-// "Acme, Inc." stays one field. Lines are separated by CR LF and the file
-// does not end with one.
+// "Acme, Inc." stays one field. A text field that begins with "=", "+",
+// "-" or "@" (a name a stranger chose, which a spreadsheet would run as a
+// formula) gets a leading apostrophe; the number columns keep a sign
+// followed by digits ("-1") as they are. Lines are separated by CR LF and
+// the file does not end with one.
 #include <functional>
 #include <string>
 

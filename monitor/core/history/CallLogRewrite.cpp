@@ -6,6 +6,7 @@
 #include "platform/ReplacingFile.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace history {
@@ -27,7 +28,12 @@ RewriteResult RewriteCallLog(const std::string& path,
     if (lock.ok() && !platform::ReadRest(lock.fd(), bytes)) return Failure(errno);
     const std::optional<std::string> changed = change(bytes);
     if (!changed) return {};
-    platform::ReplacingFile file(path);
+    // The file the lock is on, and only while it still has the name: the
+    // log is replaced with its own mode, never another that came meanwhile.
+    struct stat read {};
+    const bool existed = lock.ok() && ::fstat(lock.fd(), &read) == 0;
+    if (lock.ok() && !existed) return Failure(errno);
+    platform::ReplacingFile file(path, existed ? std::optional<struct stat>(read) : std::nullopt);
     if (!file.Write(*changed) || !file.Commit()) return {false, 75, file.error()};
     return {true, 0, ""};
 }

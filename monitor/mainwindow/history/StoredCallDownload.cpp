@@ -1,7 +1,6 @@
 #include "monitor/mainwindow/history/StoredCallDownload.h"
 
 #include "monitor/core/calls/LcdTexts.h"
-#include "monitor/core/calls/CallLogFile.h"
 #include "monitor/core/history/LoggedCalls.h"
 #include "monitor/core/history/StoredCalls.h"
 #include "monitor/mainwindow/history/LogHistory.h"
@@ -143,7 +142,7 @@ void StoredCallDownload::ProcessStoredCalls(std::string& logArray) {
     } else if (writeLog) {
         std::vector<std::string> lines;
         for (const history::StoredCallEntry& e : entries) {
-            if (calls::AppendCallLogLine(window_.Files().CallLogPath, e.logLine, window_.Settings().DebugHardware).written) {
+            if (window_.LogCallLine(e.logLine).written) {
                 ++written;
                 lines.push_back(e.logLine.Text());
             }

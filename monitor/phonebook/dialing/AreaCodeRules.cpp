@@ -6,6 +6,7 @@
 #include "platform/Folders.h"
 #include "platform/IniText.h"
 #include "platform/RegularFile.h"
+#include "platform/RewrittenFile.h"
 
 #include <sstream>
 #include <vector>
@@ -57,7 +58,8 @@ bool AreaCodeRules::IsLocalExchange(const std::string& sixDigits) const {
 }
 
 void AreaCodeRules::Learn(const std::string& areaCode, const std::string& entry) const {
-    const auto old = platform::ReadForRewrite(path_);
+    platform::RewrittenFile file(path_);
+    const auto old = file.Read();
     if (!old) throw RuntimeError(75, "AreaDial", "Path/File access error: cannot read " + path_);
     std::vector<std::string> lines = Lines(*old);
     bool found = false;
@@ -69,7 +71,7 @@ void AreaCodeRules::Learn(const std::string& areaCode, const std::string& entry)
     if (!found) lines.push_back(areaCode + "," + entry);
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
-    if (!platform::ReplaceFileAtomically(path_, text))
+    if (!file.Replace(text))
         throw RuntimeError(75, "AreaDial", "Path/File access error: cannot write " + path_);
 }
 

@@ -4,6 +4,7 @@
 #include "monitor/core/calls/TextFit.h"
 #include "platform/IniText.h"
 #include "platform/RegularFile.h"
+#include "platform/RewrittenFile.h"
 
 namespace dialing {
 
@@ -20,13 +21,15 @@ std::optional<SpeedDB::Entries> SpeedDB::Read() const {
 }
 
 bool SpeedDB::CreateWhenEmpty() const {
-    const auto bytes = platform::ReadForRewrite(path_);
+    platform::RewrittenFile file(path_);
+    const auto bytes = file.Read();
     if (!bytes || !bytes->empty()) return false;
-    return platform::ReplaceFileAtomically(path_, std::string(kFileBytes, ' '));
+    return file.Replace(std::string(kFileBytes, ' '));
 }
 
 void SpeedDB::WriteSlots(const std::vector<std::pair<int, SpeedDialEntry>>& records) const {
-    auto bytes = platform::ReadForRewrite(path_);
+    platform::RewrittenFile file(path_);
+    auto bytes = file.Read();
     if (!bytes) throw RuntimeError(75, "fDialer", "Path/File access error: cannot read " + path_);
     for (const auto& [slot, entry] : records) {
         if (slot < 1 || slot > kSlots) throw RuntimeError::SubscriptOutOfRange("fDialer");
@@ -35,7 +38,7 @@ void SpeedDB::WriteSlots(const std::vector<std::pair<int, SpeedDialEntry>>& reco
         if (bytes->size() < at + kRecordBytes) bytes->resize(at + kRecordBytes, ' ');
         bytes->replace(at, kRecordBytes, Record(entry));
     }
-    if (!platform::ReplaceFileAtomically(path_, *bytes))
+    if (!file.Replace(*bytes))
         throw RuntimeError(75, "fDialer", "Path/File access error: cannot write " + path_);
 }
 

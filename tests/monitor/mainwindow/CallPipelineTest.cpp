@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -273,6 +275,35 @@ TEST_F(CallPipelineTest, CallsEndingWhileAnotherPCRewritesTheLogWaitAndThePanelS
     EXPECT_EQ(CallLog(), LogLine("10:32pm", "(555) 123-4567", "Petra Lindqvo", "2", "In", "01:05", "Yes", "1") +
                              LogLine("10:32pm", "(555) 987-6543", "Second Caller", "3", "In", "01:05", "Yes", "1"));
     EXPECT_EQ(w.PanelText(1), before);
+}
+
+// A folder put where the call log was: the call's line waits as it does
+// for a rewrite, the first panel says so, one box says why, and the lines
+// land in order once the log can be written again.
+TEST_F(CallPipelineTest, CallsEndingWhileTheLogCannotBeWrittenWaitAndAreSaidOnce) {
+    Contact();
+    fMain& w = Load();
+    const std::string before = w.PanelText(1);
+    const std::string path = DataFolders::DataPath() + "/CallLogs.txt";
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    AnsweredCall(2, "5551234567", "CALLER NAME");
+    const std::string waiting = w.PanelText(1);
+    AnsweredCall(3, "5559876543", "SECOND CALLER");
+    EXPECT_EQ(waiting, fMain::kWaitingForLog);
+    EXPECT_EQ(w.PanelText(1), fMain::kWaitingForLog);
+    ASSERT_EQ(boxes_.shown().size(), 1u) << "the box is said once";
+    EXPECT_EQ(boxes_.shown()[0].title, "Call Log");
+    EXPECT_EQ(boxes_.shown()[0].text.rfind("The call log cannot be written:\r\n" + path + "\r\n\r\nError 75: Path/File "
+                                          "access error\r\nA folder stands where the file belongs.", 0),
+              0u) << boxes_.shown()[0].text;
+
+    std::filesystem::remove(path);
+    EXPECT_TRUE(qvtest::WaitFor([&] { return qvtest::CrLfLines(CallLog()).size() == 2; }, 10000)) << CallLog();
+    EXPECT_EQ(CallLog(), LogLine("10:32pm", "(555) 123-4567", "Petra Lindqvo", "2", "In", "01:05", "Yes", "1") +
+                             LogLine("10:32pm", "(555) 987-6543", "Second Caller", "3", "In", "01:05", "Yes", "1"));
+    EXPECT_EQ(w.PanelText(1), before);
+    EXPECT_EQ(boxes_.shown().size(), 1u);
 }
 
 TEST_F(CallPipelineTest, AnEndingCallFillsOnlyTheRowOfItsOwnCall) {

@@ -8,6 +8,7 @@
 //
 // The unit is played by the test itself on a pseudo-terminal, so the call
 // comes only once the FIFO is in place.
+#include "tests/monitor/program/PtyUnit.h"
 #include "tests/support/MonitorSandbox.h"
 #include "tests/support/TestEnv.h"
 
@@ -34,56 +35,6 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
     for (int waited = 0; !done() && waited < ms; waited += 50) QThread::msleep(50);
     return done();
 }
-
-// A Whozz Calling 4/8 on the master side of a pseudo-terminal: it answers
-// every "V" with its properties (all toggles set, so the monitor sends only
-// the clock), and sends the records the test gives it.
-class PtyUnit {
-public:
-    PtyUnit() {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
-        path_ = ::ptsname(master_);
-    }
-    ~PtyUnit() {
-        if (master_ >= 0) ::close(master_);
-    }
-    PtyUnit(const PtyUnit&) = delete;
-    PtyUnit& operator=(const PtyUnit&) = delete;
-
-    const std::string& path() const { return path_; }
-
-    // Handles what the monitor sends until it has sent text (after what
-    // the last wait found); false when ms pass first.
-    bool WaitForReceived(const std::string& text, int ms) {
-        const bool found = WaitFor([&] { return Pump(), received_.find(text, from_) != std::string::npos; }, ms);
-        if (found) from_ = received_.find(text, from_) + text.size();
-        return found;
-    }
-
-    void Send(const std::string& bytes) {
-        for (std::size_t done = 0; done < bytes.size();) {
-            const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
-            if (n > 0) done += static_cast<std::size_t>(n);
-            else if (n < 0 && errno != EAGAIN && errno != EINTR) return;
-        }
-    }
-
-private:
-    void Pump() {
-        char buffer[256];
-        for (ssize_t n; (n = ::read(master_, buffer, sizeof buffer)) > 0;) {
-            for (ssize_t i = 0; i < n; ++i)
-                if (buffer[i] == 'V') Send("V4.2 cdoSAEXTu 01 4\r\n");
-            received_.append(buffer, static_cast<std::size_t>(n));
-        }
-    }
-
-    int master_ = -1;
-    std::string path_;
-    std::string received_;
-    std::size_t from_ = 0;
-};
 
 // The whole call of the Whozz Calling 4/8 fixture, as the unit sends it.
 constexpr const char* kCallRecords =
@@ -117,7 +68,7 @@ TEST(PlantedFifoProgram, AFifoPutInPlaceOfTheSettingsFileHoldsNeitherTheNextCall
     const qvtest::MonitorSandbox sandbox(dir);
     const std::string ini = sandbox.Data() + "/Quorvane.ini";
     qvtest::WriteFile(ini, qvtest::kAttachedWhozzSettings);
-    PtyUnit unit;
+    programtest::PtyUnit unit;
     ASSERT_FALSE(unit.path().empty());
 
     QProcess monitor;

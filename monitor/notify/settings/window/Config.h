@@ -327,7 +327,8 @@ private:
     // The key's value differs from the one the dialog opened with (or last
     // stored): the user changed it.
     bool Changed(const char* section, const char* key);
-    void WriteKeys();
+    // Stores the keys the user changed; true when the settings file got one.
+    bool WriteKeys();
     // The LAN role Apply gives this PC for the dialog's choices.
     struct LanRole {
         bool server = false;

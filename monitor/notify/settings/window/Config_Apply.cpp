@@ -91,8 +91,9 @@ void Config::OkButton_Click() {
     ApplyPagerAndMail();
     ApplySpeech();
     ApplySchedules();
-    WriteKeys();
-    DataFolders::TidyIniFile(window_.Settings().IniPath());
+    // The file's layout is the user's own until a key is written: a hand
+    // edited or older file is left as it is by an Apply that changed nothing.
+    if (WriteKeys()) DataFolders::TidyIniFile(window_.Settings().IniPath());
     ApplyHistory();
     cmdExit->setEnabled(true);
     ApplyLinePanels(linesChanged);

@@ -179,16 +179,19 @@ bool Config::Changed(const char* section, const char* key) {
     return false;
 }
 
-void Config::WriteKeys() {
+bool Config::WriteKeys() {
     settings::AppSettings& s = window_.Settings();
+    bool wroteFile = false;
     for (const StoredKey& k : StoredKeys()) {
         const auto loaded = loadedValues_.find(k.Where());
         if (loaded != loadedValues_.end() && loaded->second == k.value) continue;
         const std::string stored = k.storedForm ? k.storedForm() : k.value;
         // A write that failed has said so; the next Apply tries it again.
-        if (k.user ? s.WriteUser(*k.user, stored) : s.WriteIni(k.section, k.key, stored))
-            loadedValues_[k.Where()] = k.value;
+        const bool written = k.user ? s.WriteUser(*k.user, stored) : s.WriteIni(k.section, k.key, stored);
+        if (written) loadedValues_[k.Where()] = k.value;
+        wroteFile = wroteFile || (written && !k.user);
     }
+    return wroteFile;
 }
 
 }  // namespace settingsdialog

@@ -9,6 +9,7 @@
 #include "platform/IniText.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ReplacingFile.h"
+#include "platform/RewrittenFile.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -307,7 +308,16 @@ bool ContactCard::SaveNew(const ContactDraft& draft) {
 }
 
 bool ContactCard::SaveExisting(const ContactDraft& draft) {
-    const auto bytes = platform::ReadWholeFile(ref_->file);
+    platform::RewrittenFile file(ref_->file);
+    const auto cannotSave = [this] {
+        platform::ShowBox("The contact could not be saved in\r\n" + utf8text::Utf8ToAnsi(ref_->file), platform::Buttons::OK,
+                          platform::Icon::Critical, kTitle);
+        return false;
+    };
+    // Another user's link at the name, or a FIFO, refuses the save; it is
+    // no change another program made to the contact.
+    if (!file.ok()) return cannotSave();
+    const auto bytes = file.Read();
     const std::vector<contacts::VCard> cards = bytes ? contacts::ParseVCards(*bytes) : std::vector<contacts::VCard>{};
     const contacts::VCard* card = bytes ? FindCard(cards, *bytes, cardBytes_, ref_->card) : nullptr;
     if (!card) {
@@ -318,11 +328,7 @@ bool ContactCard::SaveExisting(const ContactDraft& draft) {
     }
     const std::size_t index = static_cast<std::size_t>(card - cards.data());
     const std::string rewritten = contacts::RewriteCard(*bytes, *card, draft);
-    if (!platform::ReplaceFileAtomically(ref_->file, rewritten)) {
-        platform::ShowBox("The contact could not be saved in\r\n" + utf8text::Utf8ToAnsi(ref_->file), platform::Buttons::OK,
-                          platform::Icon::Critical, kTitle);
-        return false;
-    }
+    if (!file.Replace(rewritten)) return cannotSave();
     const std::vector<contacts::VCard> after = contacts::ParseVCards(rewritten);
     ref_->card = index;
     if (index < after.size()) cardBytes_ = rewritten.substr(after[index].begin, after[index].end - after[index].begin);

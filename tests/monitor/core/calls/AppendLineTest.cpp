@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fcntl.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -173,9 +174,9 @@ TEST(AppendLine, ALineTheLogHoldsAlreadyIsNotWrittenAgain) {
         };
     };
     const calls::AppendResult alone = calls::AppendCallLogLine(path, line("First"), false, holds("First"));
-    EXPECT_TRUE(alone.written && !alone.held);
+    EXPECT_TRUE(alone.written && !alone.alreadyLogged);
     const calls::AppendResult again = calls::AppendCallLogLine(path, line("First"), false, holds("First"));
-    EXPECT_TRUE(again.held && !again.written && !again.waiting);
+    EXPECT_TRUE(again.alreadyLogged && !again.written && !again.waiting);
 
     const int other = HoldWholeFileLock(path);
     ASSERT_GE(other, 0);
@@ -209,6 +210,32 @@ TEST(AppendLine, ACallsLineStillWaitingWhenTheProgramEndsGoesToTheStartupLog) {
                                                    callstest::SampleCall("Waiting").Text()});
     EXPECT_EQ(platform::AppendsWaiting(), 0u);
     EXPECT_EQ(qvtest::ReadFile(path), "");
+}
+
+// A log that cannot be written at all (a folder in its place) keeps the
+// lines waiting, each told why; the program's end does not wait for what
+// would not change, and keeps every line whole in the start-up log.
+TEST(AppendLine, ACallsLineForALogThatCannotBeWrittenWaitsAndIsKeptAtTheEnd) {
+    qvtest::TempDir dir;
+    const std::string path = dir / "CallLogs.txt";
+    std::filesystem::create_directory(path);
+    std::vector<std::string> startupLog;
+    DataFolders::SetStartupLog([&](const std::string& line) { startupLog.push_back(line); });
+    for (const char* name : {"First", "Second"}) {
+        const calls::AppendResult result = calls::AppendCallLogLine(path, callstest::SampleCall(name), false);
+        EXPECT_TRUE(result.waiting && !result.written) << name;
+        EXPECT_EQ(result.errorNumber, 75) << name;
+        EXPECT_EQ(result.description, "Path/File access error") << name;
+    }
+    EXPECT_EQ(platform::AppendsWaiting(), 2u);
+    EXPECT_TRUE(startupLog.empty());
+
+    EXPECT_FALSE(platform::FinishWaitingAppends(120000));
+    DataFolders::SetStartupLog(nullptr);
+    const std::string kept = "Not written to " + path + " before the program ended, Error 75 [Path/File access error]: ";
+    EXPECT_EQ(startupLog, (std::vector<std::string>{kept + callstest::SampleCall("First").Text(),
+                                                    kept + callstest::SampleCall("Second").Text()}));
+    EXPECT_EQ(platform::AppendsWaiting(), 0u);
 }
 
 }  // namespace

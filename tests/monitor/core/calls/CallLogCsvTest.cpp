@@ -47,6 +47,55 @@ TEST(CallLogCsv, FieldsAndDates) {
     EXPECT_EQ(CsvRowOfLogLine("12/14/2026 09:05am     (555) 123-4567 Pe"), ",2026-12-14,09:05am,(555) 123-4567,Pe,,,,");
 }
 
+// What a caller (or whoever writes the shared log) puts in a text field
+// never opens as a formula in a spreadsheet; the number columns keep their
+// signs.
+TEST(CallLogCsv, ATextFieldThatWouldOpenAsAFormulaBeginsWithAnApostrophe) {
+    struct Case {
+        const char* name;
+        const char* number;
+        const char* row;  // what follows the type, date and time
+    };
+    const Case cases[] = {
+        {"=HYPERLINK(\"http://x\")", "(555) 123-4567", "(555) 123-4567,\"'=HYPERLINK(\"\"http://x\"\")\""},
+        {"+1 Caller", "(555) 123-4567", "(555) 123-4567,'+1 Caller"},
+        {"-Smith", "(555) 123-4567", "(555) 123-4567,'-Smith"},
+        {"@SUM(A1)", "(555) 123-4567", "(555) 123-4567,'@SUM(A1)"},
+        {"=1+2,3", "(555) 123-4567", "(555) 123-4567,\"'=1+2,3\""},
+        {"-5", "(555) 123-4567", "(555) 123-4567,'-5"},
+        {"Lee = Ann", "(555) 123-4567", "(555) 123-4567,Lee = Ann"},
+        {"Smith-Jones", "(555) 123-4567", "(555) 123-4567,Smith-Jones"},
+        {"'Quoted'", "(555) 123-4567", "(555) 123-4567,'Quoted'"},
+        {"Lee", "+15551234567", "'+15551234567,Lee"},
+        {"Lee", "-", "'-,Lee"},
+        {"Lee", "=cmd|' /C calc'!A0", "'=cmd|' /C calc'!A0,Lee"},
+        {"Lee", "Private", "Private,Lee"},
+    };
+    for (const Case& c : cases) {
+        const CallLogLine line{"12/14/2026", "09:05am", c.number, c.name, 1, "In", "01:42", true, "2", ""};
+        EXPECT_EQ(CsvRowOfLogLine(line.Text()), std::string("In,2026-12-14,09:05am,") + c.row + ",1,01:42,Yes,2")
+            << c.name << " / " << c.number;
+    }
+    // The number columns of a line another program wrote: a sign and
+    // digits stay a number; anything else is text, and guarded as text is.
+    const struct {
+        const char* duration;
+        const char* rings;
+        const char* row;
+    } numbers[] = {
+        {"-0:05", " -1", "-0:05,Yes,-1"},
+        {"   -12", " +3", "-12,Yes,+3"},
+        {"  =1+2", " @A", "'=1+2,Yes,'@A"},
+        {"  -1+2", " -x", "'-1+2,Yes,'-x"},
+    };
+    for (const auto& n : numbers) {
+        std::string text = CallLogLine{"12/14/2026", "09:05am", "(555) 123-4567", "Lee", 1, "In", "", true, "", ""}.Text();
+        text.replace(87, 7, std::string(7 - std::string(n.duration).size(), ' ') + n.duration);
+        text.replace(99, 3, std::string(3 - std::string(n.rings).size(), ' ') + n.rings);
+        EXPECT_EQ(CsvRowOfLogLine(text), std::string("In,2026-12-14,09:05am,(555) 123-4567,Lee,1,") + n.row) << n.duration;
+    }
+}
+
 TEST(CallLogCsv, ManyCallsAreWrittenInBlocksInFileOrder) {
     qvtest::TempDir folder;
     std::string log;

@@ -115,6 +115,9 @@ TEST(CallLogFaults, LinkPlantedAsALogIsRefusedAndItsTargetKept) {
     EXPECT_FALSE(result.written);
     EXPECT_EQ(result.errorNumber, 75);
     EXPECT_EQ(result.description, "Path/File access error");
+    // The line waits, never through the link; at the end it is kept aside.
+    EXPECT_TRUE(result.waiting);
+    platform::FinishWaitingAppends(0);
 
     // The busy-lines log reports it in its error box, as any failed append.
     ASSERT_EQ(::symlink(profile.c_str(), (dir / "BusyLines.log").c_str()), 0);

@@ -4,6 +4,7 @@
 #include "common/LIB.h"
 #include "monitor/core/calls/CallLogFile.h"
 #include "monitor/core/calls/CallTimeText.h"
+#include "platform/AppendFile.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -160,7 +161,7 @@ TEST(CallLogPaths, TheServersLogLiesBesideTheFileItNamed) {
     EXPECT_EQ(calls::ServerCallLogPath("contacts.dat"), "");
 }
 
-TEST(CallLogFile, AnUnwritableLogLosesTheLineAndSaysWhyWhenAsked) {
+TEST(CallLogFile, AnUnwritableLogKeepsTheLineAndSaysWhyWhenAsked) {
     std::vector<std::string> logged;
     DataFolders::SetStartupLog([&](const std::string& line) { logged.push_back(line); });
     qvtest::TempDir dir;
@@ -168,11 +169,17 @@ TEST(CallLogFile, AnUnwritableLogLosesTheLineAndSaysWhyWhenAsked) {
 
     const calls::AppendResult quiet = calls::AppendCallLogLine(path, Incoming(), false);
     EXPECT_FALSE(quiet.written);
+    EXPECT_TRUE(quiet.waiting);
     EXPECT_TRUE(logged.empty());
 
     calls::AppendCallLogLine(path, Incoming(), true);
-    DataFolders::SetStartupLog(nullptr);
     EXPECT_EQ(logged, (std::vector<std::string>{"Error [Path not found] opening " + path}));
+    // Neither line is lost: at the end both are kept in the start-up log.
+    platform::FinishWaitingAppends(0);
+    DataFolders::SetStartupLog(nullptr);
+    const std::string kept = "Not written to " + path + " before the program ended, Error 76 [Path not found]: ";
+    EXPECT_EQ(logged, (std::vector<std::string>{"Error [Path not found] opening " + path, kept + Incoming().Text(),
+                                                kept + Incoming().Text()}));
 }
 
 }  // namespace

@@ -6,13 +6,12 @@
 #include "platform/ProfileFile.h"
 #include "platform/testing/FakeClock.h"
 #include "tests/monitor/core/calls/SampleCall.h"
+#include "tests/support/PlantedFiles.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -23,25 +22,14 @@ namespace {
 
 constexpr uid_t kFirstUser = 47101;
 constexpr uid_t kSecondUser = 47102;
-constexpr gid_t kOfficeGroup = 47100;
 
 // Runs work as another user of the office group, with a tight umask, in
 // a child process; its exit code (0 when work returned true).
 int AsUser(uid_t uid, const std::function<bool()>& work) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const gid_t groups[] = {kOfficeGroup};
-        if (::setgroups(1, groups) != 0 || ::setgid(kOfficeGroup) != 0 || ::setuid(uid) != 0) ::_exit(90);
+    return qvtest::ExitCodeOf(qvtest::StartAsUser(uid, [&] {
         ::umask(077);
-        try {
-            ::_exit(work() ? 0 : 1);
-        } catch (...) {
-            ::_exit(2);
-        }
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+        return work();
+    }));
 }
 
 calls::CallLogLine Call(const std::string& name) { return callstest::SampleCall(name); }
@@ -60,7 +48,7 @@ TEST(SharedDataFolder, SecondUserAppendsSavesAndWritesWhatTheFirstCreated) {
     ::chmod(base, 0755);
     const std::string data = std::string(base) + "/Quorvane Verasco";
     ASSERT_EQ(::mkdir(data.c_str(), 0), 0);
-    ASSERT_EQ(::chown(data.c_str(), 0, kOfficeGroup), 0);
+    ASSERT_EQ(::chown(data.c_str(), 0, qvtest::kOfficeGroup), 0);
     ASSERT_EQ(::chmod(data.c_str(), 02775), 0);  // what the install step makes
     const std::string log = data + "/CallLogs.txt";
     const std::string contacts = data + "/contacts.dat";

@@ -35,6 +35,7 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <functional>
 #include <utility>
 
 namespace settingsdialog::testing {
@@ -250,16 +251,60 @@ TEST_F(ConfigFixture, AnUntouchedApplyStoresNothing) {
         qvtest::WriteFile(ini_, std::string(t.name) == "no keys at all" ? "" : fixture);
         platform::userstore::Write(DataFolders::kApplicationTitle, "CallHandling", "AbandonedOutDial", "5");
         for (const auto& k : t.keys) Set(k[0], k[1], k[2]);
-        // Apply tidies the file's blank lines; what counts is its keys.
-        DataFolders::TidyIniFile(ini_);
         Config& c = Open();
         const int gridFont = window_->Controls().grid1->font().pointSize();
-        const std::vector<std::string> file = Lines(qvtest::ReadFile(ini_));
+        const std::string file = qvtest::ReadFile(ini_);
         const std::vector<std::string> user = Lines(qvtest::ReadFile(store));
         c.OKbutton->click();
-        EXPECT_THAT(Lines(qvtest::ReadFile(ini_)), ElementsAreArray(file));
+        EXPECT_THAT(Lines(qvtest::ReadFile(ini_)), ElementsAreArray(Lines(file)));
+        EXPECT_EQ(qvtest::ReadFile(ini_), file) << "the file's layout was changed";
         EXPECT_THAT(Lines(qvtest::ReadFile(store)), ElementsAreArray(user));
         EXPECT_EQ(window_->Controls().grid1->font().pointSize(), gridFont);
+        delete dialog_.data();
+        window_.reset();
+    }
+}
+
+std::string ReplaceAll(std::string text, const std::string& what, const std::string& with) {
+    for (std::size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += with.size())
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+// A settings file laid out by hand, or by an older version, is the user's:
+// an Apply that stores no key leaves it byte for byte; one that stores a
+// key tidies it as the program lays its files out.
+TEST_F(ConfigFixture, AnUntouchedApplyLeavesAHandEditedFileByteForByte) {
+    // With the view the window stores as it loads, so the load has nothing to add.
+    const std::string fixture =
+        ReplaceAll(qvtest::DataFile("notify/settings/Quorvane-settings.ini"), "[Options]\r\n", "[Options]\r\nScreenView=1\r\n");
+    const struct {
+        const char* name;
+        std::function<std::string(const std::string&)> edit;
+    } cases[] = {
+        {"no blank lines, as older versions wrote it",
+         [](const std::string& t) { return ReplaceAll(t, "\r\n\r\n", "\r\n"); }},
+        {"line feeds only", [](const std::string& t) { return ReplaceAll(t, "\r\n", "\n"); }},
+        {"comments and several blank lines",
+         [](const std::string& t) { return "; set up by hand\r\n" + ReplaceAll(t, "\r\n[", "\r\n\r\n\r\n; next\r\n["); }},
+        {"blanks around the equals signs", [](const std::string& t) { return ReplaceAll(t, "=", " = "); }},
+        {"a byte-order mark", [](const std::string& t) { return "\xEF\xBB\xBF" + t; }},
+        {"no line end after the last line", [](const std::string& t) { return t.substr(0, t.size() - 2); }},
+        {"lower-case names", [](const std::string& t) { return ReplaceAll(ReplaceAll(t, "[Ports]", "[ports]"), "ActiveLines", "activelines"); }},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        const std::string edited = t.edit(fixture);
+        ASSERT_NE(edited, fixture);
+        qvtest::WriteFile(ini_, edited);
+        Config& c = Open();
+        c.OKbutton->click();
+        EXPECT_EQ(qvtest::ReadFile(ini_), edited);
+        // A key stored: the file is laid out as the program lays it out.
+        c.chkPopBalloon->click();
+        c.OKbutton->click();
+        EXPECT_EQ(platform::profile::ReadInt(ini_, "Options", "TrayBalloon", 9), 0);
+        EXPECT_NE(qvtest::ReadFile(ini_).find("\r\n\r\n[Network]"), std::string::npos);
         delete dialog_.data();
         window_.reset();
     }
