@@ -30,6 +30,14 @@ TEST(ParseCSVLineTest, FieldsAsTheImportSplitsThem) {
         {"a,b,", {"a", "b", ""}},
         {"", {""}},
         {"\"x\"y,z", {"x", "z"}},
+        // Quotes as an older export of ours wrote them, not doubled: one
+        // that is not followed by the delimiter or the end is text.
+        {"\"Said \"call me back\"| twice\",\"x\"", {"Said \"call me back\"| twice", "x"}},
+        {"\"Smith, Jones & \"Partners\"\",\"0\"", {"Smith, Jones & \"Partners\"", "0"}},
+        {"\"\"Acme\"\",\"\"", {"\"Acme\"", ""}},
+        {"\"a \"b\", c\",\"d\"", {"a \"b\", c", "d"}},
+        {"\"He said \"no\"\",5551230001", {"He said \"no\"", "5551230001"}},
+        {"\"a\"\",\"\"b\",c", {"a\",\"b", "c"}},  // doubled: a quote, a comma, a quote
         {"  \"quoted\" , next", {"quoted", " next"}},
         {"\"he said \"\"hi\"\"\",x", {"he said \"hi\"", "x"}},  // two quotes in a quoted field are one
         {"\"\",\"\"\"\"", {"", "\""}},
@@ -141,6 +149,69 @@ TEST_F(ImportExportTest, AnExportImportedAgainGivesTheSameExport) {
     Import(qvtest::DataFile("phonebook/import/export-golden.csv"), ',', true);
     ExpectCounters(2, 0, 0, 0, 0, 2);
     EXPECT_EQ(db.RecordCount(), 2);
+}
+
+// Contacts a phonebook holds that an export must carry whole: quotes
+// anywhere in a value, commas, line breaks, tabs, accents, empty fields,
+// leading and trailing blanks, fields filled to their width.
+const pbtest::Contact kAwkwardContacts[] = {
+    {{"First", "Tom"}, {"Last", "Tune"}, {"Company", "Smith, Jones & \"Partners\""}, {"Phone1", "5551230001"},
+     {"Notes", "Said \"call me back\", twice"}},
+    {{"First", "Jo \"JJ\""}, {"Last", "O\"Neil"}, {"Company", "\"Quoted\""}, {"Address", "\"The Mill\"\r\nLane, \"B\""},
+     {"Phone1", "5551230002"}, {"URL", "http://example.com/?q=\"x\""}, {"Notes", "\"\""}},
+    {{"First", "Jos\xE9"}, {"Last", "M\xFCller"}, {"Company", "a\",\"b"}, {"Address", "Stra\xDF" "e 5\r\nHof, 2. Stock"},
+     {"City", "K\xF6ln"}, {"Country", "\xD6sterreich"}, {"Phone2", "5551230003"}, {"PhoneIcon", "12"},
+     {"Notes", "Zeile eins,\r\n\tzwei \"einger\xFC" "ckt\"\r\n"}},
+    {{"First", "  Ann "}, {"Last", " Able  "}, {"Company", "  spaced  "}, {"City", " York "}, {"Phone1", "5551230004"},
+     {"Notes", "  padded  "}},
+    {{"First", "Tab\there"}, {"Last", "Tab\t"}, {"Company", "\t"}, {"Phone3", "5551230005"},
+     {"Email", "tab@example.com"}, {"Notes", "\ttab first, \"quote\" last\""}},
+    {{"First", "Bo"}, {"Last", "Berg"}, {"Phone1", "5551230006"}},
+    {{"First", std::string(20, '"')}, {"Last", std::string(19, 'l') + "\""}, {"Company", std::string(40, ',')},
+     {"PrimaryID", "1"}, {"Address", std::string(25, '"') + "\r\n" + std::string(23, ',')}, {"City", "Leeds"},
+     {"State", "NY"}, {"PostalCode", "10001-0001"}, {"Phone1", "55512300071234"}, {"PrevCall", "5551230008"},
+     {"NumCalls", "12"}, {"LastCall", "3/14/2026"}, {"BlockPage", "1"}, {"WaveFile", "a\"b.wav"},
+     {"Notes", std::string(350, '"') + std::string(350, 'n')}, {"Spare1", "1"}},
+};
+
+TEST_F(ImportExportTest, EveryExportOfOursIsReadBackWhole) {
+    for (const pbtest::Contact& contact : kAwkwardContacts) Add(contact);
+    const std::string exported = Export();
+    const auto before = pbtest::AllFields(db);
+    Empty();
+    Import(exported);
+    ExpectCounters(7, 7, 0, 0, 0, 0);
+    const auto after = pbtest::AllFields(db);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i)
+        EXPECT_THAT(after[i], ElementsAreArray(before[i])) << "record " << i + 1;
+    // And its export is the same file, byte for byte.
+    EXPECT_EQ(Export(), exported);
+}
+
+TEST_F(ImportExportTest, AnOlderExportWithItsQuotesAsTheyAreIsReadWhole) {
+    Import(qvtest::DataFile("phonebook/import/export-undoubled.csv"));
+    ExpectCounters(4, 4, 0, 0, 0, 0);
+    struct Row {
+        RecordNo record;
+        const char* field;
+        const char* value;
+    };
+    const Row rows[] = {
+        {1, "Company", "Smith, Jones & \"Partners\""},
+        {1, "Notes", "Said \"call me back\", twice"},
+        {2, "Company", "\"Able\" Ltd"},
+        {2, "Address", "Flat \"2\"\r\n3 High St, Bath"},
+        {2, "Notes", "\"quoted\" at the start and the end \"too\""},
+        {3, "Company", "5\" Screens"},
+        {3, "City", "K\xF6ln"},
+        {3, "URL", "http://example.com/?q=\"x\""},
+        {3, "Notes", "He said \"no\", then \"yes\""},
+        {4, "Company", "O\"Hara, \"Big\" & Co"},
+        {4, "Notes", "A lone \" quote, and a \"pair\" \"\""},
+        {4, "Phone1", "5551230004"},
+    };
+    for (const Row& row : rows) EXPECT_EQ(Field(row.record, row.field), row.value) << row.record << " " << row.field;
 }
 
 TEST_F(ImportExportTest, EveryColumnRuleAndRejectOfAnOfficeFile) {
@@ -256,10 +327,7 @@ TEST_F(ImportExportTest, ASpreadsheetsQuotedFieldsKeepTheirLineBreaksCommasAndQu
     // Windows-1252; a cell's line breaks are LF (one CR LF), its quotes doubled.
     for (const Row& row : {Row{"phonebook/import/spreadsheet.csv", ',', 6}, Row{"phonebook/import/spreadsheet.txt", '\t', 5}}) {
         SCOPED_TRACE(row.file);
-        db.Close();
-        std::filesystem::remove(path);
-        ASSERT_TRUE(DBmodule::CreatePhonebook(db, path));
-        db.Open(path);
+        Empty();
         Import(qvtest::DataFile(row.file), row.delimiter);
         ExpectCounters(row.records, row.records, 0, 0, 0, 0);
         EXPECT_EQ(Field(1, "Address"), "1 Long Road\r\nBlock B, Floor 2");

@@ -3,6 +3,7 @@
 #include "FormsFixture.h"
 
 #include "platform/testing/FileDialogTyping.h"
+#include "tests/monitor/phonebook/PhonebookFixture.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -10,10 +11,13 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 namespace phonebookforms::testing {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
@@ -327,6 +331,49 @@ TEST_F(FilesInAnyFolderTest, AFileChosenInTheDialogIsImported) {
         EXPECT_EQ(Db().RecordCount(), number);
         CloseWindow();
     }
+}
+
+TEST_F(FilesInAnyFolderTest, ASpreadsheetsFileExportedAndImportedAgainKeepsEveryField) {
+    // Quotes, commas, line breaks and tabs in its cells, accents, empty
+    // cells, leading and trailing blanks.
+    const std::string file = home_ / "office.csv";
+    qvtest::WriteFile(file, qvtest::DataFile("phonebook/import/spreadsheet-office.csv"));
+    const std::string fifteen = "15 records out of 15\r\nwere successfully imported\r\n";
+    boxes_.Queue(platform::Answer::No);
+    {
+        platform::testing::FileDialogTyping user(file);
+        window_ = &Open();
+        window_->Menu.at("Import &Comma Delimited (csv)")->trigger();
+        EXPECT_TRUE(user.answered());
+    }
+    ASSERT_THAT(LastBox().text, HasSubstr(fifteen));
+    const auto imported = pbtest::AllFields(Db());
+    ASSERT_EQ(imported.size(), 15u);
+    window_->Menu.at("&Export")->trigger();
+    EXPECT_EQ(LastBox().text, "\r\n15 Records Were Exported\r\n");
+
+    // The export into an empty phonebook, chosen in the dialog as the user
+    // would, with the duplicate check.
+    CloseWindow();
+    main_.reset();
+    std::filesystem::remove(DataFolders::DataPath() + "/contacts.dat");
+    boxes_.Clear();
+    boxes_.Queue(platform::Answer::Yes);
+    {
+        platform::testing::FileDialogTyping user(DataFolders::DataPath() + "/export.csv");
+        window_ = &Open();
+        ASSERT_EQ(Db().RecordCount(), 0);
+        window_->Menu.at("Import &Comma Delimited (csv)")->trigger();
+        EXPECT_TRUE(user.answered());
+    }
+    EXPECT_THAT(LastBox().text, HasSubstr(fifteen));
+    EXPECT_THAT(LastBox().text, HasSubstr("0 Duplicate Records were skipped"));
+    const auto again = pbtest::AllFields(Db());
+    ASSERT_EQ(again.size(), imported.size());
+    for (std::size_t i = 0; i < again.size(); ++i)
+        EXPECT_THAT(again[i], ElementsAreArray(imported[i])) << "record " << i + 1;
+    EXPECT_EQ(Stored(1, "Company"), "Smith, Jones & \"Partners\"");
+    EXPECT_EQ(Stored(1, "Notes"), "Said \"call me back\", twice");
 }
 
 TEST_F(FilesInAnyFolderTest, APathIsMeasuredInCharactersAndOneTooLongIsTold) {
