@@ -479,7 +479,7 @@ PhonebookImport::Outcome PhonebookImport::Run(std::string_view bytes) {
         bool ignored = false;
         name = Upper(SystemText(name, utf8, ignored));
     }
-    if (const auto problem = HeaderProblem(header_, delimiter_)) return Refuse(*problem);
+    if (const auto problem = HeaderProblem(header_, lines.front().text, delimiter_)) return Refuse(*problem);
     const int records = static_cast<int>(lines.size()) - 1;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         if ((i - 1) % kBatchRecords == 0) {

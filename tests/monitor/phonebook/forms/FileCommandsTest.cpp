@@ -252,6 +252,20 @@ TEST_F(FileCommandsTest, AFileTheImportCannotReadSaysWhatToDo) {
          {"The names in the header row are separated by semicolons (;), but this import reads names and fields "
           "separated by commas (,).",
           "Save the file again with commas between the fields"}},
+        // A spreadsheet's semicolon export quotes its header, and seven of
+        // its records hold a comma.
+        {qvtest::DataFile("phonebook/import/spreadsheet-semicolons.csv"), comma,
+         {"The names in the header row are separated by semicolons (;), but this import reads names and fields "
+          "separated by commas (,).",
+          "Save the file again with commas between the fields"}},
+        {"\"FIRST\";\"LAST\";PHONE1\r\n\"Ann\";\"Able, Ann\";5550000001\r\n", comma,
+         {"separated by semicolons (;), but this import reads names and fields separated by commas (,)."}},
+        {"\"FIRST\"\t\"LAST\"\t\"PHONE1\"\r\n\"Ann\"\t\"Able, Ann\"\t5550000001\r\n", comma,
+         {"separated by tabs, but this import reads names and fields separated by commas (,).",
+          "Import this file with Import Tab Delimited (txt)."}},
+        {"\"FIRST\",\"LAST\",\"PHONE1\"\r\n\"Ann\"\t\"Able\",5550000001\r\n", tab,
+         {"separated by commas (,), but this import reads names and fields separated by tabs.",
+          "Import this file with Import Comma Delimited (csv)."}},
         {"FIRST,LAST,PHONE1\r\nAnn,Able,5550000001\r\n", tab,
          {"separated by commas (,), but this import reads names and fields separated by tabs.",
           "Import this file with Import Comma Delimited (csv)."}},
@@ -267,6 +281,8 @@ TEST_F(FileCommandsTest, AFileTheImportCannotReadSaysWhatToDo) {
         boxes_.Clear();
         boxes_.Queue(platform::Answer::No);
         ImportFile(row.bytes, row.menu);
+        // Refused before any record is read: the question, then the refusal.
+        ASSERT_EQ(boxes_.shown().size(), 2u) << LastBox().title;
         EXPECT_EQ(LastBox().title, "Invalid Header");
         EXPECT_EQ(LastBox().helpContext, 120);
         for (const std::string& told : row.told) EXPECT_THAT(LastBox().text, HasSubstr(told));
