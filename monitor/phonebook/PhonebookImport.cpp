@@ -9,6 +9,7 @@
 #include "platform/MessageBoxes.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -93,19 +94,48 @@ bool BareWaveName(const std::string& name) {
            name != "." && name != "..";
 }
 
-// The records whose names lost letters, so the user can mend them; a long
+// The records whose fields lost letters, so the user can mend them; a long
 // list is cut to its first few.
-std::string NamesLostText(const std::vector<std::string>& records) {
+std::string LettersLostText(const std::vector<std::string>& records) {
     if (records.empty()) return "";
     constexpr std::size_t kListed = 10;
-    std::string text = "\r\n" + std::to_string(records.size()) + " Names Lost Letters The Phonebook Cannot Hold:\r\n";
+    std::string text =
+        "\r\n" + std::to_string(records.size()) + " Records Lost Letters The Phonebook Cannot Hold:\r\n";
     for (std::size_t i = 0; i < records.size() && i < kListed; ++i) text += "    " + records[i] + "\r\n";
     if (records.size() > kListed) text += "    and " + std::to_string(records.size() - kListed) + " more\r\n";
     return text;
 }
 
-bool IsNameColumn(const std::string& name) {
-    return name == "FULLNAME" || name == "FIRST" || name == "LAST" || name == "COMPANY";
+// The text fields a column fills, with the captions the phonebook window
+// shows them under, where the user mends them; in the window's order.
+struct TextColumn {
+    const char* column;
+    const char* field;
+    const char* caption;
+};
+constexpr TextColumn kTextColumns[] = {
+    {"FIRST", "First", "First"},
+    {"LAST", "Last", "Last"},
+    {"COMPANY", "Company", "Company"},
+    {"ADDRESS", "Address", "Street"},
+    {"CITY", "City", "City"},
+    {"STATE", "State", "State"},
+    {"ZIP", "PostalCode", "Zip/Postal"},
+    {"POSTALCODE", "PostalCode", "Zip/Postal"},
+    {"COUNTRY", "Country", "Country"},
+    {"EMAIL", "Email", "Email"},
+    {"URL", "URL", "URL"},
+    {"WAVEFILE", "WaveFile", "Play Wav"},
+    {"NOTES", "Notes", "Memo"},
+};
+constexpr std::size_t kFirstColumn = 0, kLastColumn = 1;
+
+// The place of a column in kTextColumns; npos for a column that fills no
+// text field (numbers, flags, the icons).
+std::size_t TextColumnOf(const std::string& name) {
+    for (std::size_t i = 0; i < std::size(kTextColumns); ++i)
+        if (name == kTextColumns[i].column) return i;
+    return std::string::npos;
 }
 
 // The field a phone column fills; nullptr for other columns.
@@ -187,7 +217,7 @@ std::string ImportSummaryText(const ImportCounters& c) {
            "\r\nwere successfully imported\r\n\r\n" + std::to_string(c.badFieldCount) +
            " Rejects - Invalid Field Count\r\n" + std::to_string(c.missingName) + " Rejects - Missing Name    \r\n" +
            std::to_string(c.missingNumber) + " Rejects - Missing Tel#    \r\n" + std::to_string(c.duplicates) +
-           " Duplicate Records were skipped\r\n" + NamesLostText(c.namesLost) + dashes;
+           " Duplicate Records were skipped\r\n" + LettersLostText(c.lettersLost) + dashes;
 }
 
 std::size_t PathCharacters(std::string_view path) {
@@ -222,7 +252,8 @@ struct PhonebookImport::Record {
     bool noNumber = true;
     bool failed = false;
     bool done = false;  // no further fields are taken
-    bool nameLost = false;
+    // The columns of kTextColumns whose values lost letters.
+    std::bitset<std::size(kTextColumns)> lost;
     int lineNumber = 0;  // of the file, where the record starts
 
     std::string Value(const char* field) const {
@@ -314,6 +345,34 @@ void PhonebookImport::TakeField(const std::string& name, const std::string& valu
     }
 }
 
+void PhonebookImport::MarkLost(const std::string& name, const std::string& utf8, Record& r) {
+    if (name != "FULLNAME") {
+        if (const std::size_t column = TextColumnOf(name); column != std::string::npos) r.lost.set(column);
+        return;
+    }
+    // Which of the two names lost them.
+    const FullNameParts parts = SplitFullName(utf8);
+    bool lost = false;
+    utf8text::Utf8ToAnsiClosest(parts.first, lost);
+    r.lost[kFirstColumn] = r.lost[kFirstColumn] || lost;
+    utf8text::Utf8ToAnsiClosest(parts.last, lost);
+    r.lost[kLastColumn] = r.lost[kLastColumn] || lost;
+}
+
+std::string PhonebookImport::LostFieldsText(const Record& r) {
+    std::string text;
+    std::string_view previous;
+    for (std::size_t i = 0; i < std::size(kTextColumns); ++i) {
+        const TextColumn& c = kTextColumns[i];
+        // A value not kept (a note of one letter) lost nothing; ZIP and
+        // POSTALCODE fill the same field.
+        if (!r.lost[i] || r.Value(c.field).empty() || c.caption == previous) continue;
+        text += (text.empty() ? "" : ", ") + std::string(c.caption);
+        previous = c.caption;
+    }
+    return text;
+}
+
 void PhonebookImport::Queue(const Record& r) {
     Database::FieldValues values;
     for (const auto& [field, value] : r.fields)
@@ -324,10 +383,11 @@ void PhonebookImport::Queue(const Record& r) {
     values.emplace_back("Spare2", "0");
     for (const char* field : {"Phone1", "Phone2", "Phone3", "PrevCall"})
         if (const std::string number = r.Value(field); !number.empty()) batchNumbers_.insert(number);
-    if (r.nameLost) {
+    if (const std::string fields = LostFieldsText(r); !fields.empty()) {
         std::string name = Trim(Trim(r.Value("First")) + " " + Trim(r.Value("Last")));
         if (name.empty()) name = Trim(r.Value("Company"));
-        batchNamesLost_.push_back("Record #" + std::to_string(counters_.linesRead) + ": " + name);
+        batchLettersLost_.push_back("Record #" + std::to_string(counters_.linesRead) + (name.empty() ? "" : ": ") +
+                                    name + " (" + fields + ")");
     }
     if (batch_.empty()) batchLine_ = r.lineNumber;
     batch_.push_back(std::move(values));
@@ -340,7 +400,8 @@ bool PhonebookImport::WriteBatch() {
         try {
             db_.AppendRecords(batch_);
             counters_.imported += static_cast<int>(batch_.size());
-            counters_.namesLost.insert(counters_.namesLost.end(), batchNamesLost_.begin(), batchNamesLost_.end());
+            counters_.lettersLost.insert(counters_.lettersLost.end(), batchLettersLost_.begin(),
+                                         batchLettersLost_.end());
             break;
         } catch (const DbError& e) {
             const Database::FieldValues& first = batch_.front();
@@ -355,7 +416,7 @@ bool PhonebookImport::WriteBatch() {
     }
     batch_.clear();
     batchNumbers_.clear();
-    batchNamesLost_.clear();
+    batchLettersLost_.clear();
     return goOn;
 }
 
@@ -416,7 +477,8 @@ bool PhonebookImport::TooManyFields(const ImportLine& line, bool utf8, std::size
 bool PhonebookImport::ImportRecord(const ImportLine& line, bool& endLoop) {
     ++counters_.linesRead;
     const bool utf8 = ReadsAsUtf8(line.text);
-    std::vector<std::string> values = ParseCSVLine(line.text, delimiter_);
+    const std::vector<std::string> raw = ParseCSVLine(line.text, delimiter_);
+    std::vector<std::string> values = raw;
     std::vector<bool> lost(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
         bool lostHere = false;
@@ -431,7 +493,7 @@ bool PhonebookImport::ImportRecord(const ImportLine& line, bool& endLoop) {
     r.lineNumber = line.lineNumber;
     for (std::size_t i = 0; i < values.size() && !r.done; ++i) {
         if (!Step(r, [&] { TakeField(header_[i], values[i], r); })) return false;
-        if (lost[i] && IsNameColumn(header_[i])) r.nameLost = true;
+        if (lost[i]) MarkLost(header_[i], raw[i], r);
     }
     if (r.failed || r.duplicate) {
         ++counters_.duplicates;
@@ -464,7 +526,7 @@ PhonebookImport::Outcome PhonebookImport::Run(std::string_view bytes) {
     counters_ = {};
     batch_.clear();
     batchNumbers_.clear();
-    batchNamesLost_.clear();
+    batchLettersLost_.clear();
     if (IsUtf16Text(bytes)) return Refuse(Utf16FileText());
     const std::vector<ImportLine> lines = SplitImportLines(utf8text::SkipBom(bytes), delimiter_);
     if (lines.empty()) {

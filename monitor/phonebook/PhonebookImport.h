@@ -33,9 +33,10 @@ struct ImportCounters {
     int missingName = 0;
     int missingNumber = 0;
     int duplicates = 0;
-    // The records imported whose name lost letters on the way into the
-    // phonebook's single-byte text, as "Record #3: Lukasz Nowak".
-    std::vector<std::string> namesLost;
+    // The records imported whose fields lost letters on the way into the
+    // phonebook's single-byte text, with the window's captions of those
+    // fields, as "Record #3: Lukasz Nowak (First, Last, Street)".
+    std::vector<std::string> lettersLost;
 };
 
 // The summary box's text.
@@ -92,6 +93,11 @@ private:
     // record still waiting for its batch's write holds.
     bool NumberInBatch(const std::vector<std::string>& values) const;
     void TakeField(const std::string& name, const std::string& value, Record& record);
+    // Marks the field a column fills as one that lost letters; utf8: the
+    // column's value as the file has it.
+    static void MarkLost(const std::string& name, const std::string& utf8, Record& record);
+    // The captions of the record's fields that lost letters and were kept.
+    static std::string LostFieldsText(const Record& record);
     void Queue(const Record& record);
     // Writes the waiting records; false: Abort in its error box.
     bool WriteBatch();
@@ -105,11 +111,11 @@ private:
     bool checkDuplicates_;
     std::vector<std::string> header_;
     ImportCounters counters_;
-    // Records read and not yet written, with their numbers and the names
+    // Records read and not yet written, with their numbers and the fields
     // that lost letters, which the summary tells once they are written.
     std::vector<Database::FieldValues> batch_;
     std::unordered_set<std::string> batchNumbers_;
-    std::vector<std::string> batchNamesLost_;
+    std::vector<std::string> batchLettersLost_;
     int batchLine_ = 0;  // where the batch's first record starts
 };
 

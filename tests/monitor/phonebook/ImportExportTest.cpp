@@ -275,19 +275,44 @@ TEST_F(ImportExportTest, NamesBeyondTheCodePageKeepTheirClosestLettersAndAreCoun
         EXPECT_EQ(Field(record, "First"), rows[i].storedFirst) << i;
         EXPECT_EQ(Field(record, "Last"), rows[i].storedLast) << i;
         if (rows[i].lost)
-            lost.push_back("Record #" + std::to_string(i + 1) + ": " + rows[i].storedFirst + " " + rows[i].storedLast);
+            lost.push_back("Record #" + std::to_string(i + 1) + ": " + rows[i].storedFirst + " " + rows[i].storedLast +
+                           " (First, Last)");
     }
-    EXPECT_EQ(counters.namesLost, lost);
+    EXPECT_EQ(counters.lettersLost, lost);
     const std::string summary = ImportSummaryText(counters);
-    EXPECT_THAT(summary, HasSubstr("Duplicate Records were skipped\r\n\r\n5 Names Lost Letters The Phonebook "
-                                   "Cannot Hold:\r\n    Record #1: Lukasz Walesa\r\n"));
-    // Other columns are not names; a record that is not imported is not told.
+    EXPECT_THAT(summary, HasSubstr("Duplicate Records were skipped\r\n\r\n5 Records Lost Letters The Phonebook "
+                                   "Cannot Hold:\r\n    Record #1: Lukasz Walesa (First, Last)\r\n"));
+    // A record that is not imported is not told.
     Import("FIRST,LAST,CITY,PHONE1\r\nAnn,Able,\xC5\x81\xC3\xB3\x64\xC5\xBA,5550000011\r\n"
            "\xC5\x81ukasz,Nowak,Warszawa,123\r\n");
     ExpectCounters(2, 1, 0, 0, 1, 0);
     EXPECT_EQ(Field(8, "City"), "L\xF3" "dz");
-    EXPECT_TRUE(counters.namesLost.empty());
-    EXPECT_EQ(ImportSummaryText(counters).find("Lost"), std::string::npos);
+    EXPECT_THAT(counters.lettersLost, ElementsAre("Record #1: Ann Able (City)"));
+}
+
+TEST_F(ImportExportTest, TheSummaryNamesTheFieldsThatLostLettersOfEachRecord) {
+    // As an address book exports them, in UTF-8: names that the phonebook
+    // holds whole beside a company, street and note it cannot.
+    Import("FIRST,LAST,COMPANY,ADDRESS,CITY,ZIP,EMAIL,PHONE1,NOTES\r\n"
+           "John,Smith,\xC5\x81\xC3\xB3\x64\xC5\xBA Trading,ul. \xC5\x81\xC4\x85kowa 3,London,,,5550000001,"
+           "Met in \xC5\x81\xC3\xB3\x64\xC5\xBA\r\n"
+           "Anna,M\xC3\xBCller,,,K\xC3\xB6ln,,,5550000002,Gr\xC3\xBC\xC3\x9F" "e\r\n"
+           ",,\xC5\xBB" "abka Sp.,,,\xC5\x81-01,,5550000003,\xC5\x81\r\n"
+           "\xC3\x89lise,\xC5\x81\xC4\x85ka,,,,,\xC5\x82\xC4\x85ka@example.com,5550000004,x\r\n");
+    ExpectCounters(4, 4, 0, 0, 0, 0);
+    // Nobody's name lost a letter but the last one's; a note of one
+    // letter is not kept, so nothing of it is told.
+    EXPECT_THAT(counters.lettersLost, ElementsAre("Record #1: John Smith (Company, Street, Memo)",
+                                                  "Record #3: Zabka Sp. (Company, Zip/Postal)",
+                                                  "Record #4: \xC9lise Laka (Last, Email)"));
+    EXPECT_THAT(ImportSummaryText(counters),
+                HasSubstr("\r\n3 Records Lost Letters The Phonebook Cannot Hold:\r\n"
+                          "    Record #1: John Smith (Company, Street, Memo)\r\n"));
+    // A full name tells which of its two names lost letters.
+    Import("FULLNAME,PHONE1\r\n\xC5\x81ukasz Smith,5550000005\r\nJohn \xC5\xBB" "ak,5550000006\r\n"
+           "\xCE\xA9mega,5550000007\r\n");
+    EXPECT_THAT(counters.lettersLost, ElementsAre("Record #1: Lukasz Smith (First)", "Record #2: John Zak (Last)",
+                                                  "Record #3: ?mega (Last)"));
 }
 
 TEST_F(ImportExportTest, HeaderNamesAreCheckedAgainstTheAcceptedList) {
@@ -342,7 +367,7 @@ TEST_F(ImportExportTest, ASpreadsheetsQuotedFieldsKeepTheirLineBreaksCommasAndQu
     }
     // Records, not lines, are numbered.
     Import(qvtest::DataFile("phonebook/import/spreadsheet.csv"));
-    EXPECT_THAT(counters.namesLost, ElementsAre("Record #6: Li Wei"));
+    EXPECT_THAT(counters.lettersLost, ElementsAre("Record #6: Li Wei (First, Last)"));
 }
 
 TEST_F(ImportExportTest, AFileOfOneLineRecordsReadsAsItAlwaysDid) {
@@ -379,7 +404,7 @@ TEST_F(ImportExportTest, EachRecordIsReadInTheEncodingItIsWrittenIn) {
     EXPECT_EQ(Field(2, "City"), "Orl\xE9" "ans");
     EXPECT_EQ(Field(3, "First"), "J\xFCrgen");
     EXPECT_EQ(Field(3, "City"), "K\xF6ln");
-    EXPECT_TRUE(counters.namesLost.empty());
+    EXPECT_TRUE(counters.lettersLost.empty());
 }
 
 TEST_F(ImportExportTest, CancelInTheFieldCountBoxEndsTheImportAndAbortInAnErrorEndsItWithoutSummary) {

@@ -229,7 +229,8 @@ TEST_F(FileCommandsTest, ASpreadsheetsExportIsImportedWholeAndItsRecordsAreNumbe
     EXPECT_EQ(LastBox().text, std::string(50, '-') + "\r\n6 records out of 6\r\nwere successfully imported\r\n\r\n"
                               "0 Rejects - Invalid Field Count\r\n0 Rejects - Missing Name    \r\n"
                               "0 Rejects - Missing Tel#    \r\n0 Duplicate Records were skipped\r\n"
-                              "\r\n1 Names Lost Letters The Phonebook Cannot Hold:\r\n    Record #6: Li Wei\r\n" +
+                              "\r\n1 Records Lost Letters The Phonebook Cannot Hold:\r\n"
+                              "    Record #6: Li Wei (First, Last)\r\n" +
                               std::string(50, '-'));
     EXPECT_THAT(List(), ElementsAre("Able, Ann", "Berg, Bo", "Garc\xC3\xAD" "a, Jos\xC3\xA9", "Major, Mary",
                                     "Tune, Tom", "Wei, Li"));
@@ -291,24 +292,29 @@ TEST_F(FileCommandsTest, AFileTheImportCannotReadSaysWhatToDo) {
     }
 }
 
-TEST_F(FileCommandsTest, TheSummaryNamesTheRecordsWhoseNamesLostLetters) {
+TEST_F(FileCommandsTest, TheSummaryNamesTheFieldsOfEachRecordThatLostLetters) {
     boxes_.Queue(platform::Answer::No);
     // As an address book exports it: UTF-8, Polish, Vietnamese and Greek
-    // names beside a Western one the phonebook holds as it is.
-    ImportFile("FIRST,LAST,PHONE1\r\n"
-               "\xC5\x81ukasz,Wa\xC5\x82\xC4\x99sa,5550000001\r\n"
-               "J\xC3\xBCrgen,K\xC3\xB6nig,5550000002\r\n"
-               "V\xC4\x83n,Nguy\xE1\xBB\x85n,5550000003\r\n"
-               "\xCE\x9D\xCE\xAF\xCE\xBA\xCE\xBF\xCF\x82,Pappas,5550000004\r\n");
+    // names beside a Western one the phonebook holds as it is, and a
+    // Western name whose company, street and note it cannot hold.
+    ImportFile("FIRST,LAST,COMPANY,ADDRESS,PHONE1,NOTES\r\n"
+               "\xC5\x81ukasz,Wa\xC5\x82\xC4\x99sa,,,5550000001,\r\n"
+               "J\xC3\xBCrgen,K\xC3\xB6nig,,,5550000002,\r\n"
+               "V\xC4\x83n,Nguy\xE1\xBB\x85n,,,5550000003,\r\n"
+               "\xCE\x9D\xCE\xAF\xCE\xBA\xCE\xBF\xCF\x82,Pappas,,,5550000004,\r\n"
+               "John,Smith,\xC5\x81\xC3\xB3\x64\xC5\xBA Trading,ul. \xC5\x81\xC4\x85kowa 3,5550000005,"
+               "Met in \xC5\x81\xC3\xB3\x64\xC5\xBA\r\n");
     const std::string summary = LastBox().text;
     EXPECT_EQ(LastBox().title, "Import Phonebook Records");
-    EXPECT_THAT(summary, HasSubstr("4 records out of 4\r\n"));
-    EXPECT_THAT(summary, HasSubstr("\r\n3 Names Lost Letters The Phonebook Cannot Hold:\r\n"
-                                   "    Record #1: Lukasz Walesa\r\n"
-                                   "    Record #3: Van Nguyen\r\n"
-                                   "    Record #4: ????? Pappas\r\n" +
+    EXPECT_THAT(summary, HasSubstr("5 records out of 5\r\n"));
+    EXPECT_THAT(summary, HasSubstr("\r\n4 Records Lost Letters The Phonebook Cannot Hold:\r\n"
+                                   "    Record #1: Lukasz Walesa (First, Last)\r\n"
+                                   "    Record #3: Van Nguyen (First, Last)\r\n"
+                                   "    Record #4: ????? Pappas (First)\r\n"
+                                   "    Record #5: John Smith (Company, Street, Memo)\r\n" +
                                    std::string(50, '-')));
-    EXPECT_THAT(List(), ElementsAre("K\xC3\xB6nig, J\xC3\xBCrgen", "Nguyen, Van", "Pappas, ?????", "Walesa, Lukasz"));
+    EXPECT_THAT(List(), ElementsAre("K\xC3\xB6nig, J\xC3\xBCrgen", "Nguyen, Van", "Pappas, ?????", "Smith, John",
+                                    "Walesa, Lukasz"));
 }
 
 // The import and the print as the user chooses their files: in the
