@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <span>
 #include <utility>
 
 namespace phonebook {
@@ -271,8 +272,7 @@ void PhonebookImport::TakeField(const std::string& name, const std::string& valu
         if (kept.empty()) return;
         r.noNumber = false;
         if (checkDuplicates_) {
-            RecordNo record = db_.CurrentRecord();
-            if (DBmodule::PhoneExists(db_, kept, record)) {
+            if (const RecordNo record = ExistingRecord(kept); record != 0) {
                 r.duplicate = true;
                 r.existing = record;
                 if (r.firstFromColumn) {
@@ -394,6 +394,9 @@ void PhonebookImport::Queue(const Record& r) {
 }
 
 bool PhonebookImport::WriteBatch() {
+    // Called before every box, which lets other writers in, and after every
+    // record written: the numbers are looked up again when next asked.
+    knownFresh_ = false;
     if (batch_.empty()) return true;
     bool goOn = true;
     for (;;) {
@@ -450,11 +453,9 @@ bool PhonebookImport::Step(Record& r, const std::function<void()>& action) {
     }
 }
 
-bool PhonebookImport::NumberInBatch(const std::vector<std::string>& values) const {
-    for (std::size_t i = 0; i < values.size() && i < header_.size(); ++i)
-        if (const std::string number = PhoneNumberOf(header_[i], values[i]);
-            !number.empty() && batchNumbers_.count(number) != 0)
-            return true;
+bool PhonebookImport::NumberInBatch(const std::vector<std::string>& numbers) const {
+    for (const std::string& number : numbers)
+        if (batchNumbers_.count(number) != 0) return true;
     return false;
 }
 
@@ -474,26 +475,67 @@ bool PhonebookImport::TooManyFields(const ImportLine& line, bool utf8, std::size
     return true;
 }
 
-bool PhonebookImport::ImportRecord(const ImportLine& line, bool& endLoop) {
-    ++counters_.linesRead;
-    const bool utf8 = ReadsAsUtf8(line.text);
-    const std::vector<std::string> raw = ParseCSVLine(line.text, delimiter_);
-    std::vector<std::string> values = raw;
-    std::vector<bool> lost(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        bool lostHere = false;
-        values[i] = SystemText(values[i], utf8, lostHere);
-        lost[i] = lostHere;
+PhonebookImport::ReadRecord PhonebookImport::ReadOne(const ImportLine& line) const {
+    ReadRecord read;
+    read.line = line;
+    read.utf8 = ReadsAsUtf8(line.text);
+    read.raw = ParseCSVLine(line.text, delimiter_);
+    read.values.resize(read.raw.size());
+    read.lost.resize(read.raw.size());
+    for (std::size_t i = 0; i < read.raw.size(); ++i) {
+        bool lost = false;
+        read.values[i] = SystemText(read.raw[i], read.utf8, lost);
+        read.lost[i] = lost;
+        if (i < header_.size())
+            if (std::string number = PhoneNumberOf(header_[i], read.values[i]); !number.empty())
+                read.numbers.push_back(std::move(number));
     }
-    if (values.size() > header_.size()) return TooManyFields(line, utf8, values.size(), endLoop);
+    return read;
+}
+
+std::vector<PhonebookImport::ReadRecord> PhonebookImport::ReadRecords(std::span<const ImportLine> lines) const {
+    std::vector<ReadRecord> records;
+    records.reserve(lines.size());
+    for (const ImportLine& line : lines) {
+        // A record too long to read tells so in a box, in its turn.
+        if (line.text.size() > kLongestImportLine) {
+            records.push_back({.line = line, .deferred = true});
+        } else {
+            records.push_back(ReadOne(line));
+        }
+    }
+    return records;
+}
+
+void PhonebookImport::LookUpNumbersAhead() {
+    std::vector<std::string> numbers;
+    for (const ReadRecord& read : ahead_) numbers.insert(numbers.end(), read.numbers.begin(), read.numbers.end());
+    const std::vector<RecordNo> found = DBmodule::PhonesExist(db_, numbers);
+    known_.clear();
+    for (std::size_t i = 0; i < numbers.size(); ++i) known_.emplace(numbers[i], found[i]);
+    knownFresh_ = true;
+}
+
+RecordNo PhonebookImport::ExistingRecord(const std::string& number) {
+    if (!knownFresh_) LookUpNumbersAhead();
+    if (const auto it = known_.find(number); it != known_.end()) return it->second;
+    RecordNo record = 0;
+    DBmodule::PhoneExists(db_, number, record);
+    return record;
+}
+
+bool PhonebookImport::ImportRecord(const ReadRecord& read, bool& endLoop) {
+    ++counters_.linesRead;
+    const std::vector<std::string>& values = read.values;
+    if (values.size() > header_.size()) return TooManyFields(read.line, read.utf8, values.size(), endLoop);
     // A number of a record still waiting is looked for in the phonebook
     // once that record is written there.
-    if (checkDuplicates_ && NumberInBatch(values) && !WriteBatch()) return false;
+    if (checkDuplicates_ && NumberInBatch(read.numbers) && !WriteBatch()) return false;
     Record r;
-    r.lineNumber = line.lineNumber;
+    r.lineNumber = read.line.lineNumber;
     for (std::size_t i = 0; i < values.size() && !r.done; ++i) {
         if (!Step(r, [&] { TakeField(header_[i], values[i], r); })) return false;
-        if (lost[i]) MarkLost(header_[i], raw[i], r);
+        if (read.lost[i]) MarkLost(header_[i], read.raw[i], r);
     }
     if (r.failed || r.duplicate) {
         ++counters_.duplicates;
@@ -543,13 +585,19 @@ PhonebookImport::Outcome PhonebookImport::Run(std::string_view bytes) {
     }
     if (const auto problem = HeaderProblem(header_, lines.front().text, delimiter_)) return Refuse(*problem);
     const int records = static_cast<int>(lines.size()) - 1;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        if ((i - 1) % kBatchRecords == 0) {
-            if (!WriteBatch()) return Outcome::Aborted;
-            if (BetweenBatches && BetweenBatches(counters_.linesRead, records)) break;
-        }
+    const std::span<const ImportLine> all = std::span(lines).subspan(1);
+    for (std::size_t first = 0; first < all.size(); first += kBatchRecords) {
+        if (!WriteBatch()) return Outcome::Aborted;
+        if (BetweenBatches && BetweenBatches(counters_.linesRead, records)) break;
+        const std::size_t count = std::min<std::size_t>(kBatchRecords, all.size() - first);
+        std::vector<ReadRecord> batch = ReadRecords(all.subspan(first, count));
         bool endLoop = false;
-        if (!ImportRecord(lines[i], endLoop)) return Outcome::Aborted;
+        for (std::size_t k = 0; k < batch.size() && !endLoop; ++k) {
+            if (batch[k].deferred) batch[k] = ReadOne(batch[k].line);
+            ahead_ = std::span(batch).subspan(k);
+            if (!ImportRecord(batch[k], endLoop)) return Outcome::Aborted;
+        }
+        ahead_ = {};
         if (endLoop) break;
     }
     return WriteBatch() ? Outcome::Done : Outcome::Aborted;

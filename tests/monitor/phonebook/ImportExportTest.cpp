@@ -418,6 +418,16 @@ TEST_F(ImportExportTest, CancelInTheFieldCountBoxEndsTheImportAndAbortInAnErrorE
     EXPECT_EQ(db.RecordCount(), 1);
 }
 
+TEST_F(ImportExportTest, TheBoxesOfRecordsComeInTheirOrder) {
+    // A record with a field too many, then one too long to read.
+    boxes.Queue(platform::Answer::OK);
+    Import("LAST,PHONE1\r\nOne,5550000001,extra\r\nTwo," + std::string(33000, '5') + "\r\nThree,5550000003\r\n");
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[0].title, "Invalid Field Count - Record #1 Skipped");
+    EXPECT_THAT(boxes.shown()[1].text, HasSubstr("Procedure Name: ParseCSVLine."));
+    ExpectCounters(3, 1, 1, 1, 0, 0);
+}
+
 TEST_F(ImportExportTest, ADuplicateMergesItsFirstNameIntoTheContactsNotes) {
     Add({{"First", "Mary"}, {"Last", "Major"}, {"Phone1", "5551230001"}, {"Notes", "old notes"}});
     Add({{"First", "Tom"}, {"Last", "Tune"}, {"Phone3", "5551230002"}});
