@@ -54,6 +54,22 @@ bool PhoneExists(Database& db, const std::string& number, RecordNo& recordNo) {
     return found != 0;
 }
 
+std::vector<RecordNo> PhonesExist(Database& db, const std::vector<std::string>& numbers) {
+    std::vector<RecordNo> found(numbers.size(), 0);
+    if (!db.IsOpen()) return found;
+    std::vector<std::string> asked;
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (numbers[i].empty()) continue;
+        asked.push_back(numbers[i]);
+        at.push_back(i);
+    }
+    if (asked.empty()) return found;
+    const std::vector<RecordNo> records = db.RecordsWithValueIn(PhonebookRecord::NumberFields(), asked);
+    for (std::size_t k = 0; k < at.size(); ++k) found[at[k]] = records[k];
+    return found;
+}
+
 std::string BackupDamagedPhonebook(const std::string& path, const std::string& dataFolder) {
     constexpr int kMaxBackups = 999;
     for (int n = 1; n <= kMaxBackups; ++n) {

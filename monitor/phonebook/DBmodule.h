@@ -37,6 +37,10 @@ std::optional<std::vector<std::string>> MatchNumberFields(phonebook::Database& d
 // as the found record's number; the current record is the one it was on
 // entry (the record recordNo named, for the import).
 bool PhoneExists(phonebook::Database& db, const std::string& number, phonebook::RecordNo& recordNo);
+// PhoneExists for many numbers at once, in one step of the database, as the
+// import checks a batch of records: for each number the record that holds
+// it, 0 when none does (or the database is closed, or the number is empty).
+std::vector<phonebook::RecordNo> PhonesExist(phonebook::Database& db, const std::vector<std::string>& numbers);
 
 // Moves the damaged file at path into dataFolder as "contacts.bak", or, when
 // that name is taken, "contacts-2.bak", "contacts-3.bak"... so no earlier

@@ -529,12 +529,24 @@ void Database::FindInFields(const std::vector<std::string>& fields, std::string_
     ReadLocked([&] { FindFirstInFields(fields, value); });
 }
 
+RecordNo Database::FirstWithValueIn(const std::vector<std::string>& fields, std::string_view value) {
+    for (const std::string& field : fields)
+        if (const RecordNo found = SearchAfter(Search{FieldOrThrow(field), false, std::string(value)}, 0))
+            return found;
+    return 0;
+}
+
 RecordNo Database::RecordWithValueIn(const std::vector<std::string>& fields, std::string_view value) {
+    return ReadLocked([&] { return FirstWithValueIn(fields, value); });
+}
+
+std::vector<RecordNo> Database::RecordsWithValueIn(const std::vector<std::string>& fields,
+                                                   const std::vector<std::string>& values) {
     return ReadLocked([&] {
-        for (const std::string& field : fields)
-            if (const RecordNo found = SearchAfter(Search{FieldOrThrow(field), false, std::string(value)}, 0))
-                return found;
-        return RecordNo{0};
+        std::vector<RecordNo> found;
+        found.reserve(values.size());
+        for (const std::string& value : values) found.push_back(FirstWithValueIn(fields, value));
+        return found;
     });
 }
 

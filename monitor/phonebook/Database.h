@@ -103,6 +103,11 @@ public:
     // neither the current record nor a FindNext series; 0 when no field
     // holds value.
     RecordNo RecordWithValueIn(const std::vector<std::string>& fields, std::string_view value);
+    // RecordWithValueIn for each of many values (none of them empty), all
+    // in one locked step: an import's batch of numbers costs one lock and
+    // one look at the file's header, not one of each per number.
+    std::vector<RecordNo> RecordsWithValueIn(const std::vector<std::string>& fields,
+                                             const std::vector<std::string>& values);
     // FindInFields and then Fields of the record found, in one step: no
     // compaction by another process can come between the match and the
     // reads. Nothing when no field holds value.
@@ -191,6 +196,9 @@ private:
 
     std::vector<std::string> CurrentFields(const std::vector<std::string>& names) const;
     void FindFirstInFields(const std::vector<std::string>& fields, std::string_view value);
+    // With the shared lock held: the first record of the first field that
+    // holds value.
+    RecordNo FirstWithValueIn(const std::vector<std::string>& fields, std::string_view value);
     void RebuildIndexes();
     FieldIndex* IndexFor(int field);
     RecordNo SearchAfter(const Search& search, RecordNo after);

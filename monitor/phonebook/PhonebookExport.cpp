@@ -39,6 +39,18 @@ std::string ExportValue(const std::string& field, const std::string& stored) {
     return stored;
 }
 
+// A value's quotes doubled, as spreadsheets write them and the import
+// reads them: a single one would end the value there.
+std::string Quoted(const std::string& value) {
+    std::string out;
+    out.reserve(value.size());
+    for (const char c : value) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out;
+}
+
 std::vector<std::string> FieldNames() {
     std::vector<std::string> names;
     for (const auto& f : PhonebookRecord::Fields()) names.emplace_back(f.name);
@@ -58,7 +70,7 @@ std::string ExportLine(Database& db) {
     const std::vector<std::string> values = db.Fields(names);
     std::string line;
     for (std::size_t i = 0; i < names.size(); ++i)
-        line += (i ? ",\"" : "\"") + ExportValue(names[i], values[i]) + "\"";
+        line += (i ? ",\"" : "\"") + Quoted(ExportValue(names[i], values[i])) + "\"";
     return line;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // "export.csv": every live record of the phonebook, one line each in file
-// order, the 23 values in double quotes after a header of the field names;
-// line ends and commas inside notes and addresses stand as the currency
-// sign and "|", so the comma import reads the file back.
+// order, the 23 values in double quotes (a quote inside one doubled) after
+// a header of the field names; line ends and commas inside notes and
+// addresses stand as the currency sign and "|", so the comma import reads
+// the file back.
 #include "monitor/phonebook/Database.h"
 
 #include <optional>

@@ -9,10 +9,12 @@
 #include "platform/MessageBoxes.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <span>
 #include <utility>
 
 namespace phonebook {
@@ -93,19 +95,48 @@ bool BareWaveName(const std::string& name) {
            name != "." && name != "..";
 }
 
-// The records whose names lost letters, so the user can mend them; a long
+// The records whose fields lost letters, so the user can mend them; a long
 // list is cut to its first few.
-std::string NamesLostText(const std::vector<std::string>& records) {
+std::string LettersLostText(const std::vector<std::string>& records) {
     if (records.empty()) return "";
     constexpr std::size_t kListed = 10;
-    std::string text = "\r\n" + std::to_string(records.size()) + " Names Lost Letters The Phonebook Cannot Hold:\r\n";
+    std::string text =
+        "\r\n" + std::to_string(records.size()) + " Records Lost Letters The Phonebook Cannot Hold:\r\n";
     for (std::size_t i = 0; i < records.size() && i < kListed; ++i) text += "    " + records[i] + "\r\n";
     if (records.size() > kListed) text += "    and " + std::to_string(records.size() - kListed) + " more\r\n";
     return text;
 }
 
-bool IsNameColumn(const std::string& name) {
-    return name == "FULLNAME" || name == "FIRST" || name == "LAST" || name == "COMPANY";
+// The text fields a column fills, with the captions the phonebook window
+// shows them under, where the user mends them; in the window's order.
+struct TextColumn {
+    const char* column;
+    const char* field;
+    const char* caption;
+};
+constexpr TextColumn kTextColumns[] = {
+    {"FIRST", "First", "First"},
+    {"LAST", "Last", "Last"},
+    {"COMPANY", "Company", "Company"},
+    {"ADDRESS", "Address", "Street"},
+    {"CITY", "City", "City"},
+    {"STATE", "State", "State"},
+    {"ZIP", "PostalCode", "Zip/Postal"},
+    {"POSTALCODE", "PostalCode", "Zip/Postal"},
+    {"COUNTRY", "Country", "Country"},
+    {"EMAIL", "Email", "Email"},
+    {"URL", "URL", "URL"},
+    {"WAVEFILE", "WaveFile", "Play Wav"},
+    {"NOTES", "Notes", "Memo"},
+};
+constexpr std::size_t kFirstColumn = 0, kLastColumn = 1;
+
+// The place of a column in kTextColumns; npos for a column that fills no
+// text field (numbers, flags, the icons).
+std::size_t TextColumnOf(const std::string& name) {
+    for (std::size_t i = 0; i < std::size(kTextColumns); ++i)
+        if (name == kTextColumns[i].column) return i;
+    return std::string::npos;
 }
 
 // The field a phone column fills; nullptr for other columns.
@@ -187,7 +218,7 @@ std::string ImportSummaryText(const ImportCounters& c) {
            "\r\nwere successfully imported\r\n\r\n" + std::to_string(c.badFieldCount) +
            " Rejects - Invalid Field Count\r\n" + std::to_string(c.missingName) + " Rejects - Missing Name    \r\n" +
            std::to_string(c.missingNumber) + " Rejects - Missing Tel#    \r\n" + std::to_string(c.duplicates) +
-           " Duplicate Records were skipped\r\n" + NamesLostText(c.namesLost) + dashes;
+           " Duplicate Records were skipped\r\n" + LettersLostText(c.lettersLost) + dashes;
 }
 
 std::size_t PathCharacters(std::string_view path) {
@@ -222,7 +253,8 @@ struct PhonebookImport::Record {
     bool noNumber = true;
     bool failed = false;
     bool done = false;  // no further fields are taken
-    bool nameLost = false;
+    // The columns of kTextColumns whose values lost letters.
+    std::bitset<std::size(kTextColumns)> lost;
     int lineNumber = 0;  // of the file, where the record starts
 
     std::string Value(const char* field) const {
@@ -240,8 +272,7 @@ void PhonebookImport::TakeField(const std::string& name, const std::string& valu
         if (kept.empty()) return;
         r.noNumber = false;
         if (checkDuplicates_) {
-            RecordNo record = db_.CurrentRecord();
-            if (DBmodule::PhoneExists(db_, kept, record)) {
+            if (const RecordNo record = ExistingRecord(kept); record != 0) {
                 r.duplicate = true;
                 r.existing = record;
                 if (r.firstFromColumn) {
@@ -314,6 +345,34 @@ void PhonebookImport::TakeField(const std::string& name, const std::string& valu
     }
 }
 
+void PhonebookImport::MarkLost(const std::string& name, const std::string& utf8, Record& r) {
+    if (name != "FULLNAME") {
+        if (const std::size_t column = TextColumnOf(name); column != std::string::npos) r.lost.set(column);
+        return;
+    }
+    // Which of the two names lost them.
+    const FullNameParts parts = SplitFullName(utf8);
+    bool lost = false;
+    utf8text::Utf8ToAnsiClosest(parts.first, lost);
+    r.lost[kFirstColumn] = r.lost[kFirstColumn] || lost;
+    utf8text::Utf8ToAnsiClosest(parts.last, lost);
+    r.lost[kLastColumn] = r.lost[kLastColumn] || lost;
+}
+
+std::string PhonebookImport::LostFieldsText(const Record& r) {
+    std::string text;
+    std::string_view previous;
+    for (std::size_t i = 0; i < std::size(kTextColumns); ++i) {
+        const TextColumn& c = kTextColumns[i];
+        // A value not kept (a note of one letter) lost nothing; ZIP and
+        // POSTALCODE fill the same field.
+        if (!r.lost[i] || r.Value(c.field).empty() || c.caption == previous) continue;
+        text += (text.empty() ? "" : ", ") + std::string(c.caption);
+        previous = c.caption;
+    }
+    return text;
+}
+
 void PhonebookImport::Queue(const Record& r) {
     Database::FieldValues values;
     for (const auto& [field, value] : r.fields)
@@ -324,23 +383,28 @@ void PhonebookImport::Queue(const Record& r) {
     values.emplace_back("Spare2", "0");
     for (const char* field : {"Phone1", "Phone2", "Phone3", "PrevCall"})
         if (const std::string number = r.Value(field); !number.empty()) batchNumbers_.insert(number);
-    if (r.nameLost) {
+    if (const std::string fields = LostFieldsText(r); !fields.empty()) {
         std::string name = Trim(Trim(r.Value("First")) + " " + Trim(r.Value("Last")));
         if (name.empty()) name = Trim(r.Value("Company"));
-        batchNamesLost_.push_back("Record #" + std::to_string(counters_.linesRead) + ": " + name);
+        batchLettersLost_.push_back("Record #" + std::to_string(counters_.linesRead) + (name.empty() ? "" : ": ") +
+                                    name + " (" + fields + ")");
     }
     if (batch_.empty()) batchLine_ = r.lineNumber;
     batch_.push_back(std::move(values));
 }
 
 bool PhonebookImport::WriteBatch() {
+    // Called before every box, which lets other writers in, and after every
+    // record written: the numbers are looked up again when next asked.
+    knownFresh_ = false;
     if (batch_.empty()) return true;
     bool goOn = true;
     for (;;) {
         try {
             db_.AppendRecords(batch_);
             counters_.imported += static_cast<int>(batch_.size());
-            counters_.namesLost.insert(counters_.namesLost.end(), batchNamesLost_.begin(), batchNamesLost_.end());
+            counters_.lettersLost.insert(counters_.lettersLost.end(), batchLettersLost_.begin(),
+                                         batchLettersLost_.end());
             break;
         } catch (const DbError& e) {
             const Database::FieldValues& first = batch_.front();
@@ -355,7 +419,7 @@ bool PhonebookImport::WriteBatch() {
     }
     batch_.clear();
     batchNumbers_.clear();
-    batchNamesLost_.clear();
+    batchLettersLost_.clear();
     return goOn;
 }
 
@@ -389,11 +453,9 @@ bool PhonebookImport::Step(Record& r, const std::function<void()>& action) {
     }
 }
 
-bool PhonebookImport::NumberInBatch(const std::vector<std::string>& values) const {
-    for (std::size_t i = 0; i < values.size() && i < header_.size(); ++i)
-        if (const std::string number = PhoneNumberOf(header_[i], values[i]);
-            !number.empty() && batchNumbers_.count(number) != 0)
-            return true;
+bool PhonebookImport::NumberInBatch(const std::vector<std::string>& numbers) const {
+    for (const std::string& number : numbers)
+        if (batchNumbers_.count(number) != 0) return true;
     return false;
 }
 
@@ -413,25 +475,67 @@ bool PhonebookImport::TooManyFields(const ImportLine& line, bool utf8, std::size
     return true;
 }
 
-bool PhonebookImport::ImportRecord(const ImportLine& line, bool& endLoop) {
-    ++counters_.linesRead;
-    const bool utf8 = ReadsAsUtf8(line.text);
-    std::vector<std::string> values = ParseCSVLine(line.text, delimiter_);
-    std::vector<bool> lost(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        bool lostHere = false;
-        values[i] = SystemText(values[i], utf8, lostHere);
-        lost[i] = lostHere;
+PhonebookImport::ReadRecord PhonebookImport::ReadOne(const ImportLine& line) const {
+    ReadRecord read;
+    read.line = line;
+    read.utf8 = ReadsAsUtf8(line.text);
+    read.raw = ParseCSVLine(line.text, delimiter_);
+    read.values.resize(read.raw.size());
+    read.lost.resize(read.raw.size());
+    for (std::size_t i = 0; i < read.raw.size(); ++i) {
+        bool lost = false;
+        read.values[i] = SystemText(read.raw[i], read.utf8, lost);
+        read.lost[i] = lost;
+        if (i < header_.size())
+            if (std::string number = PhoneNumberOf(header_[i], read.values[i]); !number.empty())
+                read.numbers.push_back(std::move(number));
     }
-    if (values.size() > header_.size()) return TooManyFields(line, utf8, values.size(), endLoop);
+    return read;
+}
+
+std::vector<PhonebookImport::ReadRecord> PhonebookImport::ReadRecords(std::span<const ImportLine> lines) const {
+    std::vector<ReadRecord> records;
+    records.reserve(lines.size());
+    for (const ImportLine& line : lines) {
+        // A record too long to read tells so in a box, in its turn.
+        if (line.text.size() > kLongestImportLine) {
+            records.push_back({.line = line, .deferred = true});
+        } else {
+            records.push_back(ReadOne(line));
+        }
+    }
+    return records;
+}
+
+void PhonebookImport::LookUpNumbersAhead() {
+    std::vector<std::string> numbers;
+    for (const ReadRecord& read : ahead_) numbers.insert(numbers.end(), read.numbers.begin(), read.numbers.end());
+    const std::vector<RecordNo> found = DBmodule::PhonesExist(db_, numbers);
+    known_.clear();
+    for (std::size_t i = 0; i < numbers.size(); ++i) known_.emplace(numbers[i], found[i]);
+    knownFresh_ = true;
+}
+
+RecordNo PhonebookImport::ExistingRecord(const std::string& number) {
+    if (!knownFresh_) LookUpNumbersAhead();
+    if (const auto it = known_.find(number); it != known_.end()) return it->second;
+    RecordNo record = 0;
+    DBmodule::PhoneExists(db_, number, record);
+    return record;
+}
+
+bool PhonebookImport::ImportRecord(const ReadRecord& read, bool& endLoop) {
+    ++counters_.linesRead;
+    const std::vector<std::string>& values = read.values;
+    if (values.size() > header_.size()) return TooManyFields(read.line, read.utf8, values.size(), endLoop);
     // A number of a record still waiting is looked for in the phonebook
     // once that record is written there.
-    if (checkDuplicates_ && NumberInBatch(values) && !WriteBatch()) return false;
+    if (checkDuplicates_ && NumberInBatch(read.numbers) && !WriteBatch()) return false;
     Record r;
-    r.lineNumber = line.lineNumber;
+    r.lineNumber = read.line.lineNumber;
     for (std::size_t i = 0; i < values.size() && !r.done; ++i) {
         if (!Step(r, [&] { TakeField(header_[i], values[i], r); })) return false;
-        if (lost[i] && IsNameColumn(header_[i])) r.nameLost = true;
+        if (read.lost[i]) MarkLost(header_[i], read.raw[i], r);
     }
     if (r.failed || r.duplicate) {
         ++counters_.duplicates;
@@ -464,7 +568,7 @@ PhonebookImport::Outcome PhonebookImport::Run(std::string_view bytes) {
     counters_ = {};
     batch_.clear();
     batchNumbers_.clear();
-    batchNamesLost_.clear();
+    batchLettersLost_.clear();
     if (IsUtf16Text(bytes)) return Refuse(Utf16FileText());
     const std::vector<ImportLine> lines = SplitImportLines(utf8text::SkipBom(bytes), delimiter_);
     if (lines.empty()) {
@@ -479,15 +583,21 @@ PhonebookImport::Outcome PhonebookImport::Run(std::string_view bytes) {
         bool ignored = false;
         name = Upper(SystemText(name, utf8, ignored));
     }
-    if (const auto problem = HeaderProblem(header_, delimiter_)) return Refuse(*problem);
+    if (const auto problem = HeaderProblem(header_, lines.front().text, delimiter_)) return Refuse(*problem);
     const int records = static_cast<int>(lines.size()) - 1;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        if ((i - 1) % kBatchRecords == 0) {
-            if (!WriteBatch()) return Outcome::Aborted;
-            if (BetweenBatches && BetweenBatches(counters_.linesRead, records)) break;
-        }
+    const std::span<const ImportLine> all = std::span(lines).subspan(1);
+    for (std::size_t first = 0; first < all.size(); first += kBatchRecords) {
+        if (!WriteBatch()) return Outcome::Aborted;
+        if (BetweenBatches && BetweenBatches(counters_.linesRead, records)) break;
+        const std::size_t count = std::min<std::size_t>(kBatchRecords, all.size() - first);
+        std::vector<ReadRecord> batch = ReadRecords(all.subspan(first, count));
         bool endLoop = false;
-        if (!ImportRecord(lines[i], endLoop)) return Outcome::Aborted;
+        for (std::size_t k = 0; k < batch.size() && !endLoop; ++k) {
+            if (batch[k].deferred) batch[k] = ReadOne(batch[k].line);
+            ahead_ = std::span(batch).subspan(k);
+            if (!ImportRecord(batch[k], endLoop)) return Outcome::Aborted;
+        }
+        ahead_ = {};
         if (endLoop) break;
     }
     return WriteBatch() ? Outcome::Done : Outcome::Aborted;

@@ -4,16 +4,19 @@
 // each column taken by its own rule and added as a new record, with an
 // optional duplicate-number check that skips a record whose number a
 // contact already has (merging its first name into that contact's notes),
-// the reject counters and their summary. Records go into the phonebook in
-// batches, each one write.
+// the reject counters and their summary. Records are read in batches, the
+// duplicate check looks up a batch's numbers in one step of the database,
+// and each batch goes into the phonebook in one write.
 #include "monitor/phonebook/Database.h"
 #include "monitor/phonebook/PhonebookImportHeader.h"
 #include "monitor/phonebook/PhonebookImportLines.h"
 #include "platform/MessageBoxes.h"
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -33,9 +36,10 @@ struct ImportCounters {
     int missingName = 0;
     int missingNumber = 0;
     int duplicates = 0;
-    // The records imported whose name lost letters on the way into the
-    // phonebook's single-byte text, as "Record #3: Lukasz Nowak".
-    std::vector<std::string> namesLost;
+    // The records imported whose fields lost letters on the way into the
+    // phonebook's single-byte text, with the window's captions of those
+    // fields, as "Record #3: Lukasz Nowak (First, Last, Street)".
+    std::vector<std::string> lettersLost;
 };
 
 // The summary box's text.
@@ -80,18 +84,42 @@ public:
 
 private:
     struct Record;
+    // A record of the file split into its values.
+    struct ReadRecord {
+        ImportLine line;
+        bool utf8 = false;                 // its values are read as UTF-8
+        std::vector<std::string> raw;      // as the file has them
+        std::vector<std::string> values;   // as the phonebook's text
+        std::vector<bool> lost;            // the values that lost letters
+        std::vector<std::string> numbers;  // the numbers its phone columns give
+        bool deferred = false;             // not read yet
+    };
+    ReadRecord ReadOne(const ImportLine& line) const;
+    // A batch's records, read before the first of them is imported so that
+    // their numbers can be looked up together.
+    std::vector<ReadRecord> ReadRecords(std::span<const ImportLine> lines) const;
     // false ends the import (Abort in an error box); endLoop: Cancel in the
     // field count box.
-    bool ImportRecord(const ImportLine& line, bool& endLoop);
+    bool ImportRecord(const ReadRecord& read, bool& endLoop);
+    // The record of the phonebook that holds number, 0 when none does. The
+    // numbers of the batch's records still to come are looked up together,
+    // in one step of the database, and again after each write or box.
+    RecordNo ExistingRecord(const std::string& number);
+    void LookUpNumbersAhead();
     // The field count box of a record with more fields than the header
     // has names; false: Abort (of the write before it).
     bool TooManyFields(const ImportLine& line, bool utf8, std::size_t fields, bool& endLoop);
     // Runs one step of the record; an error asks what to do. False: Abort.
     bool Step(Record& record, const std::function<void()>& action);
-    // Whether a number of the record (its values by header name) is one a
-    // record still waiting for its batch's write holds.
-    bool NumberInBatch(const std::vector<std::string>& values) const;
+    // Whether one of a record's numbers is one a record still waiting for
+    // its batch's write holds.
+    bool NumberInBatch(const std::vector<std::string>& numbers) const;
     void TakeField(const std::string& name, const std::string& value, Record& record);
+    // Marks the field a column fills as one that lost letters; utf8: the
+    // column's value as the file has it.
+    static void MarkLost(const std::string& name, const std::string& utf8, Record& record);
+    // The captions of the record's fields that lost letters and were kept.
+    static std::string LostFieldsText(const Record& record);
     void Queue(const Record& record);
     // Writes the waiting records; false: Abort in its error box.
     bool WriteBatch();
@@ -105,11 +133,16 @@ private:
     bool checkDuplicates_;
     std::vector<std::string> header_;
     ImportCounters counters_;
-    // Records read and not yet written, with their numbers and the names
+    // Records read and not yet written, with their numbers and the fields
     // that lost letters, which the summary tells once they are written.
     std::vector<Database::FieldValues> batch_;
     std::unordered_set<std::string> batchNumbers_;
-    std::vector<std::string> batchNamesLost_;
+    std::vector<std::string> batchLettersLost_;
+    // The batch's records from the one being imported on, and what the
+    // phonebook held of their numbers when last looked.
+    std::span<const ReadRecord> ahead_;
+    std::unordered_map<std::string, RecordNo> known_;
+    bool knownFresh_ = false;
     int batchLine_ = 0;  // where the batch's first record starts
 };
 

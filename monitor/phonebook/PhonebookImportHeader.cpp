@@ -50,13 +50,14 @@ std::string Shown(const std::string& name) {
     return name.size() > kNameShown ? out + "..." : out;
 }
 
-// The separator the one name of a header row holds most of, other than
-// the delimiter; 0 when it holds none.
-char OtherSeparator(const std::string& name, char delimiter) {
+// The separator a header row of one name holds most of, other than the
+// delimiter; 0 when it holds none. The row's own text is counted: when its
+// names are quoted, the one name read is only the first of them.
+char OtherSeparator(std::string_view row, char delimiter) {
     char found = 0;
     std::ptrdiff_t most = 0;
     for (const Separator& s : kSeparators) {
-        const std::ptrdiff_t n = std::count(name.begin(), name.end(), s.c);
+        const std::ptrdiff_t n = std::count(row.begin(), row.end(), s.c);
         if (s.c != delimiter && n > most) {
             found = s.c;
             most = n;
@@ -100,9 +101,10 @@ std::string Utf16FileText() {
            "then import that file with Import Comma Delimited (csv).\r\n";
 }
 
-std::optional<std::string> HeaderProblem(const std::vector<std::string>& names, char delimiter) {
+std::optional<std::string> HeaderProblem(const std::vector<std::string>& names, std::string_view row,
+                                         char delimiter) {
     if (names.size() == 1)
-        if (const char found = OtherSeparator(names.front(), delimiter); found != 0)
+        if (const char found = OtherSeparator(row, delimiter); found != 0)
             return SeparatorText(found, delimiter);
     const std::string accepted = kImportHeaderNames;
     for (const std::string& name : names)

@@ -23,8 +23,9 @@ bool IsUtf16Text(std::string_view bytes);
 std::string Utf16FileText();
 
 // The "Invalid Header" box's text for the header row's names (upper case,
-// as the phonebook's text), split at the import's delimiter; nothing when
-// every name is accepted.
-std::optional<std::string> HeaderProblem(const std::vector<std::string>& names, char delimiter);
+// as the phonebook's text), split at the import's delimiter from the row's
+// text; nothing when every name is accepted.
+std::optional<std::string> HeaderProblem(const std::vector<std::string>& names, std::string_view row,
+                                         char delimiter);
 
 }  // namespace phonebook

@@ -9,10 +9,10 @@ namespace {
 
 constexpr std::string_view kLineBreaks = "\r\n";
 
-// The quote that closes a quoted field whose text starts at from (a pair
-// of quotes is one quote of the text), looked for before limit; npos when
-// there is none.
-std::size_t ClosingQuote(std::string_view text, std::size_t from, char quote, std::size_t limit) {
+// The quote that closes a quoted field as a spreadsheet writes it, whose
+// text starts at from (a pair of quotes is one quote of the text), looked
+// for before limit; npos when there is none.
+std::size_t PairedClosingQuote(std::string_view text, std::size_t from, char quote, std::size_t limit) {
     limit = std::min(limit, text.size());
     for (std::size_t at = text.find(quote, from); at < limit; at = text.find(quote, at + 2)) {
         if (at + 1 < text.size() && text[at + 1] == quote) continue;
@@ -21,15 +21,55 @@ std::size_t ClosingQuote(std::string_view text, std::size_t from, char quote, st
     return std::string_view::npos;
 }
 
-// Whether a closing quote at the position before at ends its field: blanks,
-// then the delimiter, a line break or the end of the file.
-bool EndsField(std::string_view text, std::size_t at, char delimiter) {
-    at = std::min(text.find_first_not_of(' ', at), text.size());
-    return at == text.size() || text[at] == delimiter || kLineBreaks.find(text[at]) != std::string_view::npos;
-}
-
 std::size_t LineEnd(std::string_view text, std::size_t from) {
     return std::min(text.find_first_of(kLineBreaks, from), text.size());
+}
+
+// What follows a closing quote at the position before at, blanks aside.
+enum class After { RecordEnd, DelimiterThenQuote, Delimiter, Text };
+
+// lineBreaksEnd: a line break ends the record (the file's text), else only
+// the text's end does (one record's text).
+After WhatFollows(std::string_view text, std::size_t at, char delimiter, char quote, bool lineBreaksEnd) {
+    const auto endsRecord = [&](std::size_t i) {
+        return i >= text.size() || (lineBreaksEnd && kLineBreaks.find(text[i]) != std::string_view::npos);
+    };
+    at = text.find_first_not_of(' ', at);
+    if (endsRecord(at)) return After::RecordEnd;
+    if (text[at] != delimiter) return After::Text;
+    const std::size_t next = text.find_first_not_of(' ', at + 1);
+    return !endsRecord(next) && text[next] == quote ? After::DelimiterThenQuote : After::Delimiter;
+}
+
+// The closing quote of a quoted field, and how the quotes inside it are
+// written.
+struct QuotedClose {
+    std::size_t at = std::string_view::npos;
+    bool doubled = true;  // a pair of quotes is one quote of the text
+};
+
+// The close of the quoted field whose text starts at from, looked for
+// before limit. A spreadsheet doubles the quotes inside a field and closes
+// it with a lone quote before the delimiter or the record's end. Our own
+// export used to write inner quotes as they are: a quote followed by
+// anything else is then text, and the field closes at the quote followed by
+// the record's end or the next quoted field, failing that the delimiter
+// (an older export stands on one line). A field that closes neither way
+// closes at its first lone quote, and the text after that is dropped.
+QuotedClose CloseOfQuotedField(std::string_view text, std::size_t from, char delimiter, char quote, std::size_t limit,
+                               bool lineBreaksEnd) {
+    const std::size_t paired = PairedClosingQuote(text, from, quote, limit);
+    if (paired != std::string_view::npos && WhatFollows(text, paired + 1, delimiter, quote, lineBreaksEnd) != After::Text)
+        return {paired, true};
+    const std::size_t stop = lineBreaksEnd ? LineEnd(text, from) : std::min(limit, text.size());
+    std::size_t beforeDelimiter = std::string_view::npos;
+    for (std::size_t at = text.find(quote, from); at < stop; at = text.find(quote, at + 1)) {
+        const After after = WhatFollows(text, at + 1, delimiter, quote, lineBreaksEnd);
+        if (after == After::RecordEnd || after == After::DelimiterThenQuote) return {at, false};
+        if (after == After::Delimiter && beforeDelimiter == std::string_view::npos) beforeDelimiter = at;
+    }
+    if (beforeDelimiter != std::string_view::npos) return {beforeDelimiter, false};
+    return {paired, true};
 }
 
 // Where the record that starts at start ends: at the line break after its
@@ -39,10 +79,11 @@ std::size_t RecordEnd(std::string_view text, std::size_t start, char delimiter, 
     for (std::size_t at = start;;) {
         const std::size_t first = text.find_first_not_of(' ', at);
         if (first < lineEnd && text[first] == quote) {
-            const std::size_t close = ClosingQuote(text, first + 1, quote, start + kLongestImportLine);
+            const std::size_t close =
+                CloseOfQuotedField(text, first + 1, delimiter, quote, start + kLongestImportLine, true).at;
             if (close == std::string_view::npos) return lineEnd;
             if (close > lineEnd) {
-                if (!EndsField(text, close + 1, delimiter)) return lineEnd;
+                if (WhatFollows(text, close + 1, delimiter, quote, true) == After::Text) return lineEnd;
                 lineEnd = LineEnd(text, close + 1);
             }
             at = close + 1;
@@ -53,14 +94,14 @@ std::size_t RecordEnd(std::string_view text, std::size_t start, char delimiter, 
     }
 }
 
-// The text of a quoted field without its quotes: quote pairs as one quote,
-// each line break (CR LF, a lone CR or LF) as CR LF.
-std::string QuotedText(std::string_view inside, char quote) {
+// The text of a quoted field without its quotes: quote pairs as one quote
+// (doubled), each line break (CR LF, a lone CR or LF) as CR LF.
+std::string QuotedText(std::string_view inside, char quote, bool doubled) {
     std::string out;
     out.reserve(inside.size());
     for (std::size_t i = 0; i < inside.size(); ++i) {
         const char c = inside[i];
-        if (c == quote && i + 1 < inside.size() && inside[i + 1] == quote) {
+        if (doubled && c == quote && i + 1 < inside.size() && inside[i + 1] == quote) {
             out += quote;
             ++i;
         } else if (c == '\r' || c == '\n') {
@@ -119,9 +160,9 @@ std::vector<std::string> ParseCSVLine(std::string_view line, char delimiter, cha
             if (rest.size() < 2) {
                 pos = 0;
             } else {
-                const std::size_t found = ClosingQuote(rest, 1, quote, rest.size());
-                const std::size_t close = found == std::string_view::npos ? rest.size() : found;
-                field = QuotedText(rest.substr(1, close - 1), quote);
+                const QuotedClose found = CloseOfQuotedField(rest, 1, delimiter, quote, rest.size(), false);
+                const std::size_t close = found.at == std::string_view::npos ? rest.size() : found.at;
+                field = QuotedText(rest.substr(1, close - 1), quote, found.doubled);
                 if (close + 1 < rest.size()) {
                     const std::size_t delim = rest.find(delimiter, close + 1);
                     pos = delim == std::string_view::npos ? 0 : delim + 1;

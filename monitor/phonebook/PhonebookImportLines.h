@@ -27,9 +27,12 @@ inline constexpr std::size_t kLongestImportLine = 32767;
 std::vector<ImportLine> SplitImportLines(std::string_view text, char delimiter, char quote = '"');
 
 // The fields of one record split at the delimiter. A field that starts with
-// the quote character runs to the quote that closes it; two quotes in a row
-// inside it are one quote of the text, and its line breaks are CR LF; text
-// between the closing quote and the next delimiter is dropped. A delimiter
+// the quote character runs to the quote that closes it, a lone quote before
+// the delimiter or the record's end; two quotes in a row inside it are one
+// quote of the text, and its line breaks are CR LF. In a field that does
+// not close so (an older export of ours wrote inner quotes as they are), a
+// quote followed by anything but the delimiter or the record's end is text.
+// Text between the closing quote and the next delimiter is dropped. A delimiter
 // at the very end gives one more, empty, field; an empty line one empty
 // field. A record longer than kLongestImportLine shows the long error box
 // and gives one empty field.

@@ -30,6 +30,14 @@ TEST(ParseCSVLineTest, FieldsAsTheImportSplitsThem) {
         {"a,b,", {"a", "b", ""}},
         {"", {""}},
         {"\"x\"y,z", {"x", "z"}},
+        // Quotes as an older export of ours wrote them, not doubled: one
+        // that is not followed by the delimiter or the end is text.
+        {"\"Said \"call me back\"| twice\",\"x\"", {"Said \"call me back\"| twice", "x"}},
+        {"\"Smith, Jones & \"Partners\"\",\"0\"", {"Smith, Jones & \"Partners\"", "0"}},
+        {"\"\"Acme\"\",\"\"", {"\"Acme\"", ""}},
+        {"\"a \"b\", c\",\"d\"", {"a \"b\", c", "d"}},
+        {"\"He said \"no\"\",5551230001", {"He said \"no\"", "5551230001"}},
+        {"\"a\"\",\"\"b\",c", {"a\",\"b", "c"}},  // doubled: a quote, a comma, a quote
         {"  \"quoted\" , next", {"quoted", " next"}},
         {"\"he said \"\"hi\"\"\",x", {"he said \"hi\"", "x"}},  // two quotes in a quoted field are one
         {"\"\",\"\"\"\"", {"", "\""}},
@@ -143,6 +151,69 @@ TEST_F(ImportExportTest, AnExportImportedAgainGivesTheSameExport) {
     EXPECT_EQ(db.RecordCount(), 2);
 }
 
+// Contacts a phonebook holds that an export must carry whole: quotes
+// anywhere in a value, commas, line breaks, tabs, accents, empty fields,
+// leading and trailing blanks, fields filled to their width.
+const pbtest::Contact kAwkwardContacts[] = {
+    {{"First", "Tom"}, {"Last", "Tune"}, {"Company", "Smith, Jones & \"Partners\""}, {"Phone1", "5551230001"},
+     {"Notes", "Said \"call me back\", twice"}},
+    {{"First", "Jo \"JJ\""}, {"Last", "O\"Neil"}, {"Company", "\"Quoted\""}, {"Address", "\"The Mill\"\r\nLane, \"B\""},
+     {"Phone1", "5551230002"}, {"URL", "http://example.com/?q=\"x\""}, {"Notes", "\"\""}},
+    {{"First", "Jos\xE9"}, {"Last", "M\xFCller"}, {"Company", "a\",\"b"}, {"Address", "Stra\xDF" "e 5\r\nHof, 2. Stock"},
+     {"City", "K\xF6ln"}, {"Country", "\xD6sterreich"}, {"Phone2", "5551230003"}, {"PhoneIcon", "12"},
+     {"Notes", "Zeile eins,\r\n\tzwei \"einger\xFC" "ckt\"\r\n"}},
+    {{"First", "  Ann "}, {"Last", " Able  "}, {"Company", "  spaced  "}, {"City", " York "}, {"Phone1", "5551230004"},
+     {"Notes", "  padded  "}},
+    {{"First", "Tab\there"}, {"Last", "Tab\t"}, {"Company", "\t"}, {"Phone3", "5551230005"},
+     {"Email", "tab@example.com"}, {"Notes", "\ttab first, \"quote\" last\""}},
+    {{"First", "Bo"}, {"Last", "Berg"}, {"Phone1", "5551230006"}},
+    {{"First", std::string(20, '"')}, {"Last", std::string(19, 'l') + "\""}, {"Company", std::string(40, ',')},
+     {"PrimaryID", "1"}, {"Address", std::string(25, '"') + "\r\n" + std::string(23, ',')}, {"City", "Leeds"},
+     {"State", "NY"}, {"PostalCode", "10001-0001"}, {"Phone1", "55512300071234"}, {"PrevCall", "5551230008"},
+     {"NumCalls", "12"}, {"LastCall", "3/14/2026"}, {"BlockPage", "1"}, {"WaveFile", "a\"b.wav"},
+     {"Notes", std::string(350, '"') + std::string(350, 'n')}, {"Spare1", "1"}},
+};
+
+TEST_F(ImportExportTest, EveryExportOfOursIsReadBackWhole) {
+    for (const pbtest::Contact& contact : kAwkwardContacts) Add(contact);
+    const std::string exported = Export();
+    const auto before = pbtest::AllFields(db);
+    Empty();
+    Import(exported);
+    ExpectCounters(7, 7, 0, 0, 0, 0);
+    const auto after = pbtest::AllFields(db);
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i)
+        EXPECT_THAT(after[i], ElementsAreArray(before[i])) << "record " << i + 1;
+    // And its export is the same file, byte for byte.
+    EXPECT_EQ(Export(), exported);
+}
+
+TEST_F(ImportExportTest, AnOlderExportWithItsQuotesAsTheyAreIsReadWhole) {
+    Import(qvtest::DataFile("phonebook/import/export-undoubled.csv"));
+    ExpectCounters(4, 4, 0, 0, 0, 0);
+    struct Row {
+        RecordNo record;
+        const char* field;
+        const char* value;
+    };
+    const Row rows[] = {
+        {1, "Company", "Smith, Jones & \"Partners\""},
+        {1, "Notes", "Said \"call me back\", twice"},
+        {2, "Company", "\"Able\" Ltd"},
+        {2, "Address", "Flat \"2\"\r\n3 High St, Bath"},
+        {2, "Notes", "\"quoted\" at the start and the end \"too\""},
+        {3, "Company", "5\" Screens"},
+        {3, "City", "K\xF6ln"},
+        {3, "URL", "http://example.com/?q=\"x\""},
+        {3, "Notes", "He said \"no\", then \"yes\""},
+        {4, "Company", "O\"Hara, \"Big\" & Co"},
+        {4, "Notes", "A lone \" quote, and a \"pair\" \"\""},
+        {4, "Phone1", "5551230004"},
+    };
+    for (const Row& row : rows) EXPECT_EQ(Field(row.record, row.field), row.value) << row.record << " " << row.field;
+}
+
 TEST_F(ImportExportTest, EveryColumnRuleAndRejectOfAnOfficeFile) {
     boxes.Queue(platform::Answer::OK);      // too many fields: go on
     boxes.Queue(platform::Answer::Ignore);  // PRIMARYID 300
@@ -204,19 +275,44 @@ TEST_F(ImportExportTest, NamesBeyondTheCodePageKeepTheirClosestLettersAndAreCoun
         EXPECT_EQ(Field(record, "First"), rows[i].storedFirst) << i;
         EXPECT_EQ(Field(record, "Last"), rows[i].storedLast) << i;
         if (rows[i].lost)
-            lost.push_back("Record #" + std::to_string(i + 1) + ": " + rows[i].storedFirst + " " + rows[i].storedLast);
+            lost.push_back("Record #" + std::to_string(i + 1) + ": " + rows[i].storedFirst + " " + rows[i].storedLast +
+                           " (First, Last)");
     }
-    EXPECT_EQ(counters.namesLost, lost);
+    EXPECT_EQ(counters.lettersLost, lost);
     const std::string summary = ImportSummaryText(counters);
-    EXPECT_THAT(summary, HasSubstr("Duplicate Records were skipped\r\n\r\n5 Names Lost Letters The Phonebook "
-                                   "Cannot Hold:\r\n    Record #1: Lukasz Walesa\r\n"));
-    // Other columns are not names; a record that is not imported is not told.
+    EXPECT_THAT(summary, HasSubstr("Duplicate Records were skipped\r\n\r\n5 Records Lost Letters The Phonebook "
+                                   "Cannot Hold:\r\n    Record #1: Lukasz Walesa (First, Last)\r\n"));
+    // A record that is not imported is not told.
     Import("FIRST,LAST,CITY,PHONE1\r\nAnn,Able,\xC5\x81\xC3\xB3\x64\xC5\xBA,5550000011\r\n"
            "\xC5\x81ukasz,Nowak,Warszawa,123\r\n");
     ExpectCounters(2, 1, 0, 0, 1, 0);
     EXPECT_EQ(Field(8, "City"), "L\xF3" "dz");
-    EXPECT_TRUE(counters.namesLost.empty());
-    EXPECT_EQ(ImportSummaryText(counters).find("Lost"), std::string::npos);
+    EXPECT_THAT(counters.lettersLost, ElementsAre("Record #1: Ann Able (City)"));
+}
+
+TEST_F(ImportExportTest, TheSummaryNamesTheFieldsThatLostLettersOfEachRecord) {
+    // As an address book exports them, in UTF-8: names that the phonebook
+    // holds whole beside a company, street and note it cannot.
+    Import("FIRST,LAST,COMPANY,ADDRESS,CITY,ZIP,EMAIL,PHONE1,NOTES\r\n"
+           "John,Smith,\xC5\x81\xC3\xB3\x64\xC5\xBA Trading,ul. \xC5\x81\xC4\x85kowa 3,London,,,5550000001,"
+           "Met in \xC5\x81\xC3\xB3\x64\xC5\xBA\r\n"
+           "Anna,M\xC3\xBCller,,,K\xC3\xB6ln,,,5550000002,Gr\xC3\xBC\xC3\x9F" "e\r\n"
+           ",,\xC5\xBB" "abka Sp.,,,\xC5\x81-01,,5550000003,\xC5\x81\r\n"
+           "\xC3\x89lise,\xC5\x81\xC4\x85ka,,,,,\xC5\x82\xC4\x85ka@example.com,5550000004,x\r\n");
+    ExpectCounters(4, 4, 0, 0, 0, 0);
+    // Nobody's name lost a letter but the last one's; a note of one
+    // letter is not kept, so nothing of it is told.
+    EXPECT_THAT(counters.lettersLost, ElementsAre("Record #1: John Smith (Company, Street, Memo)",
+                                                  "Record #3: Zabka Sp. (Company, Zip/Postal)",
+                                                  "Record #4: \xC9lise Laka (Last, Email)"));
+    EXPECT_THAT(ImportSummaryText(counters),
+                HasSubstr("\r\n3 Records Lost Letters The Phonebook Cannot Hold:\r\n"
+                          "    Record #1: John Smith (Company, Street, Memo)\r\n"));
+    // A full name tells which of its two names lost letters.
+    Import("FULLNAME,PHONE1\r\n\xC5\x81ukasz Smith,5550000005\r\nJohn \xC5\xBB" "ak,5550000006\r\n"
+           "\xCE\xA9mega,5550000007\r\n");
+    EXPECT_THAT(counters.lettersLost, ElementsAre("Record #1: Lukasz Smith (First)", "Record #2: John Zak (Last)",
+                                                  "Record #3: ?mega (Last)"));
 }
 
 TEST_F(ImportExportTest, HeaderNamesAreCheckedAgainstTheAcceptedList) {
@@ -256,10 +352,7 @@ TEST_F(ImportExportTest, ASpreadsheetsQuotedFieldsKeepTheirLineBreaksCommasAndQu
     // Windows-1252; a cell's line breaks are LF (one CR LF), its quotes doubled.
     for (const Row& row : {Row{"phonebook/import/spreadsheet.csv", ',', 6}, Row{"phonebook/import/spreadsheet.txt", '\t', 5}}) {
         SCOPED_TRACE(row.file);
-        db.Close();
-        std::filesystem::remove(path);
-        ASSERT_TRUE(DBmodule::CreatePhonebook(db, path));
-        db.Open(path);
+        Empty();
         Import(qvtest::DataFile(row.file), row.delimiter);
         ExpectCounters(row.records, row.records, 0, 0, 0, 0);
         EXPECT_EQ(Field(1, "Address"), "1 Long Road\r\nBlock B, Floor 2");
@@ -274,7 +367,7 @@ TEST_F(ImportExportTest, ASpreadsheetsQuotedFieldsKeepTheirLineBreaksCommasAndQu
     }
     // Records, not lines, are numbered.
     Import(qvtest::DataFile("phonebook/import/spreadsheet.csv"));
-    EXPECT_THAT(counters.namesLost, ElementsAre("Record #6: Li Wei"));
+    EXPECT_THAT(counters.lettersLost, ElementsAre("Record #6: Li Wei (First, Last)"));
 }
 
 TEST_F(ImportExportTest, AFileOfOneLineRecordsReadsAsItAlwaysDid) {
@@ -311,7 +404,7 @@ TEST_F(ImportExportTest, EachRecordIsReadInTheEncodingItIsWrittenIn) {
     EXPECT_EQ(Field(2, "City"), "Orl\xE9" "ans");
     EXPECT_EQ(Field(3, "First"), "J\xFCrgen");
     EXPECT_EQ(Field(3, "City"), "K\xF6ln");
-    EXPECT_TRUE(counters.namesLost.empty());
+    EXPECT_TRUE(counters.lettersLost.empty());
 }
 
 TEST_F(ImportExportTest, CancelInTheFieldCountBoxEndsTheImportAndAbortInAnErrorEndsItWithoutSummary) {
@@ -323,6 +416,16 @@ TEST_F(ImportExportTest, CancelInTheFieldCountBoxEndsTheImportAndAbortInAnErrorE
     EXPECT_EQ(Import("LAST,PHONE1,SPARE1\r\nFour,5550000004,999\r\nFive,5550000005,1\r\n"),
               PhonebookImport::Outcome::Aborted);
     EXPECT_EQ(db.RecordCount(), 1);
+}
+
+TEST_F(ImportExportTest, TheBoxesOfRecordsComeInTheirOrder) {
+    // A record with a field too many, then one too long to read.
+    boxes.Queue(platform::Answer::OK);
+    Import("LAST,PHONE1\r\nOne,5550000001,extra\r\nTwo," + std::string(33000, '5') + "\r\nThree,5550000003\r\n");
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[0].title, "Invalid Field Count - Record #1 Skipped");
+    EXPECT_THAT(boxes.shown()[1].text, HasSubstr("Procedure Name: ParseCSVLine."));
+    ExpectCounters(3, 1, 1, 1, 0, 0);
 }
 
 TEST_F(ImportExportTest, ADuplicateMergesItsFirstNameIntoTheContactsNotes) {

@@ -3,14 +3,17 @@
 // never sees, not even after the importing process was killed, a contact
 // with only some of its fields.
 #include "monitor/phonebook/PhonebookImport.h"
+#include "platform/MessageBoxes.h"
 #include "tests/monitor/phonebook/PhonebookFixture.h"
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace phonebook;
@@ -40,7 +43,55 @@ bool Whole(const std::vector<std::string>& fields) {
     return true;
 }
 
+// The user, slow to answer a box: meanwhile another PC writes.
+class MeanwhileInABox final : public platform::MessageBoxService {
+public:
+    explicit MeanwhileInABox(std::function<void()> meanwhile) : meanwhile_(std::move(meanwhile)) {
+        platform::SetMessageBoxes(this);
+    }
+    ~MeanwhileInABox() override { platform::SetMessageBoxes(nullptr); }
+    platform::Answer Show(const platform::BoxRequest&) override {
+        meanwhile_();
+        return platform::Answer::OK;
+    }
+
+private:
+    std::function<void()> meanwhile_;
+};
+
 }  // namespace
+
+TEST_F(PhonebookTest, TheDuplicateCheckFindsTheNumbersAddedWhileTheImportRuns) {
+    // Another PC adds a contact between two batches of records, and one
+    // while the box of a record with a field too many waits; the file
+    // itself repeats a number a few records on.
+    Database other{PhonebookRecord::NumberFields()};
+    other.Open(path);
+    const auto otherAdds = [&](int i) {
+        pbtest::AddContact(other, {{"First", "Other"}, {"Last", "O" + std::to_string(i)}, {"Phone1", Number(i)}});
+    };
+    std::string file = "FIRST,LAST,PHONE1,NOTES\r\n";
+    for (int i = 0; i < 300; ++i)
+        file += "F" + std::to_string(i) + ",L" + std::to_string(i) + "," + Number(i == 120 ? 100 : i) +
+                (i == 250 ? ",note,extra\r\n" : ",note\r\n");
+    MeanwhileInABox user([&] { otherAdds(252); });
+    PhonebookImport import(db, ',', true);
+    import.BetweenBatches = [&](int read, int) {
+        if (read == PhonebookImport::kBatchRecords) otherAdds(200);
+        return false;
+    };
+    ASSERT_EQ(import.Run(file), PhonebookImport::Outcome::Done);
+    EXPECT_EQ(import.Counters().badFieldCount, 1);
+    EXPECT_EQ(import.Counters().duplicates, 3);
+    EXPECT_EQ(import.Counters().imported, 296);
+    // Each duplicate's first name went into the notes of the contact that
+    // had its number first.
+    for (const auto& [number, first] : {std::pair{200, "F200"}, std::pair{252, "F252"}, std::pair{100, "F120"}}) {
+        ASSERT_TRUE(DBmodule::MatchNumber(db, Number(number))) << number;
+        EXPECT_EQ(db.Field("Notes").substr(0, 4), first) << number;
+    }
+    EXPECT_EQ(db.RecordCount(), 298);
+}
 
 TEST_F(PhonebookTest, AnImportIsFoundByAnotherHandleWithoutRebuildingItsIndexes) {
     Database other{PhonebookRecord::NumberFields()};

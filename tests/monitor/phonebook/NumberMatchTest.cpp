@@ -1,5 +1,7 @@
 #include "tests/monitor/phonebook/PhonebookFixture.h"
 
+#include <gmock/gmock.h>
+
 using namespace phonebook;
 using pbtest::PhonebookTest;
 
@@ -53,6 +55,14 @@ TEST_F(PhonebookTest, PhoneExistsGivesTheRecordAndRestoresTheCurrentOne) {
     EXPECT_FALSE(DBmodule::PhoneExists(db, "5553333333", record));
     EXPECT_EQ(record, 3);
     EXPECT_EQ(db.CurrentRecord(), 3);
+    // Many numbers at once, as the import asks for a batch of records.
+    Add({{"Phone1", "5554444444"}, {"PrevCall", "5552222222"}});
+    db.SetCurrentRecord(3);
+    EXPECT_THAT(DBmodule::PhonesExist(db, {"5551111111", "5553333333", "", "5552222222", "5554444444"}),
+                ::testing::ElementsAre(1, 0, 0, 2, 4));
+    EXPECT_EQ(db.CurrentRecord(), 3);
+    db.Close();
+    EXPECT_THAT(DBmodule::PhonesExist(db, {"5551111111"}), ::testing::ElementsAre(0));
 }
 
 TEST_F(PhonebookTest, CallPipelineBookkeepingOnTheMatchedRecord) {

@@ -139,9 +139,11 @@ void BM_ImportOfficeList(benchmark::State& state) {
         state.PauseTiming();
         Database db{PhonebookRecord::NumberFields()};
         FreshPhonebook(db);
+        // The list is made once, before the first import is timed.
+        const std::string& file = OfficeFile();
         state.ResumeTiming();
         PhonebookImport import(db, ',', state.range(0) != 0);
-        import.Run(OfficeFile());
+        import.Run(file);
         if (import.Counters().imported != kRecords) state.SkipWithError("records were not imported");
     }
     state.counters["records"] = kRecords;

@@ -3,6 +3,7 @@
 #include "FormsFixture.h"
 
 #include "platform/testing/FileDialogTyping.h"
+#include "tests/monitor/phonebook/PhonebookFixture.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -10,10 +11,13 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 namespace phonebookforms::testing {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
@@ -225,7 +229,8 @@ TEST_F(FileCommandsTest, ASpreadsheetsExportIsImportedWholeAndItsRecordsAreNumbe
     EXPECT_EQ(LastBox().text, std::string(50, '-') + "\r\n6 records out of 6\r\nwere successfully imported\r\n\r\n"
                               "0 Rejects - Invalid Field Count\r\n0 Rejects - Missing Name    \r\n"
                               "0 Rejects - Missing Tel#    \r\n0 Duplicate Records were skipped\r\n"
-                              "\r\n1 Names Lost Letters The Phonebook Cannot Hold:\r\n    Record #6: Li Wei\r\n" +
+                              "\r\n1 Records Lost Letters The Phonebook Cannot Hold:\r\n"
+                              "    Record #6: Li Wei (First, Last)\r\n" +
                               std::string(50, '-'));
     EXPECT_THAT(List(), ElementsAre("Able, Ann", "Berg, Bo", "Garc\xC3\xAD" "a, Jos\xC3\xA9", "Major, Mary",
                                     "Tune, Tom", "Wei, Li"));
@@ -248,6 +253,20 @@ TEST_F(FileCommandsTest, AFileTheImportCannotReadSaysWhatToDo) {
          {"The names in the header row are separated by semicolons (;), but this import reads names and fields "
           "separated by commas (,).",
           "Save the file again with commas between the fields"}},
+        // A spreadsheet's semicolon export quotes its header, and seven of
+        // its records hold a comma.
+        {qvtest::DataFile("phonebook/import/spreadsheet-semicolons.csv"), comma,
+         {"The names in the header row are separated by semicolons (;), but this import reads names and fields "
+          "separated by commas (,).",
+          "Save the file again with commas between the fields"}},
+        {"\"FIRST\";\"LAST\";PHONE1\r\n\"Ann\";\"Able, Ann\";5550000001\r\n", comma,
+         {"separated by semicolons (;), but this import reads names and fields separated by commas (,)."}},
+        {"\"FIRST\"\t\"LAST\"\t\"PHONE1\"\r\n\"Ann\"\t\"Able, Ann\"\t5550000001\r\n", comma,
+         {"separated by tabs, but this import reads names and fields separated by commas (,).",
+          "Import this file with Import Tab Delimited (txt)."}},
+        {"\"FIRST\",\"LAST\",\"PHONE1\"\r\n\"Ann\"\t\"Able\",5550000001\r\n", tab,
+         {"separated by commas (,), but this import reads names and fields separated by tabs.",
+          "Import this file with Import Comma Delimited (csv)."}},
         {"FIRST,LAST,PHONE1\r\nAnn,Able,5550000001\r\n", tab,
          {"separated by commas (,), but this import reads names and fields separated by tabs.",
           "Import this file with Import Comma Delimited (csv)."}},
@@ -263,6 +282,8 @@ TEST_F(FileCommandsTest, AFileTheImportCannotReadSaysWhatToDo) {
         boxes_.Clear();
         boxes_.Queue(platform::Answer::No);
         ImportFile(row.bytes, row.menu);
+        // Refused before any record is read: the question, then the refusal.
+        ASSERT_EQ(boxes_.shown().size(), 2u) << LastBox().title;
         EXPECT_EQ(LastBox().title, "Invalid Header");
         EXPECT_EQ(LastBox().helpContext, 120);
         for (const std::string& told : row.told) EXPECT_THAT(LastBox().text, HasSubstr(told));
@@ -271,24 +292,29 @@ TEST_F(FileCommandsTest, AFileTheImportCannotReadSaysWhatToDo) {
     }
 }
 
-TEST_F(FileCommandsTest, TheSummaryNamesTheRecordsWhoseNamesLostLetters) {
+TEST_F(FileCommandsTest, TheSummaryNamesTheFieldsOfEachRecordThatLostLetters) {
     boxes_.Queue(platform::Answer::No);
     // As an address book exports it: UTF-8, Polish, Vietnamese and Greek
-    // names beside a Western one the phonebook holds as it is.
-    ImportFile("FIRST,LAST,PHONE1\r\n"
-               "\xC5\x81ukasz,Wa\xC5\x82\xC4\x99sa,5550000001\r\n"
-               "J\xC3\xBCrgen,K\xC3\xB6nig,5550000002\r\n"
-               "V\xC4\x83n,Nguy\xE1\xBB\x85n,5550000003\r\n"
-               "\xCE\x9D\xCE\xAF\xCE\xBA\xCE\xBF\xCF\x82,Pappas,5550000004\r\n");
+    // names beside a Western one the phonebook holds as it is, and a
+    // Western name whose company, street and note it cannot hold.
+    ImportFile("FIRST,LAST,COMPANY,ADDRESS,PHONE1,NOTES\r\n"
+               "\xC5\x81ukasz,Wa\xC5\x82\xC4\x99sa,,,5550000001,\r\n"
+               "J\xC3\xBCrgen,K\xC3\xB6nig,,,5550000002,\r\n"
+               "V\xC4\x83n,Nguy\xE1\xBB\x85n,,,5550000003,\r\n"
+               "\xCE\x9D\xCE\xAF\xCE\xBA\xCE\xBF\xCF\x82,Pappas,,,5550000004,\r\n"
+               "John,Smith,\xC5\x81\xC3\xB3\x64\xC5\xBA Trading,ul. \xC5\x81\xC4\x85kowa 3,5550000005,"
+               "Met in \xC5\x81\xC3\xB3\x64\xC5\xBA\r\n");
     const std::string summary = LastBox().text;
     EXPECT_EQ(LastBox().title, "Import Phonebook Records");
-    EXPECT_THAT(summary, HasSubstr("4 records out of 4\r\n"));
-    EXPECT_THAT(summary, HasSubstr("\r\n3 Names Lost Letters The Phonebook Cannot Hold:\r\n"
-                                   "    Record #1: Lukasz Walesa\r\n"
-                                   "    Record #3: Van Nguyen\r\n"
-                                   "    Record #4: ????? Pappas\r\n" +
+    EXPECT_THAT(summary, HasSubstr("5 records out of 5\r\n"));
+    EXPECT_THAT(summary, HasSubstr("\r\n4 Records Lost Letters The Phonebook Cannot Hold:\r\n"
+                                   "    Record #1: Lukasz Walesa (First, Last)\r\n"
+                                   "    Record #3: Van Nguyen (First, Last)\r\n"
+                                   "    Record #4: ????? Pappas (First)\r\n"
+                                   "    Record #5: John Smith (Company, Street, Memo)\r\n" +
                                    std::string(50, '-')));
-    EXPECT_THAT(List(), ElementsAre("K\xC3\xB6nig, J\xC3\xBCrgen", "Nguyen, Van", "Pappas, ?????", "Walesa, Lukasz"));
+    EXPECT_THAT(List(), ElementsAre("K\xC3\xB6nig, J\xC3\xBCrgen", "Nguyen, Van", "Pappas, ?????", "Smith, John",
+                                    "Walesa, Lukasz"));
 }
 
 // The import and the print as the user chooses their files: in the
@@ -327,6 +353,49 @@ TEST_F(FilesInAnyFolderTest, AFileChosenInTheDialogIsImported) {
         EXPECT_EQ(Db().RecordCount(), number);
         CloseWindow();
     }
+}
+
+TEST_F(FilesInAnyFolderTest, ASpreadsheetsFileExportedAndImportedAgainKeepsEveryField) {
+    // Quotes, commas, line breaks and tabs in its cells, accents, empty
+    // cells, leading and trailing blanks.
+    const std::string file = home_ / "office.csv";
+    qvtest::WriteFile(file, qvtest::DataFile("phonebook/import/spreadsheet-office.csv"));
+    const std::string fifteen = "15 records out of 15\r\nwere successfully imported\r\n";
+    boxes_.Queue(platform::Answer::No);
+    {
+        platform::testing::FileDialogTyping user(file);
+        window_ = &Open();
+        window_->Menu.at("Import &Comma Delimited (csv)")->trigger();
+        EXPECT_TRUE(user.answered());
+    }
+    ASSERT_THAT(LastBox().text, HasSubstr(fifteen));
+    const auto imported = pbtest::AllFields(Db());
+    ASSERT_EQ(imported.size(), 15u);
+    window_->Menu.at("&Export")->trigger();
+    EXPECT_EQ(LastBox().text, "\r\n15 Records Were Exported\r\n");
+
+    // The export into an empty phonebook, chosen in the dialog as the user
+    // would, with the duplicate check.
+    CloseWindow();
+    main_.reset();
+    std::filesystem::remove(DataFolders::DataPath() + "/contacts.dat");
+    boxes_.Clear();
+    boxes_.Queue(platform::Answer::Yes);
+    {
+        platform::testing::FileDialogTyping user(DataFolders::DataPath() + "/export.csv");
+        window_ = &Open();
+        ASSERT_EQ(Db().RecordCount(), 0);
+        window_->Menu.at("Import &Comma Delimited (csv)")->trigger();
+        EXPECT_TRUE(user.answered());
+    }
+    EXPECT_THAT(LastBox().text, HasSubstr(fifteen));
+    EXPECT_THAT(LastBox().text, HasSubstr("0 Duplicate Records were skipped"));
+    const auto again = pbtest::AllFields(Db());
+    ASSERT_EQ(again.size(), imported.size());
+    for (std::size_t i = 0; i < again.size(); ++i)
+        EXPECT_THAT(again[i], ElementsAreArray(imported[i])) << "record " << i + 1;
+    EXPECT_EQ(Stored(1, "Company"), "Smith, Jones & \"Partners\"");
+    EXPECT_EQ(Stored(1, "Notes"), "Said \"call me back\", twice");
 }
 
 TEST_F(FilesInAnyFolderTest, APathIsMeasuredInCharactersAndOneTooLongIsTold) {
