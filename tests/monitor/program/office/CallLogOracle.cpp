@@ -58,6 +58,14 @@ bool FieldsFit(const LedgerCall& call, const LoggedCall& logged, bool anyLength)
     return near(0) || near(call.wholeSeconds);
 }
 
+// How many seconds the logged length is from the nearest the call allows.
+int LengthOff(const LedgerCall& call, const LoggedCall& logged) {
+    const int seconds = std::max(logged.seconds, 0);
+    int off = std::abs(seconds - call.keptSeconds);
+    if (!call.outgoing && !call.answered) off = std::min(std::abs(seconds), std::abs(seconds - call.wholeSeconds));
+    return off + (logged.answered != call.answered ? 100 : 0);
+}
+
 std::string Said(const LoggedCall& logged) { return "log line " + std::to_string(logged.row) + " \"" + logged.text + "\""; }
 
 std::string Difference(const LedgerCall& call, const LoggedCall& logged) {
@@ -76,16 +84,26 @@ public:
     Matching(const std::vector<LedgerCall>& calls, const std::vector<LoggedCall>& log)
         : calls_(calls), log_(log), rowOf_(calls.size(), -1), used_(log.size(), false) {}
 
-    // Each call not yet placed takes the first free log line that passes.
+    // The calls not yet placed take free log lines that pass, the pairs
+    // whose lengths differ least first: of a caller's three calls of a
+    // minute with two lines in the log, the missing one is the call whose
+    // length no line has.
     void Place(const std::function<bool(const LedgerCall&, const LoggedCall&)>& passes) {
+        struct Pair {
+            int cost;
+            std::size_t call, row;
+        };
+        std::vector<Pair> pairs;
         for (std::size_t c = 0; c < calls_.size(); ++c) {
             if (rowOf_[c] >= 0) continue;
-            for (std::size_t r = 0; r < log_.size(); ++r) {
-                if (used_[r] || !passes(calls_[c], log_[r])) continue;
-                rowOf_[c] = static_cast<int>(r);
-                used_[r] = true;
-                break;
-            }
+            for (std::size_t r = 0; r < log_.size(); ++r)
+                if (!used_[r] && passes(calls_[c], log_[r])) pairs.push_back({LengthOff(calls_[c], log_[r]), c, r});
+        }
+        std::stable_sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) { return a.cost < b.cost; });
+        for (const Pair& pair : pairs) {
+            if (rowOf_[pair.call] >= 0 || used_[pair.row]) continue;
+            rowOf_[pair.call] = static_cast<int>(pair.row);
+            used_[pair.row] = true;
         }
     }
     int RowOf(std::size_t call) const { return rowOf_[call]; }
@@ -133,13 +151,20 @@ Verdict CheckCallLog(const std::vector<LedgerCall>& calls, const std::string& lo
     const auto fits = [&](const LedgerCall& call, const LoggedCall& logged) {
         return SameCall(call, logged) && FieldsFit(call, logged, anyLength.count(call.id) > 0);
     };
-    matching.Place([&](const LedgerCall& c, const LoggedCall& l) { return l.minute == c.StartMinute() && fits(c, l); });
-    matching.Place(fits);
-    matching.Place(SameCall);
-    // The caller's line for another line, direction or hour.
-    matching.Place([](const LedgerCall& c, const LoggedCall& l) {
-        return l.digits == c.number && l.minute >= 0 && std::llabs(l.minute - c.StartMinute()) <= 60;
-    });
+    // The calls the log must hold choose first: a call it may lack takes
+    // only a line none of them could be.
+    for (const bool optional : {false, true}) {
+        const auto among = [&](const LedgerCall& c) { return (mayLack.count(c.id) > 0) == optional; };
+        matching.Place([&](const LedgerCall& c, const LoggedCall& l) {
+            return among(c) && l.minute == c.StartMinute() && fits(c, l);
+        });
+        matching.Place([&](const LedgerCall& c, const LoggedCall& l) { return among(c) && fits(c, l); });
+        matching.Place([&](const LedgerCall& c, const LoggedCall& l) { return among(c) && SameCall(c, l); });
+        // The caller's line for another line, direction or hour.
+        matching.Place([&](const LedgerCall& c, const LoggedCall& l) {
+            return among(c) && l.digits == c.number && l.minute >= 0 && std::llabs(l.minute - c.StartMinute()) <= 60;
+        });
+    }
 
     Verdict verdict;
     for (std::size_t c = 0; c < calls.size(); ++c) {

@@ -1,5 +1,6 @@
 #include "tests/monitor/program/office/FindingHints.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace officeday {
@@ -57,29 +58,38 @@ std::vector<std::string> FindingHints::Shapes(const LedgerCall& call, bool lost)
     else if (call.startMs > download && call.endMs < erase)
         shapes.push_back("began " + Seconds(call.startMs - download) + " after the download was asked for, ended " +
                          Seconds(call.endMs - erase) + " before the erase");
-    // A record of the download still to come after the erase.
-    const long long laterRecord = When(erase, false, "sent-kept");
-    long long nextDownload = When(erase, false, "heard download");
-    if (nextDownload < 0) nextDownload = laterRecord + 1;
-    if (timeline_.unitPauses && laterRecord >= 0 && laterRecord < nextDownload)
-        shapes.push_back("erased while the unit paused in its download (fault 9's shape)");
-    // Another call of the caller's on the line within a minute, logged, and
-    // erased from the unit before this download: its line answers for
-    // this call's record when nothing in the record tells them apart.
+    // The download's records not all sent when the erase came.
+    int count = 0;
+    for (const Told& told : timeline_.heard)
+        if (told.wallMs == download && std::sscanf(told.text.c_str(), "heard download %d", &count) == 1) break;
+    const std::string last = "sent-kept " + std::to_string(count) + " " + std::to_string(count);
+    const long long allSent = When(download, false, last);
+    if (count > 0 && (allSent < 0 || allSent > erase))
+        shapes.push_back("erased before the unit had sent all " + std::to_string(count) + " records of its download" +
+                         (timeline_.unitPauses ? ", the unit pausing in it (fault 9's shape)" : ""));
+    // Another call of the caller's on the line within a minute, logged, the
+    // two alike: where one of them is not among this download's records
+    // (erased before it, or ended after it was asked for), a logged line
+    // answers for the other's record. Which of two alike calls the log's
+    // line is taken for here is a guess.
+    const auto inDownload = [&](const LedgerCall& c) {
+        return c.endMs < download && When(c.endMs, false, "erased") >= download;
+    };
     for (const LedgerCall& other : calls_) {
         const auto row = verdict_.rows.find(other.id);
         if (other.id == call.id || row == verdict_.rows.end() || other.number != call.number ||
             other.line != call.line || other.outgoing != call.outgoing ||
             std::llabs(other.StartMinute() - call.StartMinute()) > 1)
             continue;
-        const long long otherErase = When(other.endMs, false, "erased");
         // Nobody answered either, or both lasted within two seconds alike.
         const bool unanswered = !call.answered && !call.outgoing;
         const bool alike = other.answered == call.answered &&
                            (unanswered || std::abs(other.keptSeconds - call.keptSeconds) <= 2);
-        if (otherErase >= 0 && otherErase < download && alike)
-            shapes.push_back("the log's line " + std::to_string(row->second) + " is " + other.id +
-                             "'s, the same caller, line and minute, erased from the unit before this download (fault 5's shape)");
+        if (alike && !(inDownload(call) && inDownload(other)))
+            shapes.push_back("the log's line " + std::to_string(row->second) + " (taken for " + other.id +
+                             ") is the same caller, line and minute, and " +
+                             (inDownload(other) ? "this call" : other.id) +
+                             " was not among this download's records (fault 5's shape)");
     }
     return shapes;
 }

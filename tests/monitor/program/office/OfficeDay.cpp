@@ -237,8 +237,17 @@ void OfficeDay::KeepFolder() const {
     std::error_code error;
     fs::remove_all(to, error);
     fs::create_directories(to, error);
-    fs::copy(dir_.path(), to / "pc", fs::copy_options::recursive | fs::copy_options::skip_symlinks, error);
-    if (client_) fs::copy(clientDir_.path(), to / "client", fs::copy_options::recursive | fs::copy_options::skip_symlinks, error);
+    // All but the program's own copy (bin/), which is the build's.
+    const auto copyDay = [&](const fs::path& from, const fs::path& into) {
+        fs::create_directories(into, error);
+        for (const fs::directory_entry& entry : fs::directory_iterator(from, error)) {
+            if (entry.path().filename() == "bin") continue;
+            fs::copy(entry.path(), into / entry.path().filename(),
+                     fs::copy_options::recursive | fs::copy_options::skip_symlinks, error);
+        }
+    };
+    copyDay(dir_.path(), to / "pc");
+    if (client_) copyDay(clientDir_.path(), to / "client");
     qvtest::WriteFile(to / "events.txt", log_.Text());
 }
 

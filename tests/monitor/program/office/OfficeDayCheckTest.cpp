@@ -83,6 +83,17 @@ TEST(CallLogVerdictOfTries, EachTryFindsItsOwnLine) {
     EXPECT_TRUE(CheckCallLog(calls, Line("09:05pm", "00:08", false) + Line("09:05pm", "00:31", true)).Holds());
 }
 
+// Three answered calls of one caller in a minute, 2, 3 and 1 s long, and
+// a log with a line of 1 s and one of 3 s: the call missing is the 2 s
+// one, not the first in the ledger that a line could pass for.
+TEST(CallLogVerdictOfTries, TheMissingTryIsTheOneWhoseLengthNoLineHas) {
+    const std::vector<LedgerCall> calls = {Call("c1", true, 2, 3), Call("c2", true, 3, 4), Call("c6", true, 1, 2)};
+    const officeday::Verdict verdict = CheckCallLog(calls, Line("09:05pm", "00:01", true) + Line("09:05pm", "00:03", true));
+    ASSERT_EQ(verdict.findings.size(), 1u);
+    EXPECT_EQ(verdict.findings[0].kind, officeday::Finding::Missing);
+    EXPECT_EQ(verdict.findings[0].call, "c1");
+}
+
 // A call that began at 11:59 pm is dated by its start, not by the day it
 // ended on.
 TEST(CallLogVerdictOfTries, ACallAcrossMidnightIsDatedByItsStart) {
@@ -99,6 +110,14 @@ TEST(CallLogVerdictOfTries, ACallTheLogMayLackMayStillNotBeThereTwice) {
     const std::vector<LedgerCall> calls = {Call("c1", true, 65, 70)};
     EXPECT_TRUE(CheckCallLog(calls, "", {"c1"}).Holds());
     EXPECT_FALSE(CheckCallLog(calls, Line("09:05pm", "01:05", true) + Line("09:05pm", "01:05", true), {"c1"}).Holds());
+}
+
+// A call the log may lack does not take the line of one it must hold: the
+// client's log has two lines of a caller, and the two calls it listened to
+// are both there, the one it did not listen to is not.
+TEST(CallLogVerdictOfTries, ACallTheLogMayLackTakesNoLineOfOneItMustHold) {
+    const std::vector<LedgerCall> calls = {Call("c3", false, 0, 2), Call("c6", false, 0, 2), Call("c7", false, 0, 2)};
+    EXPECT_TRUE(CheckCallLog(calls, Line("09:05pm", "00:02", false) + Line("09:05pm", "00:02", false), {"c3"}).Holds());
 }
 
 // Every day a seed draws is one the unit can play: each call begins once,

@@ -27,14 +27,18 @@ TEST(OfficeDay, Seed) {
     PlayDay(static_cast<unsigned>(std::strtoul(seed, nullptr, 10)));
 }
 
-// Days the CI plays: serial models 1, 2, 3 and 7, an Ethernet unit, a LAN
-// client, local midnight; a kill inside a start's download and during the
-// set-up, an unplug, another PC's rewrite.
+// Days the CI plays, about a minute each: serial models 7 (day 1), 1 (14),
+// 2 (17) and 3 (20), an Ethernet unit (18); a LAN client on the shared log
+// (1), local midnight (17, 18); SIGKILL inside a start's download (14),
+// SIGTERM while the unit is set up (18) and after a replug's set-up (1); a
+// start killed at a call-log write (14); unplugs, one inside a download
+// (17, 20); a unit that pauses in its download (20); another PC's rewrite
+// holding the lock (17, 18).
 class OfficeDays : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(OfficeDays, EveryCallIsLoggedOnce) { PlayDay(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Fixed, OfficeDays, ::testing::Values(1u, 2u, 3u, 4u),
+INSTANTIATE_TEST_SUITE_P(Fixed, OfficeDays, ::testing::Values(1u, 14u, 17u, 18u, 20u),
                          [](const ::testing::TestParamInfo<unsigned>& info) {
                              return "Day" + std::to_string(info.param);
                          });
