@@ -105,6 +105,7 @@ private:
     std::map<std::string, int> lastCaller_;  // id: caller
     std::string lastId_;
     bool pcOn_ = false;
+    bool plainStart_ = false;  // the start's download went whole, the cable in
     int endedWhileOff_ = 0;  // calls ended since the PC went off: kept, never logged
     long long elapsedMs_ = 0;
 };
@@ -267,6 +268,7 @@ bool DayWriter::StartVariant() {
     const bool serial = !plan_.unit.ethernet;
     const int kept = endedWhileOff_;
     const int kind = Below(100);
+    plainStart_ = true;
     if (kind < 10 && kept > 0) {
         // Killed with some of the download's lines written, the next not.
         Step& step = Add(Act::StartPcHeld);
@@ -299,6 +301,7 @@ bool DayWriter::StartVariant() {
         Await("sent-kept-last", Between(0, 600));
         Finish(open_.begin()->first);
     } else if (kind < 70 && serial && kept > 0) {
+        plainStart_ = false;
         Await("sent-kept " + std::to_string(Between(1, kept)) + " ");
         Add(Act::Unplug);
         Pause(Between(300, 1000));
@@ -343,6 +346,14 @@ void DayWriter::Run(bool midnightRun) {
         return;
     } else {
         AwaitSetUp();
+        if (plainStart_ && !open_.empty() && Chance(40)) {
+            // A call under way since the PC was off (or since the last PC
+            // was ended) ends once the start's download is over: the PC
+            // sees its end live and the unit keeps it for the next one.
+            Add(Act::AwaitDownloadOver);
+            Pause(Between(300, 2500));
+            elapsedMs_ += 2000;
+        }
     }
     FinishAll();
     LiveCalls(Between(1, 3));

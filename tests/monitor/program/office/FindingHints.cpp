@@ -39,6 +39,12 @@ std::vector<std::string> FindingHints::Shapes(const LedgerCall& call, bool lost)
     for (const long long end : timeline_.ends)
         if (end > call.startMs && end < call.endMs)
             shapes.push_back("the PC's monitor was ended " + Seconds(end - call.startMs) + " into the call");
+    const std::string listening = timeline_.ethernet ? "heard find" : "pc-open";
+    const long long endListened = When(call.endMs, true, listening);
+    const long long endErased = When(call.endMs, true, "erased");
+    if (endListened >= 0 && call.startMs < endListened && endErased > endListened)
+        shapes.push_back("began before the PC listened, ended " + Seconds(call.endMs - endErased) +
+                         " after the start's erase: the PC saw its end live, and the unit kept it for the next download");
     if (!lost) return shapes;
     const long long erase = When(call.endMs, false, "erased");
     if (erase < 0) {
@@ -46,7 +52,7 @@ std::vector<std::string> FindingHints::Shapes(const LedgerCall& call, bool lost)
         return shapes;
     }
     const long long download = When(erase, true, "heard download");
-    const long long listened = When(download, true, timeline_.ethernet ? "heard find" : "pc-open");
+    const long long listened = When(download, true, listening);
     const long long asked = When(download, true, "heard V");
     if (download < 0 || listened < 0) return shapes;
     if (call.startMs < listened && call.endMs >= download)
@@ -101,6 +107,22 @@ std::string FindingHints::Hint(const Finding& finding) const {
     for (const std::string& shape : Shapes(*call, finding.kind == Finding::Missing))
         text += "\n            - " + shape;
     return text;
+}
+
+// On the LAN client: the server ended during the call and started again
+// before its end.
+std::string FindingHints::ClientHint(const Finding& finding) const {
+    const LedgerCall* call = Call(finding.call);
+    if (call == nullptr) return "";
+    for (const long long end : timeline_.ends) {
+        if (end <= call->startMs || end >= call->endMs) continue;
+        for (const long long start : timeline_.starts)
+            if (start > end && start < call->endMs)
+                return "\n            - the LAN server was ended " + Seconds(end - call->startMs) +
+                       " into the call and started again " + Seconds(call->endMs - start) +
+                       " before its end (fault 10's shape)";
+    }
+    return "";
 }
 
 }  // namespace officeday

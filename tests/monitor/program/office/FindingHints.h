@@ -31,6 +31,8 @@ public:
 
     // "" when nothing in the timeline stands out.
     std::string Hint(const Finding& finding) const;
+    // The same for a finding of the LAN client's own log.
+    std::string ClientHint(const Finding& finding) const;
 
 private:
     const LedgerCall* Call(const std::string& id) const;

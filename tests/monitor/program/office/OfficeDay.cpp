@@ -260,7 +260,7 @@ std::string OfficeDay::Report(const DayResult& result) const {
     if (result.clientLog) {
         text += "  LAN client's own log: " + std::to_string(result.clientLog->right) + " of " +
                 std::to_string(result.clientLog->calls) + " calls right\n";
-        for (const Finding& finding : result.clientLog->findings) text += "  client: " + finding.text + "\n";
+        for (const Finding& finding : result.clientLog->findings) text += "  client: " + finding.text + ClientHint(finding) + "\n";
     }
     if (result.Holds() && std::getenv("QV_OFFICE_DAY_VERBOSE") == nullptr) return text;
     text += Section("events", log_.Text());

@@ -56,6 +56,7 @@ private:
     void Anomaly(const std::string& text);
     std::string Report(const DayResult& result) const;
     std::string Hint(const Finding& finding) const { return hints_ ? hints_->Hint(finding) : ""; }
+    std::string ClientHint(const Finding& finding) const { return hints_ ? hints_->ClientHint(finding) : ""; }
     void KeepFolder() const;
     Verdict CheckClientLog(const std::vector<LedgerCall>& calls) const;
 

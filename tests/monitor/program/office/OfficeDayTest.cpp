@@ -29,11 +29,12 @@ TEST(OfficeDay, Seed) {
 
 // Days the CI plays, about a minute each: serial models 7 (day 1), 1 (14),
 // 2 (17) and 3 (20), an Ethernet unit (18); a LAN client on the shared log
-// (1), local midnight (17, 18); SIGKILL inside a start's download (14),
+// (1, 17), local midnight (17, 18); SIGKILL inside a start's download (14),
 // SIGTERM while the unit is set up (18) and after a replug's set-up (1); a
 // start killed at a call-log write (14); unplugs, one inside a download
 // (17, 20); a unit that pauses in its download (20); another PC's rewrite
-// holding the lock (17, 18).
+// holding the lock (17); calls under way across a restart that end once
+// its download is over (17, 18).
 class OfficeDays : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(OfficeDays, EveryCallIsLoggedOnce) { PlayDay(GetParam()); }
