@@ -107,6 +107,11 @@ public:
         }
     }
     int RowOf(std::size_t call) const { return rowOf_[call]; }
+    bool TwinOfPlaced(const LoggedCall& logged) const {
+        for (std::size_t c = 0; c < calls_.size(); ++c)
+            if (rowOf_[c] >= 0 && SameCall(calls_[c], logged)) return true;
+        return false;
+    }
     bool Used(std::size_t row) const { return used_[row]; }
 
 private:
@@ -160,9 +165,12 @@ Verdict CheckCallLog(const std::vector<LedgerCall>& calls, const std::string& lo
         });
         matching.Place([&](const LedgerCall& c, const LoggedCall& l) { return among(c) && fits(c, l); });
         matching.Place([&](const LedgerCall& c, const LoggedCall& l) { return among(c) && SameCall(c, l); });
-        // The caller's line for another line, direction or hour.
+        // The caller's line for another line, direction or hour; not a
+        // second line of a call already placed, which is that call's
+        // duplicate.
         matching.Place([&](const LedgerCall& c, const LoggedCall& l) {
-            return among(c) && l.digits == c.number && l.minute >= 0 && std::llabs(l.minute - c.StartMinute()) <= 60;
+            return among(c) && l.digits == c.number && l.minute >= 0 &&
+                   std::llabs(l.minute - c.StartMinute()) <= 60 && !matching.TwinOfPlaced(l);
         });
     }
 

@@ -87,10 +87,12 @@ std::vector<std::string> FindingHints::Shapes(const LedgerCall& call, bool lost)
             other.line != call.line || other.outgoing != call.outgoing ||
             std::llabs(other.StartMinute() - call.StartMinute()) > 1)
             continue;
-        // Nobody answered either, or both lasted within two seconds alike.
-        const bool unanswered = !call.answered && !call.outgoing;
-        const bool alike = other.answered == call.answered &&
-                           (unanswered || std::abs(other.keptSeconds - call.keptSeconds) <= 2);
+        // Both answered or neither (a call answered for no second reads as
+        // unanswered in the unit's memory), and both lasted within two
+        // seconds alike.
+        const auto noSecond = [](const LedgerCall& c) { return c.answered && c.keptSeconds == 0; };
+        const bool alike = (other.answered == call.answered || noSecond(call) || noSecond(other)) &&
+                           std::abs(other.keptSeconds - call.keptSeconds) <= 2;
         if (alike && !(inDownload(call) && inDownload(other)))
             shapes.push_back("the log's line " + std::to_string(row->second) + " (taken for " + other.id +
                              ") is the same caller, line and minute, and " +

@@ -94,6 +94,22 @@ TEST(CallLogVerdictOfTries, TheMissingTryIsTheOneWhoseLengthNoLineHas) {
     EXPECT_EQ(verdict.findings[0].call, "c1");
 }
 
+// A call the log lacks, and another call of the number on another line
+// logged twice (cut at an unplug, then whole): the second line is that
+// call's duplicate, not the lacking call logged on the wrong line.
+TEST(CallLogVerdictOfTries, ASecondLineOfALoggedCallIsItsDuplicate) {
+    LedgerCall other = Call("c20", true, 6, 8, "21:06");
+    other.line = 1;
+    const officeday::Verdict verdict =
+        CheckCallLog({Call("c9", true, 2, 3), other},
+                     Line("09:06pm", "00:02", true, "1") + Line("09:06pm", "00:06", true, "1"));
+    ASSERT_EQ(verdict.findings.size(), 2u);
+    EXPECT_EQ(verdict.findings[0].kind, officeday::Finding::Missing);
+    EXPECT_EQ(verdict.findings[0].call, "c9");
+    EXPECT_EQ(verdict.findings[1].kind, officeday::Finding::Duplicate);
+    EXPECT_EQ(verdict.findings[1].call, "c20");
+}
+
 // A call that began at 11:59 pm is dated by its start, not by the day it
 // ended on.
 TEST(CallLogVerdictOfTries, ACallAcrossMidnightIsDatedByItsStart) {
