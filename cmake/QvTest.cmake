@@ -1,20 +1,21 @@
-# qv_add_test(NAME name SOURCES ... LIBS ... [TIMEOUT seconds] [X_DESKTOP])
+# qv_add_test(NAME name SOURCES ... LIBS ... [TIMEOUT seconds] [X_DESKTOP] [LABELS label...])
 # One GoogleTest executable; its cases are registered with CTest one by one.
 # The shared test main gives every test process the offscreen Qt platform
 # and a private temporary HOME/XDG tree, so no test touches the developer's
 # own settings. X_DESKTOP: every case needs a real X server with a window
 # manager and a tray host; the cases carry the label x_desktop, which
-# scripts/test.sh runs on the desktop of scripts/x-desktop.sh.
+# scripts/test.sh runs on the desktop of scripts/x-desktop.sh. LABELS: more
+# CTest labels for the cases, so a kind of test can be found (ctest -L).
 function(qv_add_test)
-  cmake_parse_arguments(T "X_DESKTOP" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "X_DESKTOP" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} qv_test_main GTest::gtest GTest::gmock)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
-  set(labels "")
+  set(labels ${T_LABELS})
   if(T_X_DESKTOP)
-    set(labels x_desktop)
+    list(APPEND labels x_desktop)
     target_link_libraries(${T_NAME} PRIVATE qv_x_desktop)
   endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${labels}")

@@ -2,7 +2,6 @@
 #include "tools/support/RawPty.h"
 
 #include <cctype>
-#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -121,13 +120,6 @@ void ModemSimulator::Answer(const std::string& text) {
     Send("\r\n" + text + "\r\n");
 }
 
-void ModemSimulator::Send(const std::string& bytes) {
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        done += static_cast<std::size_t>(n);
-    }
-}
+void ModemSimulator::Send(const std::string& bytes) { simtools::WriteAll(master_, bytes); }
 
 }  // namespace modemsim

@@ -1,6 +1,7 @@
 #pragma once
 // The master side of a pseudo-terminal that carries raw bytes both ways, as
 // a serial line does; the simulators' programs open their port this way.
+#include <cerrno>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <termios.h>
@@ -34,6 +35,17 @@ inline int OpenRawPty(const std::string& link, std::string& slave) {
         }
     }
     return master;
+}
+
+// Writes all of bytes to the master, as far as it takes them (a full
+// queue, a closed other end or an error end the write).
+inline void WriteAll(int master, const std::string& bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(master, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
 }
 
 }  // namespace simtools

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -71,15 +70,7 @@ void UnitSimulator::SendDueEchoes() {
     }
 }
 
-void UnitSimulator::Write(const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        done += static_cast<std::size_t>(n);
-    }
-}
+void UnitSimulator::Write(const std::string& bytes) { simtools::WriteAll(master_, bytes); }
 
 // Handles what arrives for up to timeoutMs.
 void UnitSimulator::Pump(int timeoutMs) {
