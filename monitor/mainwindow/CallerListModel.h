@@ -5,6 +5,7 @@
 // Nothing a row change does grows with the list: a call's row is found
 // again through the open rows of its line, and the columns that fit their
 // contents know their widest text from counts kept as rows come and go.
+#include "monitor/mainwindow/CallerListColumn.h"
 #include "monitor/mainwindow/TextWidthCounts.h"
 
 #include <QAbstractTableModel>
@@ -24,11 +25,9 @@ struct CallerRow {
     std::string line, name, number, dateTime, type, duration, answered, ring;
 };
 
-class CallerListModel final : public QAbstractTableModel {
+class CallerListModel final : public QAbstractTableModel, public CallerListColumn {
     Q_OBJECT
 public:
-    enum Column { Line, Name, Number, DateTime, Type, Duration, Answered, Ring, ColumnCount };
-
     using QAbstractTableModel::QAbstractTableModel;
 
     // Heads and alignments of the eight columns, in column order.

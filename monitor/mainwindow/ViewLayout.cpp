@@ -38,17 +38,19 @@ Rect PlaceSavedWindow(const SavedGeometry& saved, Size screen) {
 }
 
 ColumnWidths CallerListColumns(int clientWidth, const ColumnWidths& fitted, int model) {
+    using C = CallerListColumn;
     ColumnWidths w = fitted;
-    w[1] = static_cast<int>(0.35 * clientWidth);
-    w[2] = static_cast<int>(0.13 * clientWidth);
-    w[7] = 700;
+    w[C::Name] = static_cast<int>(0.35 * clientWidth);
+    w[C::Number] = static_cast<int>(0.13 * clientWidth);
+    w[C::Ring] = 700;
     int total = 0;
     for (int width : w) total += width;
     if (!HasLineStates(model)) {
-        w[5] = w[6] = w[7] = 0;
+        // Duration, Answered and Ring come from line states.
+        w[C::Duration] = w[C::Answered] = w[C::Ring] = 0;
         // The gap still counts the three hidden columns as they were.
         if (total < clientWidth)
-            for (int c = 0; c < 5; ++c) w[c] += (clientWidth - total) / 5 - 60;
+            for (int c = C::Line; c < C::Duration; ++c) w[c] += (clientWidth - total) / C::Duration - 60;
     } else if (total < clientWidth) {
         for (int& width : w) width += (clientWidth - total) / static_cast<int>(w.size()) - 60;
     }

@@ -2,6 +2,7 @@
 // The main window's layout arithmetic, free of widgets so it can be checked
 // on its own: sizes are in twips (the unit the stored geometry keys use),
 // converted to pixels only where a widget is touched.
+#include "monitor/mainwindow/CallerListColumn.h"
 #include "platform/Clock.h"
 
 #include <array>
@@ -74,8 +75,10 @@ Rect CentredDefaultWindow(Size screen);
 // Caller-list column widths. fitted holds the widths that fit the contents
 // and headers of each column (only the content-sized columns are used:
 // Line, date and time, Type, Duration and Answered).
-inline constexpr std::array<int, 5> kContentSizedColumns{0, 3, 4, 5, 6};
-using ColumnWidths = std::array<int, 8>;
+inline constexpr std::array<int, 5> kContentSizedColumns{
+    CallerListColumn::Line, CallerListColumn::DateTime, CallerListColumn::Type, CallerListColumn::Duration,
+    CallerListColumn::Answered};
+using ColumnWidths = std::array<int, CallerListColumn::ColumnCount>;
 ColumnWidths CallerListColumns(int clientWidth, const ColumnWidths& fitted, int model);
 
 // The first three columns of the line-status grid.

@@ -1,8 +1,8 @@
 #include "monitor/program/ProgramSeams.h"
 
 #include "monitor/mainwindow/history/CallHistorySeams.h"
-#include "monitor/notify/alerts/AlertParts.h"
-#include "monitor/notify/mail/MailSeams.h"
+#include "monitor/notify/alerts/window/AlertParts.h"
+#include "monitor/notify/mail/window/MailSeams.h"
 #include "monitor/phonebook/dialing/window/DialingParts.h"
 #include "monitor/phonebook/contacts/window/ContactsSeams.h"
 #include "monitor/phonebook/forms/PhonebookForms.h"

@@ -1,22 +1,26 @@
 // The floors of the source tree stay honest: a file includes only headers
-// of its own library or of a library its library links, and no two files
-// (a header with its source) need each other, however many files lie
-// between them. The build's own
+// of its own library or of a library its library links, a library links
+// only libraries of its own floor or below, and no two classes (a header
+// with its sources, one per concern) need each other, however many files
+// lie between them. The build's own
 // description of its targets (CMake's file API reply in the build folder)
 // says which files each library and program is built from and what each
 // links; the includes are read from the files.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <map>
 #include <set>
@@ -66,9 +70,11 @@ std::vector<Target> ReadTargets(const QString& buildFolder) {
         for (const QJsonValue d : detail["dependencies"].toArray())
             t.links.insert(nameOfId[d.toObject()["id"].toString().toStdString()]);
         for (const QJsonValue s : detail["sources"].toArray()) {
-            const QString path = s.toObject()["path"].toString();
-            // Files the build makes (moc's) lie in the build folder.
-            if (!QDir::isAbsolutePath(path)) t.files.push_back(path.toStdString());
+            const QJsonObject source = s.toObject();
+            const QString path = source["path"].toString();
+            // Files the build makes (moc's) lie in the build folder, which
+            // may lie inside the source folder.
+            if (!source["isGenerated"].toBool() && !QDir::isAbsolutePath(path)) t.files.push_back(path.toStdString());
         }
         targets.push_back(std::move(t));
     }
@@ -85,10 +91,43 @@ std::string StemOf(const std::string& path) {
     return dot == std::string::npos ? path : path.substr(0, dot);
 }
 
+// Where a library stands: its wing (a program's own libraries, or those
+// every program shares) and its floor in that wing, the ground being 0.
+struct Floor {
+    std::string wing;
+    int level = 0;
+};
+const std::string kSharedWing = "shared";
+
+// Every library of the project and its floor. A new library gets its row
+// here, which is where its place in the tree is decided.
+std::map<std::string, Floor> ProjectFloors() {
+    std::map<std::string, Floor> floors;
+    const auto put = [&floors](const std::string& wing, int level, std::initializer_list<const char*> names) {
+        for (const char* name : names) floors[name] = Floor{wing, level};
+    };
+    put(kSharedWing, 0, {"platform", "platform_audio", "platform_network"});
+    put(kSharedWing, 1, {"common", "qv_icons"});
+    put("monitor", 0, {"monitor_phonebook"});
+    put("monitor", 1, {"monitor_calls", "monitor_core", "monitor_history", "monitor_mail", "monitor_contacts",
+                       "monitor_dialing"});
+    put("monitor", 2, {"monitor_devices", "monitor_paging", "monitor_settings_texts", "monitor_speech",
+                       "monitor_alert_texts"});
+    put("monitor", 3, {"monitor_mainwindow"});
+    put("monitor", 4, {"monitor_history_window", "monitor_phonebook_window", "monitor_phonebook_forms",
+                       "monitor_contacts_window", "monitor_dialing_window", "monitor_settings_dialog",
+                       "monitor_alerts", "monitor_popup", "monitor_mail_seams"});
+    put("monitor", 5, {"monitor_program"});
+    put("reports", 0, {"reports_printengine"});
+    put("reports", 1, {"reports_generator"});
+    put("wizard", 0, {"wizard_lib"});
+    return floors;
+}
+
 class SourceTree {
 public:
-    SourceTree(std::string sourceFolder, std::vector<Target> targets)
-        : source_(std::move(sourceFolder)), targets_(std::move(targets)) {
+    SourceTree(std::string sourceFolder, std::vector<Target> targets, std::map<std::string, Floor> floors)
+        : source_(std::move(sourceFolder)), targets_(std::move(targets)), floors_(std::move(floors)) {
         for (const Target& t : targets_)
             for (const std::string& file : t.files) {
                 ownersOf_[file].insert(t.name);
@@ -112,17 +151,45 @@ public:
         return faults;
     }
 
-    // Every circle of files that include one another, the header and the
-    // source of one name counting as one file: "a, b, c" when a needs b,
-    // b needs c and c needs a (or any other way round). A circle
-    // means neither can be read, changed or tested without the other.
+    // Where a library links one above its floor or in another program's
+    // wing, or stands on no floor at all: "library -> linked". A link
+    // written into the build passes the include check above, so the
+    // floors themselves are checked here.
+    std::vector<std::string> LinksAboveTheirFloor() const {
+        std::vector<std::string> faults;
+        for (const Target& t : targets_) {
+            if (!t.isLibrary || IsTestSupport(t) || IsMade(t.name)) continue;
+            const auto floor = floors_.find(t.name);
+            if (floor == floors_.end()) {
+                faults.push_back(t.name + " stands on no floor");
+                continue;
+            }
+            for (const std::string& linked : t.links) {
+                const auto below = floors_.find(linked);
+                if (below == floors_.end()) continue;  // a program, a made target or test support
+                const bool sameWing = below->second.wing == floor->second.wing;
+                const bool shared = below->second.wing == kSharedWing;
+                const bool sharedAbove = floor->second.wing == kSharedWing && !sameWing;
+                if (sharedAbove || (!sameWing && !shared) ||
+                    (sameWing && below->second.level > floor->second.level))
+                    faults.push_back(t.name + " -> " + linked);
+            }
+        }
+        return faults;
+    }
+
+    // Every circle of classes that include one another, a class being its
+    // header with its sources, one per concern (fMain.h, fMain.cpp and
+    // fMain_Views.cpp): "a, b, c" when a needs b, b needs c and c needs a
+    // (or any other way round). A circle means neither can be read,
+    // changed or tested without the other.
     std::vector<std::string> CirclesBetweenFiles() const {
         std::map<std::string, std::set<std::string>> needs;
         for (const Target& t : targets_) {
             if (!t.isLibrary) continue;
             for (const std::string& file : FilesOf(t))
                 for (const std::string& header : ProjectIncludes(file))
-                    if (StemOf(header) != StemOf(file)) needs[StemOf(file)].insert(StemOf(header));
+                    if (ClassOf(header) != ClassOf(file)) needs[ClassOf(file)].insert(ClassOf(header));
         }
         return Circles(needs);
     }
@@ -176,6 +243,31 @@ private:
         return files;
     }
 
+    // The class a file belongs to: the longest part of its name before an
+    // underscore that names a header beside it ("CallID_EL_Receive.cpp"
+    // belongs to CallID_EL, "CallID_Lost.cpp" to CallID); a file with no
+    // such header is a class of its own.
+    std::string ClassOf(const std::string& file) const {
+        const std::string stem = StemOf(file);
+        for (std::string name = stem;;) {
+            if (QFile::exists(QString::fromStdString(source_ + "/" + name + ".h"))) return name;
+            const auto underscore = name.rfind('_');
+            if (underscore == std::string::npos || underscore <= FolderOf(name).size()) return stem;
+            name.resize(underscore);
+        }
+    }
+
+    // Libraries the tests build for themselves, whose floor is the tests'.
+    static bool IsTestSupport(const Target& t) {
+        if (t.name.size() > 8 && t.name.compare(t.name.size() - 8, 8, "_testing") == 0) return true;
+        return std::all_of(t.files.begin(), t.files.end(), [](const std::string& file) {
+            return file.rfind("tests/", 0) == 0 || file.rfind("tools/", 0) == 0;
+        });
+    }
+
+    // Targets the build makes for itself (Qt's resources).
+    static bool IsMade(const std::string& name) { return name.find("_resources_") != std::string::npos; }
+
     std::vector<std::string> ProjectIncludes(const std::string& file) const {
         static const QRegularExpression include(R"re(^\s*#\s*include\s+"([^"]+)")re",
                                                 QRegularExpression::MultilineOption);
@@ -216,6 +308,7 @@ private:
 
     std::string source_;
     std::vector<Target> targets_;
+    std::map<std::string, Floor> floors_;
     std::map<std::string, std::set<std::string>> ownersOf_;
     std::map<std::string, std::set<const Target*>> inFolder_;
 };
@@ -229,7 +322,7 @@ protected:
             if (std::getenv("QV_TEST_SCRIPT")) FAIL() << why;
             GTEST_SKIP() << why;
         }
-        tree_ = std::make_unique<SourceTree>(QV_SOURCE_DIR, targets);
+        tree_ = std::make_unique<SourceTree>(QV_SOURCE_DIR, targets, ProjectFloors());
     }
     static std::string Listed(const std::vector<std::string>& faults) {
         std::string list;
@@ -247,6 +340,61 @@ TEST_F(SourceTreeTest, EveryIncludeIsOfItsOwnLibraryOrOfOneItLinks) {
 TEST_F(SourceTreeTest, NoFilesOfTheLibrariesNeedEachOther) {
     const std::vector<std::string> circles = tree_->CirclesBetweenFiles();
     EXPECT_TRUE(circles.empty()) << "files that include each other:" << Listed(circles);
+}
+
+TEST_F(SourceTreeTest, EveryLibraryLinksOnlyItsOwnFloorAndBelow) {
+    const std::vector<std::string> faults = tree_->LinksAboveTheirFloor();
+    EXPECT_TRUE(faults.empty()) << "libraries linking above their floor:" << Listed(faults);
+}
+
+// Small trees the test writes, each with the one fault it must find.
+class PlantedTree : public ::testing::Test {
+protected:
+    void Plant(const std::string& path, const std::string& text) {
+        const QString full = QString::fromStdString(folder_.path().toStdString() + "/" + path);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(full).path()));
+        QFile file(full);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.c_str());
+    }
+    SourceTree Tree(std::vector<Target> targets, std::map<std::string, Floor> floors) const {
+        return SourceTree(folder_.path().toStdString(), std::move(targets), std::move(floors));
+    }
+    QTemporaryDir folder_;
+};
+
+// The printer's progress form includes the printer, and the printer's
+// printing, kept in a file of its own, includes the form: a circle,
+// though no header and its same-named source close it.
+TEST_F(PlantedTree, ACircleClosedThroughAClasssSourceOfOneConcernIsFound) {
+    Plant("print/TavelPrinter.h", "#pragma once\n");
+    Plant("print/TavelPrinter.cpp", "#include \"print/TavelPrinter.h\"\n");
+    Plant("print/TavelPrinter_Print.cpp",
+          "#include \"print/TavelPrinter.h\"\n#include \"print/PrintProgressForm.h\"\n");
+    Plant("print/PrintProgressForm.h", "#pragma once\n");
+    Plant("print/PrintProgressForm.cpp",
+          "#include \"print/PrintProgressForm.h\"\n#include \"print/TavelPrinter.h\"\n");
+    const Target print{"print", true, {},
+                       {"print/TavelPrinter.cpp", "print/TavelPrinter_Print.cpp", "print/PrintProgressForm.cpp"}};
+    const std::vector<std::string> circles = Tree({print}, {{"print", Floor{"reports", 0}}}).CirclesBetweenFiles();
+    ASSERT_EQ(circles.size(), 1u);
+    EXPECT_NE(circles[0].find("print/TavelPrinter"), std::string::npos) << circles[0];
+    EXPECT_NE(circles[0].find("print/PrintProgressForm"), std::string::npos) << circles[0];
+}
+
+// The call list includes the main window's header, and its library was
+// given the link to the main window so that the include passes: the
+// floors still say the call list stands below the window.
+TEST_F(PlantedTree, AnIncludeThatClimbsIsFoundEvenWithItsLinkWrittenIntoTheBuild) {
+    Plant("calls/CallList.h", "#pragma once\n");
+    Plant("calls/CallList.cpp", "#include \"calls/CallList.h\"\n#include \"window/Window.h\"\n");
+    Plant("window/Window.h", "#pragma once\n");
+    Plant("window/Window.cpp", "#include \"window/Window.h\"\n#include \"calls/CallList.h\"\n");
+    const Target calls{"calls", true, {"window"}, {"calls/CallList.cpp"}};
+    const Target window{"window", true, {"calls"}, {"window/Window.cpp"}};
+    const SourceTree tree = Tree({calls, window}, {{"calls", Floor{"monitor", 1}}, {"window", Floor{"monitor", 3}}});
+    EXPECT_TRUE(tree.IncludesAboveTheirFloor().empty());
+    EXPECT_EQ(tree.LinksAboveTheirFloor(), std::vector<std::string>{"calls -> window"});
 }
 
 }  // namespace

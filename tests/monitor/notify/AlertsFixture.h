@@ -9,7 +9,7 @@
 #include "monitor/core/logs/DiagnosticLogs.h"
 #include "monitor/mainwindow/BalloonTips.h"
 #include "monitor/core/settings/AppSettings.h"
-#include "monitor/notify/alerts/AlertParts.h"
+#include "monitor/notify/alerts/window/AlertParts.h"
 #include "monitor/notify/popup/frmMessenger.h"
 #include "platform/ProfileFile.h"
 #include "platform/UserStore.h"

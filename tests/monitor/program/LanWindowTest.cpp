@@ -12,7 +12,7 @@
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/core/startup/RunPaths.h"
 #include "monitor/mainwindow/LcdView.h"
-#include "monitor/notify/alerts/AlertParts.h"
+#include "monitor/notify/alerts/window/AlertParts.h"
 #include "monitor/notify/popup/frmMessenger.h"
 #include "monitor/notify/settings/window/Config.h"
 #include "monitor/program/LanWindow.h"

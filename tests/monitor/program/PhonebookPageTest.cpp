@@ -3,7 +3,7 @@
 // paging terminal behind the modem, on a pseudo-terminal.
 #include "ProgramWindowFixture.h"
 
-#include "monitor/notify/alerts/AlertParts.h"
+#include "monitor/notify/alerts/window/AlertParts.h"
 #include "platform/Clock.h"
 #include "tests/monitor/notify/TapPeer.h"
 

@@ -8,7 +8,7 @@
 #include "monitor/mainwindow/WindowHelpers.h"
 #include "monitor/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"
-#include "monitor/notify/alerts/AlertParts.h"
+#include "monitor/notify/alerts/window/AlertParts.h"
 #include "monitor/notify/settings/window/LcdColourSample.h"
 #include "monitor/notify/settings/ScheduleText.h"
 #include "monitor/notify/speech/clsSpeech.h"

@@ -1,6 +1,6 @@
 // The mail parts behind the main window's seams: made at load, reached by
 // the alert dispatch's hand-off and the e-mail timer, released at exit.
-#include "monitor/notify/mail/MailSeams.h"
+#include "monitor/notify/mail/window/MailSeams.h"
 
 #include "common/DataFolders.h"
 #include "monitor/mainwindow/fMain.h"

@@ -7,7 +7,7 @@
 #include "monitor/core/settings/AppSettings.h"
 #include "common/DataFolders.h"
 #include "monitor/notify/mail/MailParts.h"
-#include "monitor/notify/mail/MailSeams.h"
+#include "monitor/notify/mail/window/MailSeams.h"
 #include "monitor/notify/mail/StoredPassword.h"
 #include "monitor/notify/mail/modMXQuery.h"
 #include "monitor/notify/settings/window/Config.h"

@@ -3,7 +3,7 @@
 // start, the settings fixture file and the settings dialog opened on it
 // with scripted questions and a table of serial ports.
 #include "monitor/notify/mail/MailParts.h"
-#include "monitor/notify/mail/MailSeams.h"
+#include "monitor/notify/mail/window/MailSeams.h"
 #include "monitor/notify/settings/window/Config.h"
 #include "platform/testing/ScriptedStreamSocket.h"
 #include "platform/testing/TableProbe.h"

@@ -2,7 +2,7 @@
 // holds the modem, and every dial waits for it to end.
 #include "common/DataFolders.h"
 #include "monitor/mainwindow/fMain.h"
-#include "monitor/notify/alerts/AlertParts.h"
+#include "monitor/notify/alerts/window/AlertParts.h"
 #include "monitor/phonebook/dialing/window/Dialer.h"
 #include "monitor/program/ProgramSeams.h"
 #include "platform/testing/ScriptedMessageBoxes.h"

@@ -1,7 +1,7 @@
 // The last step of a received call: the LCD view, a page within its
 // schedule, the contact's wave file or the spoken caller, the e-mail; and
 // the pages themselves.
-#include "monitor/notify/alerts/AlertParts.h"
+#include "monitor/notify/alerts/window/AlertParts.h"
 
 #include "common/DataFolders.h"
 #include "common/DateTimeText.h"

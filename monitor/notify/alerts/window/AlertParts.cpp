@@ -1,4 +1,4 @@
-#include "monitor/notify/alerts/AlertParts.h"
+#include "monitor/notify/alerts/window/AlertParts.h"
 
 #include "common/modDoEvents.h"
 #include "monitor/core/logs/DiagnosticLogs.h"

@@ -1,4 +1,4 @@
-#include "monitor/notify/mail/MailSeams.h"
+#include "monitor/notify/mail/window/MailSeams.h"
 
 #include "monitor/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"

@@ -1,6 +1,6 @@
 // The toolbar's alert switches, the e-mail and paging timers and the
 // events of the alpha pager and the mail client.
-#include "monitor/notify/alerts/AlertParts.h"
+#include "monitor/notify/alerts/window/AlertParts.h"
 
 #include "common/LIB.h"
 #include "monitor/core/logs/DiagnosticLogs.h"
