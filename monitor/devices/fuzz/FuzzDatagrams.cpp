@@ -6,7 +6,7 @@
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/FakeDatagramSocket.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
-#include "tests/monitor/devices/DeviceTestSupport.h"
+#include "monitor/devices/testing/DeviceTestSupport.h"
 
 #include <QCoreApplication>
 

@@ -23,7 +23,7 @@
 #include "platform/EventPump.h"
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
-#include "tests/monitor/devices/DeviceTestSupport.h"
+#include "monitor/devices/testing/DeviceTestSupport.h"
 
 #include <QCoreApplication>
 

@@ -8,7 +8,7 @@
 #include "monitor/devices/WhozzRecord.h"
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
-#include "tests/monitor/devices/DeviceTestSupport.h"
+#include "monitor/devices/testing/DeviceTestSupport.h"
 #include "tests/monitor/devices/EthernetTestSupport.h"
 #include "tests/support/TestEnv.h"
 

@@ -5,7 +5,7 @@
 #include "monitor/devices/UnitTime.h"
 #include "platform/Clock.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
-#include "tests/monitor/devices/DeviceTestSupport.h"
+#include "monitor/devices/testing/DeviceTestSupport.h"
 #include "tests/monitor/devices/SimulatedUnit.h"
 #include "tests/support/TestEnv.h"
 

@@ -5,7 +5,7 @@
 #include "monitor/devices/UnitModel.h"
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
-#include "tests/monitor/devices/DeviceTestSupport.h"
+#include "monitor/devices/testing/DeviceTestSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

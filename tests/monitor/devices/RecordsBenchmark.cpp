@@ -3,7 +3,7 @@
 #include "monitor/devices/CallID.h"
 #include "monitor/devices/UnitModel.h"
 #include "platform/testing/FakeClock.h"
-#include "tests/monitor/devices/DeviceTestSupport.h"
+#include "monitor/devices/testing/DeviceTestSupport.h"
 
 #include <benchmark/benchmark.h>
 

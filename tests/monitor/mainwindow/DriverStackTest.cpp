@@ -10,7 +10,7 @@
 #include "monitor/mainwindow/LineStatusGrid.h"
 #include "monitor/devices/CallID.h"
 #include "platform/Folders.h"
-#include "tests/monitor/devices/DeviceTestSupport.h"
+#include "monitor/devices/testing/DeviceTestSupport.h"
 #include "tests/support/TestEnv.h"
 
 #include <QTimer>

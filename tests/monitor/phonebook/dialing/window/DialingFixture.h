@@ -16,7 +16,7 @@
 #include "platform/testing/FakeClock.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "tests/monitor/mainwindow/FakeUnitDriver.h"
-#include "tests/monitor/devices/DeviceTestSupport.h"
+#include "monitor/devices/testing/DeviceTestSupport.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>

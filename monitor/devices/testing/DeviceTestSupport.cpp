@@ -1,4 +1,4 @@
-#include "tests/monitor/devices/DeviceTestSupport.h"
+#include "monitor/devices/testing/DeviceTestSupport.h"
 
 #include "platform/Clock.h"
 
