@@ -1,12 +1,14 @@
 #include "monitor/mainwindow/ViewLayout.h"
 
+#include "common/HardwareModel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 namespace mainwindow {
 
-bool HasLineStates(int model) { return model != 5 && model != 6; }
+bool HasLineStates(int model) { return hardware::AbilitiesOf(model).lineStates; }
 
 Size ClampWindowSize(Size window) {
     return {std::max(window.width, kMinWindowWidth), std::max(window.height, kMinWindowHeight)};

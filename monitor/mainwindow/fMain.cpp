@@ -1,6 +1,7 @@
 #include "monitor/mainwindow/fMain.h"
 
 #include "common/DataFolders.h"
+#include "common/HardwareModel.h"
 #include "common/LIB.h"
 #include "monitor/core/calls/CallLogFile.h"
 #include "common/WinVersion.h"
@@ -362,7 +363,7 @@ void fMain::ScreenOptions() {
     grid1->SetLines(unit_.ActiveLines);
     options_.PopToTop = settings_->Read(keys::PopToTop) != 0;
 
-    Menu["Add To &Block List"]->setEnabled(unit_.DrolmHardware == 4 || unit_.DrolmHardware == 7);
+    Menu["Add To &Block List"]->setEnabled(hardware::AbilitiesOf(unit_.DrolmHardware).blocking);
     Menu["Initialize &Hardware"]->setEnabled(settings_->DrolmAttached);
     Menu["&Download Stored Calls"]->setEnabled(settings_->DrolmAttached);
 

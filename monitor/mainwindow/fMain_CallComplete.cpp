@@ -2,6 +2,7 @@
 // the call log gets its line, and the line's pop-ups are told to close.
 #include "monitor/mainwindow/fMain.h"
 
+#include "common/HardwareModel.h"
 #include "common/LIB.h"
 #include "monitor/core/calls/CallLogFile.h"
 #include "monitor/core/calls/CallTexts.h"
@@ -95,7 +96,7 @@ void fMain::CallComplete(int CoLine, std::string& PhoneNumber, std::string& Call
                              ANSWERED != 0 ? "-1" : "0", Rings}));
 
     const std::string duration = LIB::FormatDuration(Duration, false);
-    if (unit_.DrolmHardware < 3 && outgoing) {
+    if (hardware::AbilitiesOf(unit_.DrolmHardware).outgoingAtEnd && outgoing) {
         // These units report an outgoing call only as it ends.
         if (options_.ShowAllCalls)
             AddCallerRow({lines_.CallLine, CallerName, number, calls::RowTimeText(now, TimeOfCall), "Out", duration, "", ""});

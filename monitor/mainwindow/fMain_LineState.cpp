@@ -39,7 +39,7 @@ void fMain::CallStateChange(int& CoLine, int& StateCode) {
 }
 
 void fMain::StartTimer1() {
-    if (unit_.DrolmHardware != 5 && unit_.DrolmHardware != 6 && !Timer1->isActive()) Timer1->start(1000);
+    if (HasLineStates(unit_.DrolmHardware) && !Timer1->isActive()) Timer1->start(1000);
 }
 
 void fMain::CallStateChange(int CoLine, int StateCode, bool& FromNet) {
@@ -117,7 +117,7 @@ void fMain::BusyLinesLog() {
 }
 
 void fMain::Timer1_Timer() {
-    if (unit_.DrolmHardware == 5 || unit_.DrolmHardware == 6) {
+    if (!HasLineStates(unit_.DrolmHardware)) {
         Timer1->stop();
         return;
     }

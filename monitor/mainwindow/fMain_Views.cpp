@@ -3,6 +3,7 @@
 #include "monitor/core/calls/LcdTexts.h"
 #include "monitor/mainwindow/fMain.h"
 
+#include "common/HardwareModel.h"
 #include "common/LIB.h"
 #include "common/WinVersion.h"
 #include "common/modDoEvents.h"
@@ -332,7 +333,9 @@ bool fMain::WindowKey(int key, Qt::KeyboardModifiers modifiers) {
     }
     if (key == Qt::Key_F7 && ctrl) {
         // Only a unit on this PC that stores its calls has any to download.
-        if (settings_->DrolmAttached && (unit_.DrolmHardware == 3 || unit_.DrolmHardware == 7)) Call(seams_.DownloadAndDebug);
+        const hardware::ModelAbilities& can = hardware::AbilitiesOf(unit_.DrolmHardware);
+        if (settings_->DrolmAttached && can.family == hardware::RecordFamily::Whozz && can.storedCalls)
+            Call(seams_.DownloadAndDebug);
         return true;
     }
 #ifdef QV_DEVELOPMENT_BUILD

@@ -36,13 +36,12 @@ int RunningModelEntry(int runningCode, bool runningEthernet) {
 }
 
 ModelRules RulesOf(int code) {
+    const hardware::ModelAbilities& can = hardware::AbilitiesOf(code);
     ModelRules rules;
-    rules.properties = code == model::kWhozzCalling2 || code == model::kWhozzCalling48 ||
-                       code == model::kWhozzCalling48Memory;
-    rules.blocking = code == model::kWhozzCalling48 || code == model::kWhozzCalling48Memory;
-    rules.downloadAndErase = code == model::kRochelle || code == model::kYesIdentifier ||
-                             code == model::kWhozzCalling2 || code == model::kWhozzCalling48Memory;
-    rules.callEnd = code != model::kWhozzCallingLite && code != model::kTci;
+    rules.properties = can.properties;
+    rules.blocking = can.blocking;
+    rules.downloadAndErase = can.storedCalls;
+    rules.callEnd = can.lineStates;
     return rules;
 }
 

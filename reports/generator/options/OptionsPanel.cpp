@@ -1,5 +1,6 @@
 #include "reports/generator/options/OptionsPanel.h"
 
+#include "common/HardwareModel.h"
 #include "common/modHelp.h"
 #include "platform/AnsiText.h"
 #include "platform/MessageBoxes.h"
@@ -38,7 +39,7 @@ void Show(QWidget* w, bool visible) { w->setVisible(visible); }
 // Selects an option button by code, as the user's click would.
 void Select(QRadioButton* option) { option->setChecked(true); }
 
-bool NoDirectionOptions(std::int16_t hardwareModel) { return hardwareModel == 5 || hardwareModel == 6; }
+bool NoDirectionOptions(std::int16_t hardwareModel) { return !hardware::AbilitiesOf(hardwareModel).lineStates; }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "monitor/notify/settings/window/ControlText.h"
 
 #include "common/DataFolders.h"
+#include "common/HardwareModel.h"
 #include "monitor/core/logs/StatusText.h"
 #include "monitor/mainwindow/CallerListModel.h"
 #include "monitor/mainwindow/LcdView.h"
@@ -166,20 +167,20 @@ void Config::ApplyBlocking(bool kindChanged) {
 
 void Config::ApplyModelCommands() {
     settings::AppSettings& s = window_.Settings();
-    const int model = window_.Unit().DrolmHardware;
-    if (model == 4) {
+    const hardware::ModelAbilities& can = hardware::AbilitiesOf(window_.Unit().DrolmHardware);
+    if (can.blocking && !can.storedCalls) {
         cDownload->setChecked(false);
         EnableMenu(window_, "&Download Stored Calls", false);
         ShowButton(window_, "InOut", true);
         ShowButton(window_, "Status", true);
         s.UseWhiteList = cBlockPassCalls[1]->isChecked();
-    } else if (model == 5 || model == 6) {
+    } else if (!can.lineStates) {
         cDownload->setChecked(false);
         ShowButton(window_, "InOut", false);
         ShowButton(window_, "Status", false);
         EnableMenu(window_, "Line &Status Screen", false);
         EnableMenu(window_, "&Download Stored Calls", false);
-    } else if (model == 7) {
+    } else if (can.blocking) {
         ShowButton(window_, "InOut", true);
         ShowButton(window_, "Status", true);
         s.UseWhiteList = cBlockPassCalls[1]->isChecked();
@@ -190,7 +191,7 @@ void Config::ApplyModelCommands() {
         ShowButton(window_, "InOut", true);
         ShowButton(window_, "Status", true);
         EnableMenu(window_, "&Download Stored Calls", true);
-        if (model == 1 && window_.Unit().ActiveLines > 6) window_.SetLineCount(6);
+        if (can.maxLines > 0 && window_.Unit().ActiveLines > can.maxLines) window_.SetLineCount(can.maxLines);
     }
     std::string filter = ToAnsi(txtFilters->text());
     std::erase(filter, ' ');
