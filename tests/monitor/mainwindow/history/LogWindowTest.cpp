@@ -227,9 +227,15 @@ TEST_F(LogWindowTest, ABigLogIsReadFromItsEndAsTheUserGoesUp) {
     ASSERT_TRUE(platform::WaitPumpingUntil([&] { return again.Text1->textCursor().atStart(); }, 60000));
     EXPECT_EQ(again.Text1->blockCount(), kLines + 2);
     EXPECT_TRUE(again.Text1->document()->firstBlock().text().startsWith("06/15/2026 09:05pm     (555) 123-4567 Caller 0 "));
-    // Select all takes all of it.
-    QTest::keyClick(again.Text1, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(again.Text1->textCursor().selectedText().size(), again.Text1->document()->characterCount() - 1);
+    again.close();
+
+    // Select all, before the older lines were read, takes all of them.
+    Log& third = Open();
+    ASSERT_LT(third.Text1->blockCount(), kLines / 4);
+    QTest::keyClick(third.Text1, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(platform::WaitPumpingUntil([&] { return third.Text1->textCursor().hasSelection(); }, 60000));
+    EXPECT_EQ(third.Text1->blockCount(), kLines + 2);
+    EXPECT_EQ(third.Text1->textCursor().selectedText().size(), third.Text1->document()->characterCount() - 1);
 }
 
 TEST_F(LogWindowTest, NameUpdateRenamesTheCallerInTheLog) {
