@@ -11,7 +11,10 @@
 #include "tests/monitor/mainwindow/fMainTestAccess.h"
 #include "tests/support/PlantedFiles.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -229,13 +232,32 @@ TEST_F(LogWindowTest, ABigLogIsReadFromItsEndAsTheUserGoesUp) {
     EXPECT_TRUE(again.Text1->document()->firstBlock().text().startsWith("06/15/2026 09:05pm     (555) 123-4567 Caller 0 "));
     again.close();
 
-    // Select all, before the older lines were read, takes all of them.
-    Log& third = Open();
-    ASSERT_LT(third.Text1->blockCount(), kLines / 4);
-    QTest::keyClick(third.Text1, Qt::Key_A, Qt::ControlModifier);
-    ASSERT_TRUE(platform::WaitPumpingUntil([&] { return third.Text1->textCursor().hasSelection(); }, 60000));
-    EXPECT_EQ(third.Text1->blockCount(), kLines + 2);
-    EXPECT_EQ(third.Text1->textCursor().selectedText().size(), third.Text1->document()->characterCount() - 1);
+    // Select all, by its key or from the box's menu, before the older
+    // lines were read, takes all of them.
+    const std::vector<std::pair<const char*, std::function<void(QPlainTextEdit&)>>> selectAll = {
+        {"Ctrl+A", [](QPlainTextEdit& box) { QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier); }},
+        {"the menu's Select All",
+         [](QPlainTextEdit& box) {
+             emit box.customContextMenuRequested(QPoint(10, 10));
+             QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+             ASSERT_NE(menu, nullptr);
+             QAction* all = menu->findChild<QAction*>("select-all");
+             ASSERT_NE(all, nullptr);
+             all->trigger();
+             menu->close();
+         }},
+    };
+    for (const auto& [how, select] : selectAll) {
+        SCOPED_TRACE(how);
+        Log& window = Open();
+        QPlainTextEdit& box = *window.Text1;
+        ASSERT_LT(box.blockCount(), kLines / 4);
+        select(box);
+        ASSERT_TRUE(platform::WaitPumpingUntil([&] { return box.textCursor().hasSelection(); }, 60000));
+        EXPECT_EQ(box.blockCount(), kLines + 2);
+        EXPECT_EQ(box.textCursor().selectedText().size(), box.document()->characterCount() - 1);
+        window.close();
+    }
 }
 
 TEST_F(LogWindowTest, NameUpdateRenamesTheCallerInTheLog) {
