@@ -11,16 +11,15 @@
 #include "platform/AnsiText.h"
 #include "platform/MessageBoxes.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -151,15 +150,11 @@ void Log::LoadCallLog() {
         loadedSize_ = log_.Size();
         Text1->setPlainText(platform::FromAnsi(*text));
     } else {
-        ShowLoadError(errno);
+        const int err = errno;
+        log_.Close();
+        Text1->setPlainText(platform::FromAnsi(std::string(std::strerror(err)) + "\n\n" + main_.Files().CallLogPath));
     }
     loading_ = false;
-}
-
-void Log::ShowLoadError(int err) {
-    log_.Close();
-    loadedSize_ = 0;
-    Text1->setPlainText(platform::FromAnsi(std::string(std::strerror(err)) + "\n\n" + main_.Files().CallLogPath));
 }
 
 bool Log::LoadEarlier(std::size_t bytes) {

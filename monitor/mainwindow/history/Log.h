@@ -54,7 +54,6 @@ private:
     void Form_Load();
     void PlaceWindow();
     void LoadCallLog();
-    void ShowLoadError(int err);
     // The next older lines put above those shown, the view left where it
     // was; false when the whole log is shown already.
     bool LoadEarlier(std::size_t bytes);
