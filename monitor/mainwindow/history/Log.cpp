@@ -10,15 +10,17 @@
 #include "monitor/core/settings/AppSettings.h"
 #include "platform/AnsiText.h"
 #include "platform/MessageBoxes.h"
-#include "platform/RegularFile.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cerrno>
@@ -37,6 +39,12 @@ Log*& current() {
     static Log* window = nullptr;
     return window;
 }
+
+// The log's last lines shown at the start, and each step of older ones:
+// a few thousand lines, many pages, read and laid out in milliseconds.
+constexpr std::size_t kPageBytes = 256 * 1024;
+// A step towards the start when the whole log is wanted.
+constexpr std::size_t kWholeLogStep = 1024 * 1024;
 
 int StoredTwips(const std::string& text) {
     int value = 0;
@@ -65,6 +73,9 @@ Log::Log(mainwindow::fMain& main, bool debugging) : QWidget(&main, Qt::Window), 
     connect(Text1, &QPlainTextEdit::textChanged, this, [this] {
         if (!loading_) changed_ = true;
     });
+    connect(Text1->verticalScrollBar(), &QScrollBar::valueChanged, this, &Log::LoadWhileAtTop);
+    Text1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Text1, &QWidget::customContextMenuRequested, this, &Log::ShowContextMenu);
     const StoredCallDownload* download = &StoredCallDownload::Of(main);
     connect(download, &StoredCallDownload::DebugRecords, this, &Log::ShowRecords);
     connect(download, &StoredCallDownload::DebugLinesWritten, this, &Log::ShowWritten);
@@ -112,6 +123,7 @@ void Log::Form_Load() {
     modDoEvents::DoEventsIfInput();
     Text1->moveCursor(QTextCursor::End);
     Text1->ensureCursorVisible();
+    LoadWhileAtTop();
 }
 
 // The place of the last time, kept on the screen.
@@ -132,14 +144,87 @@ void Log::PlaceWindow() {
 
 void Log::LoadCallLog() {
     loading_ = true;
-    if (const auto text = platform::ReadWholeFile(main_.Files().CallLogPath)) {
-        loadedSize_ = static_cast<std::int64_t>(text->size());
+    const bool opened = log_.Open(main_.Files().CallLogPath);
+    const auto text = opened ? log_.Earlier(kPageBytes) : std::nullopt;
+    if (text) {
+        loadedSize_ = log_.Size();
         Text1->setPlainText(platform::FromAnsi(*text));
     } else {
         const int err = errno;
+        log_.Close();
         Text1->setPlainText(platform::FromAnsi(std::string(std::strerror(err)) + "\n\n" + main_.Files().CallLogPath));
     }
     loading_ = false;
+}
+
+bool Log::LoadEarlier(std::size_t bytes) {
+    if (log_.Start() == 0) return false;
+    const auto text = log_.Earlier(bytes);
+    // Lines that cannot be read stay in the log as they are, before what
+    // the window saves.
+    if (!text) return false;
+    const bool wasLoading = loading_;
+    loading_ = true;
+    QScrollBar* bar = Text1->verticalScrollBar();
+    const int top = bar->value();
+    const int blocks = Text1->blockCount();
+    // An undo may never take back lines read in (a save would drop them
+    // from the log), and the positions of the edits before it have moved:
+    // the undo history starts again here.
+    Text1->document()->setUndoRedoEnabled(false);
+    QTextCursor start(Text1->document());
+    start.movePosition(QTextCursor::Start);
+    start.insertText(platform::FromAnsi(*text));
+    Text1->document()->setUndoRedoEnabled(true);
+    bar->setValue(top + Text1->blockCount() - blocks);
+    loading_ = wasLoading;
+    return true;
+}
+
+void Log::LoadWhileAtTop() {
+    if (loading_) return;
+    const QScrollBar* bar = Text1->verticalScrollBar();
+    while (bar->value() < bar->pageStep() && LoadEarlier(kPageBytes)) {
+    }
+}
+
+void Log::WithWholeLog(WholeLog action) {
+    const bool waiting = wholeLog_ != WholeLog::None;
+    wholeLog_ = action;
+    if (!waiting) LoadTowardsStart();
+}
+
+void Log::LoadTowardsStart() {
+    if (wholeLog_ == WholeLog::None) return;
+    if (LoadEarlier(kWholeLogStep) && log_.Start() > 0) {
+        QTimer::singleShot(0, this, &Log::LoadTowardsStart);
+        return;
+    }
+    const WholeLog action = wholeLog_;
+    wholeLog_ = WholeLog::None;
+    switch (action) {
+    case WholeLog::ToStart:
+        Text1->moveCursor(QTextCursor::Start);
+        break;
+    case WholeLog::SelectToStart:
+        Text1->moveCursor(QTextCursor::Start, QTextCursor::KeepAnchor);
+        break;
+    case WholeLog::SelectAll:
+        Text1->selectAll();
+        break;
+    case WholeLog::None:
+        break;
+    }
+}
+
+void Log::ShowContextMenu(const QPoint& at) {
+    QMenu* menu = Text1->createStandardContextMenu(at);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (QAction* all = menu->findChild<QAction*>("select-all")) {
+        all->disconnect();
+        connect(all, &QAction::triggered, this, [this] { WithWholeLog(WholeLog::SelectAll); });
+    }
+    menu->popup(Text1->viewport()->mapToGlobal(at));
 }
 
 void Log::Append(const std::string& text) {
@@ -163,10 +248,21 @@ void Log::ShowWritten(const std::vector<std::string>& lines, std::size_t taken) 
 
 bool Log::eventFilter(QObject* watched, QEvent* event) {
     // The window sees its keys before the box.
-    if (watched == Text1 && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    if (watched != Text1 || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Escape) {
         close();
         return true;
+    }
+    if (log_.Start() > 0) {
+        const WholeLog action = key->matches(QKeySequence::MoveToStartOfDocument)   ? WholeLog::ToStart
+                                : key->matches(QKeySequence::SelectStartOfDocument) ? WholeLog::SelectToStart
+                                : key->matches(QKeySequence::SelectAll)             ? WholeLog::SelectAll
+                                                                                    : WholeLog::None;
+        if (action != WholeLog::None) {
+            WithWholeLog(action);
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -200,7 +296,8 @@ bool Log::Form_QueryUnload() {
 
 bool Log::Save() {
     const history::RewriteResult result =
-        history::SaveCallLog(main_.Files().CallLogPath, platform::ToAnsi(Text1->toPlainText()), loadedSize_);
+        history::SaveCallLog(main_.Files().CallLogPath, platform::ToAnsi(Text1->toPlainText()), loadedSize_,
+                             log_.Start());
     if (result.written) return true;
     // The edit stays in the window: the user may try again or close
     // without saving.

@@ -2,6 +2,13 @@
 // The call-log window "Call Logs": the call log as plain text, which the
 // user may edit and save. In its debug state (a debug download) it shows
 // what the unit sent and the lines the download wrote instead.
+//
+// A log may hold years of calls: the window opens on its last lines and
+// reads older ones as the user scrolls up to them, so it opens at once,
+// holds what it showed rather than the whole log, and never keeps the
+// calls waiting while it reads.
+#include "monitor/core/history/LogBackwards.h"
+
 #include <QWidget>
 
 #include <cstdint>
@@ -47,6 +54,18 @@ private:
     void Form_Load();
     void PlaceWindow();
     void LoadCallLog();
+    // The next older lines put above those shown, the view left where it
+    // was; false when the whole log is shown already.
+    bool LoadEarlier(std::size_t bytes);
+    // Older lines while the view is within a page of the top.
+    void LoadWhileAtTop();
+    // What needs the whole log in the box (to its start, select all) is
+    // done once the rest of the log was read, a step each turn of the
+    // event loop so that calls go on meanwhile.
+    enum class WholeLog { None, ToStart, SelectToStart, SelectAll };
+    void WithWholeLog(WholeLog action);
+    void LoadTowardsStart();
+    void ShowContextMenu(const QPoint& at);
     // False when the window is to stay open (Cancel, or a save that failed).
     bool Form_QueryUnload();
     bool Save();
@@ -58,9 +77,13 @@ private:
     bool changed_ = false;
     bool loading_ = false;
     bool unloaded_ = false;
-    // How many bytes of the log the window read: calls appended behind
+    // How many bytes of the log the window saw: calls appended behind
     // them meanwhile are kept when the window saves.
     std::int64_t loadedSize_ = 0;
+    // The log from its end back to the lines shown; what lies before them
+    // is saved as it is.
+    history::LogBackwards log_;
+    WholeLog wholeLog_ = WholeLog::None;
 };
 
 // "Download && &Debug" and Ctrl+F7: the call-log window in its debug

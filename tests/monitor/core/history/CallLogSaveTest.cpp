@@ -30,6 +30,19 @@ TEST(CallLogSave, CallsAppendedSinceLoadingAreKept) {
     EXPECT_EQ(st.st_mode & 0777, 0664u);
 }
 
+// The window read only the log's last lines: the ones before them stay as
+// the log has them, the edited text after them.
+TEST(CallLogSave, TheLinesBeforeThoseReadAreKept) {
+    qvtest::TempDir dir;
+    const std::string path = dir / "CallLogs.txt";
+    const std::string before = "old one\r\nold two\r\n";
+    qvtest::WriteFile(path, before + "shown\r\n");
+    ASSERT_TRUE(history::SaveCallLog(path, "edited\n", static_cast<std::int64_t>(before.size() + 7),
+                                     static_cast<std::int64_t>(before.size()))
+                    .written);
+    EXPECT_EQ(qvtest::ReadFile(path), before + "edited\r\n");
+}
+
 // Another PC rewrote the log meanwhile (it is shorter now): what it holds
 // cannot be told apart from what was read, and the user's text is saved.
 TEST(CallLogSave, ALogRewrittenMeanwhileKeepsNothingOfIt) {

@@ -6,9 +6,16 @@
 // same last day's lines from the same file. Each case reports its peak
 // resident memory, the reloads also what stays resident.
 //
+// The call-log window opened on logs of 10,000, 100,000 and 1,000,000 such
+// lines, measured to its page drawn with the log's end in view, with what
+// it leaves resident; beside it "cat" of the same file and "tail -n" of as
+// many last lines as the window reads at first.
+//
 //   history_benchmark [--benchmark_filter=...]      QV_BENCH_LINES=n for a smaller log
 #include "common/ParseDateMDY.h"
 #include "monitor/core/history/HistoryScan.h"
+#include "monitor/mainwindow/history/CallHistorySeams.h"
+#include "monitor/mainwindow/history/Log.h"
 #include "monitor/mainwindow/history/LogHistory.h"
 #include "monitor/mainwindow/CallerListModel.h"
 #include "monitor/mainwindow/fMain.h"
@@ -18,6 +25,7 @@
 #include "tests/monitor/mainwindow/fMainTestAccess.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QTreeView>
 #include <benchmark/benchmark.h>
 
@@ -25,6 +33,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 
@@ -53,10 +62,12 @@ std::string Pad(std::string text, std::size_t width, bool right = false) {
 }
 
 // Written line by line, never held whole: the file is the test's data,
-// not part of what is measured.
-const std::string& LogPath() {
-    static const std::string path = [] {
-        const std::string p = (Folder() / "CallLogs.txt").string();
+// not part of what is measured. One file for each length asked for.
+const std::string& LogPath(int lines = kLines) {
+    static std::map<int, std::string> paths;
+    if (const auto known = paths.find(lines); known != paths.end()) return known->second;
+    return paths[lines] = [lines] {
+        const std::string p = (Folder() / ("CallLogs-" + std::to_string(lines) + ".txt")).string();
         std::ofstream file(p, std::ios::binary);
         std::mt19937 random(2026);
         static const char* const kNames[] = {"Petra Lindqvo", "Acme Tools Inc", "Unknown Name", "Private",
@@ -65,8 +76,8 @@ const std::string& LogPath() {
         const platform::LocalDateTime now = platform::clock().Now();
         const CalendarDate today = DateSerial(now.year, now.month, now.day);
         // The last of them is today.
-        const int days = (kLines + kCallsADay - 1) / kCallsADay;
-        for (int i = 0; i < kLines; ++i) {
+        const int days = (lines + kCallsADay - 1) / kCallsADay;
+        for (int i = 0; i < lines; ++i) {
             const CalendarDate date = CalendarDate::FromSerial(today.Serial() - days + 1 + i / kCallsADay);
             const int minute = (i % kCallsADay) * 1439 / kCallsADay;
             char time[8];
@@ -90,7 +101,6 @@ const std::string& LogPath() {
         }
         return p;
     }();
-    return path;
 }
 
 // Peak resident memory since the last reset, and the reset.
@@ -148,16 +158,62 @@ void ReloadIntoList(benchmark::State& state) {
     state.counters["rss_MB"] = StatusMB("VmRSS:");
 }
 
+// A command of the shell, once a round.
+void Shell(benchmark::State& state, const std::string& command) {
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0) state.SkipWithError(("failed: " + command).c_str());
+}
+
 // The floor: "tail -n" fetching as many last lines as the last day has.
 void TailFloor(benchmark::State& state) {
-    const std::string command = "tail -n " + std::to_string(kCallsADay) + " '" + LogPath() + "' > /dev/null";
-    for (auto _ : state)
-        if (std::system(command.c_str()) != 0) state.SkipWithError("tail failed");
+    Shell(state, "tail -n " + std::to_string(kCallsADay) + " '" + LogPath() + "' > /dev/null");
+}
+
+// The window's log: as many lines as asked, no more than QV_BENCH_LINES.
+int WindowLines(const benchmark::State& state) { return std::min<int>(static_cast<int>(state.range(0)), kLines); }
+
+// File > Open Call Logs until the window's page is drawn with the log's
+// end in view; the window closed (unchanged, no question) between rounds.
+void OpenCallLogs(benchmark::State& state) {
+    const std::string ini = (Folder() / "Quorvane.ini").string();
+    mainwindow::fMainSeams seams;
+    historywindow::InstallCallHistory(seams);
+    mainwindow::fMain window(ini, std::move(seams));
+    const int lines = WindowLines(state);
+    mainwindow::fMainTestAccess::Files(window).CallLogPath = LogPath(lines);
+    window.resize(900, 600);
+    window.show();
+    QApplication::processEvents();
+    const double before = StatusMB("VmRSS:");
+    double held = 0;
+    for (auto _ : state) {
+        historywindow::Log& log = historywindow::Log::Open(window);
+        log.Text1->viewport()->repaint();
+        state.PauseTiming();
+        if (!log.Text1->textCursor().atEnd()) state.SkipWithError("the log's end is not in view");
+        held = StatusMB("VmRSS:") - before;
+        log.close();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = lines;
+    state.counters["log_MB"] = static_cast<double>(fs::file_size(LogPath(lines))) / (1024.0 * 1024.0);
+    state.counters["rss_grown_MB"] = held;
+}
+
+// The peers: the whole file read by "cat", and "tail" of the lines the
+// window reads at first (a quarter of a megabyte of them).
+void CatPeer(benchmark::State& state) { Shell(state, "cat '" + LogPath(WindowLines(state)) + "' > /dev/null"); }
+void TailPeer(benchmark::State& state) {
+    Shell(state, "tail -n 2500 '" + LogPath(WindowLines(state)) + "' > /dev/null");
 }
 
 BENCHMARK(ScanHistory)->Arg(1)->Arg(30)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReloadIntoList)->Arg(1)->Arg(30)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(TailFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(OpenCallLogs)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CatPeer)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(TailPeer)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -6,13 +6,19 @@
 #include "monitor/mainwindow/history/Log.h"
 #include "monitor/mainwindow/ViewLayout.h"
 #include "platform/AppendFile.h"
+#include "platform/Clock.h"
 #include "platform/testing/LayoutCheck.h"
 #include "tests/monitor/mainwindow/fMainTestAccess.h"
 #include "tests/support/PlantedFiles.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTest>
 #include <gmock/gmock.h>
 
@@ -174,6 +180,84 @@ TEST_F(LogWindowTest, ASaveThatFailsKeepsTheEdit) {
     boxes_.Queue(platform::Answer::No);
     log.close();
     EXPECT_EQ(Log::Current(), nullptr);
+}
+
+// A log of years: the window opens on its last lines and reads older ones
+// as the user goes up to them; Ctrl+Home and select all take the whole
+// log, and a save keeps every line it never read.
+TEST_F(LogWindowTest, ABigLogIsReadFromItsEndAsTheUserGoesUp) {
+    constexpr int kLines = 60000;
+    std::string log;
+    for (int i = 0; i < kLines; ++i) log += Line("Caller " + std::to_string(i));
+    qvtest::WriteFile(log_, log);
+    Log& window = Open();
+    QPlainTextEdit& text = *window.Text1;
+    auto lastShown = [&] {
+        const QTextBlock last = text.document()->lastBlock().previous();
+        return text.viewport()->rect().contains(text.cursorRect(QTextCursor(last))) &&
+               last.text().startsWith(QString::fromStdString(Line("Caller " + std::to_string(kLines - 1)).substr(0, 60)));
+    };
+    EXPECT_TRUE(lastShown());
+    EXPECT_TRUE(text.textCursor().atEnd());
+    // Not the whole log: a few pages of it.
+    const int first = text.blockCount();
+    EXPECT_LT(first, kLines / 4);
+    EXPECT_THAT(platform::testing::LayoutFaults(window), IsEmpty());
+
+    // Up to the top: older lines come above, the view stays on the lines
+    // it showed.
+    QScrollBar* bar = text.verticalScrollBar();
+    bar->setValue(0);
+    EXPECT_GT(text.blockCount(), first);
+    const QTextBlock top = text.cursorForPosition(QPoint(0, 0)).block();
+    EXPECT_GT(top.blockNumber(), 0);
+    EXPECT_TRUE(top.text().startsWith(
+        QString::fromStdString(Line("Caller " + std::to_string(kLines - first + 1)).substr(0, 60))))
+        << top.text().toStdString();
+
+    // An edit near the end and a save: the lines never read are kept.
+    QTextCursor end(text.document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QString::fromStdString(Line("Typed Caller").substr(0, 103)));
+    boxes_.Queue(platform::Answer::Yes);
+    window.close();
+    ASSERT_EQ(Log::Current(), nullptr);
+    EXPECT_EQ(qvtest::ReadFile(log_), log + Line("Typed Caller"));
+
+    // Ctrl+Home: the whole log read in, the cursor at its first line.
+    Log& again = Open();
+    QTest::keyClick(again.Text1, Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_TRUE(platform::WaitPumpingUntil([&] { return again.Text1->textCursor().atStart(); }, 60000));
+    EXPECT_EQ(again.Text1->blockCount(), kLines + 2);
+    EXPECT_TRUE(again.Text1->document()->firstBlock().text().startsWith("06/15/2026 09:05pm     (555) 123-4567 Caller 0 "));
+    again.close();
+
+    // Select all, by its key or from the box's menu, before the older
+    // lines were read, takes all of them.
+    const std::vector<std::pair<const char*, std::function<void(QPlainTextEdit&)>>> selectAll = {
+        {"Ctrl+A", [](QPlainTextEdit& box) { QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier); }},
+        {"the menu's Select All",
+         [](QPlainTextEdit& box) {
+             emit box.customContextMenuRequested(QPoint(10, 10));
+             QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+             ASSERT_NE(menu, nullptr);
+             QAction* all = menu->findChild<QAction*>("select-all");
+             ASSERT_NE(all, nullptr);
+             all->trigger();
+             menu->close();
+         }},
+    };
+    for (const auto& [how, select] : selectAll) {
+        SCOPED_TRACE(how);
+        Log& window = Open();
+        QPlainTextEdit& box = *window.Text1;
+        ASSERT_LT(box.blockCount(), kLines / 4);
+        select(box);
+        ASSERT_TRUE(platform::WaitPumpingUntil([&] { return box.textCursor().hasSelection(); }, 60000));
+        EXPECT_EQ(box.blockCount(), kLines + 2);
+        EXPECT_EQ(box.textCursor().selectedText().size(), box.document()->characterCount() - 1);
+        window.close();
+    }
 }
 
 TEST_F(LogWindowTest, NameUpdateRenamesTheCallerInTheLog) {
