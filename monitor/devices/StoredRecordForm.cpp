@@ -34,12 +34,13 @@ bool IsWhozzStoredCall(std::string_view record) {
 }  // namespace
 
 bool IsStoredCallRecord(int model, std::string_view record) {
-    switch (model) {
-    case model::kRochelle:
-    case model::kYesIdentifier:
+    const model::ModelAbilities& can = model::AbilitiesOf(model);
+    if (!can.storedCalls) return false;
+    switch (can.family) {
+    case model::RecordFamily::Rochelle:
+    case model::RecordFamily::Yes:
         return IsCommaStoredCall(record);
-    case model::kWhozzCalling2:
-    case model::kWhozzCalling48Memory:
+    case model::RecordFamily::Whozz:
         return IsWhozzStoredCall(record);
     default:
         return false;

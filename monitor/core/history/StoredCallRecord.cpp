@@ -1,5 +1,6 @@
 #include "monitor/core/history/StoredCallRecord.h"
 
+#include "common/HardwareModel.h"
 #include "common/LIB.h"
 #include "monitor/core/calls/CallTimeText.h"
 #include "monitor/core/calls/TextFit.h"
@@ -80,7 +81,7 @@ std::optional<StoredCall> CommaRecord(int model, const std::string& record, cons
     const std::string direction = calls::TrimBlanks(f[k + 3]);
     call.seconds = LeadingNumber(f[k + 4]);
     call.line = LeadingNumber(f[k + 5]);
-    if (model == 1) {
+    if (hardware::AbilitiesOf(model).family == hardware::RecordFamily::Rochelle) {
         call.outgoing = direction == "1";
     } else {
         call.outgoing = direction == "O";
@@ -116,12 +117,13 @@ int StoredCallYear(int recordMonth, const platform::LocalDateTime& today) {
 
 std::optional<StoredCall> ParseStoredCall(int model, const std::string& record, const platform::LocalDateTime& today,
                                           int localeCountry) {
-    switch (model) {
-    case 1:
-    case 2:
+    const hardware::ModelAbilities& can = hardware::AbilitiesOf(model);
+    if (!can.storedCalls) return std::nullopt;
+    switch (can.family) {
+    case hardware::RecordFamily::Rochelle:
+    case hardware::RecordFamily::Yes:
         return CommaRecord(model, record, today, localeCountry);
-    case 3:
-    case 7:
+    case hardware::RecordFamily::Whozz:
         return WhozzRecord(record, today);
     default:
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "monitor/core/history/StoredCalls.h"
 
+#include "common/HardwareModel.h"
 #include "common/LIB.h"
 #include "monitor/core/calls/CallCount.h"
 #include "monitor/core/calls/CleanCallerName.h"
@@ -137,10 +138,11 @@ std::vector<bool> InTheLog(const std::vector<RuledCall>& ruled, const StoredCall
 std::vector<StoredCallEntry> TakeStoredCalls(const std::string& logArray, const StoredCallOptions& options,
                                              StoredCallLookup& lookup) {
     std::vector<StoredCallEntry> entries;
-    if (options.model != 1 && options.model != 2 && options.model != 3 && options.model != 7) return entries;
+    const hardware::ModelAbilities& can = hardware::AbilitiesOf(options.model);
+    if (!can.storedCalls) return entries;
     std::vector<std::string> records = Records(logArray);
     // A Rochelle unit that is no 2802 sends its newest call first.
-    if (options.model == 1 && !options.is2802) std::reverse(records.begin(), records.end());
+    if (can.family == hardware::RecordFamily::Rochelle && !options.is2802) std::reverse(records.begin(), records.end());
     std::vector<RuledCall> ruled;
     for (const std::string& record : records)
         if (const auto call = ParseStoredCall(options.model, record, options.today, options.numbers.localeCountry))
