@@ -1,7 +1,6 @@
 #include "monitor/core/startup/DataFolderSetup.h"
 
 #include "common/DataFolders.h"
-#include "common/LIB.h"
 #include "monitor/core/logs/DiagnosticLogs.h"
 #include "monitor/core/logs/NowText.h"
 #include "monitor/core/settings/SettingsKeys.h"
@@ -148,15 +147,16 @@ bool PrepareWaveFiles(const std::string& dataFolder, const std::string& programF
 void CreateCallLogWhenMissing(const std::string& callLogPath) {
     if (platform::folders::FileExists(callLogPath)) return;
     // Made only when nothing carries the name: a link planted there is
-    // never followed into another file.
+    // never followed into another file. It is writable from its creation:
+    // a mode set by name afterwards could reach whatever another member
+    // of the shared folder put at the name meanwhile.
     const int fd = platform::files::CreateExclusive(callLogPath, O_WRONLY,
-                                                    platform::files::NewFileModeFor(callLogPath));
+                                                    platform::files::NewFileModeFor(callLogPath) | S_IWUSR);
     if (fd < 0) {
         WriteStartupLog("Create Log File Failed: " + ErrorDescription(errno));
         return;
     }
     ::close(fd);
-    LIB::SetAttr(callLogPath, 0);
     WriteStartupLog("Created Call Log File on " + NowText() +
                     ": File Attributes: " + FileAttributesText(callLogPath));
 }
