@@ -86,6 +86,8 @@ void RewrittenFile::OpenLinksTarget(Use use) {
     }
 }
 
+bool RewrittenFile::OursOpened() const { return fd_ >= 0 && Ours(opened_); }
+
 void RewrittenFile::Fail(int err) {
     error_ = err;
     if (fd_ >= 0) ::close(fd_);

@@ -36,6 +36,9 @@ public:
     // user's link (ELOOP), a file that cannot be opened (its errno).
     bool ok() const { return absent_ || fd_ >= 0; }
     int error() const { return error_; }
+    // True when a file was opened and it belongs to the user running the
+    // program.
+    bool OursOpened() const;
 
     // The file's bytes: "" when nothing had the name; nullopt, with errno
     // set, when the file cannot be read (a rewrite would then lose it, or
