@@ -15,6 +15,7 @@
 #include <QRadioButton>
 
 #include <cstdlib>
+#include <sys/statvfs.h>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -70,6 +71,8 @@ TEST_P(GivenUpReport, AbortAtItsBoxOfAFullDiskLeavesNoPrintFile) {
     PrintInto(disk.folder());
     ASSERT_TRUE(disk.FillLeaving(4096));
     for (int i = 0; i < 12; ++i) boxes.Queue(platform::Answer::Abort);
+    struct statvfs before {};
+    ::statvfs(disk.folder().c_str(), &before);
 
     window->Run->cmdPrintQuery_Click();
 
@@ -81,6 +84,9 @@ TEST_P(GivenUpReport, AbortAtItsBoxOfAFullDiskLeavesNoPrintFile) {
     EXPECT_EQ(closer.shown, 0) << "a report given up was previewed";
     EXPECT_EQ(FilesIn(disk.folder()), std::vector<std::string>{"filler"}) << "the print file stays after Abort";
     EXPECT_FALSE(std::filesystem::exists(window->PO->PrintFile()));
+    struct statvfs after {};
+    ::statvfs(disk.folder().c_str(), &after);
+    EXPECT_GE(after.f_bfree, before.f_bfree) << "blocks still held";
 }
 
 constexpr const char* kEnginesBox = "in Class Module TavelPrinter procedure TextOut.";
