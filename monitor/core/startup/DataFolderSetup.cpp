@@ -9,6 +9,8 @@
 #include "platform/FileModes.h"
 #include "platform/Folders.h"
 #include "platform/MessageBoxes.h"
+#include "platform/RegularFile.h"
+#include "platform/RewrittenFile.h"
 #include "platform/UserStore.h"
 
 #include <dirent.h>
@@ -72,13 +74,16 @@ std::vector<std::string> WaveFilesOf(const std::string& folder) {
     return names;
 }
 
-// A move that also crosses file systems; a failure leaves the source.
+// A move that also crosses file systems; a failure leaves the source. The
+// copy is written beside the name and renamed in, as every file of the
+// shared folder is: a link another member put at the name is never
+// followed into a file of the user's.
 void MoveFile(const std::string& from, const std::string& to) {
     std::error_code error;
     std::filesystem::rename(from, to, error);
     if (!error) return;
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
-    if (!error) std::filesystem::remove(from, error);
+    const auto bytes = platform::ReadWholeFile(from);
+    if (bytes && platform::ReplaceFileAtomically(to, *bytes)) std::filesystem::remove(from, error);
 }
 
 std::string ErrorDescription(int error) {

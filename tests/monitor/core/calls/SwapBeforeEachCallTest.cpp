@@ -30,6 +30,7 @@ namespace fs = std::filesystem;
 
 constexpr uid_t kVictim = 47101;
 constexpr const char* kSecret = "KEPT-FROM-THE-GROUP";
+const std::string kSecretText = std::string("[Private]\r\nKey=") + kSecret + "\r\n";
 
 struct Maker {
     const char* label;
@@ -69,21 +70,16 @@ class SwapBeforeEachCall : public ::testing::TestWithParam<std::tuple<Maker, Ord
 TEST_P(SwapBeforeEachCall, NothingSheMakesTakesAnotherModeAndHerPrivateFileStays) {
     if (const std::string why = qvtest::SecondUserSkipReason(); !why.empty()) GTEST_SKIP() << why;
     const auto& [maker, order] = GetParam();
-    qvtest::TempDir base;
-    ASSERT_EQ(::chmod(base.path().c_str(), 0755), 0);
-    const std::string data = base / "data", home = base / "home";
-    for (const std::string& folder : {data, home, base / "old", base / "program"}) fs::create_directory(folder);
-    ASSERT_TRUE(qvtest::ShareWithOfficeGroup(data));
-    for (const std::string& folder : {home, base / "old"}) {
-        ASSERT_EQ(::chown(folder.c_str(), kVictim, kVictim), 0);
-        ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
-    }
+    const qvtest::SharedFolderScene base(kVictim, kSecretText);
+    ASSERT_TRUE(base.ready());
+    const std::string& data = base.data();
+    const std::string& secret = base.secret();
+    // Her data folder of an earlier version, and the program's folder.
+    for (const std::string& folder : {base / "old", base / "program"}) fs::create_directory(folder);
+    ASSERT_EQ(::chown((base / "old").c_str(), kVictim, kVictim), 0);
+    ASSERT_EQ(::chmod((base / "old").c_str(), 0700), 0);
     qvtest::WriteFile(base / "old/Quorvane.ini", "[Options]\r\nSpeech=1\r\n");
     ASSERT_EQ(::chown((base / "old/Quorvane.ini").c_str(), kVictim, kVictim), 0);
-    const std::string secret = home + "/private.ini", secretText = std::string("[Private]\r\nKey=") + kSecret + "\r\n";
-    qvtest::WriteFile(secret, secretText);
-    ASSERT_EQ(::chown(secret.c_str(), kVictim, kVictim), 0);
-    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
     const std::string name = data + "/" + maker.name;
     platform::testing::ScriptedMessageBoxes boxes;  // a refusal's box is answered by default
 
@@ -117,10 +113,8 @@ TEST_P(SwapBeforeEachCall, NothingSheMakesTakesAnotherModeAndHerPrivateFileStays
     ASSERT_TRUE(ran == 0 || ran == 1 || ran == 2) << "her run failed to start: " << ran;
     ASSERT_TRUE(made) << "she never made " << name;
 
+    base.ExpectPrivateFileKept();
     struct stat st {};
-    ASSERT_EQ(::lstat(secret.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0600u) << "her private file's mode was changed through the link at " << name;
-    EXPECT_EQ(qvtest::ReadFile(secret), secretText);
     for (const auto& entry : fs::directory_iterator(data)) {
         const std::string path = entry.path();
         if (::lstat(path.c_str(), &st) != 0 || st.st_uid != kVictim) continue;
@@ -140,5 +134,40 @@ INSTANTIATE_TEST_SUITE_P(Makers, SwapBeforeEachCall,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).label) + "_" + std::get<1>(info.param).label;
                          });
+
+// The wave files the program brings with it move into the folder made
+// for them at the first start. The folder is the group's as soon as it is
+// made: before her first call on a wave file's name there he puts a link
+// to her private file, which the move never writes.
+TEST(WaveFilesMovedIn, NeverGoThroughALinkPutAtTheirName) {
+    if (const std::string why = qvtest::SecondUserSkipReason(); !why.empty()) GTEST_SKIP() << why;
+    const qvtest::SharedFolderScene base(kVictim, kSecretText);
+    ASSERT_TRUE(base.ready());
+    const std::string& data = base.data();
+    const std::string& secret = base.secret();
+    // The program's folder is root's, as installed: a wave file is copied
+    // out of it, not renamed.
+    const std::string program = base / "program";
+    fs::create_directory(program);
+    qvtest::WriteFile(program + "/ring.wav", "RIFF....WAVEfmt ");
+    const std::string name = data + "/WaveFiles/ring.wav";
+    platform::testing::ScriptedMessageBoxes boxes;
+
+    int planted = -1;
+    const int ran = qvtest::RunTracedAsUser(
+        kVictim, name,
+        [&](const qvtest::NamedCall& call) {
+            if (call.count != 1) return;
+            planted = qvtest::ExitCodeOf(qvtest::StartAsUser(
+                qvtest::kOtherUser, [&] { return ::symlink(secret.c_str(), name.c_str()) == 0; }));
+        },
+        [&] {
+            ::umask(022);
+            return modMain::PrepareWaveFiles(data, program);
+        });
+    ASSERT_EQ(ran, 0);
+    ASSERT_EQ(planted, 0) << "his link was not put at " << name;
+    base.ExpectPrivateFileKept();
+}
 
 }  // namespace

@@ -146,18 +146,13 @@ class SwappedNames : public ::testing::TestWithParam<Rewriter> {};
 TEST_P(SwappedNames, NoRewriteLeavesHerPrivateFileOrAModeOtherThanTheFoldersAtTheName) {
     if (const std::string why = qvtest::SecondUserSkipReason(); !why.empty()) GTEST_SKIP() << why;
     const Rewriter& r = GetParam();
-    qvtest::TempDir base;
-    ASSERT_EQ(::chmod(base.path().c_str(), 0755), 0);
-    const std::string data = base / "data", home = base / "home", seen = base / "seen";
-    for (const std::string& folder : {data, home, seen}) fs::create_directory(folder);
-    ASSERT_TRUE(qvtest::ShareWithOfficeGroup(data));
-    ASSERT_EQ(::chown(home.c_str(), kVictim, kVictim), 0);
-    ASSERT_EQ(::chmod(home.c_str(), 0700), 0);
+    const qvtest::SharedFolderScene base(kVictim, SecretText());
+    ASSERT_TRUE(base.ready());
+    const std::string& data = base.data();
+    const std::string& secret = base.secret();
+    const std::string seen = base / "seen";
+    fs::create_directory(seen);
     ASSERT_EQ(::chown(seen.c_str(), qvtest::kOtherUser, qvtest::kOfficeGroup), 0);
-    const std::string secret = home + "/private.ini";
-    qvtest::WriteFile(secret, SecretText());
-    ASSERT_EQ(::chown(secret.c_str(), kVictim, kVictim), 0);
-    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
     const std::string name = data + "/" + r.name, stop = base / "stop";
 
     const pid_t victim = qvtest::StartAsUser(kVictim, [&] {
@@ -196,10 +191,7 @@ TEST_P(SwappedNames, NoRewriteLeavesHerPrivateFileOrAModeOtherThanTheFoldersAtTh
     EXPECT_EQ(leaked, 0) << leaked << " of her " << hers << " rewrites carried her private file into the folder";
     EXPECT_EQ(open, 0) << open << " of her " << hers << " rewrites left a file everyone may write";
     EXPECT_EQ(closed, 0) << closed << " of her " << hers << " rewrites closed the shared file to the group";
-    struct stat st {};
-    ASSERT_EQ(::lstat(secret.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0600u);
-    EXPECT_EQ(qvtest::ReadFile(secret), SecretText());
+    base.ExpectPrivateFileKept();
 }
 
 INSTANTIATE_TEST_SUITE_P(Rewriters, SwappedNames, ::testing::ValuesIn(Rewriters()),
@@ -228,17 +220,9 @@ protected:
     // false when she made fewer calls on it.
     bool RewriteRaced(int raced) {
         const auto& [r, planted] = GetParam();
-        qvtest::TempDir base;
-        EXPECT_EQ(::chmod(base.path().c_str(), 0755), 0);
-        const std::string data = base / "data", home = base / "home";
-        for (const std::string& folder : {data, home}) fs::create_directory(folder);
-        EXPECT_TRUE(qvtest::ShareWithOfficeGroup(data));
-        EXPECT_EQ(::chown(home.c_str(), kVictim, kVictim), 0);
-        EXPECT_EQ(::chmod(home.c_str(), 0700), 0);
-        const std::string secret = home + "/private.ini";
-        qvtest::WriteFile(secret, SecretText());
-        EXPECT_EQ(::chown(secret.c_str(), kVictim, kVictim), 0);
-        EXPECT_EQ(::chmod(secret.c_str(), 0600), 0);
+        const qvtest::SharedFolderScene base(kVictim, SecretText());
+        const std::string& data = base.data();
+        const std::string& secret = base.secret();
         const std::string name = data + "/" + r.name;
         // Her shared file, as the rewrites before left it.
         qvtest::WriteFile(name, r.theirs);
@@ -283,9 +267,7 @@ protected:
             EXPECT_EQ(qvtest::ReadFile(path).find(kSecret), std::string::npos) << path << " holds her private file's text";
             EXPECT_EQ(st.st_mode & 07777, 0664u) << path;
         }
-        EXPECT_EQ(::lstat(secret.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 07777, 0600u);
-        EXPECT_EQ(qvtest::ReadFile(secret), SecretText());
+        base.ExpectPrivateFileKept();
         return true;
     }
 };
