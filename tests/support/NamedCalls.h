@@ -21,6 +21,8 @@ struct NamedCall {
 // Runs work in a child process as uid (a member of kOfficeGroup only),
 // stopping it before each system call that names path; at(call) runs in
 // this process meanwhile. The child's exit code as StartAsUser gives it.
+// While it runs, no other child of the test may end unawaited (it would be
+// reaped here); children that at() starts and waits for are fine.
 int RunTracedAsUser(uid_t uid, const std::string& path, const std::function<void(const NamedCall&)>& at,
                     const std::function<bool()>& work);
 
