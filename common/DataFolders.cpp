@@ -46,13 +46,14 @@ platform::Answer ShowCopyError(int number, const std::string& description,
 }
 
 // Copies one file over the destination through a temporary file, so a
-// failed copy never leaves half a file, and leaves the copy writable.
+// failed copy never leaves half a file, and leaves the copy writable. The
+// copy is made writable before it takes the name: once it has it, another
+// member of the shared folder can put a link to a private file there, and
+// a change of mode by name would go to that file.
 bool CopyOne(const std::string& from, const std::string& to) {
     const auto bytes = platform::ReadWholeFile(from);
     if (!bytes) return false;
-    if (!platform::ReplaceFileAtomically(to, *bytes)) return false;
-    struct stat st {};
-    return ::stat(to.c_str(), &st) == 0 && ::chmod(to.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
+    return platform::RewrittenFile(to, platform::RewrittenFile::Use::ReplaceOnly).Replace(*bytes, S_IWUSR);
 }
 
 }  // namespace

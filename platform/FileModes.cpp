@@ -57,8 +57,15 @@ int OpenOrCreate(const std::string& path, int flags, mode_t mode) {
 bool MakeFolder(const std::string& path) {
     const mode_t mode = NewFolderMode(FolderOf(path));
     if (::mkdir(path.c_str(), mode & 0777) != 0) return false;
-    ::chmod(path.c_str(), mode);
-    return true;
+    // In a shared parent another member can put a link to a private file
+    // at the name just after the mkdir: the mode goes to the folder made,
+    // through a descriptor of it, never to whatever the name holds then.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool set = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && ::fchmod(fd, mode) == 0;
+    ::close(fd);
+    return set;
 }
 
 }  // namespace platform::files

@@ -86,6 +86,8 @@ void RewrittenFile::OpenLinksTarget(Use use) {
     }
 }
 
+bool RewrittenFile::OursOpened() const { return fd_ >= 0 && Ours(opened_); }
+
 void RewrittenFile::Fail(int err) {
     error_ = err;
     if (fd_ >= 0) ::close(fd_);
@@ -103,12 +105,15 @@ std::optional<std::string> RewrittenFile::Read() {
     return bytes;
 }
 
-bool RewrittenFile::Replace(const std::string& bytes) {
+bool RewrittenFile::Replace(const std::string& bytes, mode_t added) {
     if (!ok()) {
         errno = error_;
         return false;
     }
     ReplacingFile file(target_, absent_ ? std::nullopt : std::optional<struct stat>(opened_));
+    struct stat made {};
+    if (added != 0 && file.ok() && (::fstat(file.fd(), &made) != 0 || ::fchmod(file.fd(), (made.st_mode & 07777) | added) != 0))
+        return false;
     if (file.Write(bytes) && file.Commit()) return true;
     errno = file.errorNumber();
     return false;

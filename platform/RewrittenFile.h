@@ -36,6 +36,9 @@ public:
     // user's link (ELOOP), a file that cannot be opened (its errno).
     bool ok() const { return absent_ || fd_ >= 0; }
     int error() const { return error_; }
+    // True when a file was opened and it belongs to the user running the
+    // program.
+    bool OursOpened() const;
 
     // The file's bytes: "" when nothing had the name; nullopt, with errno
     // set, when the file cannot be read (a rewrite would then lose it, or
@@ -44,8 +47,10 @@ public:
     // Writes bytes in place of the file opened; false, with errno set and
     // the name left as it is, on any failure, and with ENOENT when the name
     // no longer holds that file (or, where nothing was, holds something
-    // now).
-    bool Replace(const std::string& bytes);
+    // now). added: mode bits the replacement has besides that file's own
+    // (S_IWUSR: a copy that stays writable), set on the new file before it
+    // takes the name, never afterwards by name.
+    bool Replace(const std::string& bytes, mode_t added = 0);
 
 private:
     void OpenLinksTarget(Use use);

@@ -33,7 +33,11 @@ public:
         // Written anew beside it and renamed, as every settings write is:
         // never cut short in place by a full disk or a file-size limit, and
         // never through a link another user planted in the shared folder.
-        platform::ReplaceFileAtomically(path_, *bytes_);
+        // Only what the writes left is put back: a file another member of
+        // the folder put at the name meanwhile is his change, and taking
+        // its mode would close the shared settings to the group.
+        platform::RewrittenFile left(path_, platform::RewrittenFile::Use::ReplaceOnly);
+        if (left.OursOpened()) left.Replace(*bytes_);
     }
 
 private:

@@ -26,6 +26,24 @@ bool PlantLinkAs(uid_t uid, const std::string& target, const std::string& path) 
     return ::symlink(target.c_str(), path.c_str()) == 0 && ::lchown(path.c_str(), uid, kOfficeGroup) == 0;
 }
 
+SharedFolderScene::SharedFolderScene(uid_t victim, const std::string& text)
+    : data_(base_ / "data"), secret_(base_ / "home/private.ini"), text_(text) {
+    const std::string home = base_ / "home";
+    for (const std::string& folder : {data_, home}) std::filesystem::create_directory(folder);
+    ready_ = ::chmod(base_.path().c_str(), 0755) == 0 && ShareWithOfficeGroup(data_) &&
+             ::chown(home.c_str(), victim, victim) == 0 && ::chmod(home.c_str(), 0700) == 0;
+    WriteFile(secret_, text_);
+    ready_ = ready_ && ::chown(secret_.c_str(), victim, victim) == 0 && ::chmod(secret_.c_str(), 0600) == 0;
+    EXPECT_TRUE(ready_) << "the shared folder and her private file could not be made in " << base_.path();
+}
+
+void SharedFolderScene::ExpectPrivateFileKept() const {
+    struct stat st {};
+    ASSERT_EQ(::lstat(secret_.c_str(), &st), 0) << secret_;
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << "her private file's mode was changed";
+    EXPECT_EQ(ReadFile(secret_), text_) << "her private file was written";
+}
+
 pid_t StartAsUser(uid_t uid, const std::function<bool()>& work) {
     const pid_t pid = ::fork();
     if (pid != 0) return pid;

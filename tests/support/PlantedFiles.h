@@ -2,6 +2,8 @@
 // Another user of the group-shared data folder, as the tests play one: the
 // folder made 2775 for a test group, and links that user plants in it.
 // Only root can act as another user; SkipReason says why a test cannot.
+#include "tests/support/TestEnv.h"
+
 #include <atomic>
 #include <functional>
 #include <string>
@@ -19,6 +21,27 @@ std::string SecondUserSkipReason();
 bool ShareWithOfficeGroup(const std::string& folder);
 // A symbolic link at path to target, owned by uid (as if that user made it).
 bool PlantLinkAs(uid_t uid, const std::string& target, const std::string& path);
+
+// The scene of another user's race in the shared data folder: base (0755)
+// holds data (root:kOfficeGroup 2775) and home, the own folder (0700) of
+// the user victim, with her private file private.ini (0600) of text.
+class SharedFolderScene {
+public:
+    SharedFolderScene(uid_t victim, const std::string& text);
+    // False, and the test failed, when the scene could not be made.
+    bool ready() const { return ready_; }
+    const std::string& path() const { return base_.path(); }
+    std::string operator/(const std::string& name) const { return base_ / name; }
+    const std::string& data() const { return data_; }
+    const std::string& secret() const { return secret_; }
+    // Her private file as it was made, its text and mode; a failure says so.
+    void ExpectPrivateFileKept() const;
+
+private:
+    TempDir base_;
+    std::string data_, secret_, text_;
+    bool ready_ = false;
+};
 
 // Starts work in a child process running as uid, a member of
 // kOfficeGroup only; its process id. The child's exit code is 0 when work

@@ -1,7 +1,6 @@
 #include "monitor/core/startup/DataFolderSetup.h"
 
 #include "common/DataFolders.h"
-#include "common/LIB.h"
 #include "monitor/core/logs/DiagnosticLogs.h"
 #include "monitor/core/logs/NowText.h"
 #include "monitor/core/settings/SettingsKeys.h"
@@ -10,6 +9,8 @@
 #include "platform/FileModes.h"
 #include "platform/Folders.h"
 #include "platform/MessageBoxes.h"
+#include "platform/RegularFile.h"
+#include "platform/RewrittenFile.h"
 #include "platform/UserStore.h"
 
 #include <dirent.h>
@@ -73,13 +74,16 @@ std::vector<std::string> WaveFilesOf(const std::string& folder) {
     return names;
 }
 
-// A move that also crosses file systems; a failure leaves the source.
+// A move that also crosses file systems; a failure leaves the source. The
+// copy is written beside the name and renamed in, as every file of the
+// shared folder is: a link another member put at the name is never
+// followed into a file of the user's.
 void MoveFile(const std::string& from, const std::string& to) {
     std::error_code error;
     std::filesystem::rename(from, to, error);
     if (!error) return;
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
-    if (!error) std::filesystem::remove(from, error);
+    const auto bytes = platform::ReadWholeFile(from);
+    if (bytes && platform::ReplaceFileAtomically(to, *bytes)) std::filesystem::remove(from, error);
 }
 
 std::string ErrorDescription(int error) {
@@ -148,15 +152,16 @@ bool PrepareWaveFiles(const std::string& dataFolder, const std::string& programF
 void CreateCallLogWhenMissing(const std::string& callLogPath) {
     if (platform::folders::FileExists(callLogPath)) return;
     // Made only when nothing carries the name: a link planted there is
-    // never followed into another file.
+    // never followed into another file. It is writable from its creation:
+    // a mode set by name afterwards could reach whatever another member
+    // of the shared folder put at the name meanwhile.
     const int fd = platform::files::CreateExclusive(callLogPath, O_WRONLY,
-                                                    platform::files::NewFileModeFor(callLogPath));
+                                                    platform::files::NewFileModeFor(callLogPath) | S_IWUSR);
     if (fd < 0) {
         WriteStartupLog("Create Log File Failed: " + ErrorDescription(errno));
         return;
     }
     ::close(fd);
-    LIB::SetAttr(callLogPath, 0);
     WriteStartupLog("Created Call Log File on " + NowText() +
                     ": File Attributes: " + FileAttributesText(callLogPath));
 }

@@ -1,8 +1,9 @@
 // A report whose print file fills the temporary folder (a small disk of
-// the test's own) fails in a box of the report's own procedure; answered
-// Abort, the report is given up there: no preview, and its print file goes
-// at once, not when Reports ends. One row for each report whose own
-// procedure shows that box.
+// the test's own) fails in a box of the report's own procedure, or of the
+// print engine's where the report writes more than the engine gathers
+// before it writes; answered Abort, the report is given up there: no
+// preview, and its print file goes at once, not when Reports ends. One row
+// for each report and the box it shows.
 #include "tests/reports/generator/ReportWindowFixture.h"
 
 #include "tests/reports/generator/FebruaryCalls.h"
@@ -10,9 +11,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QRadioButton>
 
 #include <cstdlib>
+#include <sys/statvfs.h>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -24,7 +27,7 @@ struct Case {
     const char* name;
     int tab;
     std::function<void(OptionsPanel&)> choose;
-    const char* procedure;  // whose box tells of the full disk
+    const char* where;  // the box's line that tells whose it is
 };
 
 std::vector<std::string> FilesIn(const std::string& folder) {
@@ -68,25 +71,35 @@ TEST_P(GivenUpReport, AbortAtItsBoxOfAFullDiskLeavesNoPrintFile) {
     PrintInto(disk.folder());
     ASSERT_TRUE(disk.FillLeaving(4096));
     for (int i = 0; i < 12; ++i) boxes.Queue(platform::Answer::Abort);
+    struct statvfs before {};
+    ::statvfs(disk.folder().c_str(), &before);
 
     window->Run->cmdPrintQuery_Click();
 
     ASSERT_FALSE(boxes.shown().empty());
     const std::string& told = boxes.shown().front().text;
     EXPECT_EQ(told.rfind("Error 61: Disk full while writing the print file " + disk.folder() + "/VPR", 0), 0u) << told;
-    EXPECT_NE(told.find(std::string("in Form fReport procedure ") + c.procedure + "."), std::string::npos) << told;
+    EXPECT_NE(told.find(c.where), std::string::npos) << told;
     EXPECT_EQ(boxes.shown().size(), 1u) << "a box after Abort: " << boxes.shown().back().text;
     EXPECT_EQ(closer.shown, 0) << "a report given up was previewed";
     EXPECT_EQ(FilesIn(disk.folder()), std::vector<std::string>{"filler"}) << "the print file stays after Abort";
     EXPECT_FALSE(std::filesystem::exists(window->PO->PrintFile()));
+    struct statvfs after {};
+    ::statvfs(disk.folder().c_str(), &after);
+    EXPECT_GE(after.f_bfree, before.f_bfree) << "blocks still held";
 }
 
+constexpr const char* kEnginesBox = "in Class Module TavelPrinter procedure TextOut.";
+
 const Case kReports[] = {
-    {"daily", 1, [](OptionsPanel& p) { p.Option3->click(); }, "Print_DailySummary"},
-    {"line_usage", 2, [](OptionsPanel& p) { p.Option3->click(); }, "Print_LineUsage"},
-    {"busy_listing", 3, [](OptionsPanel& p) { p.Option1->click(); }, "Print_BusyReport"},
-    {"busy_summary", 3, [](OptionsPanel& p) { p.Option2->click(); }, "Print_BusySummary"},
-    {"by_line", 8, [](OptionsPanel& p) { p.Combo1->setEditText("2"); }, "Print_Lines"},
+    {"daily", 1, [](OptionsPanel& p) { p.Option3->click(); }, "in Form fReport procedure Print_DailySummary."},
+    {"line_usage", 2, [](OptionsPanel& p) { p.Option3->click(); }, "in Form fReport procedure Print_LineUsage."},
+    {"busy_listing", 3, [](OptionsPanel& p) { p.Option1->click(); }, "in Form fReport procedure Print_BusyReport."},
+    {"busy_summary", 3, [](OptionsPanel& p) { p.Option2->click(); }, "in Form fReport procedure Print_BusySummary."},
+    {"by_line", 8, [](OptionsPanel& p) { p.Combo1->setEditText("2"); }, "in Form fReport procedure Print_Lines."},
+    {"by_name", 5, [](OptionsPanel& p) { p.tNameNumber->setText("Petra Lindqvo"); }, kEnginesBox},
+    {"by_number", 6, [](OptionsPanel& p) { p.tNameNumber->setText("5551234567"); }, kEnginesBox},
+    {"call_history", 7, [](OptionsPanel& p) { p.chkChart->setChecked(false); }, kEnginesBox},
 };
 
 INSTANTIATE_TEST_SUITE_P(OwnBoxes, GivenUpReport, ::testing::ValuesIn(kReports),

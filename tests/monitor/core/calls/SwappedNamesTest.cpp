@@ -13,6 +13,7 @@
 #include "monitor/phonebook/dialing/AreaCodeRules.h"
 #include "monitor/phonebook/dialing/SpeedDB.h"
 #include "platform/ProfileFile.h"
+#include "tests/support/NamedCalls.h"
 #include "tests/support/PlantedFiles.h"
 #include "tests/support/TestEnv.h"
 #include "wizard/WizardSettings.h"
@@ -145,18 +146,13 @@ class SwappedNames : public ::testing::TestWithParam<Rewriter> {};
 TEST_P(SwappedNames, NoRewriteLeavesHerPrivateFileOrAModeOtherThanTheFoldersAtTheName) {
     if (const std::string why = qvtest::SecondUserSkipReason(); !why.empty()) GTEST_SKIP() << why;
     const Rewriter& r = GetParam();
-    qvtest::TempDir base;
-    ASSERT_EQ(::chmod(base.path().c_str(), 0755), 0);
-    const std::string data = base / "data", home = base / "home", seen = base / "seen";
-    for (const std::string& folder : {data, home, seen}) fs::create_directory(folder);
-    ASSERT_TRUE(qvtest::ShareWithOfficeGroup(data));
-    ASSERT_EQ(::chown(home.c_str(), kVictim, kVictim), 0);
-    ASSERT_EQ(::chmod(home.c_str(), 0700), 0);
+    const qvtest::SharedFolderScene base(kVictim, SecretText());
+    ASSERT_TRUE(base.ready());
+    const std::string& data = base.data();
+    const std::string& secret = base.secret();
+    const std::string seen = base / "seen";
+    fs::create_directory(seen);
     ASSERT_EQ(::chown(seen.c_str(), qvtest::kOtherUser, qvtest::kOfficeGroup), 0);
-    const std::string secret = home + "/private.ini";
-    qvtest::WriteFile(secret, SecretText());
-    ASSERT_EQ(::chown(secret.c_str(), kVictim, kVictim), 0);
-    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
     const std::string name = data + "/" + r.name, stop = base / "stop";
 
     const pid_t victim = qvtest::StartAsUser(kVictim, [&] {
@@ -195,13 +191,104 @@ TEST_P(SwappedNames, NoRewriteLeavesHerPrivateFileOrAModeOtherThanTheFoldersAtTh
     EXPECT_EQ(leaked, 0) << leaked << " of her " << hers << " rewrites carried her private file into the folder";
     EXPECT_EQ(open, 0) << open << " of her " << hers << " rewrites left a file everyone may write";
     EXPECT_EQ(closed, 0) << closed << " of her " << hers << " rewrites closed the shared file to the group";
-    struct stat st {};
-    ASSERT_EQ(::lstat(secret.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0600u);
-    EXPECT_EQ(qvtest::ReadFile(secret), SecretText());
+    base.ExpectPrivateFileKept();
 }
 
 INSTANTIATE_TEST_SUITE_P(Rewriters, SwappedNames, ::testing::ValuesIn(Rewriters()),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// The same rewrites, the race won every time: she runs traced, and just
+// before her n-th system call on the name he moves what is there aside
+// and puts there a link to her private file, or a file of his own open to
+// everyone, or one closed to the group; one run for each n her rewrite
+// reaches.
+enum class Planted { LinkToHerFile, HisFileForEveryone, HisFileClosed };
+
+const char* PlantedName(Planted planted) {
+    switch (planted) {
+        case Planted::LinkToHerFile: return "link";
+        case Planted::HisFileForEveryone: return "his_file_0666";
+        case Planted::HisFileClosed: return "his_file_0600";
+    }
+    return "";
+}
+void PrintTo(Planted planted, std::ostream* os) { *os << PlantedName(planted); }
+
+class SwappedBeforeACall : public ::testing::TestWithParam<std::tuple<Rewriter, Planted>> {
+protected:
+    // One rewrite with his swap before her call number raced on the name;
+    // false when she made fewer calls on it.
+    bool RewriteRaced(int raced) {
+        const auto& [r, planted] = GetParam();
+        const qvtest::SharedFolderScene base(kVictim, SecretText());
+        const std::string& data = base.data();
+        const std::string& secret = base.secret();
+        const std::string name = data + "/" + r.name;
+        // Her shared file, as the rewrites before left it.
+        qvtest::WriteFile(name, r.theirs);
+        EXPECT_EQ(::chown(name.c_str(), kVictim, qvtest::kOfficeGroup), 0);
+        EXPECT_EQ(::chmod(name.c_str(), 0664), 0);
+
+        const auto swap = [&] {
+            return qvtest::ExitCodeOf(qvtest::StartAsUser(qvtest::kOtherUser, [&] {
+                ::rename(name.c_str(), (data + "/.aside").c_str());
+                if (planted == Planted::LinkToHerFile) return ::symlink(secret.c_str(), name.c_str()) == 0;
+                const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                const bool written =
+                    fd >= 0 && ::write(fd, r.theirs.data(), r.theirs.size()) == static_cast<ssize_t>(r.theirs.size()) &&
+                    ::fchmod(fd, planted == Planted::HisFileForEveryone ? 0666 : 0600) == 0;
+                if (fd >= 0) ::close(fd);
+                return written;
+            }));
+        };
+        int swapped = -1;
+        const int ran = qvtest::RunTracedAsUser(
+            kVictim, name,
+            [&](const qvtest::NamedCall& call) {
+                if (call.count == raced) swapped = swap();
+            },
+            [&] {
+                ::umask(022);
+                try {
+                    r.rewrite(data);
+                } catch (const std::exception&) {
+                    // Refused: fine, as long as nothing leaked.
+                }
+                return true;
+            });
+        EXPECT_EQ(ran, 0);
+        if (swapped == -1) return false;
+        EXPECT_EQ(swapped, 0) << "the other user's swap failed";
+
+        struct stat st {};
+        for (const auto& entry : fs::directory_iterator(data)) {
+            const std::string path = entry.path();
+            if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != kVictim) continue;
+            EXPECT_EQ(qvtest::ReadFile(path).find(kSecret), std::string::npos) << path << " holds her private file's text";
+            EXPECT_EQ(st.st_mode & 07777, 0664u) << path;
+        }
+        base.ExpectPrivateFileKept();
+        return true;
+    }
+};
+
+TEST_P(SwappedBeforeACall, NoRewriteLeavesHerPrivateFileOrAModeOtherThanTheFoldersAtTheName) {
+    if (const std::string why = qvtest::SecondUserSkipReason(); !why.empty()) GTEST_SKIP() << why;
+    int raced = 1;
+    for (; raced < 64; ++raced) {
+        SCOPED_TRACE("his swap before her call " + std::to_string(raced) + " on the name");
+        if (!RewriteRaced(raced)) break;
+    }
+    EXPECT_GT(raced, 1) << "the rewrite made no call on the name";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rewriters, SwappedBeforeACall,
+                         ::testing::Combine(::testing::ValuesIn(Rewriters()),
+                                            ::testing::Values(Planted::LinkToHerFile, Planted::HisFileForEveryone,
+                                                              Planted::HisFileClosed)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).label) + "_" +
+                                    PlantedName(std::get<1>(info.param));
+                         });
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/testing/TableProbe.h"
 #include "tests/monitor/notify/mail/MailTestSupport.h"
 #include "tests/monitor/notify/mail/RealServers.h"
+#include "tests/support/PlantedFiles.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <map>
@@ -118,6 +120,29 @@ protected:
     }
     static void Set(const std::string& ini, const char* section, const char* key, const std::string& value) {
         ASSERT_TRUE(platform::profile::WriteString(ini, section, key, value));
+    }
+    // The data folder as the install step makes it, root:office 2775, on a
+    // path the office group can walk.
+    static void ShareDataFolder() {
+        QDir().mkpath(QString::fromStdString(DataFolders::DataPath()));
+        for (std::string folder = DataFolders::DataPath(); folder.size() > qvtest::ProcessRoot().size();
+             folder = folder.substr(0, folder.rfind('/')))
+            ASSERT_EQ(::chmod(folder.c_str(), 0755), 0) << folder;
+        ASSERT_EQ(::chmod(qvtest::ProcessRoot().c_str(), 0755), 0);
+        ASSERT_TRUE(qvtest::ShareWithOfficeGroup(DataFolders::DataPath()));
+    }
+    // What another member of the data folder's group writes into the shared
+    // settings file, as his own user (as this user where there is no
+    // other: a run without root).
+    static void SetAsGroupMember(const std::string& ini, const char* section, const char* key,
+                                 const std::string& value) {
+        if (!qvtest::SecondUserSkipReason().empty()) return Set(ini, section, key, value);
+        const int written = qvtest::ExitCodeOf(qvtest::StartAsUser(
+            qvtest::kOtherUser, [&] { return platform::profile::WriteString(ini, section, key, value); }));
+        ASSERT_EQ(written, 0) << "the other user's write of the settings failed";
+        struct stat st {};
+        ASSERT_EQ(::stat(ini.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, qvtest::kOtherUser) << "the settings are not the other user's file now";
     }
     std::unique_ptr<mainwindow::fMain> WindowOn(const std::string& ini) {
         mainwindow::fMainSeams seams;
@@ -312,6 +337,7 @@ TEST_F(RealServersTest, ThePasswordGoesOnlyToTheServerItWasTypedFor) {
     std::filesystem::create_directories(dir / "other");
     std::string why;
     ASSERT_TRUE(other.Start("starttls", dir / "other", &ca, "desk", "Open Sesame 1", &why)) << why;
+    if (qvtest::SecondUserSkipReason().empty()) ShareDataFolder();
     const std::string ini = MailSettings(smtp.port());
     const std::unique_ptr<mainwindow::fMain> window = WindowOn(ini);
     MailACall(*window);
@@ -319,7 +345,7 @@ TEST_F(RealServersTest, ThePasswordGoesOnlyToTheServerItWasTypedFor) {
     EXPECT_EQ(smtp.Logins(), "desk Open Sesame 1\n");
 
     const std::string named = "localhost:" + std::to_string(other.port());
-    Set(ini, "Email", "SMTPSERVER", named);
+    SetAsGroupMember(ini, "Email", "SMTPSERVER", named);
     MailACall(*window);
     MailACall(*window);
     EXPECT_EQ(other.Connections(), "");
