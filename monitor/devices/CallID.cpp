@@ -24,7 +24,6 @@ CallID::CallID(int lineCount, std::unique_ptr<SerialLink> link)
     downloadQuiet_->setSingleShot(true);
     downloadQuiet_->setInterval(kDownloadQuietMs);
     QObject::connect(downloadQuiet_.get(), &QTimer::timeout, [this] { EndDownloadIfQuiet(); });
-    records_.stopPort = [this] { stopc(); };
     link_->SetReceiveHandler([this] { CommCtl_OnComm(); });
     reopenLost_->setInterval(kLookForUnitMs);
     QObject::connect(reopenLost_.get(), &QTimer::timeout, [this] { LookForUnit(); });

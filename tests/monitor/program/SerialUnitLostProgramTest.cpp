@@ -262,6 +262,44 @@ TEST_F(SerialUnitLost, TheCallCutShortIsLoggedAForeignDeviceIsLeftAloneAndTheUni
     EXPECT_EQ(DurationSeconds(again[0]), 0) << again[0];
 }
 
+// The lines of the file that hold text (one a line).
+std::size_t CountIn(const std::string& path, const std::string& text) {
+    if (!std::filesystem::exists(path)) return 0;
+    const std::string bytes = qvtest::ReadFile(path);
+    std::size_t found = 0;
+    for (std::size_t at = bytes.find(text); at != std::string::npos; at = bytes.find(text, at + 1)) ++found;
+    return found;
+}
+
+// A Whozz Calling 4/8 with memory set to four lines reports calls on lines
+// 5, 05 and 6 (a unit set to more lines than the monitor), each followed by
+// calls on line 1: each such record is in the error log, the box comes
+// once, and the port stays open for every other line's calls.
+TEST_F(SerialUnitLost, ALineBeyondTheCountIsLoggedAndBoxedOnceAndTheOtherLinesCallsGoOn) {
+    constexpr int kCalls = 30;
+    qvtest::WriteFile(sandbox.Data() + "/Quorvane.ini",
+                      "[Ports]\r\nDrolmHardware=7\r\nHardwareName=Whozz Calling 4 or 8\r\nDrolmPort=1\r\n"
+                      "ActiveLines=4\r\n[Network]\r\nDrolm_Attached=1\r\n");
+    std::string script = "wait Z\nwait \\r\ndelay 300\n";
+    for (int i = 0; i < kCalls; ++i) {
+        if (i % 10 == 0) script += std::string("raw ") + (i == 0 ? "05" : i == 10 ? "5" : "06") +
+                                   " R 0000 G A0 01/15 10:30 PM\\r\\n\n";
+        script += "ring 1\ncall 1 55512" + std::to_string(10000 + i) + " CALLER " + std::to_string(i) +
+                  "\nhangup 1\ndelay 30\n";
+    }
+    auto unit = PlugIn("unit", script);
+    ASSERT_FALSE(unit->path().empty());
+    ASSERT_TRUE(StartMonitor());
+    const std::string last = "Caller " + std::to_string(kCalls - 1);
+    EXPECT_TRUE(Logged(last, 30000)) << CountIn(CallLog(), "Caller ") << " of " << kCalls << " calls logged";
+    Stop(monitor);
+
+    EXPECT_EQ(CountIn(CallLog(), "Caller "), static_cast<std::size_t>(kCalls));
+    EXPECT_EQ(CountIn(ErrorLog(), "Error 9: Line Number Too High in Class CallID.Proc_Whozz."), 3u)
+        << qvtest::ReadFile(ErrorLog());
+    EXPECT_EQ(CountIn(dir.path() + "/boxes.log", "Processing Calls Stopped\t"), 1u);
+}
+
 using SerialCallDuration = SerialUnitLost;
 
 // The window thread held up between the ring and the hang-up (as a slow
