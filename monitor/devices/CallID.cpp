@@ -103,6 +103,10 @@ bool CallID::OpenPort() {
         case SerialOpenError::InvalidPort:
             platform::ShowBox("Invalid Port Number\r\n\r\nGo to Settings (F2) and choose a valid serial port",
                               platform::Buttons::OK, platform::Icon::Critical, "Port Error");
+            // Nothing at the port's name: a unit not plugged in yet looks
+            // the same as one unplugged, and is taken when it comes.
+            host_->ShowStatus(kUnitLost);
+            WatchForUnit();
             return false;
         case SerialOpenError::Other:
             platform::ShowBox("Error 8010: " + description + "\r\nin Class CallID.CommPort(Property).",

@@ -52,10 +52,16 @@ void CallID::OnPortLost(const std::string& why) {
     EndCallsInProgress();
     host_->ShowStatus(kUnitLost);
     host_->ResetMousePointer();
+    WatchForUnit();
+}
+
+void CallID::WatchForUnit() {
     refusedDevice_.clear();
     link_->WatchPortName(port_, [this] { LookForUnit(); });
     reopenLost_->start();
 }
+
+bool CallID::LookingForUnit() const { return reopenLost_->isActive(); }
 
 // No record will end the calls the unit had under way: each is completed
 // with what is known, lasting until the loss, and every line is idle for

@@ -271,6 +271,21 @@ std::size_t CountIn(const std::string& path, const std::string& text) {
     return found;
 }
 
+// The monitor started with nothing at the port's name (the unit not
+// plugged in): it says so, and takes the unit when it is plugged in.
+TEST_F(SerialUnitLost, AUnitPluggedInAfterTheStartIsTakenAndItsCallsLogged) {
+    ASSERT_TRUE(StartMonitor());
+    const std::string boxes = dir.path() + "/boxes.log";
+    ASSERT_TRUE(WaitFor([&] { return qvtest::FileHolds(boxes, "Invalid Port Number"); }, 30000));
+
+    auto unit = PlugIn("late", "wait Z\nwait \\r\ndelay 300\nring 1\ncall 1 5551230005 PLUGGED LATE\n"
+                               "delay 200\nhangup 1\n");
+    ASSERT_FALSE(unit->path().empty());
+    EXPECT_TRUE(Logged("Plugged Late", 20000)) << unit->ReceivedText();
+    Stop(monitor);
+    EXPECT_EQ(LoggedCalls(CallLog(), "Plugged Late").size(), 1u);
+}
+
 // A Whozz Calling 4/8 with memory set to four lines reports calls on lines
 // 5, 05 and 6 (a unit set to more lines than the monitor), each followed by
 // calls on line 1: each such record is in the error log, the box comes
