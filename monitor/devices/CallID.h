@@ -100,7 +100,7 @@ private:
 
     bool OpenPort();
     void OnPortLost(const std::string& why);
-    void EndCallsInProgress();
+    void CarryCallsInProgress();
     void WatchForUnit();
     void StopLookingForUnit();
     void LookForUnit();
