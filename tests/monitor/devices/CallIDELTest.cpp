@@ -494,6 +494,13 @@ TEST_F(CallIDELTest, PropertiesBoxNamesTheUnitItsAddressesAndItsToggles) {
     EXPECT_EQ(boxes.shown()[0].title, "Whozz Calling? Properties");
     EXPECT_NE(boxes.shown()[0].text.find("\r\nV4.2 cdoAEXKT 01 4\r\n"), std::string::npos);
     EXPECT_EQ(boxes.shown()[0].text.find("Block first ring"), std::string::npos);
+
+    // Asked once more alike: a box the user asks for is shown each time,
+    // though the boxes strangers' datagrams raise are shown once a kind.
+    boxes.Clear();
+    driver->GetProperties(true);
+    devtest::ShowRaisedBoxes();
+    EXPECT_EQ(boxes.shown().size(), 1u);
 }
 
 TEST_F(CallIDELTest, PropertiesThatNeverComeEndTheWaitQuietly) {
