@@ -24,7 +24,6 @@ CallID::CallID(int lineCount, std::unique_ptr<SerialLink> link)
     downloadQuiet_->setSingleShot(true);
     downloadQuiet_->setInterval(kDownloadQuietMs);
     QObject::connect(downloadQuiet_.get(), &QTimer::timeout, [this] { EndDownloadIfQuiet(); });
-    records_.stopPort = [this] { stopc(); };
     link_->SetReceiveHandler([this] { CommCtl_OnComm(); });
     reopenLost_->setInterval(kLookForUnitMs);
     QObject::connect(reopenLost_.get(), &QTimer::timeout, [this] { LookForUnit(); });
@@ -104,6 +103,10 @@ bool CallID::OpenPort() {
         case SerialOpenError::InvalidPort:
             platform::ShowBox("Invalid Port Number\r\n\r\nGo to Settings (F2) and choose a valid serial port",
                               platform::Buttons::OK, platform::Icon::Critical, "Port Error");
+            // Nothing at the port's name: a unit not plugged in yet looks
+            // the same as one unplugged, and is taken when it comes.
+            host_->ShowStatus(kUnitLost);
+            WatchForUnit();
             return false;
         case SerialOpenError::Other:
             platform::ShowBox("Error 8010: " + description + "\r\nin Class CallID.CommPort(Property).",

@@ -66,6 +66,7 @@ public:
     // Closes, selects and reopens the port (boxes on failure).
     void CommPort(int port) override;
     bool PortOpen() const override { return link_->IsOpen(); }
+    bool LookingForUnit() const override;
     void startc() override;
     void stopc() override;
     void endc() override;
@@ -99,7 +100,8 @@ private:
 
     bool OpenPort();
     void OnPortLost(const std::string& why);
-    void EndCallsInProgress();
+    void CarryCallsInProgress();
+    void WatchForUnit();
     void StopLookingForUnit();
     void LookForUnit();
     bool TakeBackUnit();

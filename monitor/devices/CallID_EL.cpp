@@ -34,6 +34,11 @@ CallID_EL::CallID_EL(int lineCount, std::unique_ptr<platform::DatagramSocket> so
       host_(&DefaultDriverHost()) {
     records_.serial = false;
     SetHost(host_);
+    // Anyone on the segment reaches this port.
+    records_.boxes.ShowEachKindOnce([this](const std::string& text) {
+        gatedHost_.WriteErrorLog("CallID_EL.ELSocket_DataArrival: a box raised again by a datagram is not shown: " +
+                                 PrintableBytes(text) + "\r\n" + std::string(35, '-'));
+    });
     records_.reportParseError = [this](long long number, const std::string& description,
                                        const std::string& record) {
         ReportParseError(number, description, record);

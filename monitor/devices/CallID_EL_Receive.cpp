@@ -166,8 +166,9 @@ void CallID_EL::TakeProperties(const std::string& record, const std::string& dat
     properties.destinationMAC = destinationMAC_;
     properties.lineCount = lines_.lineCount();
     properties.model = hardware_;
-    records_.boxes.Show(EthernetPropertiesText(properties), platform::Buttons::OK, platform::Icon::Information,
-                        PropertiesTitle(ReplaceAll(boxName_, "ZodirIdiz", "Ethernet Link")));
+    records_.boxes.ShowAsked({PropertiesTitle(ReplaceAll(boxName_, "ZodirIdiz", "Ethernet Link")),
+                              EthernetPropertiesText(properties), platform::Buttons::OK,
+                              platform::Icon::Information, 0});
 }
 
 void CallID_EL::AddBlockListPart(const std::string& record) {

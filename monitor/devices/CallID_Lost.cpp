@@ -8,7 +8,6 @@
 
 #include <QTimer>
 
-#include <exception>
 #include <sstream>
 
 namespace devices {
@@ -38,8 +37,8 @@ bool AnswersPropertiesQuery(int hardware) {
 
 // The unit went away under the open port (unplugged): said in the status
 // bar and the error log, once; no box, since the unit may stay away for
-// hours. Its calls end with it. The port's name is watched and looked at
-// every little while, and the settings' Apply opens it as ever.
+// hours. The port's name is watched and looked at every little while, and
+// the settings' Apply opens it as ever.
 void CallID::OnPortLost(const std::string& why) {
     host_->WriteErrorLog(ErrorReport("0", "Caller ID unit lost: " + why, "CommCtl_OnComm.", "") + "\r\n" +
                          std::string(35, '-'));
@@ -49,31 +48,31 @@ void CallID::OnPortLost(const std::string& why) {
     // What the unit sent before it went is processed; the closed port
     // keeps the unit's memory from being erased.
     if (downloading_) EndDownload();
-    EndCallsInProgress();
+    CarryCallsInProgress();
     host_->ShowStatus(kUnitLost);
     host_->ResetMousePointer();
+    WatchForUnit();
+}
+
+void CallID::WatchForUnit() {
     refusedDevice_.clear();
     link_->WatchPortName(port_, [this] { LookForUnit(); });
     reopenLost_->start();
 }
 
-// No record will end the calls the unit had under way: each is completed
-// with what is known, lasting until the loss, and every line is idle for
-// the unit's next call.
-void CallID::EndCallsInProgress() {
-    const LineStateMachine::ArrivalScope lost(lines_, link_->ArrivalTick());
+bool CallID::LookingForUnit() const { return reopenLost_->isActive(); }
+
+// The unit goes on with the calls it had under way while it is away: each
+// stays open for the unit's end record once it is back, and lasts its
+// whole length. One whose end came meanwhile ends, at the loss, when the
+// line's next call begins.
+void CallID::CarryCallsInProgress() {
+    const std::int64_t lost = link_->ArrivalTick();
     for (int line = 1; line <= lines_.lineCount(); ++line) {
         const LineCallState& state = lines_.At(line);
         if (state.Status == "Idle" && state.Number.empty()) continue;
-        records_.SetOutboundOpen(line, false);
-        try {
-            lines_.Call_Status(line, "Idle");
-        } catch (const std::exception& e) {
-            host_->WriteErrorLog(ErrorReport("0", e.what(), "CommCtl_OnComm.", "Line: " + std::to_string(line)) +
-                                 "\r\n" + std::string(35, '-'));
-        }
+        lines_.CarryOver(line, lost);
     }
-    records_.BlockedLine = 0;
 }
 
 void CallID::StopLookingForUnit() {

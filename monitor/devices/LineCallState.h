@@ -27,6 +27,9 @@ struct LineCallState {
     // midnight or daylight-saving change moves: durations are measured on
     // it. 0 while idle.
     std::int64_t StartStamp = 0;
+    // The tick the unit went away at, while the call under way then waits
+    // for its end record from the unit back on its port; 0 otherwise.
+    std::int64_t CarriedSince = 0;
 };
 
 }  // namespace devices

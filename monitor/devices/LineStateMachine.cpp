@@ -80,6 +80,27 @@ void LineStateMachine::GoIdle(LineCallState& s, int line, const std::string& ivr
     s.Answered = 0;
     s.CallTime.clear();
     s.Number.clear();
+    s.CarriedSince = 0;
+}
+
+void LineStateMachine::CarryOver(int line, std::int64_t lostTick) {
+    if (IsLine(line)) At(line).CarriedSince = std::max<std::int64_t>(lostTick, 1);
+}
+
+// A Whozz Calling unit reports one ring a call; the others a ring for each
+// ring, and a ringing call goes on ringing.
+bool LineStateMachine::BeginsAnotherCall(const LineCallState& s, std::string_view state) const {
+    if (state == "Outbound") return true;
+    if (state != "Ring") return false;
+    const bool ringPerCall = model_ == model::kWhozzCalling2 || model_ == model::kWhozzCalling48 ||
+                             model_ == model::kWhozzCalling48Memory;
+    return ringPerCall || s.Answered != 0 || s.Status == "Out";
+}
+
+void LineStateMachine::EndCarried(LineCallState& s, int line) {
+    const ArrivalScope lost(*this, s.CarriedSince);
+    GoIdle(s, line, "");
+    RaiseStateChange(line, kStateIdle);
 }
 
 void LineStateMachine::Call_Status(int line, std::string_view state, const std::string& ivr) {
@@ -89,6 +110,7 @@ void LineStateMachine::Call_Status(int line, std::string_view state, const std::
         return;
     }
     LineCallState& s = lines_[static_cast<std::size_t>(line - 1)];
+    if (s.CarriedSince != 0 && BeginsAnotherCall(s, state)) EndCarried(s, line);
     const bool countsRings = transport_ == Transport::Serial &&
                              (model_ == model::kRochelle || model_ == model::kYesIdentifier);
     if (state == "Idle") {
@@ -149,6 +171,11 @@ void LineStateMachine::Call_Received(int line, const std::string& number, const 
     if (line > lineCount()) line = 1;
     if (!IsLine(line)) return;  // errors of a caller-ID report are ignored
     LineCallState& s = lines_[static_cast<std::size_t>(line - 1)];
+    const std::string kept = transport_ == Transport::Serial
+                                 ? (LIB::IsAllDigits(number) ? LIB::DigitsOnly(number) : number)
+                                 : LIB::RemoveChars(number, "-");
+    // Another number than the carried call's is another call.
+    if (s.CarriedSince != 0 && !s.Number.empty() && kept != s.Number) EndCarried(s, line);
     // A number on an idle line (caller ID with no ring before it, an
     // outbound record with no off-hook) starts its call: it ends with the
     // direction it came with and lasts from here.
@@ -156,10 +183,7 @@ void LineStateMachine::Call_Received(int line, const std::string& number, const 
         s.Status = inOut == "Out" ? "Out" : "In";
         StartNow(s);
     }
-    if (transport_ == Transport::Serial)
-        s.Number = LIB::IsAllDigits(number) ? LIB::DigitsOnly(number) : number;
-    else
-        s.Number = LIB::RemoveChars(number, "-");
+    s.Number = kept;
     s.Name = CleanReportedName(name);
     // Ethernet units say so when the line brought no caller ID at all.
     if (transport_ == Transport::Ethernet && number == "No-CallerID") return;

@@ -48,6 +48,12 @@ public:
     void SetCallTime(int line, const std::string& callTime);
     // Raises CallComplete for the line's current call.
     void Call_Complete(int line, const std::string& ivr);
+    // The unit went away at lostTick with the line's call under way: the
+    // call stays open, and the unit's end record, once it is back, ends it
+    // with its whole length. A record that begins the line's next call
+    // ends it first, at the loss, since its end came while the unit was
+    // away.
+    void CarryOver(int line, std::int64_t lostTick);
 
     // The tick the record being handled arrived at (0: now). A call lasts
     // from the arrival of the record that started it to that of the one
@@ -75,6 +81,8 @@ public:
 
 private:
     void GoIdle(LineCallState& s, int line, const std::string& ivr);
+    bool BeginsAnotherCall(const LineCallState& s, std::string_view state) const;
+    void EndCarried(LineCallState& s, int line);
     void StartNow(LineCallState& s) const;
     std::int64_t EventTick() const;
     void RaiseStateChange(int line, int code);

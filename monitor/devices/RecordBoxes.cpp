@@ -1,5 +1,7 @@
 #include "monitor/devices/RecordBoxes.h"
 
+#include "monitor/devices/lan/DatagramBoxes.h"
+
 #include <QCoreApplication>
 
 namespace devices {
@@ -13,8 +15,26 @@ RecordBoxes::Handling::~Handling() {
 }
 
 void RecordBoxes::Show(const platform::BoxRequest& box, Answered answered) {
+    // Taken when it is raised: while the first waits for the user, the
+    // records that raise it again keep coming.
+    if (eachKindOnce_ && !kindsShown_.insert(lan::DatagramBoxes::KindOf(box)).second) {
+        if (unshown_) unshown_(box.title + ": " + box.text);
+        if (answered) answered(lan::DatagramBoxes::Unasked(box.buttons));
+        return;
+    }
+    Queue(box, std::move(answered));
+}
+
+void RecordBoxes::ShowAsked(const platform::BoxRequest& box, Answered answered) { Queue(box, std::move(answered)); }
+
+void RecordBoxes::Queue(const platform::BoxRequest& box, Answered answered) {
     waiting_.push_back({box, std::move(answered)});
     if (depth_ == 0) ShowWaiting();
+}
+
+void RecordBoxes::ShowEachKindOnce(Unshown unshown) {
+    eachKindOnce_ = true;
+    unshown_ = std::move(unshown);
 }
 
 void RecordBoxes::Show(const std::string& text, platform::Buttons buttons, platform::Icon icon,

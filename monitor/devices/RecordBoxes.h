@@ -13,6 +13,8 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 
 namespace devices {
 
@@ -47,6 +49,18 @@ public:
     void Show(const std::string& text, platform::Buttons buttons, platform::Icon icon, const std::string& title,
               Answered answered = {});
 
+    // A box the user asked for (a unit's properties): shown every time,
+    // whatever ShowEachKindOnce says.
+    void ShowAsked(const platform::BoxRequest& box, Answered answered = {});
+
+    // Records anyone can send (an Ethernet unit's port hears the whole
+    // segment) would each put one more box on the screen: from now on each
+    // kind of box (its title and the first line of its text) is shown the
+    // first time only. A repeat is told to unshown ("title: text") and
+    // answered, at once, with the button that changes nothing.
+    using Unshown = std::function<void(const std::string& text)>;
+    void ShowEachKindOnce(Unshown unshown);
+
     // Boxes raised and not shown yet.
     std::size_t Waiting() const { return waiting_.size(); }
 
@@ -55,6 +69,7 @@ private:
         platform::BoxRequest request;
         Answered answered;
     };
+    void Queue(const platform::BoxRequest& box, Answered answered);
     void ShowLater();
     void ShowWaiting();
 
@@ -62,6 +77,9 @@ private:
     bool posted_ = false;
     bool showing_ = false;
     std::deque<Box> waiting_;
+    bool eachKindOnce_ = false;
+    Unshown unshown_;
+    std::set<std::string> kindsShown_;
     // Gone with the driver: a box on the screen when its driver is replaced
     // tells nobody its answer.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -6,7 +6,6 @@
 #include "monitor/devices/RecordBoxes.h"
 
 #include <functional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,10 +43,8 @@ struct RecordContext {
         if (line >= 1 && static_cast<std::size_t>(line) < OutboundOpen.size())
             OutboundOpen[static_cast<std::size_t>(line)] = open;
     }
-    // The serial driver closes its port when a line number is too high.
-    std::function<void()> stopPort;
-    // The too-high line numbers the Ethernet driver showed its box for.
-    std::set<std::string> linesTooHighShown;
+    // The box for a line number beyond the configured count was shown.
+    bool lineTooHighShown = false;
     // A driver that reports a parser's run-time error in a form of its own;
     // unset, the parser's report goes to the error log and an "Error" box.
     std::function<void(long long number, const std::string& description, const std::string& record)>

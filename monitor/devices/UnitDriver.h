@@ -56,6 +56,9 @@ public:
     // driver and closes it.
     virtual void CommPort(int /*port*/) {}
     virtual bool PortOpen() const { return false; }
+    // The port's name is watched for a unit that is not there (not plugged
+    // in at the start, or gone away since): it is taken when it comes.
+    virtual bool LookingForUnit() const { return false; }
     virtual void stopc() {}
     virtual void endc() {}
 

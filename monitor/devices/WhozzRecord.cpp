@@ -102,15 +102,16 @@ void ParseWhozz(RecordContext& context, const std::string& record) {
     }
     if (lineField == "Ignore") return;
     if (lineField == "Stopped") {
-        // The Ethernet driver keeps its socket, but no call of the line is
-        // processed; the box says so once a run for each line, as a unit
-        // beyond the configured lines sends every call's datagrams (taken
-        // before the box shows: more arrive while it is open).
-        if (!context.serial) {
-            context.host->WriteErrorLog("Error 9: Line Number Too High in Class CallID_EL.Proc_Whozz.\r\n" +
-                                        PrintableBytes(record) + "\r\n" + std::string(35, '-'));
-            if (!context.linesTooHighShown.insert(std::string(TrimBlanks(f[0]))).second) return;
-        }
+        // No call of the line is processed, but the port or socket stays
+        // open and every other line's calls go on. A unit set to more lines
+        // than configured reports every call of those lines: each record
+        // goes to the error log, the box is shown once (taken before it
+        // shows: more records arrive while it is open).
+        context.host->WriteErrorLog(std::string("Error 9: Line Number Too High in Class ") +
+                                    (context.serial ? "CallID" : "CallID_EL") + ".Proc_Whozz.\r\n" +
+                                    PrintableBytes(record) + "\r\n" + std::string(35, '-'));
+        if (context.lineTooHighShown) return;
+        context.lineTooHighShown = true;
         context.boxes.Show(LineTooHighText(), platform::Buttons::OK, platform::Icon::Critical,
                            "Processing Calls Stopped");
         return;
@@ -183,7 +184,6 @@ std::string FixBadID(RecordContext& context, const std::string& PhoneLine,
     if (text.size() < 3) {
         if (Contains(std::string_view(strEvent).substr(0, 6), "V") || Contains(strEvent, "00/00"))
             return "Ignore";
-        if (context.stopPort) context.stopPort();
         return "Stopped";
     }
     // Chained units number their lines from 801 on.

@@ -18,7 +18,7 @@ namespace devices {
 void Proc_Whozz(RecordContext& context, const std::string& record);
 
 // Checks a record's line field: the line text that passed, or "Error",
-// "Ignore" or "Stopped" (the serial driver then closes its port).
+// "Ignore" or "Stopped" (a line beyond the configured count).
 std::string FixBadID(RecordContext& context, const std::string& PhoneLine,
                      const std::string& strEvent);
 

@@ -16,6 +16,7 @@
 #include "monitor/mainwindow/WindowHelpers.h"
 #include "monitor/mainwindow/frmSplash.h"
 #include "monitor/core/settings/AppSettings.h"
+#include "monitor/devices/CallID.h"
 #include "monitor/core/startup/RunPaths.h"
 #include "monitor/phonebook/PhonebookRecord.h"
 #include "platform/AnsiText.h"
@@ -285,6 +286,8 @@ void fMain::Form_Load() {
     if (unit_.IsEthernet && CallID_EL && modMain::GetStatusText() == kNoEthernetUnit) SetPanelText(1, kNoEthernetUnit);
     else if (unit_.IsEthernet) SetPanelText(1, CallID_EL ? " Monitoring Calls" : " Monitoring Disabled...");
     else if (CallID && CallID->PortOpen()) SetPanelText(1, " Monitoring Calls");
+    // A unit not plugged in keeps its message in view too.
+    else if (CallID && CallID->LookingForUnit()) SetPanelText(1, devices::CallID::kUnitLost);
     else if (!settings_->NetClient) SetPanelText(1, " Monitoring Disabled...");
 
     Call(seams_.StartupDownload);

@@ -89,7 +89,7 @@ void fMain::StartHardware() {
     if (CallID && CallID->PortOpen()) {
         SetPanelText(1, kInitializing);
         CallID->InitBox();
-    } else {
+    } else if (!CallID || !CallID->LookingForUnit()) {
         SetPanelText(1, kDisabled);
     }
 }
@@ -147,7 +147,7 @@ void fMain::ClassReStart() {
     CallID = MakeSerialDriver();
     if (CallID) CallID->SetBoxName(unit_.HardwareName);
     StartHardware();
-    if (PanelText(1) != kDisabled) SetPanelText(1, kInitializing);
+    if (PanelText(1) != kDisabled && !(CallID && CallID->LookingForUnit())) SetPanelText(1, kInitializing);
 }
 
 void fMain::mInitBox_Click() {

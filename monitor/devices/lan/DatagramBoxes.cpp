@@ -17,12 +17,15 @@ DatagramBoxes::Scope::~Scope() {
 }
 
 platform::Answer DatagramBoxes::Show(const platform::BoxRequest& box) {
-    const std::string kind = box.title + '\n' + box.text.substr(0, box.text.find_first_of("\r\n"));
     // Taken before the box shows: while it waits for the user, events are
     // handled and more datagrams come.
-    if (shown_.insert(kind).second) return shows_->Show(box);
+    if (shown_.insert(KindOf(box)).second) return shows_->Show(box);
     if (unshown_) unshown_(sender_, box.title + ": " + box.text);
     return Unasked(box.buttons);
+}
+
+std::string DatagramBoxes::KindOf(const platform::BoxRequest& box) {
+    return box.title + '\n' + box.text.substr(0, box.text.find_first_of("\r\n"));
 }
 
 platform::Answer DatagramBoxes::Unasked(platform::Buttons buttons) {

@@ -42,6 +42,9 @@ public:
 
     // The answer a box not shown gets.
     static platform::Answer Unasked(platform::Buttons buttons);
+    // What tells one kind of box from another: its title and the first
+    // line of its text (the rest names the record, the sender, the time).
+    static std::string KindOf(const platform::BoxRequest& box);
 
 private:
     Unshown unshown_;

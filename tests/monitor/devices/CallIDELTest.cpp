@@ -218,7 +218,7 @@ TEST_F(CallIDELTest, NumbersAsEthernetUnitsReportThem) {
                      "Complete 4 5550001111|Outgoing Call|10:32pm|Out|0|0|   |", "State 4 0"}));
 }
 
-// Each record is logged; the box comes once a run for each line.
+// Each record is logged; the box comes once a run, whatever line it names.
 TEST_F(CallIDELTest, LinesBeyondTheConfiguredCountAreLoggedAndDropped) {
     Start();
     Hear(Packet("05 I S 0000 G A1 01/15 10:30 PM 5551234567 CALLER NAME"));
@@ -236,7 +236,7 @@ TEST_F(CallIDELTest, LinesBeyondTheConfiguredCountAreLoggedAndDropped) {
     Hear(Packet("05 R 0000 G A0 01/15 10:32 PM"));
     devtest::ShowRaisedBoxes();
     EXPECT_EQ(host.errors.size(), 4u);
-    EXPECT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown().size(), 1u);
     // Chained units number from 801: line 1 of this PC.
     Hear(Packet("801 R 0000 G A0 01/15 10:30 PM"));
     EXPECT_EQ(events.log, (Lines{"Ring 1 0", "State 1 1"}));
@@ -494,6 +494,13 @@ TEST_F(CallIDELTest, PropertiesBoxNamesTheUnitItsAddressesAndItsToggles) {
     EXPECT_EQ(boxes.shown()[0].title, "Whozz Calling? Properties");
     EXPECT_NE(boxes.shown()[0].text.find("\r\nV4.2 cdoAEXKT 01 4\r\n"), std::string::npos);
     EXPECT_EQ(boxes.shown()[0].text.find("Block first ring"), std::string::npos);
+
+    // Asked once more alike: a box the user asks for is shown each time,
+    // though the boxes strangers' datagrams raise are shown once a kind.
+    boxes.Clear();
+    driver->GetProperties(true);
+    devtest::ShowRaisedBoxes();
+    EXPECT_EQ(boxes.shown().size(), 1u);
 }
 
 TEST_F(CallIDELTest, PropertiesThatNeverComeEndTheWaitQuietly) {

@@ -247,26 +247,33 @@ TEST_F(CallIDTest, AUnitThatGoesAwayIsReportedOnceAndItsPortTriedUntilItIsBack) 
     EXPECT_EQ(host.errors.size(), 1u);
 }
 
-// The calls the unit had under way end with it, lasting until the loss, and
-// its lines are idle for its next call.
-TEST_F(CallIDTest, TheCallsUnderWayWhenTheUnitGoesAwayEndThenAndTheirLinesAreIdle) {
+// The calls the unit had under way go on while it is away: once it is back,
+// its end record ends a call with its whole length, and a call's caller ID
+// that comes then is that call's. A call whose end came while the unit was
+// away ends at the loss when the line's next call begins.
+TEST_F(CallIDTest, TheCallsUnderWayWhenTheUnitGoesAwayAreEndedByWhatItSaysOnceBack) {
     driver->SetHardware(model::kWhozzCalling48);
     driver->CommPort(1);
-    port->Receive("01 R 0000 G A0 01/15 10:30 PM\r01 I S 0000 G A1 01/15 10:30 PM 5551234567 CUT SHORT\r");
+    port->Receive("01 R 0000 G A0 01/15 10:30 PM\r01 I S 0000 G A1 01/15 10:30 PM 5551234567 WHOLE CALL\r");
     port->Receive("02 R 0000 G A0 01/15 10:30 PM\r");  // no caller ID yet
+    port->Receive("03 R 0000 G A0 01/15 10:30 PM\r03 I S 0000 G A1 01/15 10:30 PM 5550001111 ENDED AWAY\r");
     clock.Advance(3000);
     events.log.clear();
     port->Lose("Input/output error");
-    EXPECT_EQ(devtest::Joined(events.log), "Complete 1 5551234567|CUT SHORT|10:30pm|In|3|0|   |\nState 1 0\nState 2 0\n");
+    EXPECT_TRUE(events.log.empty()) << devtest::Joined(events.log);
 
-    // Its next call on the line, as the unit reports it when it is back.
     port->open = true;
-    events.log.clear();
-    port->Receive("01 I S 0000 G A1 01/15 10:31 PM 5559876543 NEXT CALLER\r");
-    clock.Advance(300);
-    port->Receive("01 I E 0000 G A1 01/15 10:31 PM 5559876543\r");
-    EXPECT_EQ(devtest::Joined(events.log), "Ring 1 0\nState 1 1\nReceived 1 5559876543|NEXT CALLER|10:31pm|In\n"
-                                           "Complete 1 5559876543|NEXT CALLER|10:31pm|In|0|0|  1|\nState 1 0\n");
+    clock.Advance(2000);
+    port->Receive("02 I S 0000 G A1 01/15 10:30 PM 5552223333 LATE NUMBER\r");
+    port->Receive("01 I E 0000 G A1 01/15 10:31 PM 5551234567\r");
+    port->Receive("02 I E 0000 G A1 01/15 10:31 PM 5552223333\r");
+    port->Receive("03 R 0000 G A0 01/15 10:31 PM\r03 I S 0000 G A1 01/15 10:31 PM 5559876543 NEXT CALLER\r");
+    EXPECT_EQ(devtest::Joined(events.log),
+              "Received 2 5552223333|LATE NUMBER|10:30pm|In\n"
+              "Complete 1 5551234567|WHOLE CALL|10:30pm|In|5|0|  1|\nState 1 0\n"
+              "Complete 2 5552223333|LATE NUMBER|10:30pm|In|5|0|  1|\nState 2 0\n"
+              "Complete 3 5550001111|ENDED AWAY|10:30pm|In|3|0|   |\nState 3 0\n"
+              "Ring 3 0\nState 3 1\nReceived 3 5559876543|NEXT CALLER|10:31pm|In\n");
 }
 
 // A call lasts from the arrival of the record that began it to that of the

@@ -193,6 +193,42 @@ TEST_F(DatagramProgram, AStrangersDatagramsReachNeitherTheCallsNorTheErrorLogAsT
     EXPECT_EQ(errors.find("\r\nForged entry"), std::string::npos) << errors;
 }
 
+// Without a unit filter (the usual set-up) anyone on the segment reaches the
+// parsers: ring records for lines beyond the count, their line written
+// each way ("5" to "99", "05" to "09"), and records that fail to parse,
+// each of its own text. Each kind of box is shown once in the run, and the
+// calls go on.
+TEST_F(DatagramProgram, EachKindOfBoxStrangersDatagramsRaiseIsShownOnce) {
+    const auto call = [](const QString& name) {
+        const QString header = kHeader;
+        return QStringList{header + "04 R 0000 G A0 01/15 10:29 PM\\r\\n",
+                           header + "04 I S 0000 G A1 01/15 10:29 PM 5550000000 " + name + "\\r\\n",
+                           header + "04 N 0000 G A0 01/15 10:29 PM\\r\\n"};
+    };
+    ASSERT_TRUE(StartMonitor(qvtest::kEthernetWhozzSettings, {}, 3520, call));
+    QStringList datagrams;
+    for (int i = 0; i < 10; ++i) datagrams << QString("01 I S 0000 G A1 01/%1\\r\\n").arg(10 + i);
+    for (int line = 5; line <= 99; ++line) datagrams << QString("%1 R 0000 G A0 01/15 10:30 PM\\r\\n").arg(line);
+    for (int line = 5; line <= 9; ++line) datagrams << QString("0%1 R 0000 G A0 01/15 10:30 PM\\r\\n").arg(line);
+    ASSERT_EQ(Python(kSender, 3520, datagrams), 0);
+    ASSERT_TRUE(SendUntilLogged("LAST CALLER", "Last Caller", 30000)) << sandbox_->Rows();
+    StopMonitor();
+
+    const std::string boxes = "\n" + TextOf(dir_.path() + "/boxes.log");
+    const auto count = [&](const std::string& text, const std::string& what) {
+        std::size_t found = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++found;
+        return found;
+    };
+    EXPECT_EQ(count(boxes, "\nProcessing Calls Stopped\t"), 1u) << boxes;
+    EXPECT_EQ(count(boxes, "\nError\t"), 1u) << boxes;
+    // A box not shown is in the error log, as far as the sender's few
+    // lines a minute go.
+    const std::string errors = TextOf(data_ + "/ErrorLog.txt");
+    EXPECT_NE(errors.find("a box raised again by a datagram is not shown: Error: Error: 9"), std::string::npos)
+        << errors;
+}
+
 // The datagrams the error log says the system dropped at the port.
 long long ReportedDrops(const std::string& errors, int port) {
     const std::regex line("UDP port " + std::to_string(port) + ": the system dropped (\\d+) datagrams");

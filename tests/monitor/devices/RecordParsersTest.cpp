@@ -266,14 +266,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{model::kWhozzCalling48, "01 I E 0000 G Ax 01/15", "Error 13: Type mismatch in Class CallID.Proc_Whozz.", true}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return "case" + std::to_string(info.index); });
 
-TEST(WhozzLineTooHigh, ShowsTheBoxAndClosesThePort) {
+TEST(WhozzLineTooHigh, IsLoggedShowsTheBoxOnceAndKeepsThePort) {
     platform::testing::FakeClock clock;
     platform::testing::ScriptedMessageBoxes boxes;
     devtest::RecordingEvents events;
+    devtest::RecordingHost host;
     auto link = std::make_unique<devtest::FakeSerialLink>();
     devtest::FakeSerialLink* port = link.get();
     CallID driver(4, std::move(link));
     driver.SetEvents(&events);
+    driver.SetHost(&host);
     driver.SetHardware(model::kWhozzCalling48);
     port->Receive("05 I S 0000 G A1 01/15 10:30 PM 5551234567 X\r01 R 0000 G A0 01/15 10:30 PM\r");
     EXPECT_TRUE(boxes.shown().empty()) << "shown while the record was handled";
@@ -283,8 +285,16 @@ TEST(WhozzLineTooHigh, ShowsTheBoxAndClosesThePort) {
     EXPECT_EQ(boxes.shown()[0].icon, platform::Icon::Critical);
     EXPECT_EQ(boxes.shown()[0].text.substr(0, 30), "Error: Line Number Too High.\r\n");
     EXPECT_EQ(boxes.shown()[0].text.substr(boxes.shown()[0].text.size() - 25), "will resume monitoring.\r\n");
-    EXPECT_FALSE(driver.PortOpen());
-    EXPECT_TRUE(events.log.empty());  // nothing more is read once the port closed
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_EQ(host.errors[0], "Error 9: Line Number Too High in Class CallID.Proc_Whozz.\r\n05 I S 0000 G A1 "
+                              "01/15 10:30 PM 5551234567 X\r\n" + std::string(35, '-'));
+    EXPECT_TRUE(driver.PortOpen());
+    EXPECT_EQ(events.log, (std::vector<std::string>{"Ring 1 0", "State 1 1"}));
+
+    port->Receive("06 R 0000 G A0 01/15 10:31 PM\r05 R 0000 G A0 01/15 10:31 PM\r");
+    devtest::ShowRaisedBoxes();
+    EXPECT_EQ(host.errors.size(), 3u);
+    EXPECT_EQ(boxes.shown().size(), 1u);
 }
 
 TEST(FixBadID, ChecksTheLineField) {
@@ -311,7 +321,7 @@ TEST(FixBadID, ChecksTheLineField) {
     EXPECT_EQ(driver.FixBadID("05", "05 I S 00/00"), "Ignore");
     EXPECT_TRUE(driver.PortOpen());
     EXPECT_EQ(driver.FixBadID("05", record), "Stopped");
-    EXPECT_FALSE(driver.PortOpen());
+    EXPECT_TRUE(driver.PortOpen());
 }
 
 }  // namespace

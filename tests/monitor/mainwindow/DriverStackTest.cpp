@@ -13,10 +13,13 @@
 #include "monitor/devices/testing/DeviceTestSupport.h"
 #include "tests/support/TestEnv.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <tuple>
 
 namespace mainwindow {
@@ -28,11 +31,13 @@ class DriverStackTest : public testing::PipelineFixture {
 protected:
     void Set(const Setting& s) { PipelineFixture::Set(std::get<0>(s), std::get<1>(s), std::get<2>(s)); }
 
-    fMain& Load() {
+    // before: what the port is like when the window first opens it.
+    fMain& Load(const std::function<void(devtest::FakeSerialLink&)>& before = {}) {
         fMainSeams seams;
-        seams.CreateSerialLink = [this] {
+        seams.CreateSerialLink = [this, before] {
             auto link = std::make_unique<devtest::FakeSerialLink>();
             link->open = false;
+            if (before) before(*link);
             port_ = link.get();
             return link;
         };
@@ -126,6 +131,26 @@ TEST_F(DriverStackTest, SwitchesFollowTheirSettingsWhileTheDriverRuns) {
     Send("02 I B 0000 G A1 03/14 10:00 AM 3125550199 SPAM CALLER");
     EXPECT_EQ(w.Controls().Calls->Count(), 1);
     EXPECT_EQ(DataText("LogRawData.txt"), rawLog);
+}
+
+// Started with nothing at the port's name (the unit not plugged in yet):
+// the first panel says so, and the unit is taken when it is there.
+TEST_F(DriverStackTest, AUnitPluggedInAfterTheStartIsSaidToBeAwayAndTakenWhenItComes) {
+    fMain& w = Load([](devtest::FakeSerialLink& link) {
+        link.openResults = {devices::SerialOpenError::InvalidPort};
+        link.device.clear();
+    });
+    EXPECT_FALSE(w.SerialDriver()->PortOpen());
+    EXPECT_EQ(w.PanelText(1), devices::CallID::kUnitLost);
+
+    port_->device = "the unit";
+    for (int i = 0; i < 100 && !w.SerialDriver()->PortOpen(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
+    }
+    EXPECT_TRUE(w.SerialDriver()->PortOpen());
+    EXPECT_NE(port_->written.find('V'), std::string::npos) << "the unit is set up: " << port_->written;
+    EXPECT_EQ(w.PanelText(1), " Monitoring Calls");
 }
 
 // The unit erases its memory at exit: the exit waits, within its bound, for

@@ -104,8 +104,8 @@ TEST(EthernetProgram, UnitsFoundConfiguredHeardAndFilteredOverUdp) {
 // A unit that reports lines beyond the configured count, many datagrams of
 // them: each record is refused, the error log takes the first few lines of
 // that unit's minute and counts the rest, and the "Processing Calls Stopped"
-// box comes once for each line.
-TEST(EthernetProgram, ALineAboveTheLineCountShowsItsBoxOnceForEachLine) {
+// box comes once, whatever line the records name.
+TEST(EthernetProgram, ALineAboveTheLineCountShowsItsBoxOnce) {
     std::string why;
     auto lab = qvtest::NetLab::Make(2, why);
     if (!lab) GTEST_SKIP() << why;
@@ -137,7 +137,7 @@ TEST(EthernetProgram, ALineAboveTheLineCountShowsItsBoxOnceForEachLine) {
     const std::string counted = "are counted, not written";
     // One line a box, its title first.
     const std::string stopped = "\nProcessing Calls Stopped\t";
-    for (int i = 0; i < 300 && (count(errorLog, counted) == 0 || count(boxLog, stopped) < 2); ++i)
+    for (int i = 0; i < 300 && (count(errorLog, counted) == 0 || count(boxLog, stopped) < 1); ++i)
         QThread::msleep(100);
     QThread::msleep(1000);
     monitor.terminate();
@@ -147,7 +147,7 @@ TEST(EthernetProgram, ALineAboveTheLineCountShowsItsBoxOnceForEachLine) {
 
     EXPECT_EQ(count(errorLog, "Line Number Too High"), static_cast<std::size_t>(devices::ErrorLogGate::kLinesPerMinute));
     EXPECT_EQ(count(errorLog, counted), 1u);
-    EXPECT_EQ(count(boxLog, stopped), 2u) << qvtest::ReadFile(boxLog);
+    EXPECT_EQ(count(boxLog, stopped), 1u) << qvtest::ReadFile(boxLog);
 }
 
 }  // namespace

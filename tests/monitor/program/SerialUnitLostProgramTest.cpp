@@ -155,6 +155,11 @@ void Stop(QProcess& monitor) {
     monitor.waitForFinished();
 }
 
+// A Whozz Calling 4/8 with memory, attached on port 1.
+constexpr const char* kMemoryWhozzSettings =
+    "[Ports]\r\nDrolmHardware=7\r\nHardwareName=Whozz Calling 4 or 8\r\nDrolmPort=1\r\n"
+    "ActiveLines=4\r\n[Network]\r\nDrolm_Attached=1\r\n";
+
 // The monitor with a Whozz Calling 4/8 on port 1, whose name is a link the
 // simulated units (and other programs) make to their pseudo-terminals.
 class SerialUnitLost : public ::testing::Test {
@@ -227,9 +232,9 @@ TEST_F(SerialUnitLost, TheFirstCallOfAUnitThatIsBackIsLogged) {
     EXPECT_TRUE(Logged("First Back", 10000)) << back->ReceivedText();
 }
 
-// A unit unplugged in the middle of a call, another program's pty under
-// the port's name while it is away, then the unit back under that name,
-// with a call as soon as it is.
+// A unit unplugged in the middle of a call that ends while it is away,
+// another program's pty under the port's name meanwhile, then the unit back
+// under that name, with the line's next call as soon as it is.
 TEST_F(SerialUnitLost, TheCallCutShortIsLoggedAForeignDeviceIsLeftAloneAndTheUnitIsTakenBackAtOnce) {
     auto unit = PlugIn("first", "wait Z\nwait \\r\ndelay 300\nring 1\ncall 1 5551230001 CUT SHORT\n");
     ASSERT_FALSE(unit->path().empty());
@@ -238,7 +243,6 @@ TEST_F(SerialUnitLost, TheCallCutShortIsLoggedAForeignDeviceIsLeftAloneAndTheUni
         << unit->ReceivedText();
 
     ASSERT_TRUE(Unplug(unit));  // while the call is up
-    EXPECT_TRUE(Logged("Cut Short", 5000));
 
     std::filesystem::create_directory(dir / "foreign");
     ForeignDevice foreign(dir / "foreign", link);
@@ -251,6 +255,8 @@ TEST_F(SerialUnitLost, TheCallCutShortIsLoggedAForeignDeviceIsLeftAloneAndTheUni
     auto back = PlugIn("back", "delay 300\nring 1\ncall 1 5551230002 BACK AGAIN\ndelay 300\nhangup 1\n");
     ASSERT_FALSE(back->path().empty());
     EXPECT_TRUE(Logged("Back Again", 20000)) << back->ReceivedText();
+    // Its end came while the unit was away: the line's next call ends it.
+    EXPECT_TRUE(Logged("Cut Short", 5000));
     EXPECT_TRUE(WaitFor([&] { return back->ReceivedText().find('Z') != std::string::npos; }, 5000))
         << "the unit's clock is set again";
     EXPECT_EQ(foreign.ReceivedText().find_first_not_of('V'), std::string::npos) << foreign.ReceivedText();
@@ -260,6 +266,94 @@ TEST_F(SerialUnitLost, TheCallCutShortIsLoggedAForeignDeviceIsLeftAloneAndTheUni
     const std::vector<std::string> again = LoggedCalls(CallLog(), "Back Again");
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(DurationSeconds(again[0]), 0) << again[0];
+}
+
+// The lines of the file that hold text (one a line).
+std::size_t CountIn(const std::string& path, const std::string& text) {
+    if (!std::filesystem::exists(path)) return 0;
+    const std::string bytes = qvtest::ReadFile(path);
+    std::size_t found = 0;
+    for (std::size_t at = bytes.find(text); at != std::string::npos; at = bytes.find(text, at + 1)) ++found;
+    return found;
+}
+
+// A Whozz Calling 4/8 with memory unplugged in the middle of an answered
+// call and plugged in again, its end record after: the call is logged
+// once, from its ring to that end.
+TEST_F(SerialUnitLost, ACallUnderWayWhileTheUnitIsAwayIsLoggedOnceItsWholeLength) {
+    qvtest::WriteFile(sandbox.Data() + "/Quorvane.ini", kMemoryWhozzSettings);
+    auto unit = PlugIn("first", "wait Z\nwait \\r\ndelay 300\nring 1\ncall 1 5551230006 WHOLE CALL\n"
+                                "delay 200\nanswer 1\n");
+    ASSERT_FALSE(unit->path().empty());
+    ASSERT_TRUE(StartMonitor());
+    ASSERT_TRUE(WaitFor([&] { return sandbox.Rows().find("Whole Call") != std::string::npos; }, 30000))
+        << unit->ReceivedText();
+    const Clock::time_point rang = Clock::now();
+    QThread::msleep(1000);
+    ASSERT_TRUE(Unplug(unit));
+    QThread::msleep(1000);
+
+    auto back = PlugIn("back", "wait Z\nwait \\r\ndelay 1500\n"
+                               "raw 01 I E 0000 G A1 01/15 10:31 PM 5551230006 WHOLE CALL\\r\\n\n");
+    ASSERT_FALSE(back->path().empty());
+    // Set up again (its clock written), it ends the call 1.5 s later.
+    const auto setUp = [&] {
+        const std::string heard = back->ReceivedText();
+        const std::size_t clock = heard.find('Z');
+        return clock != std::string::npos && heard.find('\r', clock) != std::string::npos;
+    };
+    ASSERT_TRUE(WaitFor(setUp, 20000)) << back->ReceivedText();
+    const double lasted = SecondsSince(rang) + 1.5;
+    ASSERT_TRUE(WaitFor([&] { return SecondsSince(rang) > lasted; }, 5000));
+    EXPECT_TRUE(Logged("Whole Call", 20000)) << back->ReceivedText();
+    Stop(monitor);
+    const std::vector<std::string> calls = LoggedCalls(CallLog(), "Whole Call");
+    ASSERT_EQ(calls.size(), 1u);
+    // From the answer, a little after the row showed, to the end record.
+    EXPECT_GE(DurationSeconds(calls[0]), static_cast<int>(lasted) - 1) << calls[0];
+    EXPECT_LE(DurationSeconds(calls[0]), static_cast<int>(lasted) + 1) << calls[0];
+}
+
+// The monitor started with nothing at the port's name (the unit not
+// plugged in): it says so, and takes the unit when it is plugged in.
+TEST_F(SerialUnitLost, AUnitPluggedInAfterTheStartIsTakenAndItsCallsLogged) {
+    ASSERT_TRUE(StartMonitor());
+    const std::string boxes = dir.path() + "/boxes.log";
+    ASSERT_TRUE(WaitFor([&] { return qvtest::FileHolds(boxes, "Invalid Port Number"); }, 30000));
+
+    auto unit = PlugIn("late", "wait Z\nwait \\r\ndelay 300\nring 1\ncall 1 5551230005 PLUGGED LATE\n"
+                               "delay 200\nhangup 1\n");
+    ASSERT_FALSE(unit->path().empty());
+    EXPECT_TRUE(Logged("Plugged Late", 20000)) << unit->ReceivedText();
+    Stop(monitor);
+    EXPECT_EQ(LoggedCalls(CallLog(), "Plugged Late").size(), 1u);
+}
+
+// A Whozz Calling 4/8 with memory set to four lines reports calls on lines
+// 5, 05 and 6 (a unit set to more lines than the monitor), each followed by
+// calls on line 1: each such record is in the error log, the box comes
+// once, and the port stays open for every other line's calls.
+TEST_F(SerialUnitLost, ALineBeyondTheCountIsLoggedAndBoxedOnceAndTheOtherLinesCallsGoOn) {
+    constexpr int kCalls = 30;
+    qvtest::WriteFile(sandbox.Data() + "/Quorvane.ini", kMemoryWhozzSettings);
+    std::string script = "wait Z\nwait \\r\ndelay 300\n";
+    for (int i = 0; i < kCalls; ++i) {
+        if (i % 10 == 0) script += std::string("raw ") + (i == 0 ? "05" : i == 10 ? "5" : "06") +
+                                   " R 0000 G A0 01/15 10:30 PM\\r\\n\n";
+        script += "ring 1\ncall 1 55512" + std::to_string(10000 + i) + " CALLER " + std::to_string(i) +
+                  "\nhangup 1\ndelay 30\n";
+    }
+    auto unit = PlugIn("unit", script);
+    ASSERT_FALSE(unit->path().empty());
+    ASSERT_TRUE(StartMonitor());
+    const std::string last = "Caller " + std::to_string(kCalls - 1);
+    EXPECT_TRUE(Logged(last, 30000)) << CountIn(CallLog(), "Caller ") << " of " << kCalls << " calls logged";
+    Stop(monitor);
+
+    EXPECT_EQ(CountIn(CallLog(), "Caller "), static_cast<std::size_t>(kCalls));
+    EXPECT_EQ(CountIn(ErrorLog(), "Error 9: Line Number Too High in Class CallID.Proc_Whozz."), 3u)
+        << qvtest::ReadFile(ErrorLog());
+    EXPECT_EQ(CountIn(dir.path() + "/boxes.log", "Processing Calls Stopped\t"), 1u);
 }
 
 using SerialCallDuration = SerialUnitLost;
