@@ -2,11 +2,11 @@
 // kind changes, and the Initialize, Clear and block commands.
 #include "monitor/mainwindow/fMain.h"
 
+#include "common/HardwareModel.h"
 #include "common/LIB.h"
 #include "monitor/core/logs/StatusText.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/devices/CallID.h"
-#include "monitor/devices/UnitModel.h"
 #include "platform/Clock.h"
 
 #include <QAction>
@@ -24,7 +24,7 @@ constexpr const char* kInitializing = " Initializing Hardware...";
 // The unit's serial input loses characters that come faster than this.
 constexpr int kBlockCharPauseMs = 65;
 
-bool HasToggles(int model) { return model == 4 || model == 7; }
+bool HasToggles(int model) { return hardware::AbilitiesOf(model).toggles; }
 
 }  // namespace
 
@@ -48,7 +48,7 @@ bool fMain::MakeEthernetDriver() {
     CallID_EL->SetHardware(unit_.DrolmHardware);
     // The one Ethernet unit that stores calls.
     if (QAction* download = Menu["&Download Stored Calls"])
-        download->setEnabled(unit_.DrolmHardware == devices::model::kWhozzCalling2);
+        download->setEnabled(hardware::AbilitiesOf(unit_.DrolmHardware).storedCallsOverEthernet);
     return true;
 }
 
@@ -84,7 +84,9 @@ void fMain::StartHardware() {
         Buttons["InOut"]->setVisible(false);
         Buttons["Status"]->setVisible(false);
     }
-    if (unit_.DrolmHardware == 7) Menu["&Download Stored Calls"]->setEnabled(true);
+    // The one unit with toggles that also keeps its calls downloads them.
+    if (HasToggles(unit_.DrolmHardware) && hardware::AbilitiesOf(unit_.DrolmHardware).storedCalls)
+        Menu["&Download Stored Calls"]->setEnabled(true);
     if (!settings_->DrolmAttached || unit_.IsEthernet) return;
     if (CallID && CallID->PortOpen()) {
         SetPanelText(1, kInitializing);
