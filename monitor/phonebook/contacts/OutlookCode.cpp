@@ -73,6 +73,14 @@ std::string SearchDigits(const Options& options, const std::string& number) {
     return LIB::DigitsOnly(number);
 }
 
+// A card's text as the rest of the system shows and logs it: the letters
+// Windows-1252 lacks as their closest ones, as the phonebook import writes
+// them ("Łukasz" "Lukasz"), not as question marks.
+std::string CardText(const std::string& utf8) {
+    bool lost = false;
+    return utf8text::Utf8ToAnsiClosest(utf8, lost);
+}
+
 std::string WithCountryCode(const Options& options, const std::string& number) {
     if (!options.AddCountryCode || options.CountryCode <= 0) return number;
     return "+" + std::to_string(options.CountryCode) + " " + number;
@@ -161,7 +169,7 @@ std::string GetContact(const Options& options, const std::string& number, const 
         ReleaseOutlook();
         return "";
     }
-    const std::string name = utf8text::Utf8ToAnsi(contacts::CallerName(found->contact));
+    const std::string name = CardText(contacts::CallerName(found->contact));
     if (line > 0) match.matched = true;
     const contacts::ContactRef ref = found->ref;
     const std::string address = contacts::CallerAddress(found->contact.mailing);
@@ -169,7 +177,7 @@ std::string GetContact(const Options& options, const std::string& number, const 
         if (state().services.Display) state().services.Display(ref);
         return name;
     }
-    if (!address.empty()) match.address = utf8text::Utf8ToAnsi(address);
+    if (!address.empty()) match.address = CardText(address);
     const bool popHere = !options.PopOnlyOneLine || line == options.PopLine;
     if (kind == "In" && options.PopContact && popHere) {
         match.popped = true;

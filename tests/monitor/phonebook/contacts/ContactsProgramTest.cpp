@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -23,6 +24,7 @@
 namespace {
 
 using mainwindow::testing::LogTail;
+using ::testing::ElementsAre;
 
 const std::string kPetraCard =
     "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Petra Lindqvo\r\nN:Lindqvo;Petra;;;\r\nTEL;TYPE=WORK:(555) 123-4567\r\nEND:VCARD\r\n";
@@ -70,6 +72,72 @@ TEST(ContactsProgram, LinksBackToTheContactsFolderHoldNeitherTheCallNorTheExit) 
     EXPECT_TRUE(logged) << "the call was not logged within 20 s";
     EXPECT_NE(rows.find("Petra Lindqvo"), std::string::npos) << rows;
     EXPECT_TRUE(ended) << "SIGTERM did not end the monitor within 10 s";
+}
+
+// The caller's name as the call log's line holds it: the column after the
+// time stamp and the number, its padding trimmed.
+std::string LoggedName(const std::string& line) {
+    std::string name = line.size() > 38 ? line.substr(38, 40) : "";
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
+
+// The monitor started with the cards in its contacts folder (file name and
+// text) and the [PhoneBook] keys given, and a call from each number played
+// one after another on line 1 of the unit on its serial port, each named
+// "CALLER NAME" by the unit: the names the call log gives them, in order,
+// and whether SIGTERM then ended the monitor.
+struct NamedCalls {
+    std::vector<std::string> names;
+    std::string rows;
+    bool ended = false;
+};
+NamedCalls NameCalls(const std::vector<std::pair<std::string, std::string>>& cards, const std::string& phonebookKeys,
+                     const std::vector<std::string>& numbers) {
+    qvtest::TempDir dir;
+    qvtest::MonitorSandbox sandbox(dir);
+    const std::string folder = dir / "data/contacts";
+    std::filesystem::create_directories(folder);
+    for (const auto& [name, text] : cards) qvtest::WriteFile(folder + "/" + name, text);
+    qvtest::WriteFile(sandbox.Data() + "/Quorvane.ini", std::string(qvtest::kAttachedWhozzSettings) +
+                                                            "[PhoneBook]\r\nUseOutLook=1\r\n" + phonebookKeys);
+    std::string script = "wait Z\nwait \\r\ndelay 300\n";
+    for (const std::string& number : numbers)
+        script += "ring 1\ncall 1 " + number + " CALLER NAME\ndelay 300\nhangup 1\ndelay 300\n";
+    qvtest::WriteFile(dir / "calls.txt", script);
+    devtest::SimulatedUnit unit(dir.path(), 4, dir / "calls.txt", 1);
+    NamedCalls result;
+    if (unit.path().empty()) return result;
+    QProcess monitor;
+    if (!sandbox.StartOnPort(monitor, unit.path())) return result;
+    const std::string callLog = sandbox.Data() + "/CallLogs.txt";
+    const auto lines = [&] {
+        return std::filesystem::exists(callLog) ? qvtest::CrLfLines(qvtest::ReadFile(callLog))
+                                                : std::vector<std::string>{};
+    };
+    qvtest::WaitFor([&] { return lines().size() >= numbers.size(); }, 60000);
+    for (const std::string& line : lines()) result.names.push_back(LoggedName(line));
+    result.rows = sandbox.Rows();
+    result.ended = EndsOnSigterm(monitor);
+    return result;
+}
+
+std::string Card(const std::string& version, const std::string& fullName, const std::string& tel) {
+    return "BEGIN:VCARD\r\nVERSION:" + version + "\r\nFN:" + fullName + "\r\n" + tel + "\r\nEND:VCARD\r\n";
+}
+
+// Names in letters Windows-1252 lacks are shown and logged with their
+// closest letters, as the phonebook import writes them; the letters it has
+// stay as they are.
+TEST(ContactsProgram, ACallerNamedFromACardInLettersTheCodePageLacksGetsTheClosestLetters) {
+    const NamedCalls calls = NameCalls(
+        {{"lukasz.vcf", Card("3.0", "\xC5\x81ukasz \xC5\xBB\xC3\xB3\xC5\x82kiewski", "TEL;TYPE=WORK:5550300001")},
+         {"antonin.vcf", Card("4.0", "Anton\xC3\xADn Dvo\xC5\x99\xC3\xA1k", "TEL;TYPE=work:5550300002")}},
+        "", {"5550300001", "5550300002"});
+    EXPECT_THAT(calls.names, ElementsAre("Lukasz Z\xF3lkiewski", "Anton\xEDn Dvor\xE1k"));
+    EXPECT_NE(calls.rows.find("Lukasz Z\xF3lkiewski"), std::string::npos) << calls.rows;
+    EXPECT_NE(calls.rows.find("Anton\xEDn Dvor\xE1k"), std::string::npos) << calls.rows;
+    EXPECT_TRUE(calls.ended) << "SIGTERM did not end the monitor within 10 s";
 }
 
 // A folder of 30,000 cards in place when the monitor starts, the caller's
