@@ -119,8 +119,9 @@ public:
     // Brings the attached folders up to date with the files.
     void Refresh();
     // The first contact, folder by folder and within a folder field by
-    // field, that has a number of those digits in that field, as its file
-    // holds it now. Refreshes first.
+    // field, that has a number of those digits in that field (a North
+    // American number with or without its country code), as its file holds
+    // it now. Refreshes first.
     std::optional<FoundContact> Find(const std::string& digits, const std::vector<PhoneField>& fields);
     // How many contacts the attached folders hold.
     std::size_t ContactCount();
@@ -222,7 +223,7 @@ private:
     static void ReadIfChanged(int folderFd, const char* name, std::uint32_t file, const IndexedFile& known,
                               std::string& buffer, Counts& counts, Reads& reads);
     static void ReadNumbers(const std::string& bytes, FileRead& read, Reads& reads);
-    std::optional<FoundContact> FindIn(const Folder& folder, const std::string& digits,
+    std::optional<FoundContact> FindIn(const Folder& folder, std::string_view digits,
                                        const std::vector<PhoneField>& fields) const;
 
     void StartThread();

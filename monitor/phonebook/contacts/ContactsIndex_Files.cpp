@@ -79,9 +79,9 @@ std::optional<Contact> ReadCardAt(const std::string& path, std::size_t begin) {
     return contact;
 }
 
-bool Holds(const Contact& contact, const std::string& digits, PhoneField field) {
+bool Holds(const Contact& contact, std::string_view digits, PhoneField field) {
     return std::any_of(contact.numbers.begin(), contact.numbers.end(), [&](const ContactNumber& n) {
-        return n.digits == digits && std::find(n.fields.begin(), n.fields.end(), field) != n.fields.end();
+        return MatchDigits(n.digits) == digits && std::find(n.fields.begin(), n.fields.end(), field) != n.fields.end();
     });
 }
 
@@ -127,7 +127,7 @@ void ContactsIndex::ReadNumbers(const std::string& bytes, FileRead& read, Reads&
             if (number.digits.empty()) continue;
             std::uint64_t fields = 0;
             for (const PhoneField field : number.fields) fields |= FieldBit(field);
-            const std::uint64_t hash = DigitsHash(number.digits);
+            const std::uint64_t hash = DigitsHash(MatchDigits(number.digits));
             const auto same = std::find_if(reads.numbers.begin() + static_cast<std::ptrdiff_t>(first),
                                            reads.numbers.end(),
                                            [&](const NumberKey& n) { return (n.key & ~0xFFFFull) == hash; });
@@ -247,7 +247,7 @@ void ContactsIndex::Apply(Folder& folder, const std::vector<Reads>& reads) {
     folder.numbers.shrink_to_fit();
 }
 
-std::optional<FoundContact> ContactsIndex::FindIn(const Folder& folder, const std::string& digits,
+std::optional<FoundContact> ContactsIndex::FindIn(const Folder& folder, std::string_view digits,
                                                   const std::vector<PhoneField>& fields) const {
     const std::uint64_t hash = DigitsHash(digits) >> 16;
     const auto first = std::lower_bound(folder.numbers.begin(), folder.numbers.end(), hash,

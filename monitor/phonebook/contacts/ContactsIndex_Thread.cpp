@@ -126,7 +126,7 @@ std::optional<FoundContact> ContactsIndex::Find(const std::string& digits, const
     RefreshHeld();
     if (digits.empty()) return std::nullopt;
     for (const Folder& folder : folders_)
-        if (auto found = FindIn(folder, digits, fields)) return found;
+        if (auto found = FindIn(folder, MatchDigits(digits), fields)) return found;
     return std::nullopt;
 }
 

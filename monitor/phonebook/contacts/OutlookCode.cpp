@@ -65,10 +65,14 @@ std::vector<contacts::PhoneField> FieldsToSearch() {
     return fields;
 }
 
+// North America's country code, which the index matches with or without.
+constexpr int kNorthAmerica = 1;
+
 std::string SearchDigits(const Options& options, const std::string& number) {
     // The dialing location's country code in front, as the contacts keep
-    // international numbers ("+1 555 123 4567").
-    if (options.AddCountryCode && options.CountryCode > 0)
+    // international numbers ("+44 20 7946 0018"). A North American number
+    // meets its card with or without the code whatever the option says.
+    if (options.AddCountryCode && options.CountryCode > 0 && options.CountryCode != kNorthAmerica)
         return LIB::DigitsOnly("+" + std::to_string(options.CountryCode) + " " + number);
     return LIB::DigitsOnly(number);
 }

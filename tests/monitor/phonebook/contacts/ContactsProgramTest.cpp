@@ -140,6 +140,44 @@ TEST(ContactsProgram, ACallerNamedFromACardInLettersTheCodePageLacksGetsTheClose
     EXPECT_TRUE(calls.ended) << "SIGTERM did not end the monitor within 10 s";
 }
 
+// A folder that mixes the forms phones, address books and people write
+// North American numbers in: each caller is named from its card, with or
+// without the country code on either side, whatever "Prefix Country Code"
+// says.
+TEST(ContactsProgram, ANorthAmericanCallerMatchesItsCardWithOrWithoutTheCountryCodeUnderEitherSetting) {
+    const std::vector<std::pair<std::string, std::string>> cards = {
+        {"ava.vcf", Card("3.0", "Ava Plus", "TEL;TYPE=WORK:+1 (555) 020-0001")},
+        {"ben.vcf", Card("4.0", "Ben Uri", "TEL;VALUE=uri;TYPE=work:tel:+1-555-020-0009")},
+        {"cy.vcf", Card("3.0", "Cy Bare", "TEL;TYPE=WORK:(555) 020-0002")},
+        {"di.vcf", Card("4.0", "Di Bare Uri", "TEL;VALUE=uri;TYPE=home:tel:555-020-0003")},
+        {"ed.vcf", Card("3.0", "Ed Trunk", "TEL;TYPE=CELL:1-555-020-0004")},
+        {"fay.vcf", Card("3.0", "Fay Dotted", "TEL;TYPE=HOME:+1.555.020.0005")},
+    };
+    struct Row {
+        const char* caller;
+        const char* name;
+    };
+    const std::vector<Row> rows = {
+        {"5550200001", "Ava Plus"},  {"5550200009", "Ben Uri"},    {"5550200002", "Cy Bare"},
+        {"5550200003", "Di Bare Uri"}, {"5550200004", "Ed Trunk"}, {"5550200005", "Fay Dotted"},
+        // A unit that sends the code too.
+        {"15550200002", "Cy Bare"},  {"15550200001", "Ava Plus"},
+        // Only the code is optional.
+        {"5550200006", "Caller Name"},
+    };
+    std::vector<std::string> numbers, names;
+    for (const Row& row : rows) {
+        numbers.push_back(row.caller);
+        names.push_back(row.name);
+    }
+    for (const char* setting : {"AddCountryCode=0\r\n", "AddCountryCode=1\r\n"}) {
+        SCOPED_TRACE(setting);
+        const NamedCalls calls = NameCalls(cards, setting, numbers);
+        EXPECT_EQ(calls.names, names);
+        EXPECT_TRUE(calls.ended) << "SIGTERM did not end the monitor within 10 s";
+    }
+}
+
 // A folder of 30,000 cards in place when the monitor starts, the caller's
 // among them, and a call of 0.3 s as soon as the unit is set up: the call
 // is named from the folder and logged with its own length, however long
