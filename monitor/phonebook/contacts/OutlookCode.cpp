@@ -3,7 +3,6 @@
 #include "common/DataFolders.h"
 #include "common/LIB.h"
 #include "common/Utf8Text.h"
-#include "platform/EventPump.h"
 #include "platform/Folders.h"
 #include "platform/IniText.h"
 #include "platform/MessageBoxes.h"
@@ -163,8 +162,9 @@ bool OutLookInit(const Options& options) {
 
 std::string GetContact(const Options& options, const std::string& number, const std::string& kind, bool display,
                        int line, calls::CallerMatch& match) {
+    // No events are handled here: a call's own hang-up, come in while
+    // the monitor was busy, would end and log the call before its name.
     if (!state().index.Attached()) OutLookInit(options);
-    platform::PumpPendingMessages();
     if (!state().index.Attached()) return "";
     const auto found = state().index.Find(SearchDigits(options, number), FieldsToSearch());
     if (!found) {

@@ -219,15 +219,22 @@ TEST_F(ContactsIndexTest, AWatchedFolderIsNotLookedOverAndStillSeesChangesInPlac
     EXPECT_EQ(NameOf("5556660001", kAll), "Grandma Rose");
 }
 
-// A folder prepared is read on the index's own thread: a lookup made at
-// once waits for the reading and finds what only that folder holds, and
-// the lookups after it read no file for the index.
+// A folder prepared is read on the index's own thread, without a lookup:
+// once it is read, a lookup finds what only that folder holds, and the
+// lookups after it read no file for the index.
 TEST_F(ContactsIndexTest, APreparedFolderIsReadOnItsOwnThreadBeforeTheFirstLookup) {
     for (int i = 0; i < 2000; ++i) Write("many-" + std::to_string(i) + ".vcf", Card("Many " + std::to_string(i),
                                                                                   std::to_string(5557000000 + i)));
     testing::AgeTree(root_);
     ContactsIndex prepared;
     prepared.Prepare(root_, true);
+    ASSERT_TRUE(qvtest::WaitFor(
+        [&] {
+            const IndexProgress progress = prepared.Progress();
+            return !progress.reading && progress.total >= 2008u && progress.done == progress.total;
+        },
+        60000))
+        << "the folder was not read";
     EXPECT_EQ(NameOf("5557001999", kAll, &prepared), "Many 1999");
     const std::uint64_t read = prepared.Parses();
     EXPECT_GE(read, 2008u);

@@ -4,6 +4,7 @@
 // a FIFO. Calls come from the unit simulator, on a serial port or, as an
 // Ethernet unit, on a host of a private network.
 #include "tests/monitor/devices/SimulatedUnit.h"
+#include "tests/monitor/phonebook/contacts/CardFolder.h"
 #include "tests/monitor/mainwindow/CallLogColumns.h"
 #include "tests/support/MonitorSandbox.h"
 #include "tests/support/NetLab.h"
@@ -174,6 +175,27 @@ TEST(ContactsProgram, ANorthAmericanCallerMatchesItsCardWithOrWithoutTheCountryC
         SCOPED_TRACE(setting);
         const NamedCalls calls = NameCalls(cards, setting, numbers);
         EXPECT_EQ(calls.names, names);
+        EXPECT_TRUE(calls.ended) << "SIGTERM did not end the monitor within 10 s";
+    }
+}
+
+// One card of a million numbers (16 MB), or ten of 300,000: the calls that
+// come while the monitor reads them are logged, named from the cards, and
+// SIGTERM then ends the monitor.
+TEST(ContactsProgram, CardsOfAMillionNumbersHoldNeitherTheCallsNorTheExit) {
+    struct Case {
+        int cards, numbers;
+    };
+    for (const Case& c : {Case{1, 1000000}, Case{10, 300000}}) {
+        SCOPED_TRACE(std::to_string(c.cards) + " cards of " + std::to_string(c.numbers) + " numbers");
+        std::vector<std::pair<std::string, std::string>> cards = {{"petra.vcf", kPetraCard}};
+        for (int i = 0; i < c.cards; ++i)
+            cards.emplace_back("crowded-" + std::to_string(i) + ".vcf", qvbench::CrowdedCard(i, c.numbers));
+        // Its first number names the card's caller; its last, after the
+        // numbers a contact holds, nobody.
+        const NamedCalls calls = NameCalls(
+            cards, "", {qvbench::CrowdedNumber(0, 0), "5551234567", qvbench::CrowdedNumber(c.cards - 1, c.numbers - 1)});
+        EXPECT_THAT(calls.names, ElementsAre("Crowded 0", "Petra Lindqvo", "Caller Name"));
         EXPECT_TRUE(calls.ended) << "SIGTERM did not end the monitor within 10 s";
     }
 }
