@@ -1,7 +1,9 @@
 // The index's own thread, which reads a prepared folder and keeps it up to
-// date, and the turns it takes with the callers: the index is used by one
-// side at a time, the caller waiting for the thread's reading to end (and
-// hearing of it every so often), the thread for the caller's use.
+// date, and the turns it takes with the callers. While it runs, only it
+// changes the index: a lookup has it look at the files and waits a moment
+// for that (hearing of a reading every so often), then searches what is
+// read so far, the thread held off the index only while the lookup reads
+// it. Without it, the index is used by one side at a time.
 #include "monitor/phonebook/contacts/ContactsIndex.h"
 
 #include "platform/Clock.h"

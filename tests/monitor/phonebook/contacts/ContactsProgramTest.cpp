@@ -202,8 +202,8 @@ TEST(ContactsProgram, CardsOfAMillionNumbersHoldNeitherTheCallsNorTheExit) {
 
 // A folder of 30,000 cards in place when the monitor starts, the caller's
 // among them, and a call of 0.3 s as soon as the unit is set up: the call
-// is named from the folder and logged with its own length, however long
-// the reading of the folder held it up.
+// is named from the folder and logged with its own length, however the
+// reading of the folder stood when it came.
 TEST(ContactsProgram, ACallJustAfterAStartWithABigFolderIsNamedAndKeepsItsOwnLength) {
     qvtest::TempDir dir;
     qvtest::MonitorSandbox sandbox(dir);
@@ -301,8 +301,8 @@ protected:
 };
 
 // A call of 0.3 s comes while a folder of 20,000 cards, moved into the
-// contacts folder just before, is read: the call waits for its caller's
-// name until the reading is done, and is logged with its own length, not
+// contacts folder just before, is read: the call is named from what was
+// read before (its caller's card), and is logged with its own length, not
 // with the time it waited.
 TEST_F(ContactsOnEthernet, ACallHeldUpWhileABigFolderIsReadIsLoggedWithItsOwnLength) {
     const std::string big = dir_ / "Archive";
