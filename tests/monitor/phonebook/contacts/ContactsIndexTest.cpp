@@ -3,6 +3,7 @@
 #include "ContactsFixture.h"
 
 #include "monitor/phonebook/contacts/ContactsIndex.h"
+#include "tests/monitor/phonebook/contacts/CardFolder.h"
 #include "platform/testing/FakeClock.h"
 #include "tests/support/PlantedFiles.h"
 #include "tests/support/Waiting.h"
@@ -158,6 +159,20 @@ TEST_F(ContactsIndexTest, TheFirstFolderWinsThenTheFirstFieldThenTheFirstFile) {
           "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Home First\r\nTEL;TYPE=HOME:5551110001\r\nEND:VCARD\r\n");
     EXPECT_EQ(NameOf("5551110001", {PhoneField::Home, PhoneField::Business}), "Home First");
     EXPECT_EQ(NameOf("5551110001", {PhoneField::Business}), "John Smith");
+}
+
+// A card of more numbers than a contact holds gives the index its first
+// fifteen: the ones after them, a work number among them, name nobody, and
+// the cards after it are read as ever.
+TEST_F(ContactsIndexTest, ACardGivesNoMoreNumbersThanAContactHolds) {
+    Write("crowded.vcf", qvbench::CrowdedCard(0, 40) + Card("After Crowded", "5559990001"));
+    ASSERT_TRUE(index_.Attach(root_, false));
+    static_assert(kMaxNumbers == 15);
+    EXPECT_EQ(NameOf(qvbench::CrowdedNumber(0, 0), kAll), "Crowded 0");
+    EXPECT_EQ(NameOf(qvbench::CrowdedNumber(0, 14), kAll), "Crowded 0");
+    EXPECT_EQ(NameOf(qvbench::CrowdedNumber(0, 15), kAll), "");
+    EXPECT_EQ(NameOf(qvbench::CrowdedNumber(0, 39), kAll), "");
+    EXPECT_EQ(NameOf("5559990001", kAll), "After Crowded");
 }
 
 // As on a network share, where no change notices come.
