@@ -50,11 +50,12 @@ const VCardProperty* MailingAddressProperty(const VCard& card) {
 }
 
 std::vector<ContactNumber> TelephoneNumbers(const std::vector<const VCardProperty*>& tels) {
+    const std::size_t taken = std::min(tels.size(), kMaxNumbers);
     std::vector<std::set<std::string>> types;
-    for (const VCardProperty* t : tels) types.push_back(t->Types());
+    for (std::size_t i = 0; i < taken; ++i) types.push_back(tels[i]->Types());
     const std::vector<std::vector<PhoneField>> fields = ClassifyNumbers(types);
     std::vector<ContactNumber> numbers;
-    for (std::size_t i = 0; i < tels.size(); ++i) {
+    for (std::size_t i = 0; i < taken; ++i) {
         std::string text = Trim(tels[i]->Text());
         // A "tel:" address shows as the number it holds.
         if (text.size() > 4 && (text.compare(0, 4, "tel:") == 0 || text.compare(0, 4, "TEL:") == 0)) text.erase(0, 4);

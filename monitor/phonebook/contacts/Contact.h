@@ -38,7 +38,12 @@ Contact ContactOf(const VCard& card);
 // else the postal one, else the first), or nullptr: the one read, and the
 // one an edited address replaces.
 const VCardProperty* MailingAddressProperty(const VCard& card);
-// A card's numbers from its telephone properties, in card order.
+// A contact holds a number for each of its telephone fields' worth; a
+// card's numbers after that many are not taken (a card of a million of them
+// is no address book's, and each one taken costs every lookup).
+inline constexpr std::size_t kMaxNumbers = kPhoneFieldCount;
+// A card's numbers from its telephone properties, in card order, the first
+// kMaxNumbers of them.
 std::vector<ContactNumber> TelephoneNumbers(const std::vector<const VCardProperty*>& tels);
 
 // The caller's name: the full name, else the company, else the file-as name

@@ -87,8 +87,11 @@ void ContactsIndex::BuildFolderCollection(const std::string& folder, std::vector
 
 bool ContactsIndex::Rebase(const std::string& root, bool subFolders) {
     if (built_ && root == root_ && subFolders == subFolders_) return false;
-    root_ = root;
-    subFolders_ = subFolders;
+    {
+        const std::lock_guard data(data_);
+        root_ = root;
+        subFolders_ = subFolders;
+    }
     rootStamp_ = StampOf(root).value_or(FileStamp{});
     Rebuild();
     return true;
@@ -98,17 +101,21 @@ void ContactsIndex::Rebuild() {
     std::vector<std::string> list;
     if (subFolders_) BuildFolderCollection(root_, list);
     else list.push_back(root_);
-    std::vector<Folder> folders;
-    for (const std::string& path : list) {
-        // A folder read before keeps what it knows; only its changes are read.
-        const auto known = std::find_if(folders_.begin(), folders_.end(), [&](const Folder& f) { return f.path == path; });
-        Folder folder;
-        if (known != folders_.end()) folder = std::move(*known);
-        folder.path = path;
-        folders.push_back(std::move(folder));
+    {
+        const std::lock_guard data(data_);
+        std::vector<Folder> folders;
+        for (const std::string& path : list) {
+            // A folder read before keeps what it knows; only its changes are read.
+            const auto known =
+                std::find_if(folders_.begin(), folders_.end(), [&](const Folder& f) { return f.path == path; });
+            Folder folder;
+            if (known != folders_.end()) folder = std::move(*known);
+            folder.path = path;
+            folders.push_back(std::move(folder));
+        }
+        folders_ = std::move(folders);
+        built_ = true;
     }
-    folders_ = std::move(folders);
-    built_ = true;
     // Watched before they are read, so a change while reading is noticed.
     Watch();
     std::uint64_t files = 0;
@@ -217,6 +224,7 @@ bool ContactsIndex::ReadNotices() {
 
 void ContactsIndex::Relist(Folder& folder) {
     const std::vector<std::string> names = listing::VCardNames(folder.path);
+    const std::lock_guard data(data_);
     Folder listed;
     std::vector<std::uint32_t> moved(folder.files.size(), UINT32_MAX);  // old index -> new one
     std::size_t old = 0;

@@ -16,8 +16,10 @@
 //
 // Prepare builds the index on a thread of its own, which then keeps it up
 // to date as the files change, so a big folder is read before the first
-// call needs it and a change is read before the next one; a lookup that
-// comes while that thread reads waits for it, and says so every so often.
+// call needs it and a change is read before the next one. A lookup has that
+// thread look at the files and waits a moment for it; when the thread is
+// still reading by then, the lookup takes what it has read so far (a call
+// is never held up by a folder, however big or strange its files).
 #include "monitor/phonebook/contacts/Contact.h"
 
 #include <atomic>
@@ -93,6 +95,8 @@ public:
     // A bigger file is not read (a card with large photos can be megabytes;
     // one of this size is no address book).
     static constexpr std::uint64_t kMaxFileBytes = 32u << 20;
+    // The longest a lookup waits for the index's own thread.
+    static constexpr std::int64_t kLookupWaitMs = 1000;
 
     // The folders searched, in order: the root alone, or (subFolders) the
     // root and its contact sub-folders depth first, parents before their
@@ -100,8 +104,10 @@ public:
     // folder. Reading again costs only what changed since the last time.
     bool Attach(const std::string& root, bool subFolders);
     // Reads the folders Attach would search on the index's own thread and
-    // keeps them up to date there from then on; Attach, Find and the rest
-    // wait for what it has to do. Nothing when root is not a folder.
+    // keeps them up to date there from then on; Refresh and ContactCount
+    // wait for what it has to do, Attach leaves the reading to it and Find
+    // waits for it no longer than kLookupWaitMs. Nothing when root is not a
+    // folder.
     void Prepare(const std::string& root, bool subFolders);
     // Adds the folder when it holds a vCard, then each contact sub-folder
     // (sorted by name, letter case ignored) the same way: depth first,
@@ -119,8 +125,10 @@ public:
     // Brings the attached folders up to date with the files.
     void Refresh();
     // The first contact, folder by folder and within a folder field by
-    // field, that has a number of those digits in that field, as its file
-    // holds it now. Refreshes first.
+    // field, that has a number of those digits in that field (a North
+    // American number with or without its country code), as its file holds
+    // it now. Refreshes first; while the index's own thread reads, in what
+    // it has read so far.
     std::optional<FoundContact> Find(const std::string& digits, const std::vector<PhoneField>& fields);
     // How many contacts the attached folders hold.
     std::size_t ContactCount();
@@ -198,6 +206,12 @@ private:
     // Keeps the index's own thread off the index while the caller uses it.
     class Hold;
 
+    // Has the index's own thread look at the files (and take the job it
+    // was given), waiting up to kLookupWaitMs for it; true when it did.
+    bool RefreshByThread();
+    // The contact in the folders read so far (data_ held).
+    std::optional<FoundContact> Search(const std::string& digits, const std::vector<PhoneField>& fields) const;
+
     // Reads root's folders afresh unless they are the ones read; true when read.
     bool Rebase(const std::string& root, bool subFolders);
     void RefreshHeld();
@@ -222,7 +236,7 @@ private:
     static void ReadIfChanged(int folderFd, const char* name, std::uint32_t file, const IndexedFile& known,
                               std::string& buffer, Counts& counts, Reads& reads);
     static void ReadNumbers(const std::string& bytes, FileRead& read, Reads& reads);
-    std::optional<FoundContact> FindIn(const Folder& folder, const std::string& digits,
+    std::optional<FoundContact> FindIn(const Folder& folder, std::string_view digits,
                                        const std::vector<PhoneField>& fields) const;
 
     void StartThread();
@@ -233,6 +247,10 @@ private:
 
     bool useNotices_ = true;
     bool attached_ = false;
+    // What the caller attached: a lookup finds nothing in other folders the
+    // index's own thread holds until it has read these.
+    std::string attachedRoot_;
+    bool attachedSubFolders_ = false;
     // folders_ is what root_ and subFolders_ give (kept over a Release).
     bool built_ = false;
     std::string root_;
@@ -247,6 +265,9 @@ private:
     std::unordered_map<int, std::size_t> watches_;  // watch -> index in folders_
     std::atomic<bool> watched_{false};
 
+    // What the index's own thread changes of folders_, root_, subFolders_
+    // and built_ while a lookup may read them.
+    mutable std::mutex data_;
     // The index's own thread, and who may use the index now.
     std::thread thread_;
     int wakeFd_ = -1;
@@ -257,6 +278,8 @@ private:
     bool threadBusy_ = false;
     bool callerBusy_ = false;
     std::optional<Job> pending_;
+    // Looks at the files asked for by lookups, and the last one done.
+    std::uint64_t refreshAsked_ = 0, refreshDone_ = 0;
     std::function<void(const IndexProgress&)> waitNotice_;
     std::atomic<bool> reading_{false};
     std::atomic<std::uint64_t> done_{0};

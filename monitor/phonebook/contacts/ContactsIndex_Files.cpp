@@ -53,21 +53,32 @@ bool ReadUpTo(int fd, std::uint64_t size, std::uint64_t limit, std::string& byte
     }
 }
 
-// The card that begins at begin in the file, as the file holds it now.
-std::optional<Contact> ReadCardAt(const std::string& path, std::size_t begin) {
+// The card that begins at begin in the file, as the file holds it now;
+// onlyCard when the file held no other when it was read.
+std::optional<Contact> ReadCardAt(const std::string& path, std::size_t begin, bool onlyCard) {
     const int fd = platform::OpenRegularFile(path);
     if (fd < 0) return std::nullopt;
     std::string text;
-    char buffer[65536];
     std::optional<Contact> contact;
+    // A file of one card is read whole at once. In a file of several, each
+    // read doubles what is held, so a big card costs a few reads of its
+    // size, not one for every 64 KB of it.
+    struct stat st {};
+    std::size_t want = 65536;
+    if (onlyCard && ::fstat(fd, &st) == 0 && st.st_size >= 0 &&
+        static_cast<std::uint64_t>(st.st_size) < ContactsIndex::kMaxFileBytes)
+        want = std::max<std::size_t>(want, static_cast<std::size_t>(st.st_size) + 1);
     for (auto at = static_cast<off_t>(begin);;) {
-        const ssize_t got = ::pread(fd, buffer, sizeof buffer, at);
+        const std::size_t had = text.size();
+        text.resize(had + want);
+        const ssize_t got = ::pread(fd, text.data() + had, want, at);
         if (got < 0) break;
-        text.append(buffer, static_cast<std::size_t>(got));
+        text.resize(had + static_cast<std::size_t>(got));
         at += got;
         // A short read is the end of the file.
-        const bool end = got < static_cast<ssize_t>(sizeof buffer);
-        const std::vector<VCard> cards = ParseVCards(text);
+        const bool end = static_cast<std::size_t>(got) < want;
+        want = text.size();
+        const std::vector<VCard> cards = ParseVCards(text, kMaxNumbers);
         // Complete once its END line is in, or at the end of the file.
         if (!cards.empty() && (end || cards.front().end < text.size())) {
             contact = ContactOf(cards.front());
@@ -79,9 +90,9 @@ std::optional<Contact> ReadCardAt(const std::string& path, std::size_t begin) {
     return contact;
 }
 
-bool Holds(const Contact& contact, const std::string& digits, PhoneField field) {
+bool Holds(const Contact& contact, std::string_view digits, PhoneField field) {
     return std::any_of(contact.numbers.begin(), contact.numbers.end(), [&](const ContactNumber& n) {
-        return n.digits == digits && std::find(n.fields.begin(), n.fields.end(), field) != n.fields.end();
+        return MatchDigits(n.digits) == digits && std::find(n.fields.begin(), n.fields.end(), field) != n.fields.end();
     });
 }
 
@@ -113,7 +124,7 @@ ContactsIndex::FileMark ContactsIndex::MarkOf(const struct stat& st) {
 }
 
 void ContactsIndex::ReadNumbers(const std::string& bytes, FileRead& read, Reads& reads) {
-    const std::vector<CardTelephones> cards = ScanTelephones(bytes);
+    const std::vector<CardTelephones> cards = ScanTelephones(bytes, kMaxNumbers);
     read.cards = static_cast<std::uint32_t>(cards.size());
     read.beginsAt = static_cast<std::uint32_t>(reads.begins.size());
     if (cards.size() > 1)
@@ -121,13 +132,14 @@ void ContactsIndex::ReadNumbers(const std::string& bytes, FileRead& read, Reads&
     for (std::uint32_t card = 0; card < cards.size(); ++card) {
         std::vector<const VCardProperty*> tels;
         for (const VCardProperty& tel : cards[card].tels) tels.push_back(&tel);
-        // One key per number and card: the fields of equal numbers joined.
+        // One key per number and card: the fields of equal numbers joined
+        // (among the few numbers a card gives).
         const std::size_t first = reads.numbers.size();
         for (const ContactNumber& number : TelephoneNumbers(tels)) {
             if (number.digits.empty()) continue;
             std::uint64_t fields = 0;
             for (const PhoneField field : number.fields) fields |= FieldBit(field);
-            const std::uint64_t hash = DigitsHash(number.digits);
+            const std::uint64_t hash = DigitsHash(MatchDigits(number.digits));
             const auto same = std::find_if(reads.numbers.begin() + static_cast<std::ptrdiff_t>(first),
                                            reads.numbers.end(),
                                            [&](const NumberKey& n) { return (n.key & ~0xFFFFull) == hash; });
@@ -193,7 +205,7 @@ void ContactsIndex::LookOver(Folder& folder, std::vector<std::uint32_t> which, b
             // An index going away reads no more.
             if (from >= which.size() || stopping_) return;
             const std::size_t to = std::min(from + kBatch, which.size());
-            for (std::size_t i = from; i < to; ++i) {
+            for (std::size_t i = from; i < to && !stopping_; ++i) {
                 const std::string_view name = folder.Name(which[i]);
                 if (name.size() >= sizeof path) continue;
                 name.copy(path, name.size());
@@ -217,6 +229,7 @@ void ContactsIndex::LookOver(Folder& folder, std::vector<std::uint32_t> which, b
 }
 
 void ContactsIndex::Apply(Folder& folder, const std::vector<Reads>& reads) {
+    const std::lock_guard data(data_);
     std::vector<bool> reread(folder.files.size(), false);
     bool any = false;
     for (const Reads& from : reads) {
@@ -247,7 +260,7 @@ void ContactsIndex::Apply(Folder& folder, const std::vector<Reads>& reads) {
     folder.numbers.shrink_to_fit();
 }
 
-std::optional<FoundContact> ContactsIndex::FindIn(const Folder& folder, const std::string& digits,
+std::optional<FoundContact> ContactsIndex::FindIn(const Folder& folder, std::string_view digits,
                                                   const std::vector<PhoneField>& fields) const {
     const std::uint64_t hash = DigitsHash(digits) >> 16;
     const auto first = std::lower_bound(folder.numbers.begin(), folder.numbers.end(), hash,
@@ -258,13 +271,12 @@ std::optional<FoundContact> ContactsIndex::FindIn(const Folder& folder, const st
         for (auto n = first; n != last; ++n) {
             if ((n->key & FieldBit(field)) == 0) continue;
             const auto begins = folder.cardBegins.find(n->file);
-            const std::size_t begin = begins == folder.cardBegins.end() || n->card >= begins->second.size()
-                                          ? 0
-                                          : begins->second[n->card];
+            const bool onlyCard = begins == folder.cardBegins.end();
+            const std::size_t begin = onlyCard || n->card >= begins->second.size() ? 0 : begins->second[n->card];
             ContactRef ref{folder.PathOf(n->file), n->card};
             // The file as it is now: a card changed since it was read is
             // passed over (its change is read at the next look).
-            if (auto contact = ReadCardAt(ref.file, begin); contact && Holds(*contact, digits, field))
+            if (auto contact = ReadCardAt(ref.file, begin, onlyCard); contact && Holds(*contact, digits, field))
                 return FoundContact{std::move(*contact), std::move(ref)};
         }
     }

@@ -1,11 +1,14 @@
 // The index's own thread, which reads a prepared folder and keeps it up to
-// date, and the turns it takes with the callers: the index is used by one
-// side at a time, the caller waiting for the thread's reading to end (and
-// hearing of it every so often), the thread for the caller's use.
+// date, and the turns it takes with the callers. While it runs, only it
+// changes the index: a lookup has it look at the files and waits a moment
+// for that (hearing of a reading every so often), then searches what is
+// read so far, the thread held off the index only while the lookup reads
+// it. Without it, the index is used by one side at a time.
 #include "monitor/phonebook/contacts/ContactsIndex.h"
 
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -74,12 +77,32 @@ ContactsIndex::~ContactsIndex() {
 }
 
 bool ContactsIndex::Attach(const std::string& root, bool subFolders) {
-    const Hold hold(*this);
     if (!IsFolder(root)) {
         attached_ = false;
         folderList_.clear();
         return false;
     }
+    attachedRoot_ = root;
+    attachedSubFolders_ = subFolders;
+    if (thread_.joinable()) {
+        // The index's own thread reads the folders, unless it reads them
+        // already; a lookup finds what it has read so far.
+        {
+            const std::lock_guard lock(control_);
+            const std::lock_guard data(data_);
+            const bool asked = pending_ ? pending_->root == root && pending_->subFolders == subFolders
+                                        : built_ && root_ == root && subFolders_ == subFolders;
+            if (!asked) pending_ = Job{root, subFolders};
+        }
+        Wake();
+        attached_ = true;
+        const std::lock_guard data(data_);
+        folderList_.clear();
+        if (root_ == root && subFolders_ == subFolders)
+            for (const Folder& folder : folders_) folderList_.push_back(folder.path);
+        return true;
+    }
+    const Hold hold(*this);
     if (Rebase(root, subFolders)) {
         lastSweep_ = platform::clock().TickMs();
         attached_ = true;
@@ -122,12 +145,43 @@ void ContactsIndex::RefreshHeld() {
 }
 
 std::optional<FoundContact> ContactsIndex::Find(const std::string& digits, const std::vector<PhoneField>& fields) {
+    if (thread_.joinable()) {
+        RefreshByThread();
+        const std::lock_guard data(data_);
+        return Search(digits, fields);
+    }
     const Hold hold(*this);
     RefreshHeld();
+    const std::lock_guard data(data_);
+    return Search(digits, fields);
+}
+
+std::optional<FoundContact> ContactsIndex::Search(const std::string& digits,
+                                                  const std::vector<PhoneField>& fields) const {
     if (digits.empty()) return std::nullopt;
+    // The index's own thread holds other folders until it has read these.
+    if (attached_ && (root_ != attachedRoot_ || subFolders_ != attachedSubFolders_)) return std::nullopt;
     for (const Folder& folder : folders_)
-        if (auto found = FindIn(folder, digits, fields)) return found;
+        if (auto found = FindIn(folder, MatchDigits(digits), fields)) return found;
     return std::nullopt;
+}
+
+bool ContactsIndex::RefreshByThread() {
+    std::unique_lock lock(control_);
+    const std::uint64_t asked = ++refreshAsked_;
+    Wake();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLookupWaitMs);
+    while (refreshDone_ < asked && !stop_) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= until) return false;
+        if (turn_.wait_until(lock, std::min(now + kNoticeEvery, until)) == std::cv_status::no_timeout) continue;
+        const auto notice = waitNotice_;
+        if (!notice || std::chrono::steady_clock::now() >= until) continue;
+        lock.unlock();
+        notice(Progress());
+        lock.lock();
+    }
+    return refreshDone_ >= asked;
 }
 
 std::size_t ContactsIndex::ContactCount() {
@@ -177,11 +231,13 @@ void ContactsIndex::ThreadLoop() {
     for (;;) {
         const bool quiet = WaitForWork();
         std::optional<Job> job;
+        std::uint64_t asked = 0;
         {
             std::unique_lock lock(control_);
             turn_.wait(lock, [this] { return stop_ || !callerBusy_; });
             if (stop_) return;
             job = std::exchange(pending_, std::nullopt);
+            asked = refreshAsked_;
             threadBusy_ = true;
         }
         // The thread keeps no time but the quiet since its last look: it
@@ -194,6 +250,7 @@ void ContactsIndex::ThreadLoop() {
         {
             const std::lock_guard lock(control_);
             threadBusy_ = false;
+            refreshDone_ = asked;
         }
         turn_.notify_all();
     }

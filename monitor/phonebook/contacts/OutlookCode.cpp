@@ -3,7 +3,6 @@
 #include "common/DataFolders.h"
 #include "common/LIB.h"
 #include "common/Utf8Text.h"
-#include "platform/EventPump.h"
 #include "platform/Folders.h"
 #include "platform/IniText.h"
 #include "platform/MessageBoxes.h"
@@ -65,12 +64,24 @@ std::vector<contacts::PhoneField> FieldsToSearch() {
     return fields;
 }
 
+// North America's country code, which the index matches with or without.
+constexpr int kNorthAmerica = 1;
+
 std::string SearchDigits(const Options& options, const std::string& number) {
     // The dialing location's country code in front, as the contacts keep
-    // international numbers ("+1 555 123 4567").
-    if (options.AddCountryCode && options.CountryCode > 0)
+    // international numbers ("+44 20 7946 0018"). A North American number
+    // meets its card with or without the code whatever the option says.
+    if (options.AddCountryCode && options.CountryCode > 0 && options.CountryCode != kNorthAmerica)
         return LIB::DigitsOnly("+" + std::to_string(options.CountryCode) + " " + number);
     return LIB::DigitsOnly(number);
+}
+
+// A card's text as the rest of the system shows and logs it: the letters
+// Windows-1252 lacks as their closest ones, as the phonebook import writes
+// them ("Łukasz" "Lukasz"), not as question marks.
+std::string CardText(const std::string& utf8) {
+    bool lost = false;
+    return utf8text::Utf8ToAnsiClosest(utf8, lost);
 }
 
 std::string WithCountryCode(const Options& options, const std::string& number) {
@@ -151,8 +162,9 @@ bool OutLookInit(const Options& options) {
 
 std::string GetContact(const Options& options, const std::string& number, const std::string& kind, bool display,
                        int line, calls::CallerMatch& match) {
+    // No events are handled here: a call's own hang-up, come in while
+    // the monitor was busy, would end and log the call before its name.
     if (!state().index.Attached()) OutLookInit(options);
-    platform::PumpPendingMessages();
     if (!state().index.Attached()) return "";
     const auto found = state().index.Find(SearchDigits(options, number), FieldsToSearch());
     if (!found) {
@@ -161,7 +173,7 @@ std::string GetContact(const Options& options, const std::string& number, const 
         ReleaseOutlook();
         return "";
     }
-    const std::string name = utf8text::Utf8ToAnsi(contacts::CallerName(found->contact));
+    const std::string name = CardText(contacts::CallerName(found->contact));
     if (line > 0) match.matched = true;
     const contacts::ContactRef ref = found->ref;
     const std::string address = contacts::CallerAddress(found->contact.mailing);
@@ -169,7 +181,7 @@ std::string GetContact(const Options& options, const std::string& number, const 
         if (state().services.Display) state().services.Display(ref);
         return name;
     }
-    if (!address.empty()) match.address = utf8text::Utf8ToAnsi(address);
+    if (!address.empty()) match.address = CardText(address);
     const bool popHere = !options.PopOnlyOneLine || line == options.PopLine;
     if (kind == "In" && options.PopContact && popHere) {
         match.popped = true;

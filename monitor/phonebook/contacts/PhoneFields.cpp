@@ -102,4 +102,9 @@ std::string NumberDigits(const std::string& value) {
     return digits;
 }
 
+std::string_view MatchDigits(std::string_view digits) {
+    if (digits.size() == 11 && digits.front() == '1') digits.remove_prefix(1);
+    return digits;
+}
+
 }  // namespace contacts

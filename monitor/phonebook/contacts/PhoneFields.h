@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace contacts {
@@ -38,5 +39,10 @@ std::vector<std::vector<PhoneField>> ClassifyNumbers(const std::vector<std::set<
 // ("x", "ext", "#", ";", ","), and of a "tel:" address without its
 // parameters.
 std::string NumberDigits(const std::string& value);
+// The digits a caller's number and a card's number meet on: a North
+// American number without its country code 1, as phones and address books
+// store it ("+1 (555) 020-0001") and as units send it ("5550200001") alike;
+// any other number as it is.
+std::string_view MatchDigits(std::string_view digits);
 
 }  // namespace contacts

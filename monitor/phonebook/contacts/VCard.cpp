@@ -3,6 +3,7 @@
 #include "common/Utf8Text.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace contacts {
 namespace {
@@ -44,9 +45,13 @@ struct Line {
 };
 
 // The physical line that starts at `at` (offset: where bytes lie in the file).
+// The walks below run once a byte over cards of megabytes: plain pointers.
 Line LineAt(std::string_view bytes, std::size_t at, std::size_t offset) {
-    std::size_t stop = at;
-    while (stop < bytes.size() && bytes[stop] != '\r' && bytes[stop] != '\n') ++stop;
+    const char* const first = bytes.data();
+    const char* const last = first + bytes.size();
+    const char* p = first + at;
+    while (p != last && *p != '\r' && *p != '\n') ++p;
+    const auto stop = static_cast<std::size_t>(p - first);
     std::size_t next = stop;
     if (stop < bytes.size()) {
         next = stop + 1;
@@ -59,9 +64,10 @@ Line LineAt(std::string_view bytes, std::size_t at, std::size_t offset) {
 // ones inside a quoted parameter value; npos when the line has none.
 std::size_t ValueColon(std::string_view line) {
     bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"') quoted = !quoted;
-        else if (line[i] == ':' && !quoted) return i;
+    const char* const first = line.data();
+    for (const char* p = first; p != first + line.size(); ++p) {
+        if (*p == '"') quoted = !quoted;
+        else if (*p == ':' && !quoted) return static_cast<std::size_t>(p - first);
     }
     return std::string_view::npos;
 }
@@ -224,8 +230,11 @@ template <typename OnLine>
 void ForEachLogicalLine(std::string_view bytes, std::size_t offset, OnLine onLine) {
     std::string logical;
     std::size_t at = 0;
+    // The line after a logical line, read to see whether it continues it.
+    std::optional<Line> ahead;
     while (at < bytes.size()) {
-        const Line head = LineAt(bytes, at, offset);
+        const Line head = ahead ? *ahead : LineAt(bytes, at, offset);
+        ahead.reset();
         logical.assign(head.text);
         std::size_t end = head.end;
         at = end - offset;
@@ -237,6 +246,7 @@ void ForEachLogicalLine(std::string_view bytes, std::size_t offset, OnLine onLin
             } else if (!next.text.empty() && (next.text[0] == ' ' || next.text[0] == '\t')) {
                 logical.append(next.text.substr(1));
             } else {
+                ahead = next;
                 break;
             }
             end = next.end;
@@ -281,15 +291,21 @@ void WalkCards(std::string_view bytes, OnBegin onBegin, OnProperty onProperty, O
     if (inCard) onEnd(bytes.size());
 }
 
-// Whether the line may be a telephone property, told from its name alone;
-// a name with quotes in it is left to the whole parse.
-bool MayBeTelephone(std::string_view logical) {
-    const std::size_t stop = logical.find_first_of(";:\"");
-    if (stop == std::string_view::npos) return false;
-    if (logical[stop] == '"') return true;
-    std::string_view name = TrimBlanks(logical.substr(0, stop));
+// Whether the line is a telephone property, told from its name alone; a
+// name with quotes in it, or a line without the colon of a value, is left
+// to the whole parse.
+enum class TelLine { No, Yes, Maybe };
+TelLine TelephoneLine(std::string_view logical) {
+    const char* const first = logical.data();
+    const char* const last = first + logical.size();
+    const char* p = first;
+    while (p != last && *p != ';' && *p != ':' && *p != '"') ++p;
+    if (p == last) return TelLine::No;
+    if (*p == '"') return TelLine::Maybe;
+    std::string_view name = TrimBlanks(logical.substr(0, static_cast<std::size_t>(p - first)));
     if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
-    return EqualsUpper(name, "TEL");
+    if (!EqualsUpper(name, "TEL")) return TelLine::No;
+    return ValueColon(logical) == std::string_view::npos ? TelLine::Maybe : TelLine::Yes;
 }
 
 }  // namespace
@@ -333,13 +349,21 @@ std::vector<const VCardProperty*> VCard::All(std::string_view upperName) const {
     return found;
 }
 
-std::vector<VCard> ParseVCards(std::string_view bytes) {
+std::vector<VCard> ParseVCards(std::string_view bytes, std::size_t maxTels) {
     std::vector<VCard> cards;
+    std::size_t tels = 0;  // of the card being read
     WalkCards(
-        bytes, [&](std::size_t begin) { cards.emplace_back().begin = begin; },
+        bytes,
+        [&](std::size_t begin) {
+            cards.emplace_back().begin = begin;
+            tels = 0;
+        },
         [&](std::string_view logical, std::size_t begin, std::size_t end) {
+            // The telephone lines past the last one wanted cost no parse.
+            if (tels >= maxTels && TelephoneLine(logical) == TelLine::Yes) return;
             VCardProperty property;
             if (!ParseProperty(logical, property)) return;
+            if (property.name == "TEL" && tels++ >= maxTels) return;
             property.begin = begin;
             property.end = end;
             VCard& card = cards.back();
@@ -350,14 +374,15 @@ std::vector<VCard> ParseVCards(std::string_view bytes) {
     return cards;
 }
 
-std::vector<CardTelephones> ScanTelephones(std::string_view bytes) {
+std::vector<CardTelephones> ScanTelephones(std::string_view bytes, std::size_t maxTels) {
     std::vector<CardTelephones> cards;
     WalkCards(
         bytes, [&](std::size_t begin) { cards.emplace_back().begin = begin; },
         [&](std::string_view logical, std::size_t, std::size_t) {
+            std::vector<VCardProperty>& tels = cards.back().tels;
+            if (tels.size() >= maxTels || TelephoneLine(logical) == TelLine::No) return;
             VCardProperty property;
-            if (MayBeTelephone(logical) && ParseProperty(logical, property) && property.name == "TEL")
-                cards.back().tels.push_back(std::move(property));
+            if (ParseProperty(logical, property) && property.name == "TEL") tels.push_back(std::move(property));
         },
         [](std::size_t) {});
     return cards;

@@ -7,6 +7,7 @@
 // file, so a card can be rewritten with every property nobody changed left
 // byte for byte as it was.
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -52,17 +53,18 @@ struct VCard {
 
 // Every card of the file's bytes, in file order. A card without its END
 // line ends at the end of the file; lines outside any card, and lines that
-// are not properties, are skipped. Never throws.
-std::vector<VCard> ParseVCards(std::string_view bytes);
+// are not properties, are skipped. A card's telephone properties (TEL)
+// after its first maxTels are passed over unparsed. Never throws.
+std::vector<VCard> ParseVCards(std::string_view bytes, std::size_t maxTels = SIZE_MAX);
 
 // What a caller's lookup needs of each card of the file's bytes: where it
-// begins and its telephone properties (TEL), read from the same lines as
-// ParseVCards reads, without parsing the others. Never throws.
+// begins and its first maxTels telephone properties (TEL), read from the
+// same lines as ParseVCards reads, without parsing the others. Never throws.
 struct CardTelephones {
     std::size_t begin = 0;
     std::vector<VCardProperty> tels;
 };
-std::vector<CardTelephones> ScanTelephones(std::string_view bytes);
+std::vector<CardTelephones> ScanTelephones(std::string_view bytes, std::size_t maxTels);
 
 // Backslash escapes of a text value (\\, \n, \, and \; ).
 std::string EscapeText(std::string_view text);

@@ -41,6 +41,18 @@ std::string CardGiven(int i) { return kGiven[i % 10]; }
 std::string CardFamily(int i) { return kFamily[i % 8]; }
 std::string CardFullName(int i) { return CardGiven(i) + " " + CardFamily(i) + " " + std::to_string(i); }
 
+std::string CrowdedNumber(int card, int i) { return std::to_string(5580000000LL + card * 1000000LL + i); }
+
+std::string CrowdedCard(int card, int numbers) {
+    std::string text = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Crowded " + std::to_string(card) + "\r\n";
+    text.reserve(text.size() + static_cast<std::size_t>(numbers) * 16 + 16);
+    for (int i = 0; i < numbers; ++i) {
+        text += i == 0 || i == numbers - 1 ? "TEL;TYPE=WORK:" : "TEL:";
+        text += CrowdedNumber(card, i) + "\r\n";
+    }
+    return text + "END:VCARD\r\n";
+}
+
 void WriteCardFolder(const std::string& folder, int count) {
     std::filesystem::create_directories(folder);
     for (int i = 0; i < count; ++i)

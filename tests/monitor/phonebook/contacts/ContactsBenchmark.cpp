@@ -5,7 +5,8 @@
 // card's telephone lines; a caller looked up there as the call
 // pipeline asks for each call (attach, look the folder over, find,
 // release), and as its peer the same lookup in a phonebook database of as
-// many contacts.
+// many contacts. And one card of many numbers, as one built to stall the
+// monitor, read and looked up, beside grep's reading of it.
 #include "monitor/phonebook/DBmodule.h"
 #include "monitor/phonebook/PhonebookRecord.h"
 #include "monitor/phonebook/contacts/OutlookCode.h"
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <malloc.h>
 #include <string>
 #include <unistd.h>
@@ -144,6 +146,60 @@ void BM_PhonebookPeer(benchmark::State& state) {
 }
 BENCHMARK(BM_PhonebookPeer)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// A folder of one card of many numbers, as one built to stall the monitor
+// (16 bytes a number): the index's reading of it and the lookup of the
+// card's caller as the call pipeline asks for it, at 100,000, 300,000 and
+// 1,000,000 numbers; beside it, as its floor, grep's reading of the card's
+// telephone lines. Both grow with the card, not with its square.
+constexpr int kCrowded[] = {100000, 300000, 1000000};
+
+std::string CrowdedPath(int numbers) {
+    return std::filesystem::temp_directory_path() /
+           ("qv-contacts-crowded-" + std::to_string(getpid()) + "-" + std::to_string(numbers));
+}
+
+const std::string& CrowdedFolder(int numbers) {
+    static std::map<int, std::string> folders;
+    std::string& folder = folders[numbers];
+    if (folder.empty()) {
+        folder = CrowdedPath(numbers);
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/crowded.vcf", std::ios::binary) << qvbench::CrowdedCard(0, numbers);
+        const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+        std::filesystem::last_write_time(folder + "/crowded.vcf", past);
+        std::filesystem::last_write_time(folder, past);
+    }
+    return folder;
+}
+
+void BM_CrowdedCard(benchmark::State& state) {
+    const std::string folder = CrowdedFolder(static_cast<int>(state.range(0)));
+    const std::string caller = qvbench::CrowdedNumber(0, 0);
+    for (auto _ : state) {
+        contacts::ContactsIndex index;
+        benchmark::DoNotOptimize(index.Attach(folder, false));
+        const auto found = index.Find(caller, {contacts::PhoneField::Business});
+        if (!found) state.SkipWithError("the card's caller was not found");
+    }
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(folder + "/crowded.vcf")) / 1e6;
+}
+BENCHMARK(BM_CrowdedCard)->Arg(kCrowded[0])->Arg(kCrowded[1])->Arg(kCrowded[2])->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GrepCrowdedCardPeer(benchmark::State& state) {
+    const std::string command = "grep -c ^TEL " + CrowdedFolder(static_cast<int>(state.range(0))) + "/crowded.vcf > /dev/null";
+    for (auto _ : state) benchmark::DoNotOptimize(std::system(command.c_str()));
+}
+BENCHMARK(BM_GrepCrowdedCardPeer)
+    ->Arg(kCrowded[0])
+    ->Arg(kCrowded[1])
+    ->Arg(kCrowded[2])
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void RemoveCrowdedFolders() {
+    for (const int numbers : kCrowded) std::filesystem::remove_all(CrowdedPath(numbers));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,5 +211,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     std::filesystem::remove_all(Folder());
     std::filesystem::remove(kPeerPath);
+    RemoveCrowdedFolders();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "ContactsFixture.h"
 
 #include "monitor/phonebook/contacts/ContactsIndex.h"
+#include "tests/monitor/phonebook/contacts/CardFolder.h"
 #include "platform/testing/FakeClock.h"
 #include "tests/support/PlantedFiles.h"
 #include "tests/support/Waiting.h"
@@ -160,6 +161,20 @@ TEST_F(ContactsIndexTest, TheFirstFolderWinsThenTheFirstFieldThenTheFirstFile) {
     EXPECT_EQ(NameOf("5551110001", {PhoneField::Business}), "John Smith");
 }
 
+// A card of more numbers than a contact holds gives the index its first
+// fifteen: the ones after them, a work number among them, name nobody, and
+// the cards after it are read as ever.
+TEST_F(ContactsIndexTest, ACardGivesNoMoreNumbersThanAContactHolds) {
+    Write("crowded.vcf", qvbench::CrowdedCard(0, 40) + Card("After Crowded", "5559990001"));
+    ASSERT_TRUE(index_.Attach(root_, false));
+    static_assert(kMaxNumbers == 15);
+    EXPECT_EQ(NameOf(qvbench::CrowdedNumber(0, 0), kAll), "Crowded 0");
+    EXPECT_EQ(NameOf(qvbench::CrowdedNumber(0, 14), kAll), "Crowded 0");
+    EXPECT_EQ(NameOf(qvbench::CrowdedNumber(0, 15), kAll), "");
+    EXPECT_EQ(NameOf(qvbench::CrowdedNumber(0, 39), kAll), "");
+    EXPECT_EQ(NameOf("5559990001", kAll), "After Crowded");
+}
+
 // As on a network share, where no change notices come.
 TEST_F(ContactsIndexTest, ChangesAreSeenAndOnlyChangedFilesAreReadAgain) {
     ContactsIndex shared(false);
@@ -219,15 +234,22 @@ TEST_F(ContactsIndexTest, AWatchedFolderIsNotLookedOverAndStillSeesChangesInPlac
     EXPECT_EQ(NameOf("5556660001", kAll), "Grandma Rose");
 }
 
-// A folder prepared is read on the index's own thread: a lookup made at
-// once waits for the reading and finds what only that folder holds, and
-// the lookups after it read no file for the index.
+// A folder prepared is read on the index's own thread, without a lookup:
+// once it is read, a lookup finds what only that folder holds, and the
+// lookups after it read no file for the index.
 TEST_F(ContactsIndexTest, APreparedFolderIsReadOnItsOwnThreadBeforeTheFirstLookup) {
     for (int i = 0; i < 2000; ++i) Write("many-" + std::to_string(i) + ".vcf", Card("Many " + std::to_string(i),
                                                                                   std::to_string(5557000000 + i)));
     testing::AgeTree(root_);
     ContactsIndex prepared;
     prepared.Prepare(root_, true);
+    ASSERT_TRUE(qvtest::WaitFor(
+        [&] {
+            const IndexProgress progress = prepared.Progress();
+            return !progress.reading && progress.total >= 2008u && progress.done == progress.total;
+        },
+        60000))
+        << "the folder was not read";
     EXPECT_EQ(NameOf("5557001999", kAll, &prepared), "Many 1999");
     const std::uint64_t read = prepared.Parses();
     EXPECT_GE(read, 2008u);

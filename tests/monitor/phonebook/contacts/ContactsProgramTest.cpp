@@ -4,6 +4,7 @@
 // a FIFO. Calls come from the unit simulator, on a serial port or, as an
 // Ethernet unit, on a host of a private network.
 #include "tests/monitor/devices/SimulatedUnit.h"
+#include "tests/monitor/phonebook/contacts/CardFolder.h"
 #include "tests/monitor/mainwindow/CallLogColumns.h"
 #include "tests/support/MonitorSandbox.h"
 #include "tests/support/NetLab.h"
@@ -13,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -23,6 +25,7 @@
 namespace {
 
 using mainwindow::testing::LogTail;
+using ::testing::ElementsAre;
 
 const std::string kPetraCard =
     "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Petra Lindqvo\r\nN:Lindqvo;Petra;;;\r\nTEL;TYPE=WORK:(555) 123-4567\r\nEND:VCARD\r\n";
@@ -72,10 +75,135 @@ TEST(ContactsProgram, LinksBackToTheContactsFolderHoldNeitherTheCallNorTheExit) 
     EXPECT_TRUE(ended) << "SIGTERM did not end the monitor within 10 s";
 }
 
+// The caller's name as the call log's line holds it: the column after the
+// time stamp and the number, its padding trimmed.
+std::string LoggedName(const std::string& line) {
+    std::string name = line.size() > 38 ? line.substr(38, 40) : "";
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
+
+// The monitor started with the cards in its contacts folder (file name and
+// text) and the [PhoneBook] keys given, and a call from each number played
+// one after another on line 1 of the unit on its serial port, each named
+// "CALLER NAME" by the unit: the names the call log gives them, in order,
+// and whether SIGTERM then ended the monitor.
+struct NamedCalls {
+    std::vector<std::string> names;
+    std::string rows;
+    bool ended = false;
+};
+NamedCalls NameCalls(const std::vector<std::pair<std::string, std::string>>& cards, const std::string& phonebookKeys,
+                     const std::vector<std::string>& numbers) {
+    qvtest::TempDir dir;
+    qvtest::MonitorSandbox sandbox(dir);
+    const std::string folder = dir / "data/contacts";
+    std::filesystem::create_directories(folder);
+    for (const auto& [name, text] : cards) qvtest::WriteFile(folder + "/" + name, text);
+    qvtest::WriteFile(sandbox.Data() + "/Quorvane.ini", std::string(qvtest::kAttachedWhozzSettings) +
+                                                            "[PhoneBook]\r\nUseOutLook=1\r\n" + phonebookKeys);
+    std::string script = "wait Z\nwait \\r\ndelay 300\n";
+    for (const std::string& number : numbers)
+        script += "ring 1\ncall 1 " + number + " CALLER NAME\ndelay 300\nhangup 1\ndelay 300\n";
+    qvtest::WriteFile(dir / "calls.txt", script);
+    devtest::SimulatedUnit unit(dir.path(), 4, dir / "calls.txt", 1);
+    NamedCalls result;
+    if (unit.path().empty()) return result;
+    QProcess monitor;
+    if (!sandbox.StartOnPort(monitor, unit.path())) return result;
+    const std::string callLog = sandbox.Data() + "/CallLogs.txt";
+    const auto lines = [&] {
+        return std::filesystem::exists(callLog) ? qvtest::CrLfLines(qvtest::ReadFile(callLog))
+                                                : std::vector<std::string>{};
+    };
+    qvtest::WaitFor([&] { return lines().size() >= numbers.size(); }, 60000);
+    for (const std::string& line : lines()) result.names.push_back(LoggedName(line));
+    result.rows = sandbox.Rows();
+    result.ended = EndsOnSigterm(monitor);
+    return result;
+}
+
+std::string Card(const std::string& version, const std::string& fullName, const std::string& tel) {
+    return "BEGIN:VCARD\r\nVERSION:" + version + "\r\nFN:" + fullName + "\r\n" + tel + "\r\nEND:VCARD\r\n";
+}
+
+// Names in letters Windows-1252 lacks are shown and logged with their
+// closest letters, as the phonebook import writes them; the letters it has
+// stay as they are.
+TEST(ContactsProgram, ACallerNamedFromACardInLettersTheCodePageLacksGetsTheClosestLetters) {
+    const NamedCalls calls = NameCalls(
+        {{"lukasz.vcf", Card("3.0", "\xC5\x81ukasz \xC5\xBB\xC3\xB3\xC5\x82kiewski", "TEL;TYPE=WORK:5550300001")},
+         {"antonin.vcf", Card("4.0", "Anton\xC3\xADn Dvo\xC5\x99\xC3\xA1k", "TEL;TYPE=work:5550300002")}},
+        "", {"5550300001", "5550300002"});
+    EXPECT_THAT(calls.names, ElementsAre("Lukasz Z\xF3lkiewski", "Anton\xEDn Dvor\xE1k"));
+    EXPECT_NE(calls.rows.find("Lukasz Z\xF3lkiewski"), std::string::npos) << calls.rows;
+    EXPECT_NE(calls.rows.find("Anton\xEDn Dvor\xE1k"), std::string::npos) << calls.rows;
+    EXPECT_TRUE(calls.ended) << "SIGTERM did not end the monitor within 10 s";
+}
+
+// A folder that mixes the forms phones, address books and people write
+// North American numbers in: each caller is named from its card, with or
+// without the country code on either side, whatever "Prefix Country Code"
+// says.
+TEST(ContactsProgram, ANorthAmericanCallerMatchesItsCardWithOrWithoutTheCountryCodeUnderEitherSetting) {
+    const std::vector<std::pair<std::string, std::string>> cards = {
+        {"ava.vcf", Card("3.0", "Ava Plus", "TEL;TYPE=WORK:+1 (555) 020-0001")},
+        {"ben.vcf", Card("4.0", "Ben Uri", "TEL;VALUE=uri;TYPE=work:tel:+1-555-020-0009")},
+        {"cy.vcf", Card("3.0", "Cy Bare", "TEL;TYPE=WORK:(555) 020-0002")},
+        {"di.vcf", Card("4.0", "Di Bare Uri", "TEL;VALUE=uri;TYPE=home:tel:555-020-0003")},
+        {"ed.vcf", Card("3.0", "Ed Trunk", "TEL;TYPE=CELL:1-555-020-0004")},
+        {"fay.vcf", Card("3.0", "Fay Dotted", "TEL;TYPE=HOME:+1.555.020.0005")},
+    };
+    struct Row {
+        const char* caller;
+        const char* name;
+    };
+    const std::vector<Row> rows = {
+        {"5550200001", "Ava Plus"},  {"5550200009", "Ben Uri"},    {"5550200002", "Cy Bare"},
+        {"5550200003", "Di Bare Uri"}, {"5550200004", "Ed Trunk"}, {"5550200005", "Fay Dotted"},
+        // A unit that sends the code too.
+        {"15550200002", "Cy Bare"},  {"15550200001", "Ava Plus"},
+        // Only the code is optional.
+        {"5550200006", "Caller Name"},
+    };
+    std::vector<std::string> numbers, names;
+    for (const Row& row : rows) {
+        numbers.push_back(row.caller);
+        names.push_back(row.name);
+    }
+    for (const char* setting : {"AddCountryCode=0\r\n", "AddCountryCode=1\r\n"}) {
+        SCOPED_TRACE(setting);
+        const NamedCalls calls = NameCalls(cards, setting, numbers);
+        EXPECT_EQ(calls.names, names);
+        EXPECT_TRUE(calls.ended) << "SIGTERM did not end the monitor within 10 s";
+    }
+}
+
+// One card of a million numbers (16 MB), or ten of 300,000: the calls that
+// come while the monitor reads them are logged, named from the cards, and
+// SIGTERM then ends the monitor.
+TEST(ContactsProgram, CardsOfAMillionNumbersHoldNeitherTheCallsNorTheExit) {
+    struct Case {
+        int cards, numbers;
+    };
+    for (const Case& c : {Case{1, 1000000}, Case{10, 300000}}) {
+        SCOPED_TRACE(std::to_string(c.cards) + " cards of " + std::to_string(c.numbers) + " numbers");
+        std::vector<std::pair<std::string, std::string>> cards = {{"petra.vcf", kPetraCard}};
+        for (int i = 0; i < c.cards; ++i)
+            cards.emplace_back("crowded-" + std::to_string(i) + ".vcf", qvbench::CrowdedCard(i, c.numbers));
+        // Its first number names the card's caller; its last, after the
+        // numbers a contact holds, nobody.
+        const NamedCalls calls = NameCalls(
+            cards, "", {qvbench::CrowdedNumber(0, 0), "5551234567", qvbench::CrowdedNumber(c.cards - 1, c.numbers - 1)});
+        EXPECT_THAT(calls.names, ElementsAre("Crowded 0", "Petra Lindqvo", "Caller Name"));
+        EXPECT_TRUE(calls.ended) << "SIGTERM did not end the monitor within 10 s";
+    }
+}
+
 // A folder of 30,000 cards in place when the monitor starts, the caller's
 // among them, and a call of 0.3 s as soon as the unit is set up: the call
-// is named from the folder and logged with its own length, however long
-// the reading of the folder held it up.
+// is named from the folder and logged with its own length, however the
+// reading of the folder stood when it came.
 TEST(ContactsProgram, ACallJustAfterAStartWithABigFolderIsNamedAndKeepsItsOwnLength) {
     qvtest::TempDir dir;
     qvtest::MonitorSandbox sandbox(dir);
@@ -173,8 +301,8 @@ protected:
 };
 
 // A call of 0.3 s comes while a folder of 20,000 cards, moved into the
-// contacts folder just before, is read: the call waits for its caller's
-// name until the reading is done, and is logged with its own length, not
+// contacts folder just before, is read: the call is named from what was
+// read before (its caller's card), and is logged with its own length, not
 // with the time it waited.
 TEST_F(ContactsOnEthernet, ACallHeldUpWhileABigFolderIsReadIsLoggedWithItsOwnLength) {
     const std::string big = dir_ / "Archive";

@@ -78,11 +78,17 @@ TEST_F(OutlookCodeTest, ACallerIsNamedFromTheDefaultFieldsWithTheMailingAddress)
     EXPECT_TRUE(match_.matched);
 }
 
+// Outside North America, whose numbers meet their cards with or without
+// the country code, the search prefixes the code when asked; a new contact
+// is written with it when asked, North American or not.
 TEST_F(OutlookCodeTest, TheCountryCodeIsPrefixedWhenAsked) {
-    EXPECT_EQ(Lookup("5552019988"), "");
+    qvtest::WriteFile(root_ + "/ivy.vcf",
+                      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ivy Marsh\r\nTEL;TYPE=WORK:+44 20 7946 0018\r\nEND:VCARD\r\n");
+    options_.CountryCode = 44;
+    EXPECT_EQ(Lookup("2079460018"), "");
     options_.AddCountryCode = true;
+    EXPECT_EQ(Lookup("2079460018"), "Ivy Marsh");
     options_.CountryCode = 1;
-    EXPECT_EQ(Lookup("5552019988"), "Anna Bergstr\xF6m");
     options_.AddCountryCode = false;
     AddNewContact(options_, "5550001111", "NEW CALLER", true);
     options_.AddCountryCode = true;

@@ -112,8 +112,9 @@ TEST(VCardTest, TypesInEveryFormAndTheNumbersDigits) {
 }
 
 // What the folder's index reads of a file, only the telephone lines of
-// each card, gives each card's numbers as the reading of the whole card
-// does, in every form a card comes in.
+// each card, and what a lookup reads of the card found give each card the
+// numbers the reading of the whole card gives it, no more than a contact
+// holds, in every form a card comes in.
 TEST(VCardTest, TheTelephoneScanGivesEveryCardTheNumbersOfTheWholeRead) {
     const auto described = [](const std::vector<ContactNumber>& numbers) {
         std::string text;
@@ -134,19 +135,37 @@ TEST(VCardTest, TheTelephoneScanGivesEveryCardTheNumbersOfTheWholeRead) {
         "NOTE;ENCODING=QUOTED-PRINTABLE:a=\r\nTEL:5552220000\r\nTEL;TYPE=home:5553330000\r\nend:vcard\r\n"
         "BEGIN:VCARD\r\nTEL:5554440000",
     };
+    // A card of more numbers than a contact holds, lines of every form among
+    // those after the last one taken, and a card after it.
+    std::string crowded = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Crowded\r\n";
+    for (int i = 0; i < 40; ++i) {
+        const std::string digits = std::to_string(5550000000LL + i);
+        crowded += i % 4 == 1 ? "item" + std::to_string(i) + ".TEL;TYPE=cell:" + digits + "\r\n"
+                   : i % 4 == 2 ? "\"q;r\".TEL:" + digits + "\r\n"
+                   : i % 4 == 3 ? "TEL;TYPE=\"home,voice\":" + digits + "\r\nTEL\r\n"
+                                : "TEL;TYPE=WORK:" + digits + "\r\n";
+    }
+    files.push_back(crowded + "NOTE:kept\r\nEND:VCARD\r\nBEGIN:VCARD\r\nFN:After\r\nTEL:5559990000\r\nEND:VCARD\r\n");
     for (const char* name : {"anna-berg.vcf", "file-as.vcf", "legacy-21.vcf", "several.vcf", "smith-john-1.vcf",
                              "smith-john-2.vcf", "Archive/Clients/client.vcf", "Family/grandma.vcf"})
         files.push_back(qvtest::DataFile(std::string("contacts/office/") + name));
     for (const std::string& bytes : files) {
         SCOPED_TRACE(bytes.substr(0, 60));
         const std::vector<VCard> cards = ParseVCards(bytes);
-        const std::vector<CardTelephones> scanned = ScanTelephones(bytes);
+        const std::vector<VCard> lookedUp = ParseVCards(bytes, kMaxNumbers);
+        const std::vector<CardTelephones> scanned = ScanTelephones(bytes, kMaxNumbers);
         ASSERT_EQ(scanned.size(), cards.size());
+        ASSERT_EQ(lookedUp.size(), cards.size());
         for (std::size_t i = 0; i < cards.size(); ++i) {
             std::vector<const VCardProperty*> tels;
             for (const VCardProperty& tel : scanned[i].tels) tels.push_back(&tel);
             EXPECT_EQ(scanned[i].begin, cards[i].begin);
-            EXPECT_EQ(described(TelephoneNumbers(tels)), described(ContactOf(cards[i]).numbers));
+            EXPECT_EQ(lookedUp[i].end, cards[i].end);
+            const std::string whole = described(ContactOf(cards[i]).numbers);
+            EXPECT_EQ(described(TelephoneNumbers(tels)), whole);
+            EXPECT_EQ(described(ContactOf(lookedUp[i]).numbers), whole);
+            EXPECT_LE(ContactOf(cards[i]).numbers.size(), kMaxNumbers);
+            EXPECT_EQ(ContactOf(lookedUp[i]).notes, ContactOf(cards[i]).notes);
         }
     }
 }
