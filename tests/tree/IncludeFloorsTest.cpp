@@ -284,9 +284,11 @@ private:
 
     // The libraries a header belongs to: the one built from its source of
     // the same name, else (a header alone) the libraries of its folder. A
-    // header alone among the tests (a fixture) belongs to no library.
+    // header among the tests (a fixture, which test programs may build in
+    // as well as a benchmark's library) belongs to no library.
     std::set<std::string> LibrariesOf(const std::string& header) const {
         std::set<std::string> libraries;
+        if (header.rfind("tests/", 0) == 0) return libraries;
         const auto source = ownersOf_.find(StemOf(header) + ".cpp");
         if (source != ownersOf_.end()) {
             for (const std::string& owner : source->second)
@@ -294,7 +296,7 @@ private:
             return libraries;
         }
         const auto folder = inFolder_.find(FolderOf(header));
-        if (folder == inFolder_.end() || header.rfind("tests/", 0) == 0) return libraries;
+        if (folder == inFolder_.end()) return libraries;
         for (const Target* t : folder->second)
             if (t->isLibrary) libraries.insert(t->name);
         return libraries;
