@@ -92,6 +92,41 @@ constexpr Letter kLetters[] = {
     {0x1EF0, 'U'}, {0x1EF1, 'u'}, {0x1EF2, 'Y'}, {0x1EF3, 'y'}, {0x1EF4, 'Y'}, {0x1EF5, 'y'},
     {0x1EF6, 'Y'}, {0x1EF7, 'y'}, {0x1EF8, 'Y'}, {0x1EF9, 'y'},};
 
+struct Spelling {
+    char32_t character;
+    const char* latin;
+};
+
+// Greek and Cyrillic letters as their names are commonly written in Latin
+// letters (Nikos, Ivan); the soft and hard signs are not written. Sorted by
+// character.
+constexpr Spelling kSpellings[] = {
+    {0x0386, "A"}, {0x0388, "E"}, {0x0389, "I"}, {0x038A, "I"}, {0x038C, "O"}, {0x038E, "Y"},
+    {0x038F, "O"}, {0x0390, "i"}, {0x0391, "A"}, {0x0392, "V"}, {0x0393, "G"}, {0x0394, "D"},
+    {0x0395, "E"}, {0x0396, "Z"}, {0x0397, "I"}, {0x0398, "Th"}, {0x0399, "I"}, {0x039A, "K"},
+    {0x039B, "L"}, {0x039C, "M"}, {0x039D, "N"}, {0x039E, "X"}, {0x039F, "O"}, {0x03A0, "P"},
+    {0x03A1, "R"}, {0x03A3, "S"}, {0x03A4, "T"}, {0x03A5, "Y"}, {0x03A6, "F"}, {0x03A7, "Ch"},
+    {0x03A8, "Ps"}, {0x03A9, "O"}, {0x03AA, "I"}, {0x03AB, "Y"}, {0x03AC, "a"}, {0x03AD, "e"},
+    {0x03AE, "i"}, {0x03AF, "i"}, {0x03B0, "y"}, {0x03B1, "a"}, {0x03B2, "v"}, {0x03B3, "g"},
+    {0x03B4, "d"}, {0x03B5, "e"}, {0x03B6, "z"}, {0x03B7, "i"}, {0x03B8, "th"}, {0x03B9, "i"},
+    {0x03BA, "k"}, {0x03BB, "l"}, {0x03BC, "m"}, {0x03BD, "n"}, {0x03BE, "x"}, {0x03BF, "o"},
+    {0x03C0, "p"}, {0x03C1, "r"}, {0x03C2, "s"}, {0x03C3, "s"}, {0x03C4, "t"}, {0x03C5, "y"},
+    {0x03C6, "f"}, {0x03C7, "ch"}, {0x03C8, "ps"}, {0x03C9, "o"}, {0x03CA, "i"}, {0x03CB, "y"},
+    {0x03CC, "o"}, {0x03CD, "y"}, {0x03CE, "o"}, {0x0401, "Yo"}, {0x0404, "Ye"}, {0x0406, "I"},
+    {0x0407, "Yi"}, {0x0410, "A"}, {0x0411, "B"}, {0x0412, "V"}, {0x0413, "G"}, {0x0414, "D"},
+    {0x0415, "E"}, {0x0416, "Zh"}, {0x0417, "Z"}, {0x0418, "I"}, {0x0419, "Y"}, {0x041A, "K"},
+    {0x041B, "L"}, {0x041C, "M"}, {0x041D, "N"}, {0x041E, "O"}, {0x041F, "P"}, {0x0420, "R"},
+    {0x0421, "S"}, {0x0422, "T"}, {0x0423, "U"}, {0x0424, "F"}, {0x0425, "Kh"}, {0x0426, "Ts"},
+    {0x0427, "Ch"}, {0x0428, "Sh"}, {0x0429, "Shch"}, {0x042A, ""}, {0x042B, "Y"}, {0x042C, ""},
+    {0x042D, "E"}, {0x042E, "Yu"}, {0x042F, "Ya"}, {0x0430, "a"}, {0x0431, "b"}, {0x0432, "v"},
+    {0x0433, "g"}, {0x0434, "d"}, {0x0435, "e"}, {0x0436, "zh"}, {0x0437, "z"}, {0x0438, "i"},
+    {0x0439, "y"}, {0x043A, "k"}, {0x043B, "l"}, {0x043C, "m"}, {0x043D, "n"}, {0x043E, "o"},
+    {0x043F, "p"}, {0x0440, "r"}, {0x0441, "s"}, {0x0442, "t"}, {0x0443, "u"}, {0x0444, "f"},
+    {0x0445, "kh"}, {0x0446, "ts"}, {0x0447, "ch"}, {0x0448, "sh"}, {0x0449, "shch"}, {0x044A, ""},
+    {0x044B, "y"}, {0x044C, ""}, {0x044D, "e"}, {0x044E, "yu"}, {0x044F, "ya"}, {0x0451, "yo"},
+    {0x0454, "ye"}, {0x0456, "i"}, {0x0457, "yi"}, {0x0490, "G"}, {0x0491, "g"},
+};
+
 struct Pair {
     char base;
     char32_t mark;
@@ -126,6 +161,15 @@ std::optional<unsigned char> WithMark(char base, char32_t mark) {
     for (const Pair& p : kPairs)
         if (p.base == base && p.mark == mark) return platform::cp1252::FromUnicode(p.joined);
     return std::nullopt;
+}
+
+std::optional<std::string_view> Romanized(char32_t character, char previous) {
+    // Greek writes "u" as omicron and upsilon together.
+    if ((character == 0x03C5 || character == 0x03CD) && (previous == 'o' || previous == 'O')) return "u";
+    const auto found = std::lower_bound(std::begin(kSpellings), std::end(kSpellings), character,
+                                        [](const Spelling& s, char32_t c) { return s.character < c; });
+    if (found == std::end(kSpellings) || found->character != character) return std::nullopt;
+    return std::string_view(found->latin);
 }
 
 bool IsCombiningMark(char32_t character) {

@@ -97,8 +97,13 @@ std::string Utf8ToAnsiClosest(std::string_view utf8, bool& lost) {
             return;
         }
         lost = true;
-        const char base = closestlatin::BaseLetter(c);
-        out += base != '\0' ? base : '?';
+        if (const char base = closestlatin::BaseLetter(c); base != '\0') {
+            out += base;
+        } else if (const auto latin = closestlatin::Romanized(c, out.empty() ? '\0' : out.back())) {
+            out += *latin;
+        } else {
+            out += '?';
+        }
     });
 }
 

@@ -259,7 +259,11 @@ TEST_F(ImportExportTest, NamesBeyondTheCodePageKeepTheirClosestLettersAndAreCoun
         {"Th\xE1\xBB\x8B", "Nguy\xE1\xBB\x85n", "Thi", "Nguyen", true},                 // Vietnamese
         {"\xC8\x98tefan", "\xC5\xA2urcanu", "Stefan", "Turcanu", true},                 // Romanian
         {"\xC5\x90rs", "\xC4\x90\xE1\xBA\xB7ng", "Ors", "Dang", true},                  // Hungarian, Vietnamese
-        {"\xCE\x9D\xCE\xAF\xCE\xBA\xCE\xBF\xCF\x82", "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD", "?????", "????", true},  // Greek, Cyrillic
+        {"\xCE\x9D\xCE\xAF\xCE\xBA\xCE\xBF\xCF\x82", "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD", "Nikos", "Ivan", true},  // Greek, Cyrillic
+        {"\xCE\x98\xCE\xAD\xCE\xBA\xCE\xBB\xCE\xB1", "\xCE\xA0\xCE\xB1\xCF\x80\xCE\xB1\xCE\xB4\xCF\x8C\xCF\x80\xCE\xBF\xCF\x85\xCE\xBB\xCE\xBF\xCF\x82",
+         "Thekla", "Papadopoulos", true},  // two letters for one, "ou"
+        {"\xD0\x96\xD0\xB0\xD0\xBD\xD0\xBD\xD0\xB0", "\xD0\x9A\xD0\xBE\xD0\xB2\xD0\xB0\xD0\xBB\xD1\x8C\xD1\x87\xD1\x83\xD0\xBA",
+         "Zhanna", "Kovalchuk", true},  // the soft sign is not written
         {"J\xC3\xBCrgen", "Stra\xC3\x9F" "e", "J\xFCrgen", "Stra\xDF" "e", false},       // all in the code page
         {"Rene\xCC\x81", "Franc\xCC\xA7ois", "Ren\xE9", "Fran\xE7ois", false},           // decomposed marks
     };
@@ -268,7 +272,7 @@ TEST_F(ImportExportTest, NamesBeyondTheCodePageKeepTheirClosestLettersAndAreCoun
     for (const Row& row : rows)
         file += std::string(row.first) + "," + row.last + ",555000000" + std::to_string(++phone) + "\r\n";
     Import(file);
-    ExpectCounters(7, 7, 0, 0, 0, 0);
+    ExpectCounters(9, 9, 0, 0, 0, 0);
     std::vector<std::string> lost;
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const RecordNo record = static_cast<RecordNo>(i + 1);
@@ -280,13 +284,13 @@ TEST_F(ImportExportTest, NamesBeyondTheCodePageKeepTheirClosestLettersAndAreCoun
     }
     EXPECT_EQ(counters.lettersLost, lost);
     const std::string summary = ImportSummaryText(counters);
-    EXPECT_THAT(summary, HasSubstr("Duplicate Records were skipped\r\n\r\n5 Records Lost Letters The Phonebook "
+    EXPECT_THAT(summary, HasSubstr("Duplicate Records were skipped\r\n\r\n7 Records Lost Letters The Phonebook "
                                    "Cannot Hold:\r\n    Record #1: Lukasz Walesa (First, Last)\r\n"));
     // A record that is not imported is not told.
     Import("FIRST,LAST,CITY,PHONE1\r\nAnn,Able,\xC5\x81\xC3\xB3\x64\xC5\xBA,5550000011\r\n"
            "\xC5\x81ukasz,Nowak,Warszawa,123\r\n");
     ExpectCounters(2, 1, 0, 0, 1, 0);
-    EXPECT_EQ(Field(8, "City"), "L\xF3" "dz");
+    EXPECT_EQ(Field(10, "City"), "L\xF3" "dz");
     EXPECT_THAT(counters.lettersLost, ElementsAre("Record #1: Ann Able (City)"));
 }
 
@@ -312,7 +316,7 @@ TEST_F(ImportExportTest, TheSummaryNamesTheFieldsThatLostLettersOfEachRecord) {
     Import("FULLNAME,PHONE1\r\n\xC5\x81ukasz Smith,5550000005\r\nJohn \xC5\xBB" "ak,5550000006\r\n"
            "\xCE\xA9mega,5550000007\r\n");
     EXPECT_THAT(counters.lettersLost, ElementsAre("Record #1: Lukasz Smith (First)", "Record #2: John Zak (Last)",
-                                                  "Record #3: ?mega (Last)"));
+                                                  "Record #3: Omega (Last)"));
 }
 
 TEST_F(ImportExportTest, HeaderNamesAreCheckedAgainstTheAcceptedList) {

@@ -133,9 +133,12 @@ std::string Card(const std::string& version, const std::string& fullName, const 
 TEST(ContactsProgram, ACallerNamedFromACardInLettersTheCodePageLacksGetsTheClosestLetters) {
     const NamedCalls calls = NameCalls(
         {{"lukasz.vcf", Card("3.0", "\xC5\x81ukasz \xC5\xBB\xC3\xB3\xC5\x82kiewski", "TEL;TYPE=WORK:5550300001")},
-         {"antonin.vcf", Card("4.0", "Anton\xC3\xADn Dvo\xC5\x99\xC3\xA1k", "TEL;TYPE=work:5550300002")}},
-        "", {"5550300001", "5550300002"});
-    EXPECT_THAT(calls.names, ElementsAre("Lukasz Z\xF3lkiewski", "Anton\xEDn Dvor\xE1k"));
+         {"antonin.vcf", Card("4.0", "Anton\xC3\xADn Dvo\xC5\x99\xC3\xA1k", "TEL;TYPE=work:5550300002")},
+         {"nikos.vcf", Card("3.0", "\xCE\x9D\xCE\xAF\xCE\xBA\xCE\xBF\xCF\x82 \xCE\xA0\xCE\xB1\xCF\x80\xCE\xB1\xCE\xB4\xCF\x8C\xCF\x80\xCE\xBF\xCF\x85\xCE\xBB\xCE\xBF\xCF\x82",
+                             "TEL;TYPE=WORK:5550300003")}},
+        "", {"5550300001", "5550300002", "5550300003"});
+    EXPECT_THAT(calls.names, ElementsAre("Lukasz Z\xF3lkiewski", "Anton\xEDn Dvor\xE1k", "Nikos Papadopoulos"));
+    EXPECT_NE(calls.rows.find("Nikos Papadopoulos"), std::string::npos) << calls.rows;
     EXPECT_NE(calls.rows.find("Lukasz Z\xF3lkiewski"), std::string::npos) << calls.rows;
     EXPECT_NE(calls.rows.find("Anton\xEDn Dvor\xE1k"), std::string::npos) << calls.rows;
     EXPECT_TRUE(calls.ended) << "SIGTERM did not end the monitor within 10 s";

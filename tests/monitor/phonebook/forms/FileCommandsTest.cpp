@@ -310,10 +310,10 @@ TEST_F(FileCommandsTest, TheSummaryNamesTheFieldsOfEachRecordThatLostLetters) {
     EXPECT_THAT(summary, HasSubstr("\r\n4 Records Lost Letters The Phonebook Cannot Hold:\r\n"
                                    "    Record #1: Lukasz Walesa (First, Last)\r\n"
                                    "    Record #3: Van Nguyen (First, Last)\r\n"
-                                   "    Record #4: ????? Pappas (First)\r\n"
+                                   "    Record #4: Nikos Pappas (First)\r\n"
                                    "    Record #5: John Smith (Company, Street, Memo)\r\n" +
                                    std::string(50, '-')));
-    EXPECT_THAT(List(), ElementsAre("K\xC3\xB6nig, J\xC3\xBCrgen", "Nguyen, Van", "Pappas, ?????", "Smith, John",
+    EXPECT_THAT(List(), ElementsAre("K\xC3\xB6nig, J\xC3\xBCrgen", "Nguyen, Van", "Pappas, Nikos", "Smith, John",
                                     "Walesa, Lukasz"));
 }
 
