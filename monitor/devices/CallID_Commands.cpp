@@ -6,7 +6,6 @@
 #include "monitor/devices/UnitModel.h"
 #include "monitor/devices/UnitTime.h"
 #include "platform/Clock.h"
-#include "platform/EventPump.h"
 
 #include <QTimer>
 
@@ -36,7 +35,7 @@ void CallID::InitBox() {
         Write("ATE0\r");
         Write("AT_F0\r");
         Write("AT_R0=1\r");
-        platform::PumpPendingMessages();
+        waits_.Pump();
         awaitingModel_ = true;
         Write("AT_C1\r");
         break;
@@ -66,10 +65,7 @@ void CallID::InitBox() {
 }
 
 bool CallID::WaitForProperties(int ms) {
-    const std::int64_t start = platform::clock().TickMs();
-    while (waitingForProperties_ && platform::clock().TickMs() - start < ms)
-        platform::clock().WaitPumping(10);
-    const bool answered = !waitingForProperties_;
+    const bool answered = waits_.Until([this] { return !waitingForProperties_; }, ms);
     waitingForProperties_ = false;
     return answered;
 }
@@ -91,9 +87,14 @@ void CallID::SmartInit(const std::string& toggles) {
     SendTogglesAndClock(toggles);
 }
 
+// A program that is ending sends nothing more; the command under way is
+// sent whole, so the unit is left waiting for no part of it.
 void CallID::SendTogglesAndClock(const std::string& toggles) {
-    for (char letter : toggles)
+    for (char letter : toggles) {
+        if (waits_.Ending()) return;
         if (unitToggles_.find(letter) == std::string::npos) WritePaced(std::string(1, letter), 60);
+    }
+    if (waits_.Ending()) return;
     WritePaced("Z" + UnitClockDigits(platform::clock().Now()) + "\r", 60);
 }
 
@@ -120,7 +121,7 @@ void CallID::Download() {
     // would lose the answer, and a 2802's calls, sent oldest first, would be
     // taken for the newest-first ones of the other models.
     if (awaitingModel_) {
-        platform::WaitPumpingUntil([this] { return !awaitingModel_; }, kModelReplyMs);
+        waits_.Until([this] { return !awaitingModel_; }, kModelReplyMs);
         awaitingModel_ = false;
     }
     downloading_ = true;
@@ -147,7 +148,7 @@ void CallID::Download() {
     // A unit that never answers still ends its download.
     lastStoredTick_ = platform::clock().TickMs();
     if (downloading_) downloadQuiet_->start(kDownloadQuietMs);
-    platform::PumpPendingMessages();
+    waits_.Pump();
 }
 
 void CallID::ClearMem() {
@@ -170,7 +171,7 @@ void CallID::ClearMem() {
     default:
         break;
     }
-    platform::PumpPendingMessages();
+    waits_.Pump();
 }
 
 void CallID::Block(const std::string& PhoneLine) {

@@ -4,7 +4,6 @@
 #include "monitor/devices/CallID.h"
 
 #include "monitor/devices/UnitModel.h"
-#include "platform/Clock.h"
 
 #include <QTimer>
 
@@ -123,7 +122,7 @@ bool CallID::TakeBackUnit() {
     heldRecords_.clear();
     askingDevice_ = true;
     Write("V");
-    platform::WaitPumpingUntil([this] { return !askingDevice_ || !link_->IsOpen(); }, kUnitAnswerMs);
+    waits_.Until([this] { return !askingDevice_ || !link_->IsOpen(); }, kUnitAnswerMs);
     const bool answered = !askingDevice_ && link_->IsOpen();
     askingDevice_ = false;
     heldRecords_.clear();
