@@ -26,8 +26,10 @@ std::string TwoDigitLine(int line) {
 
 }  // namespace
 
+// The unit goes on reporting calls while it is set up, and every record it
+// sends meanwhile is taken as at any other time (the parsers know its
+// answers and echoes from calls), at the start as after a replug.
 void CallID::InitBox() {
-    records_.Initialising = true;
     switch (hardware_) {
     case model::kRochelle:
         link_->Configure({2400, true});
@@ -61,7 +63,6 @@ void CallID::InitBox() {
     default:
         break;
     }
-    records_.Initialising = false;
 }
 
 bool CallID::WaitForProperties(int ms) {

@@ -138,8 +138,7 @@ bool CallID::TakeBackUnit() {
 // that come before it wait and follow in their order, with the times they
 // arrived, once the answer shows it is the unit.
 void CallID::HoldWhileAsking(const std::string& record) {
-    const bool callRecord = record.find('/') != std::string::npos;
-    if (callRecord || UnitOf(record) != UnitOf(unitAnswer_)) {
+    if (IsCallRecord(record) || UnitOf(record) != UnitOf(unitAnswer_)) {
         if (heldRecords_.size() < kMostHeldRecords) heldRecords_.emplace_back(record, charTick_);
         return;
     }

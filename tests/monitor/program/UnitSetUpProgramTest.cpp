@@ -1,9 +1,11 @@
-// The real monitor ended by SIGTERM (a logout) while it sets its unit up
-// at the start: at each step of the set-up the unit sees (the properties
+// The real monitor while it sets its unit up at the start (the properties
 // query and the wait for its answer, the toggles, the clock, the moments
-// after it, the download of the stored calls), serial and Ethernet. The
-// monitor ends through its unload, with exit code 0, within seconds, and
-// the unit forgets no call the log does not hold.
+// after it, the download of the stored calls). A call the unit reports at
+// any step of it reaches the call log once, as the calls a unit reports
+// while it is taken back after a replug do. SIGTERM (a logout) at any step
+// the unit sees, serial and Ethernet, ends the monitor through its unload,
+// with exit code 0, within seconds, and the unit forgets no call the log
+// does not hold.
 #include "tests/monitor/devices/SimulatedUnit.h"
 #include "tests/support/MonitorSandbox.h"
 #include "tests/support/NetLab.h"
@@ -16,6 +18,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -25,7 +28,93 @@ namespace {
 // A call the unit kept while the PC was off: its download at the start
 // brings it into the log, and the unit erases it only then.
 constexpr const char* kStoredCall = "stored 2 01/14 22:32 in 125 3 5551234567 PETRA LINDQVO\n";
-constexpr const char* kStoredNumber = "(555) 123-4567";
+// Its caller's number, and that of the calls below, as the log writes it.
+constexpr const char* kLoggedNumber = "(555) 123-4567";
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+    for (int waited = 0; !done() && waited < ms; waited += 2) QThread::msleep(2);
+    return done();
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t found = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
+    return found;
+}
+
+// The monitor and a Whozz Calling unit of the model on its port 1, played
+// by the simulator from a script.
+struct SerialStart {
+    // ports: [Ports] lines beyond the unit's own; silent: the unit answers
+    // no command (the script may). True once both run.
+    bool Start(int model, const std::string& ports, const std::string& script, bool silent) {
+        qvtest::WriteFile(sandbox.Data() + "/Quorvane.ini",
+                          "[Ports]\r\nDrolmHardware=" + std::to_string(model) +
+                              "\r\nHardwareName=Whozz Calling\r\nDrolmPort=1\r\nActiveLines=4\r\n" + ports +
+                              "[Network]\r\nDrolm_Attached=1\r\n");
+        qvtest::WriteFile(dir / "unit.txt", script);
+        QStringList options{"--lines", "4", "--link", QString::fromStdString(dir / "com1")};
+        if (silent) options << "--silent";
+        unit = std::make_unique<devtest::SimulatedUnit>(dir.path(), model, dir / "unit.txt", 1, options);
+        return !unit->path().empty() && sandbox.StartOnPort(monitor, dir / "com1");
+    }
+    ~SerialStart() {
+        monitor.terminate();
+        monitor.waitForFinished(20000);
+    }
+    std::string CallLog() const { return sandbox.Data() + "/CallLogs.txt"; }
+
+    qvtest::TempDir dir;
+    qvtest::MonitorSandbox sandbox{dir};
+    std::unique_ptr<devtest::SimulatedUnit> unit;
+    QProcess monitor;
+};
+
+struct SetUpStep {
+    const char* name;
+    int model;
+    bool answersItself;  // the unit answers "V" at once, else the script does
+    const char* before;  // the script's lines before the call
+    const char* rest;    // and after it, up to the end of the set-up
+
+    friend void PrintTo(const SetUpStep& s, std::ostream* out) { *out << s.name; }
+};
+
+// The call, start and end record, with nothing between them.
+constexpr const char* kCall = "ring 2\ncall 2 5551234567 PETRA LINDQVO\nhangup 2\n";
+// Up to the end of the clock command.
+constexpr const char* kToClock = "wait Z\nwait \\r\n";
+// The answer to "V" of a unit that lacks the toggle "T".
+constexpr const char* kAnswer = "raw V4.2 cdoAEXu 01 4\\r\\n\n";
+
+class SetUpCalls : public ::testing::TestWithParam<SetUpStep> {};
+
+TEST_P(SetUpCalls, AreLoggedOnce) {
+    const SetUpStep& step = GetParam();
+    SerialStart start;
+    // The call, then a second one once the set-up is over: when it is
+    // logged, the monitor has handled whatever came before.
+    ASSERT_TRUE(start.Start(step.model, "",
+                            std::string(step.before) + kCall + (step.answersItself ? "" : kAnswer) + step.rest +
+                                "delay 500\nring 3\ncall 3 2125550177 AFTER SETUP\nhangup 3\n",
+                            !step.answersItself));
+    const bool after = WaitFor([&] { return qvtest::FileHolds(start.CallLog(), "(212) 555-0177"); }, 30000);
+    ASSERT_TRUE(after) << "the call after the set-up was not logged; the unit got: " << start.unit->ReceivedText();
+    const std::string log = qvtest::ReadFile(start.CallLog());
+    EXPECT_EQ(Count(log, kLoggedNumber), 1u) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SetUpCalls,
+    ::testing::Values(SetUpStep{"Model3BeforeTheAnswer", 3, false, "wait V\n", kToClock},
+                      SetUpStep{"Model7BeforeTheAnswer", 7, false, "wait V\n", kToClock},
+                      SetUpStep{"Model3WhileTheToggleGoesOut", 3, true, "wait V\n", kToClock},
+                      SetUpStep{"Model7WhileTheToggleGoesOut", 7, true, "wait V\n", kToClock},
+                      SetUpStep{"Model3WhileTheClockGoesOut", 3, true, "wait Z\n", "wait \\r\n"},
+                      SetUpStep{"Model7WhileTheClockGoesOut", 7, true, "wait Z\n", "wait \\r\n"},
+                      SetUpStep{"Model3AfterTheClockCommand", 3, true, "wait Z\nwait \\r\n", ""},
+                      SetUpStep{"Model7AfterTheClockCommand", 7, true, "wait Z\nwait \\r\n", ""}),
+    [](const ::testing::TestParamInfo<SetUpStep>& info) { return std::string(info.param.name); });
 
 struct Moment {
     const char* name;
@@ -47,11 +136,6 @@ bool Received(const std::string& text, const std::vector<std::string>& steps) {
     return true;
 }
 
-bool WaitFor(const std::function<bool()>& done, int ms) {
-    for (int waited = 0; !done() && waited < ms; waited += 2) QThread::msleep(2);
-    return done();
-}
-
 std::string CaseName(const ::testing::TestParamInfo<Moment>& info) { return info.param.name; }
 
 // Sends SIGTERM once the unit has received the moment's steps and holds the
@@ -67,7 +151,7 @@ void TermAtMoment(QProcess& monitor, const Moment& moment, const std::function<s
     EXPECT_TRUE(qvtest::FileHolds(dir / "config/Quorvane/Quorvane Verasco.ini", "WindowState="));
     // An erase only once the log holds the unit's call.
     if (received().find(eraseCommand) != std::string::npos) {
-        EXPECT_TRUE(qvtest::FileHolds(sandbox.Data() + "/CallLogs.txt", kStoredNumber));
+        EXPECT_TRUE(qvtest::FileHolds(sandbox.Data() + "/CallLogs.txt", kLoggedNumber));
     }
 }
 
@@ -75,20 +159,9 @@ class SerialSetUpExit : public ::testing::TestWithParam<Moment> {};
 
 TEST_P(SerialSetUpExit, EndsInOrder) {
     const Moment& moment = GetParam();
-    qvtest::TempDir dir;
-    const qvtest::MonitorSandbox sandbox(dir);
-    qvtest::WriteFile(sandbox.Data() + "/Quorvane.ini",
-                      "[Ports]\r\nDrolmHardware=" + std::to_string(moment.model) +
-                          "\r\nHardwareName=Whozz Calling\r\nDrolmPort=1\r\nActiveLines=4\r\nDownLoad=1\r\n"
-                          "[Network]\r\nDrolm_Attached=1\r\n");
-    qvtest::WriteFile(dir / "unit.txt", kStoredCall);
-    QStringList options{"--lines", "4", "--link", QString::fromStdString(dir / "com1")};
-    if (moment.silent) options << "--silent";
-    devtest::SimulatedUnit unit(dir.path(), moment.model, dir / "unit.txt", 1, options);
-    ASSERT_FALSE(unit.path().empty());
-    QProcess monitor;
-    ASSERT_TRUE(sandbox.StartOnPort(monitor, dir / "com1"));
-    TermAtMoment(monitor, moment, [&] { return unit.ReceivedText(); }, dir, sandbox, "Y");
+    SerialStart start;
+    ASSERT_TRUE(start.Start(moment.model, "DownLoad=1\r\n", kStoredCall, moment.silent));
+    TermAtMoment(start.monitor, moment, [&] { return start.unit->ReceivedText(); }, start.dir, start.sandbox, "Y");
 }
 
 // The unit lacks the toggle "T", so the monitor sends it before the clock.
