@@ -129,9 +129,6 @@ private:
     void WritePaced(const std::string& text, int msAfterEach);
     void Write(const std::string& text);
     bool IsEcho(const std::string& record) const;
-    // A Whozz Calling unit's call record carries a date; its answers to
-    // the commands do not.
-    static bool IsCallRecord(const std::string& record) { return record.find('/') != std::string::npos; }
 
     std::unique_ptr<SerialLink> link_;
     LineStateMachine lines_;

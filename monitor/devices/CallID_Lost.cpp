@@ -4,6 +4,7 @@
 #include "monitor/devices/CallID.h"
 
 #include "monitor/devices/UnitModel.h"
+#include "monitor/devices/WhozzRecord.h"
 
 #include <QTimer>
 
@@ -138,7 +139,7 @@ bool CallID::TakeBackUnit() {
 // that come before it wait and follow in their order, with the times they
 // arrived, once the answer shows it is the unit.
 void CallID::HoldWhileAsking(const std::string& record) {
-    if (IsCallRecord(record) || UnitOf(record) != UnitOf(unitAnswer_)) {
+    if (IsWhozzCallRecord(record) || UnitOf(record) != UnitOf(unitAnswer_)) {
         if (heldRecords_.size() < kMostHeldRecords) heldRecords_.emplace_back(record, charTick_);
         return;
     }

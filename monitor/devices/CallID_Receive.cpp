@@ -192,7 +192,7 @@ void CallID::Route(const std::string& record) {
     case model::kWhozzCallingLite:
     case model::kWhozzCalling48Memory:
         // A call that comes before the answer is no answer.
-        if (waitingForProperties_ && !IsCallRecord(record))
+        if (waitingForProperties_ && !IsWhozzCallRecord(record))
             TakeProperties(record);
         else
             Proc_Whozz(records_, record);

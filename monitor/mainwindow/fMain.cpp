@@ -271,6 +271,9 @@ void fMain::Form_Load() {
     }
     ReadDialingLocation();
 
+    // Before the unit's start: the calls it reports while it is set up are
+    // logged as any other.
+    if (unit_.IsEthernet && !settings_->ShareLogs) files_.WriteOwnLog = true;
     CreateDriver();
     Timer1->start(1000);
     Call(seams_.StartNetwork);
@@ -279,7 +282,6 @@ void fMain::Form_Load() {
     // this client its phonebook: the start-up's own choice would replace it.
     if (!phonebookFromServer_) StartPhonebook();
 
-    if (unit_.IsEthernet && !settings_->ShareLogs) files_.WriteOwnLog = true;
     if (unit_.IsEthernet && settings_->ShareLogs) {
         const std::string folder = settings_->Read(keys::RemoteLog);
         files_.CallLogPath = folder.empty() ? "" : folder + "/calllogs.txt";
