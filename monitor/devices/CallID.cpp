@@ -18,6 +18,7 @@ CallID::CallID(int lineCount, std::unique_ptr<SerialLink> link)
       records_(lines_),
       events_(&NoDriverEvents()),
       host_(&DefaultDriverHost()),
+      waits_([this] { return host_->Ending(); }),
       downloadQuiet_(std::make_unique<QTimer>()),
       reopenLost_(std::make_unique<QTimer>()) {
     records_.serial = true;
@@ -134,7 +135,7 @@ void CallID::Write(const std::string& text) {
 void CallID::WritePaced(const std::string& text, int msAfterEach) {
     for (char c : text) {
         link_->Write(std::string_view(&c, 1));
-        platform::clock().WaitPumping(msAfterEach);
+        waits_.Pause(msAfterEach);
     }
 }
 

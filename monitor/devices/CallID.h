@@ -3,6 +3,7 @@
 // assembly of received characters into records, their routing to the
 // model's parser, downloads, erasing, blocking, properties and the capture
 // of the unit's block list.
+#include "monitor/devices/DriverWaits.h"
 #include "monitor/devices/LineStateMachine.h"
 #include "monitor/devices/RecordContext.h"
 #include "monitor/devices/SerialLink.h"
@@ -66,6 +67,7 @@ public:
     // Closes, selects and reopens the port (boxes on failure).
     void CommPort(int port) override;
     bool PortOpen() const override { return link_->IsOpen(); }
+    bool Busy() const override { return waits_.Busy(); }
     bool LookingForUnit() const override;
     void startc() override;
     void stopc() override;
@@ -135,6 +137,7 @@ private:
     RecordContext records_;
     DriverEvents* events_;
     DriverHost* host_;
+    DriverWaits waits_;
 
     int hardware_ = 0;
     int port_ = 0;

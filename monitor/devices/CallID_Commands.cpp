@@ -6,7 +6,6 @@
 #include "monitor/devices/UnitModel.h"
 #include "monitor/devices/UnitTime.h"
 #include "platform/Clock.h"
-#include "platform/EventPump.h"
 
 #include <QTimer>
 
@@ -27,8 +26,10 @@ std::string TwoDigitLine(int line) {
 
 }  // namespace
 
+// The unit goes on reporting calls while it is set up, and every record it
+// sends meanwhile is taken as at any other time (the parsers know its
+// answers and echoes from calls), at the start as after a replug.
 void CallID::InitBox() {
-    records_.Initialising = true;
     switch (hardware_) {
     case model::kRochelle:
         link_->Configure({2400, true});
@@ -36,7 +37,7 @@ void CallID::InitBox() {
         Write("ATE0\r");
         Write("AT_F0\r");
         Write("AT_R0=1\r");
-        platform::PumpPendingMessages();
+        waits_.Pump();
         awaitingModel_ = true;
         Write("AT_C1\r");
         break;
@@ -62,14 +63,10 @@ void CallID::InitBox() {
     default:
         break;
     }
-    records_.Initialising = false;
 }
 
 bool CallID::WaitForProperties(int ms) {
-    const std::int64_t start = platform::clock().TickMs();
-    while (waitingForProperties_ && platform::clock().TickMs() - start < ms)
-        platform::clock().WaitPumping(10);
-    const bool answered = !waitingForProperties_;
+    const bool answered = waits_.Until([this] { return !waitingForProperties_; }, ms);
     waitingForProperties_ = false;
     return answered;
 }
@@ -91,9 +88,14 @@ void CallID::SmartInit(const std::string& toggles) {
     SendTogglesAndClock(toggles);
 }
 
+// A program that is ending sends nothing more; the command under way is
+// sent whole, so the unit is left waiting for no part of it.
 void CallID::SendTogglesAndClock(const std::string& toggles) {
-    for (char letter : toggles)
+    for (char letter : toggles) {
+        if (waits_.Ending()) return;
         if (unitToggles_.find(letter) == std::string::npos) WritePaced(std::string(1, letter), 60);
+    }
+    if (waits_.Ending()) return;
     WritePaced("Z" + UnitClockDigits(platform::clock().Now()) + "\r", 60);
 }
 
@@ -120,7 +122,7 @@ void CallID::Download() {
     // would lose the answer, and a 2802's calls, sent oldest first, would be
     // taken for the newest-first ones of the other models.
     if (awaitingModel_) {
-        platform::WaitPumpingUntil([this] { return !awaitingModel_; }, kModelReplyMs);
+        waits_.Until([this] { return !awaitingModel_; }, kModelReplyMs);
         awaitingModel_ = false;
     }
     downloading_ = true;
@@ -147,7 +149,7 @@ void CallID::Download() {
     // A unit that never answers still ends its download.
     lastStoredTick_ = platform::clock().TickMs();
     if (downloading_) downloadQuiet_->start(kDownloadQuietMs);
-    platform::PumpPendingMessages();
+    waits_.Pump();
 }
 
 void CallID::ClearMem() {
@@ -170,7 +172,7 @@ void CallID::ClearMem() {
     default:
         break;
     }
-    platform::PumpPendingMessages();
+    waits_.Pump();
 }
 
 void CallID::Block(const std::string& PhoneLine) {

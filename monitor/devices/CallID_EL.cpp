@@ -6,7 +6,6 @@
 #include "monitor/devices/UnitTime.h"
 #include "monitor/devices/WhozzRecord.h"
 #include "platform/Clock.h"
-#include "platform/EventPump.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PortMap.h"
 
@@ -31,7 +30,8 @@ CallID_EL::CallID_EL(int lineCount, std::unique_ptr<platform::DatagramSocket> so
       lines_(lineCount, LineStateMachine::Transport::Ethernet),
       records_(lines_),
       events_(&NoDriverEvents()),
-      host_(&DefaultDriverHost()) {
+      host_(&DefaultDriverHost()),
+      waits_([this] { return host_->Ending(); }) {
     records_.serial = false;
     SetHost(host_);
     // Anyone on the segment reaches this port.
@@ -100,7 +100,7 @@ void CallID_EL::Debug(const std::string& text) {
     if (debugHardware_) host_->WriteDeviceLog(text, true);
 }
 
-void CallID_EL::Pause(int ms) { platform::clock().WaitPumping(ms); }
+void CallID_EL::Pause(int ms) { waits_.Pause(ms); }
 
 void CallID_EL::Send(const std::string& datagram) {
     socket_->SendTo(datagram, platform::BroadcastAddress(), kUnitPort);
@@ -124,7 +124,9 @@ void CallID_EL::startc() {
     Send("^^IdX");
     Pause(60);
     Debug(std::string("Setup Completed ") + (unitFound_ ? "True" : "False"));
-    if (!platform::WaitPumpingUntil([this] { return unitFound_; }, kFindUnitMs)) {
+    if (!waits_.Until([this] { return unitFound_; }, kFindUnitMs)) {
+        // The program ends: the unit is neither asked nor set up.
+        if (waits_.Ending()) return;
         Debug("Timed out waiting for IdX");
         host_->ShowStatus("Can't Communicate With EL Box: Check EL IP Setting");
         // Datagrams of a unit that comes later are still taken.
@@ -132,7 +134,8 @@ void CallID_EL::startc() {
         return;
     }
     GetProperties(false);
-    platform::PumpPendingMessages();
+    waits_.Pump();
+    if (waits_.Ending()) return;
     InitBox();
 }
 
@@ -151,7 +154,7 @@ void CallID_EL::ConfigBox(const std::string& datagram, const std::string& /*send
         Pause(60);
     }
     if (destinationMAC_ != kBroadcastMAC) Send("^^IdCFFFFFFFFFFFF");
-    platform::PumpPendingMessages();
+    waits_.Pump();
     unitFound_ = true;
 }
 

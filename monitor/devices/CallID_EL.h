@@ -6,6 +6,7 @@
 // commands, header-only datagrams, other units, duplicates) before the
 // Whozz Calling parser and the line state machine see the record. The same
 // socket carries the phonebook notices between the PCs.
+#include "monitor/devices/DriverWaits.h"
 #include "monitor/devices/ErrorLogGate.h"
 #include "monitor/devices/LineStateMachine.h"
 #include "monitor/devices/RecordContext.h"
@@ -81,6 +82,7 @@ public:
     void ELSocket_DataArrival(const std::string& datagram, const std::string& sender);
 
     bool Erasing() const override { return erasing_; }
+    bool Busy() const override { return waits_.Busy(); }
     bool Downloading() const { return downloading_; }
     bool UnitFound() const { return unitFound_; }
     bool ConfigReceived() const { return configReceived_; }
@@ -128,6 +130,7 @@ private:
     RecordContext records_;
     DriverEvents* events_;
     DriverHost* host_;
+    DriverWaits waits_;
     // What the records make the parsers and the lines write to the error
     // log counts against the datagram's sender.
     GatedDriverHost gatedHost_;

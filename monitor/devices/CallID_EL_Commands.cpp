@@ -7,7 +7,6 @@
 #include "monitor/devices/UnitModel.h"
 #include "monitor/devices/UnitTime.h"
 #include "platform/Clock.h"
-#include "platform/EventPump.h"
 
 #include <cstdio>
 
@@ -33,11 +32,9 @@ void CallID_EL::GetProperties(bool Display) {
     }
     Debug("Sending ^^Id-V  to get box properties and toggles [Sub GetProperties]");
     Send("^^Id-V");
-    platform::PumpPendingMessages();
-    const std::int64_t start = platform::clock().TickMs();
-    while (waitingForProperties_ && platform::clock().TickMs() - start < kPropertiesWaitMs) Pause(10);
-    if (!waitingForProperties_) return;
-    Debug("Timeout waiting for V");
+    waits_.Pump();
+    if (waits_.Until([this] { return !waitingForProperties_; }, kPropertiesWaitMs)) return;
+    if (!waits_.Ending()) Debug("Timeout waiting for V");
     waitingForProperties_ = false;
     // A reply that comes after the wait must not open the box by surprise.
     showProperties_ = false;
@@ -57,12 +54,15 @@ void CallID_EL::InitBox() {
 // The clock first, then each toggle the unit does not have, even when its
 // properties never came (then every letter is sent).
 void CallID_EL::SmartInit(const std::string& toggles) {
-    platform::WaitPumpingUntil([this] { return !waitingForProperties_; }, kPendingPropertiesMs);
+    waits_.Until([this] { return !waitingForProperties_; }, kPendingPropertiesMs);
+    // A program that is ending sets nothing more up.
+    if (waits_.Ending()) return;
     records_.Initialising = true;
     Debug("Sending Id-Z & DateTime [Sub SmartInit]");
     Send("^^Id-Z" + UnitClockDigits(platform::clock().Now()) + "\r");
     Pause(100);
     for (char letter : toggles) {
+        if (waits_.Ending()) break;
         if (unitToggles_.find(letter) != std::string::npos) continue;
         const std::string command = std::string("^^Id-") + letter;
         Debug("Initializing with " + command + " [Sub SmartInit]");
@@ -83,6 +83,13 @@ void CallID_EL::Download() {
     lastDownloadTick_ = platform::clock().TickMs();
     while (downloading_) {
         Pause(100);
+        // The program ends: nothing is taken, so nothing is erased, and the
+        // unit keeps every call for the next start.
+        if (waits_.Ending()) {
+            downloading_ = false;
+            downloadBuffer_.clear();
+            return;
+        }
         if (downloading_ && platform::clock().TickMs() - lastDownloadTick_ >= kDownloadQuietMs)
             CollectDownload("DOWNLOAD_DONE");
     }

@@ -122,8 +122,10 @@ bool CallID_EL::IsRepeat(const std::string& datagram) {
 }
 
 void CallID_EL::Route(const std::string& record, const std::string& datagram, const std::string& sender) {
-    if (records_.Initialising) return;
-    if (waitingForProperties_) {
+    // The unit's calls go on while it is asked and set up: a call record is
+    // no answer, and the only thing taken while it is set up.
+    if (records_.Initialising && !IsWhozzCallRecord(record)) return;
+    if (waitingForProperties_ && !IsWhozzCallRecord(record)) {
         TakeProperties(record, datagram, sender);
         return;
     }

@@ -4,7 +4,7 @@
 #include "monitor/devices/CallID.h"
 
 #include "monitor/devices/UnitModel.h"
-#include "platform/Clock.h"
+#include "monitor/devices/WhozzRecord.h"
 
 #include <QTimer>
 
@@ -122,7 +122,7 @@ bool CallID::TakeBackUnit() {
     heldRecords_.clear();
     askingDevice_ = true;
     Write("V");
-    platform::WaitPumpingUntil([this] { return !askingDevice_ || !link_->IsOpen(); }, kUnitAnswerMs);
+    waits_.Until([this] { return !askingDevice_ || !link_->IsOpen(); }, kUnitAnswerMs);
     const bool answered = !askingDevice_ && link_->IsOpen();
     askingDevice_ = false;
     heldRecords_.clear();
@@ -138,8 +138,7 @@ bool CallID::TakeBackUnit() {
 // that come before it wait and follow in their order, with the times they
 // arrived, once the answer shows it is the unit.
 void CallID::HoldWhileAsking(const std::string& record) {
-    const bool callRecord = record.find('/') != std::string::npos;
-    if (callRecord || UnitOf(record) != UnitOf(unitAnswer_)) {
+    if (IsWhozzCallRecord(record) || UnitOf(record) != UnitOf(unitAnswer_)) {
         if (heldRecords_.size() < kMostHeldRecords) heldRecords_.emplace_back(record, charTick_);
         return;
     }

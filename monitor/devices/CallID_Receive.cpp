@@ -191,7 +191,8 @@ void CallID::Route(const std::string& record) {
     case model::kWhozzCalling48:
     case model::kWhozzCallingLite:
     case model::kWhozzCalling48Memory:
-        if (waitingForProperties_)
+        // A call that comes before the answer is no answer.
+        if (waitingForProperties_ && !IsWhozzCallRecord(record))
             TakeProperties(record);
         else
             Proc_Whozz(records_, record);
@@ -240,9 +241,7 @@ void CallID::TakeProperties(const std::string& reply) {
     const std::size_t second = first == std::string::npos ? first : reply.find(' ', first + 1);
     unitToggles_ = first == std::string::npos ? "" : reply.substr(first + 1, second - first - 1);
     waitingForProperties_ = false;
-    // A call record taken in its place (they carry a date) says nothing
-    // of the unit.
-    if (!reply.empty() && reply.find('/') == std::string::npos) unitAnswer_ = reply;
+    if (!reply.empty()) unitAnswer_ = reply;
     if (!showProperties_) return;
     showProperties_ = false;
     records_.boxes.Show(SerialPropertiesText(reply, unitToggles_), platform::Buttons::OK,

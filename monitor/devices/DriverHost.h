@@ -24,6 +24,9 @@ public:
     virtual void ResetMousePointer() {}
     // The settings dialog's block-list box (Config.tBlocked).
     virtual void SetBlockListText(const std::string& /*text*/) {}
+    // The program's unload is due: a driver waiting for its unit's answer
+    // gives up, and no further step of the unit's set-up goes out.
+    virtual bool Ending() const { return false; }
 };
 
 // The host the drivers use until the main window installs another.

@@ -68,6 +68,10 @@ public:
     virtual void SetFilterUnits(bool /*on*/) {}
     virtual void SetUnitIDNum(const std::string& /*commandLine*/) {}
     virtual void Send(const std::string& /*datagram*/) {}
+
+    // Inside one of its waits that handle events (the set-up, a download,
+    // a unit taken back): whoever owns the driver keeps it until then.
+    virtual bool Busy() const { return false; }
 };
 
 }  // namespace devices

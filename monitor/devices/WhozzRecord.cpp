@@ -196,7 +196,7 @@ std::string FixBadID(RecordContext& context, const std::string& PhoneLine,
 }
 
 void Proc_Whozz(RecordContext& context, const std::string& record) {
-    if (context.Initialising) return;
+    if (context.Initialising && !IsWhozzCallRecord(record)) return;
     if (context.serial) {
         if (record.find('/') == std::string::npos) return;
     } else if (Contains(record, "?") || Contains(std::string_view(record).substr(0, 6), "V")) {

@@ -15,7 +15,13 @@
 
 namespace devices {
 
+// While the driver initialises the unit only its calls are taken: the
+// unit goes on reporting them, and whatever else it sends then is no call.
 void Proc_Whozz(RecordContext& context, const std::string& record);
+
+// Every record of a call (its rings, start, end, line changes) carries the
+// date; the unit's answers to commands do not.
+inline bool IsWhozzCallRecord(const std::string& record) { return record.find('/') != std::string::npos; }
 
 // Checks a record's line field: the line text that passed, or "Error",
 // "Ignore" or "Stopped" (a line beyond the configured count).

@@ -224,6 +224,13 @@ int fMain::PanelCount() const { return static_cast<int>(panels_.size()); }
 void fMain::ResetReportsDTMF() { mainwindow::ResetReportsDTMF(); }
 
 void fMain::Form_Load() {
+    // The load pumps events (the unit's set-up waits for its answers): an
+    // exit asked for meanwhile unloads once the load is over.
+    loading_ = true;
+    struct Loaded {
+        bool& loading;
+        ~Loaded() { loading = false; }
+    } loaded{loading_};
     // The program ends only through the unload: a box or the About window
     // closed while this window is in the tray must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -266,6 +273,9 @@ void fMain::Form_Load() {
     }
     ReadDialingLocation();
 
+    // Before the unit's start: the calls it reports while it is set up are
+    // logged as any other.
+    if (unit_.IsEthernet && !settings_->ShareLogs) files_.WriteOwnLog = true;
     CreateDriver();
     Timer1->start(1000);
     Call(seams_.StartNetwork);
@@ -274,7 +284,6 @@ void fMain::Form_Load() {
     // this client its phonebook: the start-up's own choice would replace it.
     if (!phonebookFromServer_) StartPhonebook();
 
-    if (unit_.IsEthernet && !settings_->ShareLogs) files_.WriteOwnLog = true;
     if (unit_.IsEthernet && settings_->ShareLogs) {
         const std::string folder = settings_->Read(keys::RemoteLog);
         files_.CallLogPath = folder.empty() ? "" : folder + "/calllogs.txt";
@@ -290,7 +299,8 @@ void fMain::Form_Load() {
     else if (CallID && CallID->LookingForUnit()) SetPanelText(1, devices::CallID::kUnitLost);
     else if (!settings_->NetClient) SetPanelText(1, " Monitoring Disabled...");
 
-    Call(seams_.StartupDownload);
+    // A program that is about to end leaves the unit's memory for the next start.
+    if (!unloadDue_) Call(seams_.StartupDownload);
     Call(seams_.CreateSpeech);
     Call(seams_.CreateMailClient);
     Tray->AddTrayIcon(windowIcon(), kTitle, mTrayMenu);
@@ -417,8 +427,23 @@ void fMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    if (UnloadMustWait()) {
+        event->ignore();
+        unloadDue_ = true;
+        // Asked again shortly, from whatever loop runs then; the waits that
+        // hold it give up meanwhile, since the driver's host says Ending.
+        constexpr int kUnloadRetryMs = 20;
+        QTimer::singleShot(kUnloadRetryMs, this, [this] { close(); });
+        return;
+    }
     Form_Unload();
     event->accept();
+}
+
+bool fMain::UnloadMustWait() const {
+    if (loading_) return true;
+    const devices::UnitDriver* driver = Driver();
+    return driver && driver->Busy();
 }
 
 void fMain::Form_Unload() {

@@ -492,6 +492,8 @@ private:
     void ShowStatus(const std::string& text) override;
     void ResetMousePointer() override;
     void SetBlockListText(const std::string& text) override;
+    // A close that unloads has come and waits for its turn (UnloadMustWait).
+    bool Ending() const override { return unloadDue_ || MainUnloading; }
 
     std::unique_ptr<settings::AppSettings> settings_;
     std::unique_ptr<devices::UnitDriver> CallID;     // the serial driver
@@ -557,6 +559,10 @@ private:
     // window's switches.
     void SetUpDriver(devices::UnitDriver& driver);
     void EraseAtExit();
+    // Code on the stack that the unload would pull the ground from under:
+    // the load, and a driver inside one of its waits that handle events. A
+    // close that unloads meanwhile is carried out once they are over.
+    bool UnloadMustWait() const;
     // The reverse-lookup page of the digits in the browser; a failure to
     // open it asks Abort, Retry or Ignore.
     void OpenReverseLookup(const std::string& host, const std::string& digits);
@@ -613,6 +619,8 @@ private:
     bool callLogUnwritableSaid_ = false;  // the box that the call log cannot be written
     bool startInTray_ = false;  // the user left it minimised: it starts in the tray
     bool unloaded_ = false;
+    bool loading_ = false;     // inside Form_Load
+    bool unloadDue_ = false;   // a close waits for UnloadMustWait to end
     bool phonebookFromServer_ = false;  // the LAN server named this client's phonebook
 };
 

@@ -336,15 +336,19 @@ TEST_F(CallIDELTest, RecordsWithAQuestionMarkOrAnEarlyVNeverReachTheLines) {
     EXPECT_TRUE(events.log.empty());
 }
 
-TEST_F(CallIDELTest, NothingIsTakenBeforeTheSearchNorWhileTheUnitIsInitialised) {
+// The unit goes on reporting calls while it is set up: they are taken,
+// and nothing else it says then.
+TEST_F(CallIDELTest, NothingIsTakenBeforeTheSearchAndOnlyCallsWhileTheUnitIsInitialised) {
     Hear(Packet(kCallStart));
     EXPECT_TRUE(events.log.empty());
     unit->directedIP = unit->directedMAC = false;
     unit->onCommand = [this](const std::string& command) {
-        if (command.rfind("^^Id-Z", 0) == 0) socket->DeliverLater(Packet(kCallStart), devtest::kUnitAddress);
+        if (command.rfind("^^Id-Z", 0) != 0) return;
+        socket->DeliverLater(Packet("01 N 0000"), devtest::kUnitAddress);
+        socket->DeliverLater(Packet(kCallStart), devtest::kUnitAddress);
     };
     driver->startc();
-    EXPECT_TRUE(events.log.empty());
+    EXPECT_EQ(events.log, (Lines{"Ring 1 0", "State 1 1", "Received 1 5551234567|CALLER NAME|10:30pm|In"}));
 }
 
 TEST_F(CallIDELTest, DownloadCollectsTheStoredCallsAndEndsAfterFourQuietSeconds) {
