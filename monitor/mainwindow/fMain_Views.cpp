@@ -35,6 +35,8 @@ void fMain::BuildViews() {
     setCentralWidget(body);
     Calls = new CallerListModel(this);
     Calls->CountWidths({kContentSizedColumns.begin(), kContentSizedColumns.end()});
+    // The proxy sorts nothing until the user sorts by a column, so until
+    // then the list keeps the order the calls came in.
     SortedCalls = new QSortFilterProxyModel(this);
     SortedCalls->setSourceModel(Calls);
     ListView1 = new CallerListView(body);

@@ -274,6 +274,8 @@ private:
     mutable std::mutex control_;
     std::condition_variable turn_;
     bool stop_ = false;
+    // Set as the index goes away: its readers stop between two files, so
+    // the program's exit never waits for a big folder's reading.
     std::atomic<bool> stopping_{false};
     bool threadBusy_ = false;
     bool callerBusy_ = false;

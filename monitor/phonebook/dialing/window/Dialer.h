@@ -78,6 +78,8 @@ private:
 
     mainwindow::fMain& main_;
     DialingServices services_;
+    // The modem's own port, apart from the unit's: opened for each dial and
+    // closed after the hang-up, so the modem is held only while it dials.
     std::unique_ptr<devices::SerialLink> modem_;
     // Between the dial command and the hang-up; a dial asked for meanwhile
     // (from inside the box's wait) is refused.
