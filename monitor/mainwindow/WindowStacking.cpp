@@ -7,6 +7,8 @@
 #include <QWindow>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace mainwindow {
 
@@ -44,6 +46,41 @@ void ShowInPlace(QWidget* window) {
     window->setAttribute(Qt::WA_ShowWithoutActivating, was);
 }
 
+// Raises the windows once the owner is the active window: the owner's own
+// activation, which the window manager may carry out after the windows came
+// back, would put it over them.
+class OnceActive final : public QObject {
+public:
+    OnceActive(QWidget* owner, std::vector<unsigned long> windows) : QObject(owner), windows_(std::move(windows)) {
+        owner->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate) {
+            watched->removeEventFilter(this);
+            deleteLater();
+            RaiseAsPager(windows_);
+        }
+        return false;
+    }
+
+private:
+    std::vector<unsigned long> windows_;
+};
+
+void BringBack(QWidget* owner, unsigned long id) {
+    std::vector<unsigned long> unowned = BringBackWindowsOwnedBy(id);
+    if (unowned.empty()) return;
+    // One wait at a time (no meta-object of its own, so not findChildren).
+    for (QObject* child : owner->children())
+        if (auto* waiting = dynamic_cast<OnceActive*>(child)) {
+            owner->removeEventFilter(waiting);
+            delete waiting;
+        }
+    if (owner->isActiveWindow()) RaiseAsPager(unowned);
+    else new OnceActive(owner, std::move(unowned));
+}
+
 }  // namespace
 
 void SetZOrder(QWidget* window, QWidget* behind) {
@@ -78,7 +115,7 @@ void RestoreOwnedWindows(QWidget* owner) {
     if (!window) return;
     const auto id = static_cast<unsigned long>(owner->winId());
     if (window->isExposed()) {
-        BringBackWindowsOwnedBy(id);
+        BringBack(owner, id);
         return;
     }
     // One wait at a time, however often the owner is brought back.
@@ -86,7 +123,7 @@ void RestoreOwnedWindows(QWidget* owner) {
         window->removeEventFilter(waiting);
         delete waiting;
     }
-    new OnceExposed(window, [id] { BringBackWindowsOwnedBy(id); });
+    new OnceExposed(window, [owner, id] { BringBack(owner, id); });
 }
 
 }  // namespace mainwindow
