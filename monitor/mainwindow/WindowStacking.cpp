@@ -46,6 +46,17 @@ void ShowInPlace(QWidget* window) {
     window->setAttribute(Qt::WA_ShowWithoutActivating, was);
 }
 
+// Ends the waits of that kind held by holder. The waits have no meta-object
+// of their own, so findChildren, which casts by it, would take any child.
+template <class Wait>
+void EndWaiting(QObject* holder) {
+    for (QObject* child : holder->children())
+        if (auto* waiting = dynamic_cast<Wait*>(child)) {
+            holder->removeEventFilter(waiting);
+            delete waiting;
+        }
+}
+
 // Raises the windows once the owner is the active window: the owner's own
 // activation, which the window manager may carry out after the windows came
 // back, would put it over them.
@@ -71,12 +82,7 @@ private:
 void BringBack(QWidget* owner, unsigned long id) {
     std::vector<unsigned long> unowned = BringBackWindowsOwnedBy(id);
     if (unowned.empty()) return;
-    // One wait at a time (no meta-object of its own, so not findChildren).
-    for (QObject* child : owner->children())
-        if (auto* waiting = dynamic_cast<OnceActive*>(child)) {
-            owner->removeEventFilter(waiting);
-            delete waiting;
-        }
+    EndWaiting<OnceActive>(owner);
     if (owner->isActiveWindow()) RaiseAsPager(unowned);
     else new OnceActive(owner, std::move(unowned));
 }
@@ -119,10 +125,7 @@ void RestoreOwnedWindows(QWidget* owner) {
         return;
     }
     // One wait at a time, however often the owner is brought back.
-    for (auto* waiting : window->findChildren<OnceExposed*>(Qt::FindDirectChildrenOnly)) {
-        window->removeEventFilter(waiting);
-        delete waiting;
-    }
+    EndWaiting<OnceExposed>(window);
     new OnceExposed(window, [owner, id] { BringBack(owner, id); });
 }
 
