@@ -16,5 +16,15 @@ else()
   file(CREATE_LINK "${QV_PROGRAM}" "${QV_BIN}/${QV_LAUNCHER}" SYMBOLIC)
 endif()
 message(STATUS "Installing: ${QV_BIN}/${QV_LAUNCHER}")
+# The program's path as an Exec value: in double quotes, where a backslash
+# escapes each of " ` $ and itself; then each backslash doubled, as the
+# value's own escapes undo first; and "%" doubled, no field code.
+string(REPLACE "\\" "\\\\" exec "${QV_PROGRAM}")
+foreach(reserved "\"" "`" "$")
+  string(REPLACE "${reserved}" "\\${reserved}" exec "${exec}")
+endforeach()
+string(REPLACE "\\" "\\\\" exec "${exec}")
+string(REPLACE "%" "%%" exec "${exec}")
+set(QV_PROGRAM_EXEC "\"${exec}\"")
 configure_file("${QV_ENTRY_TEMPLATE}" "${QV_ENTRY}" @ONLY)
 message(STATUS "Installing: ${QV_ENTRY}")

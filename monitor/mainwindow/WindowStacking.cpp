@@ -7,6 +7,8 @@
 #include <QWindow>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace mainwindow {
 
@@ -44,6 +46,47 @@ void ShowInPlace(QWidget* window) {
     window->setAttribute(Qt::WA_ShowWithoutActivating, was);
 }
 
+// Ends the waits of that kind held by holder. The waits have no meta-object
+// of their own, so findChildren, which casts by it, would take any child.
+template <class Wait>
+void EndWaiting(QObject* holder) {
+    for (QObject* child : holder->children())
+        if (auto* waiting = dynamic_cast<Wait*>(child)) {
+            holder->removeEventFilter(waiting);
+            delete waiting;
+        }
+}
+
+// Raises the windows once the owner is the active window: the owner's own
+// activation, which the window manager may carry out after the windows came
+// back, would put it over them.
+class OnceActive final : public QObject {
+public:
+    OnceActive(QWidget* owner, std::vector<unsigned long> windows) : QObject(owner), windows_(std::move(windows)) {
+        owner->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate) {
+            watched->removeEventFilter(this);
+            deleteLater();
+            RaiseAsPager(windows_);
+        }
+        return false;
+    }
+
+private:
+    std::vector<unsigned long> windows_;
+};
+
+void BringBack(QWidget* owner, unsigned long id) {
+    std::vector<unsigned long> unowned = BringBackWindowsOwnedBy(id);
+    if (unowned.empty()) return;
+    EndWaiting<OnceActive>(owner);
+    if (owner->isActiveWindow()) RaiseAsPager(unowned);
+    else new OnceActive(owner, std::move(unowned));
+}
+
 }  // namespace
 
 void SetZOrder(QWidget* window, QWidget* behind) {
@@ -78,15 +121,12 @@ void RestoreOwnedWindows(QWidget* owner) {
     if (!window) return;
     const auto id = static_cast<unsigned long>(owner->winId());
     if (window->isExposed()) {
-        BringBackWindowsOwnedBy(id);
+        BringBack(owner, id);
         return;
     }
     // One wait at a time, however often the owner is brought back.
-    for (auto* waiting : window->findChildren<OnceExposed*>(Qt::FindDirectChildrenOnly)) {
-        window->removeEventFilter(waiting);
-        delete waiting;
-    }
-    new OnceExposed(window, [id] { BringBackWindowsOwnedBy(id); });
+    EndWaiting<OnceExposed>(window);
+    new OnceExposed(window, [owner, id] { BringBack(owner, id); });
 }
 
 }  // namespace mainwindow

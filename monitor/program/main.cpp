@@ -1,9 +1,11 @@
 // The monitor program: the start-up routine settles everything and shows the
 // splash, which loads the main window; from then on the program runs on the
 // event loop.
+#include "common/WinVersion.h"
 #include "icons/IconSet.h"
 #include "icons/PictureStyle.h"
 #include "monitor/mainwindow/ExitSignals.h"
+#include "monitor/mainwindow/fMain.h"
 #include "monitor/mainwindow/frmSplash.h"
 #include "monitor/core/startup/RunPaths.h"
 #include "monitor/core/startup/StartupMain.h"
@@ -14,6 +16,7 @@
 #include "platform/InterfaceFont.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QThreadPool>
 
 #include <cstdlib>
@@ -33,7 +36,17 @@ int main(int argc, char** argv) {
     // Logout, shutdown and kill run the same unload as the tray's Exit.
     const mainwindow::ExitSignals exitSignals;
     modMain::StartupHooks hooks = modMain::DefaultStartupHooks();
-    mainwindow::SetMainWindowLoader([] { mainwindow::LoadMainWindow(program::ProgramSeams()); });
+    mainwindow::SetMainWindowLoader([] {
+        // Started again, the program brings this window back from the tray
+        // or its minimised state, and to the front with the box that holds
+        // it, as the other programs do.
+        const QPointer<mainwindow::fMain> window = mainwindow::LoadMainWindow(program::ProgramSeams());
+        modMain::OnLaterStart([window] {
+            if (!window) return;
+            window->RestoreFromTray();
+            WinVersion::ShowRunningCopy(window);
+        });
+    });
     hooks.ShowSplash = [] {
         // A big contacts folder is read while the splash shows, not in the first call.
         contactswindow::PrepareContactsAtStart(modMain::IniPath());

@@ -9,8 +9,53 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# A prefix with a blank and a quote, as a path may hold.
-prefix="$work/pre fix's"
+# A prefix with a blank, quotes, a dollar and a percent sign, as a path may
+# hold (CMake's install step itself takes a backslash for a separator).
+prefix="$work/pre fix's \"q\" \$HOME 100%"
+
+# The arguments a desktop runs for an entry's Exec line, one a line: the
+# value's escapes undone first (\\ a backslash), then its quoting (inside
+# double quotes a backslash escapes ", `, $ and itself), "%%" a "%".
+exec_arguments() {
+  python3 - "$1" <<'PYTHON'
+import sys
+line, value, i = sys.argv[1], "", 0
+escapes = {"s": " ", "n": "\n", "t": "\t", "r": "\r", "\\": "\\"}
+while i < len(line):
+    if line[i] == "\\" and line[i + 1:i + 2] in escapes:
+        value += escapes[line[i + 1]]
+        i += 2
+    else:
+        value += line[i]
+        i += 1
+arguments, current, i = [], None, 0
+while i < len(value):
+    c = value[i]
+    if c == '"':
+        current, i = current or "", i + 1
+        while value[i] != '"':
+            if value[i] == "\\" and value[i + 1] in '"`$\\':
+                i += 1
+            elif value[i] in '"`$\\':
+                sys.exit("unescaped " + value[i] + " inside quotes")
+            current, i = current + value[i], i + 1
+        i += 1
+    elif c == " ":
+        if current is not None:
+            arguments.append(current)
+        current, i = None, i + 1
+    else:
+        if c in "\\\"'`$<>~|&;*?#()":
+            sys.exit("reserved " + c + " outside quotes")
+        current, i = (current or "") + c, i + 1
+if current is not None:
+    arguments.append(current)
+for argument in arguments:
+    if "%" in argument.replace("%%", ""):
+        sys.exit("a field code in " + argument)
+    print(argument.replace("%%", "%"))
+PYTHON
+}
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 programs="$prefix/lib/quorvane-verasco"
 for program in QuorvaneDrolm Reports Wizard; do
@@ -18,6 +63,9 @@ for program in QuorvaneDrolm Reports Wizard; do
 done
 [ -f "$programs/NPA.txt" ] || fail "NPA.txt not beside the programs"
 [ -f "$programs/QuorvaneNetwork.so" ] || fail "the network part not beside the programs"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$prefix"/share/applications/*.desktop || fail "desktop entries do not validate"
+fi
 for entry in quorvane-drolm:QuorvaneDrolm quorvane-reports:Reports quorvane-wizard:Wizard; do
   name="${entry%%:*}"
   program="${entry##*:}"
@@ -32,13 +80,12 @@ for entry in quorvane-drolm:QuorvaneDrolm quorvane-reports:Reports quorvane-wiza
   # The reports entry starts our own edition, which reads the monitor's paths.
   arguments=""
   [ "$program" = Reports ] && arguments=" h=Quorvane"
-  grep -qx "Exec=\"$programs/$program\"$arguments" "$desktop" || fail "$desktop does not start $programs/$program$arguments"
+  exec_line="$(sed -n 's/^Exec=//p' "$desktop")"
+  [ "$(exec_arguments "$exec_line" | tr '\n' ' ')" = "$programs/$program$arguments " ] ||
+    fail "$desktop does not start $programs/$program$arguments: Exec=$exec_line"
   grep -qx "Icon=$name" "$desktop" || fail "$desktop names another icon"
   grep -qx "Type=Application" "$desktop" || fail "$desktop is not an application entry"
 done
-if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$prefix"/share/applications/*.desktop || fail "desktop entries do not validate"
-fi
 
 # Runs a command line as a user whose monitor never stored its paths: the
 # own edition says in a box where to open Reports from (the other firm's
@@ -68,8 +115,8 @@ starts_own_edition() {
 # The reports entry's Exec line run as the desktop runs it, and the
 # terminal command with no argument.
 exec_line="$(sed -n 's/^Exec=//p' "$prefix/share/applications/quorvane-reports.desktop")"
-eval "set -- $exec_line"
-starts_own_edition entry "$@"
+mapfile -t entry_arguments < <(exec_arguments "$exec_line")
+starts_own_edition entry "${entry_arguments[@]}"
 starts_own_edition command "$prefix/bin/quorvane-reports"
 
 if [ "$(id -u)" -ne 0 ]; then

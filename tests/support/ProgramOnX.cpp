@@ -69,6 +69,7 @@ XServerView::WindowId ProgramOnX::Window(const XServerView& x, int ms) const {
 
 int ProgramOnX::RunAnotherCopy(const QStringList& arguments, int ms) const {
     QProcess copy;
+    copy.setProcessEnvironment(process_.processEnvironment());
     copy.setProcessChannelMode(QProcess::ForwardedChannels);
     copy.start(path_, arguments);
     if (!copy.waitForStarted(10000)) return -1;

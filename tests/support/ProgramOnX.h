@@ -35,12 +35,13 @@ public:
     // holds; 0 when none came.
     XServerView::WindowId Window(const XServerView& x, int ms) const;
     bool Running() const { return process_.state() == QProcess::Running; }
+    long Pid() const { return static_cast<long>(process_.processId()); }
     // Sends SIGTERM and waits up to ms for the program to end by itself,
     // true when it did with exit code 0; one still running then is killed.
     bool EndsOnSigterm(int ms);
 
-    // Runs another copy to its end, up to ms; its exit code, or -1 when it
-    // did not end by itself.
+    // Runs another copy, with the environment the first one got, to its end,
+    // up to ms; its exit code, or -1 when it did not end by itself.
     int RunAnotherCopy(const QStringList& arguments, int ms) const;
 
 private:

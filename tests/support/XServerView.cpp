@@ -231,8 +231,8 @@ void XServerView::Keys(const std::string& keys) {
     QProcess::execute("xdotool", {"key", "--clearmodifiers", QString::fromStdString(keys)});
 }
 
-void XServerView::CloseBox(const QWidget& window) {
-    QProcess::execute("wmctrl", {"-i", "-c", QString::number(static_cast<unsigned long>(window.winId()))});
+void XServerView::CloseBox(WindowId window) {
+    QProcess::execute("wmctrl", {"-i", "-c", QString::number(window)});
 }
 
 void XServerView::Activate(WindowId window) {

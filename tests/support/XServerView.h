@@ -84,7 +84,8 @@ public:
     // Types keys ("ctrl+p") into the window that has the focus, as a user does.
     static void Keys(const std::string& keys);
     // Asks the window manager to close the window (its close box).
-    static void CloseBox(const QWidget& window);
+    static void CloseBox(const QWidget& window) { CloseBox(Id(window)); }
+    static void CloseBox(WindowId window);
     // Asks the window manager to make the window the active one, as a click
     // on its frame does, and waits until it has.
     static void Activate(WindowId window);

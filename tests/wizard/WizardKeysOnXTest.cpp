@@ -10,6 +10,7 @@
 #include "wizard/window/UnitPage.h"
 #include "wizard/window/frmWizard.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 
@@ -17,6 +18,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -69,6 +71,46 @@ TEST_F(WizardKeysOnX, EachUnderlinedLetterPressesItsButton) {
          [&] { return Ended() && std::filesystem::exists(ini_); }},
     };
     keys_.Check(rows, [&] { window_.reset(); });
+}
+
+// A user goes down the model list with the Down key from "Whozz Calling 2"
+// to "Whozz Calling 4 or 8", past the Ethernet entry between them, which
+// clears "connected": back on a serial model, the box is as the user left
+// it, and Finish writes it so.
+TEST_F(WizardKeysOnX, TheDownKeyPastAnEthernetModelLeavesConnectedAsTheUserLeftIt) {
+    for (const bool connected : {true, false}) {
+        SCOPED_TRACE(connected ? "connected" : "not connected");
+        ASSERT_NE(On(WizardPage::Unit), nullptr);
+        wizard::UnitPage& unit = *window_->Unit();
+        unit.BoxTypes()->setCurrentIndex(2);
+        unit.Ports()->setCurrentIndex(1);
+        unit.cBoxInstalled()->setChecked(connected);
+        unit.BoxTypes()->setFocus();
+        ASSERT_TRUE(qvtest::WaitFor([&] { return unit.BoxTypes()->hasFocus(); }, 3000));
+        for (const int next : {3, 4}) {
+            qvtest::XServerView::Keys("Down");
+            ASSERT_TRUE(qvtest::WaitFor([&] { return unit.BoxTypes()->currentIndex() == next; }, 3000))
+                << "the Down key left the list at " << unit.BoxTypes()->currentIndex();
+            if (next == 3) EXPECT_FALSE(unit.cBoxInstalled()->isChecked() || unit.cBoxInstalled()->isEnabled());
+        }
+        ASSERT_EQ(unit.BoxTypes()->currentText().toStdString(), "Whozz Calling 4 or 8");
+        EXPECT_TRUE(unit.cBoxInstalled()->isEnabled());
+        EXPECT_EQ(unit.cBoxInstalled()->isChecked(), connected);
+        EXPECT_TRUE(qvtest::XServerView::SaveScreen(std::string("wizard-down-past-ethernet-") +
+                                                    (connected ? "connected" : "not-connected")));
+        while (window_->CurrentPage() != WizardPage::Finished && window_->cmdNext()->isEnabled()) {
+            const WizardPage at = window_->CurrentPage();
+            window_->cmdNext()->click();
+            if (window_->CurrentPage() == at) break;
+        }
+        ASSERT_EQ(window_->CurrentPage(), WizardPage::Finished);
+        window_->cmdNext()->click();  // Finish
+        ASSERT_TRUE(std::filesystem::exists(ini_)) << "Finish wrote nothing";
+        EXPECT_NE(qvtest::ReadFile(ini_).find(connected ? "Drolm_Attached=1" : "Drolm_Attached=0"),
+                  std::string::npos)
+            << qvtest::ReadFile(ini_);
+        window_.reset();
+    }
 }
 
 }  // namespace

@@ -188,13 +188,18 @@ TEST_F(WizardWindow, FinishWritesAnEthernetUnitWithOutlook) {
     EXPECT_EQ(qvtest::ReadFile(ini_), qvtest::DataFile("wizard/ethernet.ini"));
 }
 
-TEST_F(WizardWindow, BackToASerialModelEnablesTheBoxButLeavesItClear) {
+// The Ethernet model's cleared box is the model's, not the user's answer.
+TEST_F(WizardWindow, BackToASerialModelEnablesTheBoxAsTheUserLeftIt) {
     ChooseLines("1");
     Next();
     ChooseModel(kWhozz2Ethernet);
     ChooseModel(kWhozz2);
     EXPECT_TRUE(w().Unit()->cBoxInstalled()->isEnabled());
     EXPECT_TRUE(w().Unit()->Ports()->isEnabled());
+    EXPECT_TRUE(w().Unit()->cBoxInstalled()->isChecked());
+    w().Unit()->cBoxInstalled()->setChecked(false);
+    ChooseModel(kWhozz2Ethernet);
+    ChooseModel(kWhozz2);
     EXPECT_FALSE(w().Unit()->cBoxInstalled()->isChecked());
     Next();
     EXPECT_EQ(w().CurrentPage(), WizardPage::Phonebook);

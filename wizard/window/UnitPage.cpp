@@ -41,8 +41,18 @@ UnitPage::UnitPage(const std::vector<std::string>& portEntries, QWidget* parent)
 void UnitPage::ModelChosen(int index) {
     if (index < 0) return;
     // An Ethernet unit is heard over the network: no port of this PC to name.
+    // Its cleared "connected" is the model's, not the user's answer: a user
+    // going down the list with the arrow keys passes Ethernet entries on the
+    // way to a serial model, which gets the box back as the user left it.
     const bool serial = !IsEthernetModel(platform::ToAnsi(boxTypes_->itemText(index)));
-    if (!serial) boxInstalled_->setChecked(false);
+    if (serial == boxInstalled_->isEnabled()) {
+        // Serial to serial, or Ethernet to Ethernet: nothing to keep.
+    } else if (serial) {
+        boxInstalled_->setChecked(connectedOnSerial_);
+    } else {
+        connectedOnSerial_ = boxInstalled_->isChecked();
+        boxInstalled_->setChecked(false);
+    }
     boxInstalled_->setEnabled(serial);
     portLabel_->setEnabled(serial);
     ports_->setEnabled(serial);

@@ -34,6 +34,9 @@ private:
     QCheckBox* boxInstalled_ = nullptr;
     QLabel* portLabel_ = nullptr;
     QComboBox* ports_ = nullptr;
+    // "connected" as the user left it on a serial model, kept while an
+    // Ethernet model clears it.
+    bool connectedOnSerial_ = true;
 };
 
 }  // namespace wizard

@@ -18,10 +18,20 @@ namespace modMain {
 namespace {
 
 // Held until the process ends; the kernel drops the lock with it.
-bool AnotherCopyRuns() {
+std::unique_ptr<platform::SingleInstance>& Lock() {
     static std::unique_ptr<platform::SingleInstance> lock;
+    return lock;
+}
+
+// A copy started again ends, but first brings the running one to the front:
+// hidden in the tray or minimised with no task bar, the user starting it
+// again is looking for it and has no other way to get it back.
+bool AnotherCopyRuns() {
+    auto& lock = Lock();
     if (!lock) lock = std::make_unique<platform::SingleInstance>("DrolmMut");
-    return !lock->Acquired();
+    if (lock->Acquired()) return false;
+    lock->AskRunningCopyToShow();
+    return true;
 }
 
 }  // namespace
@@ -31,6 +41,10 @@ void ShowStandInSplash() {
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle("Quorvane Verasco");
     window->show();
+}
+
+void OnLaterStart(std::function<void()> show) {
+    if (Lock() && Lock()->Acquired()) Lock()->OnLaterStart(std::move(show));
 }
 
 StartupHooks DefaultStartupHooks() {

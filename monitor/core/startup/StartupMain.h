@@ -32,4 +32,8 @@ struct StartupOutcome {
 
 StartupOutcome Main(const StartupHooks& hooks = DefaultStartupHooks());
 
+// Once Main let this copy run: each later start of the program (which ends
+// at once) calls show from the event loop. Nothing when Main did not run.
+void OnLaterStart(std::function<void()> show);
+
 }  // namespace modMain

@@ -355,10 +355,15 @@ void PreviewForm::DrawRecordsOf(std::int16_t page, QImage& image) {
 
 bool PreviewForm::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
-        // The window takes every key itself: the table's keys act, any
-        // other (Esc and Enter included) does nothing, and the page has
-        // the focus afterwards.
+        // The window takes every key itself: the table's keys act, Esc
+        // closes the window as the Close button does, as it closes every
+        // other window, any other (Enter included) does nothing, and the
+        // page has the focus afterwards.
         const auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            CloseBtn->click();
+            return true;
+        }
         HandleKey(key->key(), key->modifiers());
         FocusPage();
         return true;
@@ -369,6 +374,10 @@ bool PreviewForm::eventFilter(QObject* watched, QEvent* e) {
 void PreviewForm::keyPressEvent(QKeyEvent* e) {
     // Keys that reach the window itself (no control had the focus) follow
     // the same rule.
+    if (e->key() == Qt::Key_Escape && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        CloseBtn->click();
+        return;
+    }
     HandleKey(e->key(), e->modifiers());
     FocusPage();
 }

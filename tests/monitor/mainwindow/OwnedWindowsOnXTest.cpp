@@ -6,11 +6,14 @@
 // the tray with it, above it. What counts is what the X server holds.
 #include "WindowLifeOnX.h"
 
+#include "tests/reports/generator/FebruaryCalls.h"
 #include "tests/support/ProgramOnX.h"
 
 #include <QDialog>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace mainwindow {
@@ -97,6 +100,69 @@ INSTANTIATE_TEST_SUITE_P(
                       OwnedCase{"MonitorMinimisedBesideItsDialog", false, false, false},
                       OwnedCase{"MonitorClosedBesideItsDialog", false, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A window of the report window's, minimised alone while the monitor and
+// the report window stay on the screen: the preview (a window of Reports
+// that names no owner) or a box of Reports (which names only Qt's leader
+// window of the program).
+// A click on the tray icon brings it back above them, so the report window
+// does not look frozen behind it.
+struct AloneCase {
+    const char* name;
+    bool box;  // a box of Reports (a report by line with no line), else the preview
+    friend void PrintTo(const AloneCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class MinimisedAloneOnX : public OwnedWindowsOnX, public ::testing::WithParamInterface<AloneCase> {};
+
+TEST_P(MinimisedAloneOnX, TheTrayIconBringsBackAReportsWindowMinimisedAlone) {
+    fMain& w = ShowMonitor();
+    ASSERT_FALSE(HasFailure());
+    const WindowId monitor = XServerView::Id(w);
+    // A month of calls and the last report chosen over it: the call history,
+    // or for the box the report by line, with no line chosen.
+    qvtest::WriteFile(w.Files().CallLogPath, reportstest::FebruaryCallLog());
+    for (const auto& [key, value] : {std::pair{"LastTab", GetParam().box ? "8" : "7"},
+                                     {"FromDate", "02/01/2024"}, {"ToDate", "02/28/2024"}})
+        platform::userstore::Write(DataFolders::kApplicationTitle, "Reports", key, value);
+    // Reports shows its boxes as windows, as a user sees them.
+    const QByteArray boxLog = qgetenv("QUORVANE_MSGBOX_LOG");
+    qunsetenv("QUORVANE_MSGBOX_LOG");
+    const WindowId reports = StartReportsFromTheMonitor(w);
+    qputenv("QUORVANE_MSGBOX_LOG", boxLog);
+    ASSERT_NE(reports, 0u) << "the report window never showed";
+    Activate(reports);
+    XServerView::Keys("alt+p");
+    // The preview names no owner; the box names one (Qt's leader of the
+    // program's windows).
+    WindowId alone = 0;
+    ASSERT_TRUE(qvtest::WaitFor(
+        [&] {
+            for (const WindowId window : x.Stacking())
+                if (window != reports && x.Pid(window) == x.Pid(reports) && OnScreen(window) &&
+                    (x.TransientFor(window) != 0) == GetParam().box)
+                    alone = window;
+            return alone != 0;
+        },
+        qvtest::kProgramStartMs))
+        << "Reports showed no " << GetParam().name;
+    XServerView::Minimise(alone);
+    ASSERT_TRUE(qvtest::WaitFor([&] { return Iconic(alone); }, 5000))
+        << "not minimised, WM_STATE " << static_cast<int>(x.State(alone));
+    EXPECT_TRUE(XServerView::SaveScreen(std::string("owned-minimised-alone-") + GetParam().name));
+
+    XServerView::Click(trayIcon_);
+    EXPECT_TRUE(qvtest::WaitFor([&] { return OnScreen(alone); }, 5000))
+        << "it stays minimised, WM_STATE " << static_cast<int>(x.State(alone));
+    EXPECT_TRUE(qvtest::HoldsFor([&] { return OnScreen(alone) && OnScreen(reports) && OnScreen(monitor); }, 400));
+    EXPECT_TRUE(qvtest::WaitFor([&] { return x.StacksAbove(alone, reports) && x.StacksAbove(alone, monitor); }, 3000))
+        << "it came back behind the report window or the monitor";
+    EXPECT_TRUE(XServerView::SaveScreen(std::string("owned-back-alone-") + GetParam().name));
+}
+
+INSTANTIATE_TEST_SUITE_P(, MinimisedAloneOnX,
+                         ::testing::Values(AloneCase{"Preview", false}, AloneCase{"Box", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace mainwindow

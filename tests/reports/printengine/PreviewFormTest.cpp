@@ -170,23 +170,23 @@ TEST(PreviewForm, TheBackwardSearchReadsRecordTwo) {
     }
 }
 
-TEST(PreviewForm, EscAndOtherKeysDoNothingAndTheFocusGoesBackToThePage) {
+TEST(PreviewForm, OtherKeysDoNothingAndTheFocusGoesBackToThePageTillEscClosesIt) {
     platform::testing::FakePrinters printers{{{"Office"}}};
     Shown s(100);
     s.engine.ShowPrintDialog = false;
     s.engine.PrintFromPage = s.engine.PrintToPage = s.engine.PrintCopies = 1;
-    s.form.ZoomList->setFocus();
-    QTest::keyClick(s.form.ZoomList, Qt::Key_Escape);
-    EXPECT_TRUE(s.form.isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), s.form.PageImg);
     s.form.PrintBtn->setFocus();
     QTest::keyClick(s.form.PrintBtn, Qt::Key_Space);
     QTest::keyClick(s.form.PrintBtn, Qt::Key_Return);
     EXPECT_TRUE(printers.log().empty());  // the button did not print
     EXPECT_EQ(QApplication::focusWidget(), s.form.PageImg);
-    QTest::keyClick(&s.form, Qt::Key_Escape);
     EXPECT_TRUE(s.form.isVisible());
-    EXPECT_EQ(s.form.result(), 0);
+    // Esc closes the window as its Close button does, wherever the focus.
+    s.form.ZoomList->setFocus();
+    QTest::keyClick(s.form.ZoomList, Qt::Key_Escape);
+    EXPECT_FALSE(s.form.isVisible());
+    EXPECT_EQ(s.form.result(), QDialog::Accepted);
+    EXPECT_TRUE(printers.log().empty());
 }
 
 TEST(PreviewForm, FindTurnsToTheNextPlaceOfTheTextAndMarksIt) {

@@ -1,7 +1,8 @@
-// The keys of the preview's Find window and of the print options on a
+// The keys of the preview, its Find window and the print options on a
 // desktop with a window manager (scripts/x-desktop.sh), typed on the X
 // server as a user types them, the caret in a text box: each underlined
-// letter presses its button and types nothing into the box.
+// letter presses its button and types nothing into the box, and Esc closes
+// the preview as it closes every other window.
 #include "tests/reports/printengine/PreviewFixture.h"
 
 #include "platform/testing/ScriptedMessageBoxes.h"
@@ -31,6 +32,11 @@ protected:
         find->FindText->setText("Line 5");
         return keys_.Active(find, find->FindText);
     }
+    // The preview itself, the focus where it puts it (on the page).
+    QWidget* Preview() {
+        preview_ = std::make_unique<Shown>(100);
+        return keys_.Active(&preview_->form);
+    }
     QWidget* Options() {
         options_ = std::make_unique<PrintOptForm>();
         options_->FromPage = 1;
@@ -54,6 +60,8 @@ TEST_F(PrintKeysOnX, EachUnderlinedLetterPressesItsButton) {
     const std::vector<qvtest::KeyRow> rows = {
         {"find", "alt+f", "find the text", [&] { return Find(); },
          [&] { return preview_ && !preview_->form.foundMark().isEmpty(); }},
+        {"preview", "Escape", "close the preview", [&] { return Preview(); },
+         [&] { return preview_ && !preview_->form.isVisible(); }},
         {"print options", "alt+o", "print", [&] { return Options(); }, [&] { return Ended(PrintOptForm::kOK); }},
         {"print options", "alt+c", "cancel", [&] { return Options(); }, [&] { return Ended(PrintOptForm::kCancel); }},
         {"print options", "Escape", "cancel", [&] { return Options(); },

@@ -4,6 +4,8 @@
 #include "monitor/mainwindow/fMain.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -68,6 +70,9 @@ Config::Config(mainwindow::fMain& window, ConfigSeams seams)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     BuildControls();
     ConnectHandlers();
+    // A drop-down takes Ctrl+Tab for a search and Ctrl+Page Down for its own
+    // choice; the page keys turn the pages there too.
+    for (QComboBox* list : findChildren<QComboBox*>()) list->installEventFilter(this);
     // The drivers write the unit's list here after "View Memory".
     mainwindow::BlockListSink() = [this](const std::string& text) { SetBlockListText(text); };
 }
@@ -182,7 +187,39 @@ void Config::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+namespace {
+
+// Ctrl+Tab and Ctrl+Page Down show the next page, Ctrl+Shift+Tab and
+// Ctrl+Page Up the one before, as the tab strip turns them on Ctrl+Tab.
+bool TurnPage(QTabWidget* pages, const QKeyEvent* event) {
+    if (event->type() != QEvent::KeyPress || !(event->modifiers() & Qt::ControlModifier)) return false;
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    bool forward;
+    switch (event->key()) {
+        case Qt::Key_Tab: forward = !shift; break;
+        case Qt::Key_Backtab: forward = false; break;
+        case Qt::Key_PageDown: forward = true; break;
+        case Qt::Key_PageUp: forward = false; break;
+        default: return false;
+    }
+    QKeyEvent turn(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                   forward ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+    QCoreApplication::sendEvent(pages, &turn);
+    return true;
+}
+
+}  // namespace
+
+bool Config::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && TurnPage(TabStrip1, static_cast<QKeyEvent*>(event))) return true;
+    return QDialog::eventFilter(watched, event);
+}
+
 void Config::keyPressEvent(QKeyEvent* event) {
+    if (TurnPage(TabStrip1, event)) {
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_F1 && (event->modifiers() & Qt::ControlModifier)) {
         cmdProperties_Click(true);
         event->accept();

@@ -5,7 +5,9 @@
 #include "tests/monitor/notify/settings/window/ConfigFixture.h"
 #include "tests/support/KeyTable.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QPushButton>
 
 namespace settingsdialog::testing {
@@ -26,6 +28,13 @@ protected:
         keys_.WatchPress(dialog_->OKbutton);
         return keys_.Active(dialog_, dialog_->tSubject);
     }
+    // The dialog as it opens, on its first page, the focus in the unit-model
+    // drop-down.
+    QWidget* DialogOnTheUnitModel() {
+        dialog_ = Config::Open(*window_, DialogSeams());
+        return keys_.Active(dialog_, dialog_->ComboDrolm);
+    }
+    bool OnPage(int index) const { return dialog_->TabStrip1->currentIndex() == index; }
     void CloseAll() {
         if (Config* c = Config::Instance()) c->close();
     }
@@ -42,6 +51,22 @@ TEST_F(ConfigKeysOnX, EachUnderlinedLetterPressesItsButton) {
          [&] { return keys_.HelpPages().size() == 1; }},
         {"settings", "Escape", "close the dialog", [&] { return Dialog(); },
          [&] { return Config::Instance() == nullptr; }},
+    };
+    keys_.Check(rows, [&] { CloseAll(); });
+}
+
+// The page keys turn the pages wherever the focus is, the drop-down that
+// moves its own choice with Page Down included, and leave its choice alone.
+TEST_F(ConfigKeysOnX, ThePageKeysTurnThePagesFromTheUnitModel) {
+    const auto last = [&] { return dialog_->TabStrip1->count() - 1; };
+    const std::vector<qvtest::KeyRow> rows = {
+        {"settings", "ctrl+Tab", "show the next page", [&] { return DialogOnTheUnitModel(); }, [&] { return OnPage(1); }},
+        {"settings", "ctrl+Next", "show the next page", [&] { return DialogOnTheUnitModel(); },
+         [&] { return OnPage(1); }},
+        {"settings", "ctrl+shift+Tab", "show the last page", [&] { return DialogOnTheUnitModel(); },
+         [&] { return OnPage(last()); }},
+        {"settings", "ctrl+Prior", "show the last page", [&] { return DialogOnTheUnitModel(); },
+         [&] { return OnPage(last()); }},
     };
     keys_.Check(rows, [&] { CloseAll(); });
 }
