@@ -10,6 +10,8 @@
 #include "platform/MessageBoxes.h"
 #include "platform/PortMap.h"
 
+#include <QTimer>
+
 namespace devices {
 namespace {
 
@@ -31,8 +33,11 @@ CallID_EL::CallID_EL(int lineCount, std::unique_ptr<platform::DatagramSocket> so
       lines_(lineCount, LineStateMachine::Transport::Ethernet),
       records_(lines_),
       events_(&NoDriverEvents()),
-      host_(&DefaultDriverHost()) {
+      host_(&DefaultDriverHost()),
+      lateDownload_(std::make_unique<QTimer>()) {
     records_.serial = false;
+    lateDownload_->setInterval(100);
+    QObject::connect(lateDownload_.get(), &QTimer::timeout, [this] { EndDownloadIfQuiet(); });
     SetHost(host_);
     records_.reportParseError = [this](long long number, const std::string& description,
                                        const std::string& record) {

@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+class QTimer;
+
 namespace devices {
 
 class CallID_EL final : public UnitDriver {
@@ -119,6 +121,7 @@ private:
     void PhonebookNotice(const std::string& record, const std::string& sender);
     bool WatchErase(const std::string& record);
     void CollectDownload(const std::string& record);
+    void EndDownloadIfQuiet();
     void SmartInit(const std::string& toggles);
     void ReportParseError(long long number, const std::string& description, const std::string& record);
     void Pause(int ms);
@@ -147,6 +150,8 @@ private:
     bool downloading_ = false;
     std::int64_t lastDownloadTick_ = 0;
     std::string downloadBuffer_;
+    // Ends a download the unit resumed after the quiet had ended its own.
+    std::unique_ptr<QTimer> lateDownload_;
     bool erasing_ = false;
     std::int64_t erasingSince_ = 0;
     bool gettingBlocks_ = false;

@@ -9,6 +9,8 @@
 #include "platform/Clock.h"
 #include "platform/EventPump.h"
 
+#include <QTimer>
+
 #include <cstdio>
 
 namespace devices {
@@ -77,14 +79,22 @@ void CallID_EL::SmartInit(const std::string& toggles) {
 
 void CallID_EL::Download() {
     if (hardware_ != model::kWhozzCalling2 && hardware_ != model::kWhozzCalling48Memory) return;
+    // The rest of a download the unit paused in, still coming, joins this one.
+    if (!downloading_) downloadBuffer_.clear();
     downloading_ = true;
-    downloadBuffer_.clear();
+    lateDownload_->stop();
     Send("^^Id-F\r");
     lastDownloadTick_ = platform::clock().TickMs();
     while (downloading_) {
         Pause(100);
-        if (downloading_ && platform::clock().TickMs() - lastDownloadTick_ >= kDownloadQuietMs)
-            CollectDownload("DOWNLOAD_DONE");
+        EndDownloadIfQuiet();
+    }
+}
+
+void CallID_EL::EndDownloadIfQuiet() {
+    if (downloading_ && platform::clock().TickMs() - lastDownloadTick_ >= kDownloadQuietMs) {
+        lateDownload_->stop();
+        CollectDownload("DOWNLOAD_DONE");
     }
 }
 

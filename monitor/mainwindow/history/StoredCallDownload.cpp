@@ -90,8 +90,12 @@ void ShowRows(fMain& window, const std::vector<history::StoredCallEntry>& entrie
 
 }  // namespace
 
-StoredCallDownload::StoredCallDownload(fMain& window) : QObject(&window), window_(window) {
+StoredCallDownload::StoredCallDownload(fMain& window)
+    : QObject(&window), window_(window), eraseSettle_(new QTimer(this)) {
     setObjectName("StoredCallDownload");
+    eraseSettle_->setSingleShot(true);
+    eraseSettle_->setInterval(kEraseSettleMs);
+    connect(eraseSettle_, &QTimer::timeout, this, [this] { EraseWhenSettled(); });
 }
 
 StoredCallDownload& StoredCallDownload::Of(fMain& window) {
@@ -106,6 +110,9 @@ bool StoredCallDownload::DownloadStoredCalls(bool viewOnly) {
     devices::UnitDriver* driver = window_.Driver();
     if ((!ethernetUnit && !serialUnit) || driver == nullptr) return false;
     DownloadViewOnly = viewOnly;
+    session_ = viewOnly ? Session::ViewOnly : Session::Processing;
+    listed_ = false;
+    eraseSettle_->stop();
     window_.SetPanelText(1, "Downloading Calls From Hardware");
     window_.statusBar()->repaint();
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -126,10 +133,12 @@ void StoredCallDownload::CallLogs(std::string& logArray) {
 }
 
 void StoredCallDownload::ProcessStoredCalls(std::string& logArray) {
-    const bool viewOnly = DownloadViewOnly;
+    // The rest of a view-only download lists its calls too.
+    const bool viewOnly = DownloadViewOnly || session_ == Session::ViewOnly;
     const history::StoredCallOptions options = Options(window_, viewOnly);
-    if (viewOnly) {
+    if (viewOnly && !listed_) {
         window_.ClearCallerList();
+        listed_ = true;
     }
     // A PC that shares another PC's log writes none of its own.
     const bool writeLog = !viewOnly && (!window_.Unit().IsEthernet || window_.Files().WriteOwnLog) && !window_.Files().CallLogPath.empty();
@@ -156,13 +165,23 @@ void StoredCallDownload::ProcessStoredCalls(std::string& logArray) {
     LogDebugging = false;
     if (!viewOnly) {
         // The unit forgets its calls only once the log holds every one.
-        if (written == entries.size()) {
-            if (devices::UnitDriver* driver = window_.Driver()) driver->ClearMem();
-        } else {
+        if (written != entries.size()) {
             ReportCallsKept(written, entries.size());
+            eraseSettle_->stop();
+            session_ = Session::None;
+        } else if (session_ == Session::Processing) {
+            AwaitEraseSettle();
         }
     }
     DownloadViewOnly = false;
+}
+
+void StoredCallDownload::AwaitEraseSettle() { eraseSettle_->start(); }
+
+void StoredCallDownload::EraseWhenSettled() {
+    if (session_ != Session::Processing) return;
+    session_ = Session::None;
+    if (devices::UnitDriver* driver = window_.Driver()) driver->ClearMem();
 }
 
 void StoredCallDownload::ReportCallsKept(std::size_t written, std::size_t taken) {

@@ -6,6 +6,8 @@
 // start between a download and a reload of the call history.
 #include <QObject>
 
+class QTimer;
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -37,6 +39,11 @@ public:
     // The call-log window was opened for a debug download.
     bool LogDebugging = false;
 
+    // A unit may pause in its download for longer than the quiet that ends
+    // it and send the rest of its calls afterwards: the erase waits until
+    // the unit has sent no stored call for this long.
+    static constexpr int kEraseSettleMs = 8000;
+
     // Shown in the first panel and written to the download log when a
     // download could not write every call and the unit keeps them.
     static constexpr const char* kCallsKept = "Stored Calls Kept In Unit: Call Log Not Written";
@@ -49,11 +56,24 @@ signals:
     void DebugLinesWritten(const std::vector<std::string>& lines, std::size_t taken);
 
 private:
+    // What the unit's records are for until the next download is asked:
+    // the rest of a download the unit paused in belongs to it.
+    enum class Session { None, ViewOnly, Processing };
+
     explicit StoredCallDownload(mainwindow::fMain& window);
     // Says, after the driver's own status, that the unit keeps its calls.
     void ReportCallsKept(std::size_t written, std::size_t taken);
+    // Every call of the unit's records so far is in the log: the erase
+    // waits for the unit's silence.
+    void AwaitEraseSettle();
+    void EraseWhenSettled();
 
     mainwindow::fMain& window_;
+    Session session_ = Session::None;
+    // Records already shown by a view-only download: its later records are
+    // added to them.
+    bool listed_ = false;
+    QTimer* eraseSettle_;
 };
 
 }  // namespace historywindow

@@ -37,6 +37,10 @@ using mainwindow::testing::LogTail;
 // monitor is stopped at.
 constexpr std::size_t kLogLineBytes = 105;
 
+// How long the monitor waits, once a download has ended, for the unit to
+// send no more stored calls before it erases or reads the unit again.
+constexpr long long kEraseSettleMs = 8000;
+
 // A call on line 1, played once the unit's clock is set.
 constexpr const char* kLiveCall = "delay 300\nring 1\ncall 1 5554440000 LIVE CALLER\ndelay 300\nhangup 1\n";
 
@@ -282,9 +286,11 @@ TEST_F(DownloadProgram, ACallDuringAnEthernetDownloadIsLoggedAsACall) {
     ASSERT_NE(received.find("^^Id-Y^^Id-Y^^Id-@"), std::string::npos) << received;
     ExpectTheNewCallsAndTheLiveOneLogged("Live Caller");
     const auto bytes = devtest::ReadByteLog(dir_ / "bytes.log");
-    const std::size_t download = received.find("^^Id-F"), erase = received.find("^^Id-Y");
-    const long long erasedAfter = bytes[erase].first - bytes[download].first;
-    EXPECT_LT(erasedAfter, 5500);
+    // The PC's next word to the unit (the erase, or a read that confirms
+    // the download) waits for the unit's silence after the download's end.
+    const std::size_t download = received.find("^^Id-F"), next = received.find("^^Id-", download + 1);
+    ASSERT_NE(next, std::string::npos) << received;
+    EXPECT_LT(bytes[next].first - bytes[download].first, 5500 + kEraseSettleMs);
 }
 
 // A call while the unit erases (it takes three seconds here), from a
@@ -462,6 +468,31 @@ INSTANTIATE_TEST_SUITE_P(Models, TwoCallsInAMinute,
                                            SerialModel{2, "YES Identifier", "ATL3,1\r"},
                                            SerialModel{3, "Whozz Calling 2", "YY@"},
                                            SerialModel{7, "Whozz Calling 4 or 8", "YY@"}),
+                         [](const ::testing::TestParamInfo<SerialModel>& info) {
+                             return "Model" + std::to_string(info.param.model);
+                         });
+
+// A unit that stops for four seconds after three of its six calls, far
+// longer than the quiet that ends a download, and then sends the other
+// three: they are logged too, and only then is the unit erased.
+class PausedDownload : public DownloadProgram, public ::testing::WithParamInterface<SerialModel> {};
+
+TEST_P(PausedDownload, TheCallsAfterThePauseAreLoggedBeforeTheUnitIsErased) {
+    const SerialModel& m = GetParam();
+    qvtest::WriteFile(dir_ / "unit.txt", StoredCalls(6));
+    WriteSerialSettings(m.model, m.caption);
+    devtest::SimulatedUnit unit(dir_.path(), m.model, dir_ / "unit.txt", 1,
+                                {"--erase-ms", "200", "--pause-after", "3", "--pause-ms", "4000"});
+    ASSERT_FALSE(unit.path().empty());
+    RunUntil(unit, m.erase);
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_EQ(lines.size(), 7u) << qvtest::ReadFile(callLog_);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(lines[1 + static_cast<std::size_t>(i)], StoredCallLine(i));
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, PausedDownload,
+                         ::testing::Values(SerialModel{2, "YES Identifier", "ATL3,1\r"},
+                                           SerialModel{3, "Whozz Calling 2", "YY@"}),
                          [](const ::testing::TestParamInfo<SerialModel>& info) {
                              return "Model" + std::to_string(info.param.model);
                          });
