@@ -58,6 +58,7 @@ public:
     // Asks for the stored calls and returns when they are in (CallLogs).
     void Download() override;
     void ClearMem() override;
+    std::uint64_t UnseenCallEnds() const override { return lines_.UnseenCallEnds(); }
     void Block(const std::string& PhoneLine) override;
     void GetProperties(bool Display) override;
     std::string FixBadID(const std::string& PhoneLine, const std::string& strEvent);

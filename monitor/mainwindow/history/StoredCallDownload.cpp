@@ -95,7 +95,7 @@ StoredCallDownload::StoredCallDownload(fMain& window)
     setObjectName("StoredCallDownload");
     eraseSettle_->setSingleShot(true);
     eraseSettle_->setInterval(kEraseSettleMs);
-    connect(eraseSettle_, &QTimer::timeout, this, [this] { EraseWhenSettled(); });
+    connect(eraseSettle_, &QTimer::timeout, this, [this] { ReadToConfirm(); });
 }
 
 StoredCallDownload& StoredCallDownload::Of(fMain& window) {
@@ -112,6 +112,8 @@ bool StoredCallDownload::DownloadStoredCalls(bool viewOnly) {
     DownloadViewOnly = viewOnly;
     session_ = viewOnly ? Session::ViewOnly : Session::Processing;
     listed_ = false;
+    confirming_ = false;
+    confirmingReads_ = 0;
     eraseSettle_->stop();
     window_.SetPanelText(1, "Downloading Calls From Hardware");
     window_.statusBar()->repaint();
@@ -129,6 +131,13 @@ void StoredCallDownload::CallLogs(std::string& logArray) {
         return;
     }
     DownloadViewOnly = false;
+    // A unit that sends nothing where it sent calls before has not
+    // answered: it keeps them.
+    if (confirming_) {
+        confirming_ = false;
+        session_ = Session::None;
+        modMain::WriteDeviceLog("Stored Calls Kept In Unit: the unit did not answer the read before its erase", true);
+    }
     LogHistory(window_);
 }
 
@@ -161,7 +170,9 @@ void StoredCallDownload::ProcessStoredCalls(std::string& logArray) {
 
     window_.AdjustForScrollBars();
     QApplication::restoreOverrideCursor();
-    if (viewOnly ? window_.Controls().Calls->Count() == 0 : !LogDebugging) LogHistory(window_);
+    // A read that confirms a download and brings nothing new leaves the list.
+    const bool unchanged = confirming_ && entries.empty();
+    if (viewOnly ? window_.Controls().Calls->Count() == 0 : !LogDebugging && !unchanged) LogHistory(window_);
     LogDebugging = false;
     if (!viewOnly) {
         // The unit forgets its calls only once the log holds every one.
@@ -170,18 +181,44 @@ void StoredCallDownload::ProcessStoredCalls(std::string& logArray) {
             eraseSettle_->stop();
             session_ = Session::None;
         } else if (session_ == Session::Processing) {
-            AwaitEraseSettle();
+            ConfirmOrReadAgain(!entries.empty());
         }
     }
     DownloadViewOnly = false;
 }
 
+void StoredCallDownload::ConfirmOrReadAgain(bool newCalls) {
+    const bool confirmed = confirming_;
+    confirming_ = false;
+    devices::UnitDriver* driver = window_.Driver();
+    if (!confirmed || newCalls || driver == nullptr) {
+        AwaitEraseSettle();
+        return;
+    }
+    if (driver->UnseenCallEnds() != unseenEndsAtRead_) {
+        // Once the driver has ended the read that came.
+        QTimer::singleShot(0, this, [this] { ReadToConfirm(); });
+        return;
+    }
+    session_ = Session::None;
+    driver->ClearMem();
+}
+
 void StoredCallDownload::AwaitEraseSettle() { eraseSettle_->start(); }
 
-void StoredCallDownload::EraseWhenSettled() {
-    if (session_ != Session::Processing) return;
-    session_ = Session::None;
-    if (devices::UnitDriver* driver = window_.Driver()) driver->ClearMem();
+void StoredCallDownload::ReadToConfirm() {
+    devices::UnitDriver* driver = window_.Driver();
+    if (session_ != Session::Processing || driver == nullptr) return;
+    if (++confirmingReads_ > kMostConfirmingReads) {
+        session_ = Session::None;
+        modMain::WriteDeviceLog("Stored Calls Kept In Unit: the unit still sent calls after " +
+                                    std::to_string(kMostConfirmingReads) + " reads",
+                                true);
+        return;
+    }
+    confirming_ = true;
+    unseenEndsAtRead_ = driver->UnseenCallEnds();
+    driver->Download();
 }
 
 void StoredCallDownload::ReportCallsKept(std::size_t written, std::size_t taken) {

@@ -9,6 +9,7 @@
 class QTimer;
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ public:
     // it and send the rest of its calls afterwards: the erase waits until
     // the unit has sent no stored call for this long.
     static constexpr int kEraseSettleMs = 8000;
+    // Reads that confirm a download before the unit is erased; a unit that
+    // still has calls the log lacks after so many keeps its memory.
+    static constexpr int kMostConfirmingReads = 6;
 
     // Shown in the first panel and written to the download log when a
     // download could not write every call and the unit keeps them.
@@ -64,9 +68,13 @@ private:
     // Says, after the driver's own status, that the unit keeps its calls.
     void ReportCallsKept(std::size_t written, std::size_t taken);
     // Every call of the unit's records so far is in the log: the erase
-    // waits for the unit's silence.
+    // waits for the unit's silence, then reads the unit again.
     void AwaitEraseSettle();
-    void EraseWhenSettled();
+    void ReadToConfirm();
+    // A read that confirms the download brought its records: the unit is
+    // erased only when the log held every one and no call the PC had not
+    // seen begin ended meanwhile (the unit keeps it, and the log not).
+    void ConfirmOrReadAgain(bool newCalls);
 
     mainwindow::fMain& window_;
     Session session_ = Session::None;
@@ -74,6 +82,10 @@ private:
     // added to them.
     bool listed_ = false;
     QTimer* eraseSettle_;
+    // The download under way reads the unit again before its erase.
+    bool confirming_ = false;
+    int confirmingReads_ = 0;
+    std::uint64_t unseenEndsAtRead_ = 0;
 };
 
 }  // namespace historywindow

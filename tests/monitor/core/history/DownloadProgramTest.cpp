@@ -497,6 +497,29 @@ INSTANTIATE_TEST_SUITE_P(Models, PausedDownload,
                              return "Model" + std::to_string(info.param.model);
                          });
 
+// A call that began before the monitor listened and ends just after the
+// unit has sent its stored calls, before their erase: the monitor hears
+// only its end, and the unit keeps it. The unit is read again before it is
+// erased: the call is logged once, as the unit kept it.
+class CallEndingBeforeTheErase : public DownloadProgram, public ::testing::WithParamInterface<SerialModel> {};
+
+TEST_P(CallEndingBeforeTheErase, IsLoggedAsTheUnitKeptIt) {
+    const SerialModel& m = GetParam();
+    AlsoPlay("ring 1\ncall 1 5557770001 EARLY CALLER\nanswer 1\nwait @F\nhangup 1\n");
+    WriteSerialSettings(m.model, m.caption);
+    devtest::SimulatedUnit unit(dir_.path(), m.model, dir_ / "unit.txt", 1, {"--erase-ms", "200"});
+    ASSERT_FALSE(unit.path().empty());
+    RunUntil(unit, m.erase);
+    ExpectTheNewCallsAndTheLiveOneLogged("Early Caller");
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, CallEndingBeforeTheErase,
+                         ::testing::Values(SerialModel{3, "Whozz Calling 2", "YY@"},
+                                           SerialModel{7, "Whozz Calling 4 or 8", "YY@"}),
+                         [](const ::testing::TestParamInfo<SerialModel>& info) {
+                             return "Model" + std::to_string(info.param.model);
+                         });
+
 // The same two calls kept by an Ethernet Whozz Calling 2.
 TEST_F(TwoCallsInAMinute, TheSecondCallOfAnEthernetUnitIsLoggedAfterAKillBetweenThem) {
     std::string why;
