@@ -1,5 +1,6 @@
 #include "monitor/mainwindow/history/StoredCallDownload.h"
 
+#include "common/DataFolders.h"
 #include "monitor/core/calls/LcdTexts.h"
 #include "monitor/core/history/LoggedCalls.h"
 #include "monitor/core/history/StoredCalls.h"
@@ -20,6 +21,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace historywindow {
 
@@ -31,9 +33,10 @@ namespace {
 // The log's lines of the days asked for. A log that cannot be read is
 // asked about: Retry reads it again, else every stored call is written (a
 // call twice in the log rather than none).
-std::vector<std::string> LogLinesBetween(const std::string& path, CalendarDate from, CalendarDate to) {
+std::vector<std::string> LogLinesBetween(const std::string& path, CalendarDate from, CalendarDate to,
+                                         const std::optional<std::string>& since) {
     for (;;) {
-        history::LogLinesResult read = history::ReadLogLinesBetween(path, from, to);
+        history::LogLinesResult read = history::ReadLogLinesBetween(path, from, to, since);
         // A log not made yet holds no call.
         if (read.error == 0 || read.error == ENOENT) return std::move(read.lines);
         const std::string text = "Error " + std::to_string(read.error) + ": " + std::strerror(read.error) +
@@ -44,6 +47,9 @@ std::vector<std::string> LogLinesBetween(const std::string& path, CalendarDate f
             return {};
     }
 }
+
+// Where the moment of the unit's last erase is kept, across runs.
+std::string EraseMomentPath() { return DataFolders::DataPath() + "/UnitErased.txt"; }
 
 history::StoredCallLookup Lookup(fMain& window) {
     history::StoredCallLookup lookup;
@@ -68,9 +74,13 @@ history::StoredCallOptions Options(fMain& window, bool viewOnly) {
     options.viewOnly = viewOnly;
     // The log as it is now, with the calls logged while the unit sent its
     // memory: a unit that keeps every call has some of them among its own.
+    // Of the log's lines only those written since the unit was last erased
+    // can be calls it still holds: a caller's next try is no call of the
+    // day before that the log holds already.
     const std::string path = window.Files().CallLogPath;
     if (!viewOnly && !path.empty())
-        options.loggedBetween = [path](CalendarDate from, CalendarDate to) { return LogLinesBetween(path, from, to); };
+        options.loggedBetween = [path, since = history::ReadEraseMoment(EraseMomentPath(), path)](
+                                    CalendarDate from, CalendarDate to) { return LogLinesBetween(path, from, to, since); };
     options.abandonedOutDial = window.Options().AbandonedOutDial;
     const settings::AppSettings& s = window.Settings();
     options.numbers = {s.Filter, s.DialPrefix, s.IniPath(), window.Location().LocaleCountry, window.Location().LocalAreaCode};
@@ -201,6 +211,9 @@ void StoredCallDownload::ConfirmOrReadAgain(bool newCalls) {
         return;
     }
     session_ = Session::None;
+    // The log holds every call the unit keeps: none of its lines so far
+    // can be one the unit still holds once it is erased.
+    if (!window_.Files().CallLogPath.empty()) history::KeepEraseMoment(EraseMomentPath(), window_.Files().CallLogPath);
     driver->ClearMem();
 }
 

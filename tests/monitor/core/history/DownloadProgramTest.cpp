@@ -520,6 +520,53 @@ INSTANTIATE_TEST_SUITE_P(Models, CallEndingBeforeTheErase,
                              return "Model" + std::to_string(info.param.model);
                          });
 
+// A caller's call at 9:00 downloaded and erased; then his next try at 9:01
+// on the same line, alike (both unanswered, or answered for seconds two
+// apart): the next start's download logs the try, which no line written
+// since the erase can be.
+struct NextTry {
+    const char* name;
+    int firstSeconds, secondSeconds;
+};
+
+void PrintTo(const NextTry& t, std::ostream* out) { *out << t.name; }
+
+class CallersNextTry : public DownloadProgram, public ::testing::WithParamInterface<NextTry> {};
+
+TEST_P(CallersNextTry, IsLoggedByTheDownloadAfterTheErase) {
+    const NextTry& t = GetParam();
+    const auto stored = [&](const char* at, int seconds) {
+        return "stored 1 " + day_ + " " + at + " in " + std::to_string(seconds) + " 2 5551237777 TRIES AGAIN\n";
+    };
+    qvtest::WriteFile(dir_ / "unit.txt", stored("09:00", t.firstSeconds) + "wait YY\nwait @\n" +
+                                             stored("09:01", t.secondSeconds));
+    WriteSerialSettings(3, "Whozz Calling 2");
+    devtest::SimulatedUnit unit(dir_.path(), 3, dir_ / "unit.txt", 1, {"--erase-ms", "200"});
+    ASSERT_FALSE(unit.path().empty());
+    const auto erased = [&](std::size_t times) {
+        return [&unit, times] {
+            const std::string text = unit.ReceivedText();
+            std::size_t found = 0;
+            for (std::size_t at = text.find("YY@"); at != std::string::npos; at = text.find("YY@", at + 1)) ++found;
+            return found >= times;
+        };
+    };
+    RunOnPtyUntil(unit, erased(1));
+    ASSERT_TRUE(erased(1)()) << unit.ReceivedText();
+    ASSERT_EQ(LoggedLinesOf("Tries Again").size(), 1u) << qvtest::ReadFile(callLog_);
+
+    RunOnPtyUntil(unit, erased(2));
+    EXPECT_TRUE(erased(2)()) << unit.ReceivedText();
+    const std::vector<std::string> lines = LoggedLinesOf("Tries Again");
+    ASSERT_EQ(lines.size(), 2u) << qvtest::ReadFile(callLog_);
+    EXPECT_EQ(lines[0].substr(11, 7), "09:00am") << lines[0];
+    EXPECT_EQ(lines[1].substr(11, 7), "09:01am") << lines[1];
+}
+
+INSTANTIATE_TEST_SUITE_P(Tries, CallersNextTry,
+                         ::testing::Values(NextTry{"Unanswered", 0, 0}, NextTry{"AnsweredAlike", 30, 32}),
+                         [](const ::testing::TestParamInfo<NextTry>& info) { return std::string(info.param.name); });
+
 // The same two calls kept by an Ethernet Whozz Calling 2.
 TEST_F(TwoCallsInAMinute, TheSecondCallOfAnEthernetUnitIsLoggedAfterAKillBetweenThem) {
     std::string why;
