@@ -67,7 +67,10 @@ history::StoredCallLookup Lookup(fMain& window) {
     return lookup;
 }
 
-history::StoredCallOptions Options(fMain& window, bool viewOnly) {
+// sinceErase: the records answer a download asked since the unit's last
+// erase; the rest of one asked before it (a unit that paused in it) may
+// hold calls logged before the erase.
+history::StoredCallOptions Options(fMain& window, bool viewOnly, bool sinceErase) {
     history::StoredCallOptions options;
     options.model = window.Unit().DrolmHardware;
     options.is2802 = window.Driver() && window.Driver()->Is2802();
@@ -79,8 +82,10 @@ history::StoredCallOptions Options(fMain& window, bool viewOnly) {
     // day before that the log holds already.
     const std::string path = window.Files().CallLogPath;
     if (!viewOnly && !path.empty())
-        options.loggedBetween = [path, since = history::ReadEraseMoment(EraseMomentPath(), path)](
-                                    CalendarDate from, CalendarDate to) { return LogLinesBetween(path, from, to, since); };
+        options.loggedBetween = [path, since = sinceErase ? history::ReadEraseMoment(EraseMomentPath(), path)
+                                                          : std::nullopt](CalendarDate from, CalendarDate to) {
+            return LogLinesBetween(path, from, to, since);
+        };
     options.abandonedOutDial = window.Options().AbandonedOutDial;
     const settings::AppSettings& s = window.Settings();
     options.numbers = {s.Filter, s.DialPrefix, s.IniPath(), window.Location().LocaleCountry, window.Location().LocalAreaCode};
@@ -141,12 +146,11 @@ void StoredCallDownload::CallLogs(std::string& logArray) {
         return;
     }
     DownloadViewOnly = false;
-    // A unit that sends nothing where it sent calls before has not
-    // answered: it keeps them.
+    // A unit that sent calls before and nothing now has not answered yet:
+    // its records may come late, or the unit is read again.
     if (confirming_) {
-        confirming_ = false;
-        session_ = Session::None;
-        modMain::WriteDeviceLog("Stored Calls Kept In Unit: the unit did not answer the read before its erase", true);
+        AwaitEraseSettle();
+        return;
     }
     LogHistory(window_);
 }
@@ -154,7 +158,7 @@ void StoredCallDownload::CallLogs(std::string& logArray) {
 void StoredCallDownload::ProcessStoredCalls(std::string& logArray) {
     // The rest of a view-only download lists its calls too.
     const bool viewOnly = DownloadViewOnly || session_ == Session::ViewOnly;
-    const history::StoredCallOptions options = Options(window_, viewOnly);
+    const history::StoredCallOptions options = Options(window_, viewOnly, session_ == Session::Processing);
     if (viewOnly && !listed_) {
         window_.ClearCallerList();
         listed_ = true;
@@ -224,8 +228,8 @@ void StoredCallDownload::ReadToConfirm() {
     if (session_ != Session::Processing || driver == nullptr) return;
     if (++confirmingReads_ > kMostConfirmingReads) {
         session_ = Session::None;
-        modMain::WriteDeviceLog("Stored Calls Kept In Unit: the unit still sent calls after " +
-                                    std::to_string(kMostConfirmingReads) + " reads",
+        modMain::WriteDeviceLog("Stored Calls Kept In Unit: " + std::to_string(kMostConfirmingReads) +
+                                    " reads of the unit did not confirm its download",
                                 true);
         return;
     }

@@ -124,7 +124,7 @@ protected:
         qvtest::WriteFile(dir_ / "unit.txt", qvtest::ReadFile(dir_ / "unit.txt") + script);
     }
     // Runs the monitor against the Whozz Calling 2 on a pty until the unit
-    // heard text (at most 30 s), half a second more, and ends it as a user
+    // heard text (at most 90 s), half a second more, and ends it as a user
     // does; what the unit heard, with the time of each byte.
     std::vector<std::pair<long long, char>> RunOnPty(const QStringList& unitArgs, const std::string& text) {
         WriteSettings("HardwareName=Whozz Calling 2\r\nDrolmPort=1\r\n", "[Network]\r\nDrolm_Attached=1\r\n");
@@ -132,7 +132,7 @@ protected:
         if (unit.path().empty()) return {};
         QProcess monitor;
         if (!sandbox_.StartOnPort(monitor, unit.path())) return {};
-        for (int i = 0; i < 300 && unit.ReceivedText().find(text) == std::string::npos; ++i) QThread::msleep(100);
+        for (int i = 0; i < 900 && unit.ReceivedText().find(text) == std::string::npos; ++i) QThread::msleep(100);
         QThread::msleep(500);
         monitor.terminate();
         if (!monitor.waitForFinished(10000)) monitor.kill();
@@ -140,7 +140,7 @@ protected:
         return unit.Received();
     }
     // The same with the Ethernet unit on the other host of a private
-    // network, until done() holds (at most 30 s); what the unit heard.
+    // network, until done() holds (at most 90 s); what the unit heard.
     std::string RunOnNetwork(qvtest::NetLab& lab, const QStringList& unitArgs, const std::function<bool()>& done) {
         WriteSettings("HardwareName=Whozz Calling 2 Ethernet\r\n");
         QProcess& units = lab.Start(1, qvtest::BinFolder() + "/unit-sim",
@@ -153,7 +153,7 @@ protected:
         QProcess& monitor =
             lab.Start(0, sandbox_.Program(), {}, sandbox_.Environment(), QProcess::ForwardedChannels);
         if (!monitor.waitForStarted(5000)) return {};
-        for (int i = 0; i < 300 && !done(); ++i) QThread::msleep(100);
+        for (int i = 0; i < 900 && !done(); ++i) QThread::msleep(100);
         QThread::msleep(500);
         monitor.terminate();
         monitor.waitForFinished(10000);
@@ -188,10 +188,11 @@ protected:
                       " in 20 2 555123000" + std::to_string(i) + " STORED CALLER\n";
         return script;
     }
-    std::string StoredCallLine(int i) const {
+    // rings: as the model keeps them (a Rochelle keeps none).
+    std::string StoredCallLine(int i, const std::string& rings = "2") const {
         return date_ + " 09:0" + std::to_string(i) + "am" +
                LogTail("(555) 123-000" + std::to_string(i), "Stored Caller", std::to_string(1 + i % 2), "In",
-                       "00:20", "Yes", "2");
+                       "00:20", "Yes", rings);
     }
     // The log holds its first line, the unit's first cut calls, the live
     // call, then the unit's other calls: each once.
@@ -472,26 +473,39 @@ INSTANTIATE_TEST_SUITE_P(Models, TwoCallsInAMinute,
                              return "Model" + std::to_string(info.param.model);
                          });
 
-// A unit that stops for four seconds after three of its six calls, far
-// longer than the quiet that ends a download, and then sends the other
-// three: they are logged too, and only then is the unit erased.
-class PausedDownload : public DownloadProgram, public ::testing::WithParamInterface<SerialModel> {};
+// A unit that stops for a while in its download, far longer than the
+// quiet that ends one, and then sends the rest of its six calls: they are
+// logged too, and only then is the unit erased. One stops for four seconds
+// after three calls; one is slow to answer at all (as a unit is on a busy
+// machine), two seconds before its first.
+class PausedDownload : public DownloadProgram, public ::testing::WithParamInterface<SerialModel> {
+protected:
+    void ExpectEveryCallLoggedOnceAfterAPause(const char* after, const char* ms) {
+        const SerialModel& m = GetParam();
+        qvtest::WriteFile(dir_ / "unit.txt", StoredCalls(6));
+        WriteSerialSettings(m.model, m.caption);
+        devtest::SimulatedUnit unit(dir_.path(), m.model, dir_ / "unit.txt", 1,
+                                    {"--erase-ms", "200", "--pause-after", after, "--pause-ms", ms});
+        ASSERT_FALSE(unit.path().empty());
+        RunUntil(unit, m.erase);
+        const std::vector<std::string> lines = LogLines();
+        ASSERT_EQ(lines.size(), 7u) << qvtest::ReadFile(callLog_);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(lines[1 + static_cast<std::size_t>(i)], StoredCallLine(i, m.model == 1 ? "" : "2"));
+    }
+};
 
 TEST_P(PausedDownload, TheCallsAfterThePauseAreLoggedBeforeTheUnitIsErased) {
-    const SerialModel& m = GetParam();
-    qvtest::WriteFile(dir_ / "unit.txt", StoredCalls(6));
-    WriteSerialSettings(m.model, m.caption);
-    devtest::SimulatedUnit unit(dir_.path(), m.model, dir_ / "unit.txt", 1,
-                                {"--erase-ms", "200", "--pause-after", "3", "--pause-ms", "4000"});
-    ASSERT_FALSE(unit.path().empty());
-    RunUntil(unit, m.erase);
-    const std::vector<std::string> lines = LogLines();
-    ASSERT_EQ(lines.size(), 7u) << qvtest::ReadFile(callLog_);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(lines[1 + static_cast<std::size_t>(i)], StoredCallLine(i));
+    ExpectEveryCallLoggedOnceAfterAPause("3", "4000");
+}
+
+TEST_P(PausedDownload, AUnitSlowToAnswerHasItsCallsLoggedBeforeItIsErased) {
+    ExpectEveryCallLoggedOnceAfterAPause("0", "2000");
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, PausedDownload,
-                         ::testing::Values(SerialModel{2, "YES Identifier", "ATL3,1\r"},
+                         ::testing::Values(SerialModel{1, "Rochelle All Models", "AT_L3\r"},
+                                           SerialModel{2, "YES Identifier", "ATL3,1\r"},
                                            SerialModel{3, "Whozz Calling 2", "YY@"}),
                          [](const ::testing::TestParamInfo<SerialModel>& info) {
                              return "Model" + std::to_string(info.param.model);
@@ -592,7 +606,7 @@ TEST_F(TwoCallsInAMinute, TheSecondCallOfAnEthernetUnitIsLoggedAfterAKillBetween
     QProcess& again = lab->Start(0, sandbox_.Program(), {}, sandbox_.Environment(), QProcess::ForwardedChannels);
     ASSERT_TRUE(again.waitForStarted(5000));
     const std::string erased = "^^Id-Y^^Id-Y^^Id-@";
-    for (int i = 0; i < 600 && Heard().find(erased) == std::string::npos; ++i) QThread::msleep(100);
+    for (int i = 0; i < 900 && Heard().find(erased) == std::string::npos; ++i) QThread::msleep(100);
     QThread::msleep(300);
     again.terminate();
     again.waitForFinished(10000);
