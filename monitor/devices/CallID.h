@@ -57,6 +57,7 @@ public:
     void InitBox() override;
     void Download() override;
     void ClearMem() override;
+    std::uint64_t UnseenCallEnds() const override { return lines_.UnseenCallEnds(); }
     // From the erase command until the unit says "OK", gives up or goes away.
     bool Erasing() const override { return erasing_; }
     void Block(const std::string& PhoneLine) override;

@@ -125,8 +125,9 @@ void CallID::Download() {
         waits_.Until([this] { return !awaitingModel_; }, kModelReplyMs);
         awaitingModel_ = false;
     }
+    // The rest of a download the unit paused in, still coming, joins this one.
+    if (!downloading_) downloadBuffer_.clear();
     downloading_ = true;
-    downloadBuffer_.clear();
     link_->ClearInput();
     switch (hardware_) {
     case model::kRochelle:

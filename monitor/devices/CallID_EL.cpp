@@ -9,6 +9,8 @@
 #include "platform/MessageBoxes.h"
 #include "platform/PortMap.h"
 
+#include <QTimer>
+
 namespace devices {
 namespace {
 
@@ -31,8 +33,11 @@ CallID_EL::CallID_EL(int lineCount, std::unique_ptr<platform::DatagramSocket> so
       records_(lines_),
       events_(&NoDriverEvents()),
       host_(&DefaultDriverHost()),
-      waits_([this] { return host_->Ending(); }) {
+      waits_([this] { return host_->Ending(); }),
+      lateDownload_(std::make_unique<QTimer>()) {
     records_.serial = false;
+    lateDownload_->setInterval(100);
+    QObject::connect(lateDownload_.get(), &QTimer::timeout, [this] { EndDownloadIfQuiet(); });
     SetHost(host_);
     // Anyone on the segment reaches this port.
     records_.boxes.ShowEachKindOnce([this](const std::string& text) {

@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 
+class QTimer;
+
 namespace devices {
 
 class CallID_EL final : public UnitDriver {
@@ -57,6 +59,7 @@ public:
     // Asks for the stored calls and returns when they are in (CallLogs).
     void Download() override;
     void ClearMem() override;
+    std::uint64_t UnseenCallEnds() const override { return lines_.UnseenCallEnds(); }
     void Block(const std::string& PhoneLine) override;
     void GetProperties(bool Display) override;
     std::string FixBadID(const std::string& PhoneLine, const std::string& strEvent);
@@ -121,6 +124,7 @@ private:
     void PhonebookNotice(const std::string& record, const std::string& sender);
     bool WatchErase(const std::string& record);
     void CollectDownload(const std::string& record);
+    void EndDownloadIfQuiet();
     void SmartInit(const std::string& toggles);
     void ReportParseError(long long number, const std::string& description, const std::string& record);
     void Pause(int ms);
@@ -150,6 +154,8 @@ private:
     bool downloading_ = false;
     std::int64_t lastDownloadTick_ = 0;
     std::string downloadBuffer_;
+    // Ends a download the unit resumed after the quiet had ended its own.
+    std::unique_ptr<QTimer> lateDownload_;
     bool erasing_ = false;
     std::int64_t erasingSince_ = 0;
     bool gettingBlocks_ = false;

@@ -8,6 +8,8 @@
 #include "monitor/devices/UnitTime.h"
 #include "platform/Clock.h"
 
+#include <QTimer>
+
 #include <cstdio>
 
 namespace devices {
@@ -77,8 +79,10 @@ void CallID_EL::SmartInit(const std::string& toggles) {
 
 void CallID_EL::Download() {
     if (hardware_ != model::kWhozzCalling2 && hardware_ != model::kWhozzCalling48Memory) return;
+    // The rest of a download the unit paused in, still coming, joins this one.
+    if (!downloading_) downloadBuffer_.clear();
     downloading_ = true;
-    downloadBuffer_.clear();
+    lateDownload_->stop();
     Send("^^Id-F\r");
     lastDownloadTick_ = platform::clock().TickMs();
     while (downloading_) {
@@ -87,11 +91,18 @@ void CallID_EL::Download() {
         // unit keeps every call for the next start.
         if (waits_.Ending()) {
             downloading_ = false;
+            lateDownload_->stop();
             downloadBuffer_.clear();
             return;
         }
-        if (downloading_ && platform::clock().TickMs() - lastDownloadTick_ >= kDownloadQuietMs)
-            CollectDownload("DOWNLOAD_DONE");
+        EndDownloadIfQuiet();
+    }
+}
+
+void CallID_EL::EndDownloadIfQuiet() {
+    if (downloading_ && platform::clock().TickMs() - lastDownloadTick_ >= kDownloadQuietMs) {
+        lateDownload_->stop();
+        CollectDownload("DOWNLOAD_DONE");
     }
 }
 

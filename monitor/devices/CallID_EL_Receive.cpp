@@ -12,6 +12,8 @@
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
 
+#include <QTimer>
+
 #include <exception>
 #include <optional>
 
@@ -140,7 +142,15 @@ void CallID_EL::Route(const std::string& record, const std::string& datagram, co
     if (erasing_ && WatchErase(record)) return;
     // The unit reports live calls while it sends its stored ones; only the
     // stored ones belong to the download and hold it open.
-    if (downloading_ && IsStoredCallRecord(hardware_, record)) {
+    if (IsStoredCallRecord(hardware_, record)) {
+        // A unit that paused in its download longer than the quiet that
+        // ended it sends the rest of its calls afterwards: they are a
+        // download of their own, ended by the same quiet, never live calls.
+        if (!downloading_) {
+            downloading_ = true;
+            downloadBuffer_.clear();
+            lateDownload_->start();
+        }
         lastDownloadTick_ = platform::clock().TickMs();
         CollectDownload(record);
         return;

@@ -176,6 +176,16 @@ void CallID::Route(const std::string& record) {
         CollectDownload(record);
         return;
     }
+    // A unit that paused in its download longer than the quiet that ended
+    // it sends the rest of its calls afterwards: they are a download of
+    // their own, never live calls.
+    if (!waitingForProperties_ && !records_.Initialising && IsStoredCallRecord(hardware_, record)) {
+        downloading_ = true;
+        downloadBuffer_.clear();
+        CollectDownload(record);
+        downloadQuiet_->start(kDownloadQuietMs);
+        return;
+    }
     switch (hardware_) {
     case model::kRochelle:
         if (awaitingModel_ && record.size() > 3 && !IsEcho(record)) {

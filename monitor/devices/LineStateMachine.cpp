@@ -114,6 +114,7 @@ void LineStateMachine::Call_Status(int line, std::string_view state, const std::
     const bool countsRings = transport_ == Transport::Serial &&
                              (model_ == model::kRochelle || model_ == model::kYesIdentifier);
     if (state == "Idle") {
+        if (s.Number.empty()) ++unseenCallEnds_;
         GoIdle(s, line, ivr);
         if (countsRings) s.Rings = 0;
         RaiseStateChange(line, kStateIdle);

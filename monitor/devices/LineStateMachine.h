@@ -76,6 +76,10 @@ public:
         std::int64_t outer_;
     };
 
+    // How many calls ended on a line that had no call under way for the PC:
+    // calls whose start it did not see, which the unit keeps all the same.
+    std::uint64_t UnseenCallEnds() const { return unseenCallEnds_; }
+
     // The error report of a state record for a line that does not exist.
     std::string BadLineReport(int line, std::string_view state) const;
 
@@ -92,6 +96,7 @@ private:
     Transport transport_;
     int model_ = 0;
     std::int64_t arrival_ = 0;
+    std::uint64_t unseenCallEnds_ = 0;
     DriverEvents* events_;
     DriverHost* host_;
     RecordBoxes* boxes_ = nullptr;

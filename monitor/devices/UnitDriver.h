@@ -7,6 +7,7 @@
 #include "monitor/devices/DriverEvents.h"
 #include "monitor/devices/DriverHost.h"
 
+#include <cstdint>
 #include <string>
 
 namespace devices {
@@ -37,6 +38,9 @@ public:
     // A Rochelle unit that is a 2802 (it sends its oldest stored call first).
     virtual bool Is2802() const { return false; }
     virtual void ClearMem() = 0;
+    // How many calls the unit ended that the PC had not seen begin: the
+    // unit keeps them, and an erase must not come before they are read.
+    virtual std::uint64_t UnseenCallEnds() const { return 0; }
     // True while the unit is still erasing its memory.
     virtual bool Erasing() const = 0;
     // Hangs up the call on the line ("1", "2"...) on units that can.

@@ -67,7 +67,7 @@ bool StoredLine(const std::vector<std::string>& words, ScriptTarget& target) {
 
 bool Wait(const std::string& rest, ScriptTarget& target) {
     const std::string text = Unescape(rest);
-    const long long until = SteadyMs() + 20000;
+    const long long until = SteadyMs() + 120000;
     while (target.Received().find(text) == std::string::npos && SteadyMs() < until && !target.Stopping())
         target.Pump(20);
     if (target.Stopping()) return true;

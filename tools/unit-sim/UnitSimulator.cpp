@@ -56,6 +56,12 @@ void UnitSimulator::Send(const std::string& bytes) {
         due_.emplace_back(due_.back().first, bytes);
 }
 
+// Nothing goes out for ms; what is sent meanwhile waits behind.
+void UnitSimulator::Pause(int ms) {
+    const long long at = std::max(NowMs(), due_.empty() ? 0 : due_.back().first) + ms;
+    due_.emplace_back(at, "");
+}
+
 // A modem's echo: the command as it came, CR and all, a moment later.
 void UnitSimulator::Echo(const std::string& command) {
     const long long at = std::max(NowMs() + options_.echoMs, due_.empty() ? 0 : due_.back().first);
@@ -197,7 +203,10 @@ void UnitSimulator::SendDownload(const std::vector<std::string>& records) {
     const std::size_t sent = options_.unplugAfter < 0
                                  ? records.size()
                                  : std::min(records.size(), static_cast<std::size_t>(options_.unplugAfter));
-    for (std::size_t i = 0; i < sent; ++i) SendRecord(records[i]);
+    for (std::size_t i = 0; i < sent; ++i) {
+        if (static_cast<int>(i) == options_.pauseAfter) Pause(options_.pauseMs);
+        SendRecord(records[i]);
+    }
     if (sent < records.size()) UnplugOnceRead();
 }
 

@@ -32,6 +32,11 @@ struct Options {
     // A download sends this many of the stored records, then the unit goes
     // away as an unplugged one does; -1 for a whole download.
     int unplugAfter = -1;
+    // A serial download stops for pauseMs after its first pauseAfter
+    // records (what the unit sends meanwhile waits behind the rest); -1
+    // for none.
+    int pauseAfter = -1;
+    int pauseMs = 0;
 
     // Ethernet units on UDP instead of one unit on a pty.
     bool ethernet = false;
@@ -68,6 +73,7 @@ private:
     // Bytes go out in order: behind the echoes still due, when there are.
     void Send(const std::string& bytes);
     void SendRecord(const std::string& record) { Send(record + "\r\n"); }
+    void Pause(int ms);
     // The stored records a download sends, or their first unplugAfter,
     // after which the unit is gone.
     void SendDownload(const std::vector<std::string>& records);

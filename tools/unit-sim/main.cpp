@@ -14,7 +14,7 @@ void Usage() {
                  "usage: unit-sim [--model N] [--lines N] [--script FILE] [--log FILE]\n"
                  "                [--link PATH] [--toggles TEXT] [--model-reply TEXT]\n"
                  "                [--erase-ms N] [--echo-ms N] [--silent] [--exit-after-script]\n"
-                 "                [--unplug-after N]\n"
+                 "                [--unplug-after N] [--pause-after N --pause-ms M]\n"
                  "       unit-sim --ethernet [--unit ID]... [--bind ADDR] [--port N] [--to ADDR]\n"
                  "                [--broadcast ADDR] [--dest-mac HEX] [--send-twice] and the options above\n");
 }
@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
         else if (arg == "--silent") options.silent = true;
         else if (arg == "--exit-after-script") options.exitAfterScript = true;
         else if (arg == "--unplug-after") options.unplugAfter = std::atoi(value().c_str());
+        else if (arg == "--pause-after") options.pauseAfter = std::atoi(value().c_str());
+        else if (arg == "--pause-ms") options.pauseMs = std::atoi(value().c_str());
         else if (arg == "--ethernet") options.ethernet = true;
         else if (arg == "--unit") options.units.push_back(value());
         else if (arg == "--bind") options.bind = value();

@@ -4,6 +4,7 @@
 #include "monitor/core/calls/TextFit.h"
 #include "monitor/core/history/LogLines.h"
 #include "platform/RegularFile.h"
+#include "platform/ReplacingFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -147,7 +148,16 @@ bool RecentlyLogged(int fd, const std::string& line) {
     return LoggedAlready({line}, recent)[0];
 }
 
-LogLinesResult ReadLogLinesBetween(const std::string& path, CalendarDate from, CalendarDate to) {
+bool SameLoggedLine(std::string_view a, std::string_view b) {
+    const auto first = ReadLoggedCall(a), second = ReadLoggedCall(b);
+    if (!first || !second) return a == b;
+    return first->minute == second->minute && first->number == second->number && first->line == second->line &&
+           first->direction == second->direction && first->answered == second->answered &&
+           first->seconds == second->seconds;
+}
+
+LogLinesResult ReadLogLinesBetween(const std::string& path, CalendarDate from, CalendarDate to,
+                                   const std::optional<std::string>& since) {
     LogLinesResult result;
     const int fd = platform::OpenRegularFile(path);
     if (fd < 0) {
@@ -163,13 +173,46 @@ LogLinesResult ReadLogLinesBetween(const std::string& path, CalendarDate from, C
     ReverseLines lines(fd, st.st_size);
     std::string_view line;
     std::int64_t offset = 0;
+    const bool bounded = since && !since->empty();
     while (lines.Next(line, offset)) {
+        if (bounded && SameLoggedLine(line, *since)) {
+            ::close(fd);
+            return result;
+        }
         const auto date = LineDate(line);
         if (date && *date >= from && *date <= to) result.lines.emplace_back(line);
     }
+    // A log that no longer holds since's line: every line counts.
     result.error = lines.error();
     ::close(fd);
     return result;
+}
+
+// The state file: the log's path and the line, each ended by CR LF.
+bool KeepEraseMoment(const std::string& statePath, const std::string& logPath) {
+    std::string last;
+    if (const int fd = platform::OpenRegularFile(logPath); fd >= 0) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0) {
+            ReverseLines lines(fd, st.st_size);
+            std::string_view line;
+            std::int64_t offset = 0;
+            if (lines.Next(line, offset)) last = line;
+        }
+        ::close(fd);
+    }
+    platform::ReplacingFile file(statePath);
+    return file.ok() && file.Write(logPath + "\r\n" + last + "\r\n") && file.Commit();
+}
+
+std::optional<std::string> ReadEraseMoment(const std::string& statePath, const std::string& logPath) {
+    const std::optional<std::string> text = platform::ReadWholeFile(statePath);
+    if (!text) return std::nullopt;
+    const std::size_t pathEnd = text->find("\r\n");
+    if (pathEnd == std::string::npos || text->compare(0, pathEnd, logPath) != 0) return std::nullopt;
+    const std::size_t lineEnd = text->find("\r\n", pathEnd + 2);
+    if (lineEnd == std::string::npos) return std::nullopt;
+    return text->substr(pathEnd + 2, lineEnd - pathEnd - 2);
 }
 
 }  // namespace history

@@ -54,7 +54,23 @@ struct LogLinesResult {
 };
 
 // The log's lines dated from one day to another (both included), found
-// through the whole log.
-LogLinesResult ReadLogLinesBetween(const std::string& path, CalendarDate from, CalendarDate to);
+// through the whole log. With since (the log's last line when the unit was
+// last erased, "" for a log that was empty then), only the lines after its
+// last copy: the unit can hold no call of a line before it. A since that
+// the log no longer holds (rewritten by hand) counts for nothing.
+LogLinesResult ReadLogLinesBetween(const std::string& path, CalendarDate from, CalendarDate to,
+                                   const std::optional<std::string>& since = std::nullopt);
+
+// The moment of the unit's last erase, kept in the file at statePath for
+// the call log at logPath: the log's last line then. KeepEraseMoment
+// notes it as the log stands now; ReadEraseMoment gives it back, nullopt
+// when none was kept for that log.
+bool KeepEraseMoment(const std::string& statePath, const std::string& logPath);
+std::optional<std::string> ReadEraseMoment(const std::string& statePath, const std::string& logPath);
+
+// Whether two call-log lines are the one call (the columns a stored call is
+// matched on), or the same text for lines that are no call. A name update
+// rewrites the name of a line and leaves its call.
+bool SameLoggedLine(std::string_view a, std::string_view b);
 
 }  // namespace history

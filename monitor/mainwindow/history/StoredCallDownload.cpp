@@ -1,5 +1,6 @@
 #include "monitor/mainwindow/history/StoredCallDownload.h"
 
+#include "common/DataFolders.h"
 #include "monitor/core/calls/LcdTexts.h"
 #include "monitor/core/history/LoggedCalls.h"
 #include "monitor/core/history/StoredCalls.h"
@@ -20,6 +21,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace historywindow {
 
@@ -31,9 +33,10 @@ namespace {
 // The log's lines of the days asked for. A log that cannot be read is
 // asked about: Retry reads it again, else every stored call is written (a
 // call twice in the log rather than none).
-std::vector<std::string> LogLinesBetween(const std::string& path, CalendarDate from, CalendarDate to) {
+std::vector<std::string> LogLinesBetween(const std::string& path, CalendarDate from, CalendarDate to,
+                                         const std::optional<std::string>& since) {
     for (;;) {
-        history::LogLinesResult read = history::ReadLogLinesBetween(path, from, to);
+        history::LogLinesResult read = history::ReadLogLinesBetween(path, from, to, since);
         // A log not made yet holds no call.
         if (read.error == 0 || read.error == ENOENT) return std::move(read.lines);
         const std::string text = "Error " + std::to_string(read.error) + ": " + std::strerror(read.error) +
@@ -44,6 +47,9 @@ std::vector<std::string> LogLinesBetween(const std::string& path, CalendarDate f
             return {};
     }
 }
+
+// Where the moment of the unit's last erase is kept, across runs.
+std::string EraseMomentPath() { return DataFolders::DataPath() + "/UnitErased.txt"; }
 
 history::StoredCallLookup Lookup(fMain& window) {
     history::StoredCallLookup lookup;
@@ -61,16 +67,25 @@ history::StoredCallLookup Lookup(fMain& window) {
     return lookup;
 }
 
-history::StoredCallOptions Options(fMain& window, bool viewOnly) {
+// sinceErase: the records answer a download asked since the unit's last
+// erase; the rest of one asked before it (a unit that paused in it) may
+// hold calls logged before the erase.
+history::StoredCallOptions Options(fMain& window, bool viewOnly, bool sinceErase) {
     history::StoredCallOptions options;
     options.model = window.Unit().DrolmHardware;
     options.is2802 = window.Driver() && window.Driver()->Is2802();
     options.viewOnly = viewOnly;
     // The log as it is now, with the calls logged while the unit sent its
     // memory: a unit that keeps every call has some of them among its own.
+    // Of the log's lines only those written since the unit was last erased
+    // can be calls it still holds: a caller's next try is no call of the
+    // day before that the log holds already.
     const std::string path = window.Files().CallLogPath;
     if (!viewOnly && !path.empty())
-        options.loggedBetween = [path](CalendarDate from, CalendarDate to) { return LogLinesBetween(path, from, to); };
+        options.loggedBetween = [path, since = sinceErase ? history::ReadEraseMoment(EraseMomentPath(), path)
+                                                          : std::nullopt](CalendarDate from, CalendarDate to) {
+            return LogLinesBetween(path, from, to, since);
+        };
     options.abandonedOutDial = window.Options().AbandonedOutDial;
     const settings::AppSettings& s = window.Settings();
     options.numbers = {s.Filter, s.DialPrefix, s.IniPath(), window.Location().LocaleCountry, window.Location().LocalAreaCode};
@@ -90,8 +105,12 @@ void ShowRows(fMain& window, const std::vector<history::StoredCallEntry>& entrie
 
 }  // namespace
 
-StoredCallDownload::StoredCallDownload(fMain& window) : QObject(&window), window_(window) {
+StoredCallDownload::StoredCallDownload(fMain& window)
+    : QObject(&window), window_(window), eraseSettle_(new QTimer(this)) {
     setObjectName("StoredCallDownload");
+    eraseSettle_->setSingleShot(true);
+    eraseSettle_->setInterval(kEraseSettleMs);
+    connect(eraseSettle_, &QTimer::timeout, this, [this] { ReadToConfirm(); });
 }
 
 StoredCallDownload& StoredCallDownload::Of(fMain& window) {
@@ -106,6 +125,11 @@ bool StoredCallDownload::DownloadStoredCalls(bool viewOnly) {
     devices::UnitDriver* driver = window_.Driver();
     if ((!ethernetUnit && !serialUnit) || driver == nullptr) return false;
     DownloadViewOnly = viewOnly;
+    session_ = viewOnly ? Session::ViewOnly : Session::Processing;
+    listed_ = false;
+    confirming_ = false;
+    confirmingReads_ = 0;
+    eraseSettle_->stop();
     window_.SetPanelText(1, "Downloading Calls From Hardware");
     window_.statusBar()->repaint();
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -122,14 +146,22 @@ void StoredCallDownload::CallLogs(std::string& logArray) {
         return;
     }
     DownloadViewOnly = false;
+    // A unit that sent calls before and nothing now has not answered yet:
+    // its records may come late, or the unit is read again.
+    if (confirming_) {
+        AwaitEraseSettle();
+        return;
+    }
     LogHistory(window_);
 }
 
 void StoredCallDownload::ProcessStoredCalls(std::string& logArray) {
-    const bool viewOnly = DownloadViewOnly;
-    const history::StoredCallOptions options = Options(window_, viewOnly);
-    if (viewOnly) {
+    // The rest of a view-only download lists its calls too.
+    const bool viewOnly = DownloadViewOnly || session_ == Session::ViewOnly;
+    const history::StoredCallOptions options = Options(window_, viewOnly, session_ == Session::Processing);
+    if (viewOnly && !listed_) {
         window_.ClearCallerList();
+        listed_ = true;
     }
     // A PC that shares another PC's log writes none of its own.
     const bool writeLog = !viewOnly && (!window_.Unit().IsEthernet || window_.Files().WriteOwnLog) && !window_.Files().CallLogPath.empty();
@@ -152,17 +184,58 @@ void StoredCallDownload::ProcessStoredCalls(std::string& logArray) {
 
     window_.AdjustForScrollBars();
     QApplication::restoreOverrideCursor();
-    if (viewOnly ? window_.Controls().Calls->Count() == 0 : !LogDebugging) LogHistory(window_);
+    // A read that confirms a download and brings nothing new leaves the list.
+    const bool unchanged = confirming_ && entries.empty();
+    if (viewOnly ? window_.Controls().Calls->Count() == 0 : !LogDebugging && !unchanged) LogHistory(window_);
     LogDebugging = false;
     if (!viewOnly) {
         // The unit forgets its calls only once the log holds every one.
-        if (written == entries.size()) {
-            if (devices::UnitDriver* driver = window_.Driver()) driver->ClearMem();
-        } else {
+        if (written != entries.size()) {
             ReportCallsKept(written, entries.size());
+            eraseSettle_->stop();
+            session_ = Session::None;
+        } else if (session_ == Session::Processing) {
+            ConfirmOrReadAgain(!entries.empty());
         }
     }
     DownloadViewOnly = false;
+}
+
+void StoredCallDownload::ConfirmOrReadAgain(bool newCalls) {
+    const bool confirmed = confirming_;
+    confirming_ = false;
+    devices::UnitDriver* driver = window_.Driver();
+    if (!confirmed || newCalls || driver == nullptr) {
+        AwaitEraseSettle();
+        return;
+    }
+    if (driver->UnseenCallEnds() != unseenEndsAtRead_) {
+        // Once the driver has ended the read that came.
+        QTimer::singleShot(0, this, [this] { ReadToConfirm(); });
+        return;
+    }
+    session_ = Session::None;
+    // The log holds every call the unit keeps: none of its lines so far
+    // can be one the unit still holds once it is erased.
+    if (!window_.Files().CallLogPath.empty()) history::KeepEraseMoment(EraseMomentPath(), window_.Files().CallLogPath);
+    driver->ClearMem();
+}
+
+void StoredCallDownload::AwaitEraseSettle() { eraseSettle_->start(); }
+
+void StoredCallDownload::ReadToConfirm() {
+    devices::UnitDriver* driver = window_.Driver();
+    if (session_ != Session::Processing || driver == nullptr) return;
+    if (++confirmingReads_ > kMostConfirmingReads) {
+        session_ = Session::None;
+        modMain::WriteDeviceLog("Stored Calls Kept In Unit: " + std::to_string(kMostConfirmingReads) +
+                                    " reads of the unit did not confirm its download",
+                                true);
+        return;
+    }
+    confirming_ = true;
+    unseenEndsAtRead_ = driver->UnseenCallEnds();
+    driver->Download();
 }
 
 void StoredCallDownload::ReportCallsKept(std::size_t written, std::size_t taken) {

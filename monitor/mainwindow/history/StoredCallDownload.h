@@ -6,7 +6,10 @@
 // start between a download and a reload of the call history.
 #include <QObject>
 
+class QTimer;
+
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,14 @@ public:
     // The call-log window was opened for a debug download.
     bool LogDebugging = false;
 
+    // A unit may pause in its download for longer than the quiet that ends
+    // it and send the rest of its calls afterwards: the erase waits until
+    // the unit has sent no stored call for this long.
+    static constexpr int kEraseSettleMs = 8000;
+    // Reads that confirm a download before the unit is erased; a unit that
+    // still has calls the log lacks after so many keeps its memory.
+    static constexpr int kMostConfirmingReads = 6;
+
     // Shown in the first panel and written to the download log when a
     // download could not write every call and the unit keeps them.
     static constexpr const char* kCallsKept = "Stored Calls Kept In Unit: Call Log Not Written";
@@ -49,11 +60,32 @@ signals:
     void DebugLinesWritten(const std::vector<std::string>& lines, std::size_t taken);
 
 private:
+    // What the unit's records are for until the next download is asked:
+    // the rest of a download the unit paused in belongs to it.
+    enum class Session { None, ViewOnly, Processing };
+
     explicit StoredCallDownload(mainwindow::fMain& window);
     // Says, after the driver's own status, that the unit keeps its calls.
     void ReportCallsKept(std::size_t written, std::size_t taken);
+    // Every call of the unit's records so far is in the log: the erase
+    // waits for the unit's silence, then reads the unit again.
+    void AwaitEraseSettle();
+    void ReadToConfirm();
+    // A read that confirms the download brought its records: the unit is
+    // erased only when the log held every one and no call the PC had not
+    // seen begin ended meanwhile (the unit keeps it, and the log not).
+    void ConfirmOrReadAgain(bool newCalls);
 
     mainwindow::fMain& window_;
+    Session session_ = Session::None;
+    // Records already shown by a view-only download: its later records are
+    // added to them.
+    bool listed_ = false;
+    QTimer* eraseSettle_;
+    // The download under way reads the unit again before its erase.
+    bool confirming_ = false;
+    int confirmingReads_ = 0;
+    std::uint64_t unseenEndsAtRead_ = 0;
 };
 
 }  // namespace historywindow

@@ -37,6 +37,10 @@ using mainwindow::testing::LogTail;
 // monitor is stopped at.
 constexpr std::size_t kLogLineBytes = 105;
 
+// How long the monitor waits, once a download has ended, for the unit to
+// send no more stored calls before it erases or reads the unit again.
+constexpr long long kEraseSettleMs = 8000;
+
 // A call on line 1, played once the unit's clock is set.
 constexpr const char* kLiveCall = "delay 300\nring 1\ncall 1 5554440000 LIVE CALLER\ndelay 300\nhangup 1\n";
 
@@ -120,7 +124,7 @@ protected:
         qvtest::WriteFile(dir_ / "unit.txt", qvtest::ReadFile(dir_ / "unit.txt") + script);
     }
     // Runs the monitor against the Whozz Calling 2 on a pty until the unit
-    // heard text (at most 30 s), half a second more, and ends it as a user
+    // heard text (at most 90 s), half a second more, and ends it as a user
     // does; what the unit heard, with the time of each byte.
     std::vector<std::pair<long long, char>> RunOnPty(const QStringList& unitArgs, const std::string& text) {
         WriteSettings("HardwareName=Whozz Calling 2\r\nDrolmPort=1\r\n", "[Network]\r\nDrolm_Attached=1\r\n");
@@ -128,7 +132,7 @@ protected:
         if (unit.path().empty()) return {};
         QProcess monitor;
         if (!sandbox_.StartOnPort(monitor, unit.path())) return {};
-        for (int i = 0; i < 300 && unit.ReceivedText().find(text) == std::string::npos; ++i) QThread::msleep(100);
+        for (int i = 0; i < 900 && unit.ReceivedText().find(text) == std::string::npos; ++i) QThread::msleep(100);
         QThread::msleep(500);
         monitor.terminate();
         if (!monitor.waitForFinished(10000)) monitor.kill();
@@ -136,7 +140,7 @@ protected:
         return unit.Received();
     }
     // The same with the Ethernet unit on the other host of a private
-    // network, until done() holds (at most 30 s); what the unit heard.
+    // network, until done() holds (at most 90 s); what the unit heard.
     std::string RunOnNetwork(qvtest::NetLab& lab, const QStringList& unitArgs, const std::function<bool()>& done) {
         WriteSettings("HardwareName=Whozz Calling 2 Ethernet\r\n");
         QProcess& units = lab.Start(1, qvtest::BinFolder() + "/unit-sim",
@@ -149,7 +153,7 @@ protected:
         QProcess& monitor =
             lab.Start(0, sandbox_.Program(), {}, sandbox_.Environment(), QProcess::ForwardedChannels);
         if (!monitor.waitForStarted(5000)) return {};
-        for (int i = 0; i < 300 && !done(); ++i) QThread::msleep(100);
+        for (int i = 0; i < 900 && !done(); ++i) QThread::msleep(100);
         QThread::msleep(500);
         monitor.terminate();
         monitor.waitForFinished(10000);
@@ -184,10 +188,11 @@ protected:
                       " in 20 2 555123000" + std::to_string(i) + " STORED CALLER\n";
         return script;
     }
-    std::string StoredCallLine(int i) const {
+    // rings: as the model keeps them (a Rochelle keeps none).
+    std::string StoredCallLine(int i, const std::string& rings = "2") const {
         return date_ + " 09:0" + std::to_string(i) + "am" +
                LogTail("(555) 123-000" + std::to_string(i), "Stored Caller", std::to_string(1 + i % 2), "In",
-                       "00:20", "Yes", "2");
+                       "00:20", "Yes", rings);
     }
     // The log holds its first line, the unit's first cut calls, the live
     // call, then the unit's other calls: each once.
@@ -282,9 +287,11 @@ TEST_F(DownloadProgram, ACallDuringAnEthernetDownloadIsLoggedAsACall) {
     ASSERT_NE(received.find("^^Id-Y^^Id-Y^^Id-@"), std::string::npos) << received;
     ExpectTheNewCallsAndTheLiveOneLogged("Live Caller");
     const auto bytes = devtest::ReadByteLog(dir_ / "bytes.log");
-    const std::size_t download = received.find("^^Id-F"), erase = received.find("^^Id-Y");
-    const long long erasedAfter = bytes[erase].first - bytes[download].first;
-    EXPECT_LT(erasedAfter, 5500);
+    // The PC's next word to the unit (the erase, or a read that confirms
+    // the download) waits for the unit's silence after the download's end.
+    const std::size_t download = received.find("^^Id-F"), next = received.find("^^Id-", download + 1);
+    ASSERT_NE(next, std::string::npos) << received;
+    EXPECT_LT(bytes[next].first - bytes[download].first, 5500 + kEraseSettleMs);
 }
 
 // A call while the unit erases (it takes three seconds here), from a
@@ -466,6 +473,114 @@ INSTANTIATE_TEST_SUITE_P(Models, TwoCallsInAMinute,
                              return "Model" + std::to_string(info.param.model);
                          });
 
+// A unit that stops for a while in its download, far longer than the
+// quiet that ends one, and then sends the rest of its six calls: they are
+// logged too, and only then is the unit erased. One stops for four seconds
+// after three calls; one is slow to answer at all (as a unit is on a busy
+// machine), two seconds before its first.
+class PausedDownload : public DownloadProgram, public ::testing::WithParamInterface<SerialModel> {
+protected:
+    void ExpectEveryCallLoggedOnceAfterAPause(const char* after, const char* ms) {
+        const SerialModel& m = GetParam();
+        qvtest::WriteFile(dir_ / "unit.txt", StoredCalls(6));
+        WriteSerialSettings(m.model, m.caption);
+        devtest::SimulatedUnit unit(dir_.path(), m.model, dir_ / "unit.txt", 1,
+                                    {"--erase-ms", "200", "--pause-after", after, "--pause-ms", ms});
+        ASSERT_FALSE(unit.path().empty());
+        RunUntil(unit, m.erase);
+        const std::vector<std::string> lines = LogLines();
+        ASSERT_EQ(lines.size(), 7u) << qvtest::ReadFile(callLog_);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(lines[1 + static_cast<std::size_t>(i)], StoredCallLine(i, m.model == 1 ? "" : "2"));
+    }
+};
+
+TEST_P(PausedDownload, TheCallsAfterThePauseAreLoggedBeforeTheUnitIsErased) {
+    ExpectEveryCallLoggedOnceAfterAPause("3", "4000");
+}
+
+TEST_P(PausedDownload, AUnitSlowToAnswerHasItsCallsLoggedBeforeItIsErased) {
+    ExpectEveryCallLoggedOnceAfterAPause("0", "2000");
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, PausedDownload,
+                         ::testing::Values(SerialModel{1, "Rochelle All Models", "AT_L3\r"},
+                                           SerialModel{2, "YES Identifier", "ATL3,1\r"},
+                                           SerialModel{3, "Whozz Calling 2", "YY@"}),
+                         [](const ::testing::TestParamInfo<SerialModel>& info) {
+                             return "Model" + std::to_string(info.param.model);
+                         });
+
+// A call that began before the monitor listened and ends just after the
+// unit has sent its stored calls, before their erase: the monitor hears
+// only its end, and the unit keeps it. The unit is read again before it is
+// erased: the call is logged once, as the unit kept it.
+class CallEndingBeforeTheErase : public DownloadProgram, public ::testing::WithParamInterface<SerialModel> {};
+
+TEST_P(CallEndingBeforeTheErase, IsLoggedAsTheUnitKeptIt) {
+    const SerialModel& m = GetParam();
+    AlsoPlay("ring 1\ncall 1 5557770001 EARLY CALLER\nanswer 1\nwait @F\nhangup 1\n");
+    WriteSerialSettings(m.model, m.caption);
+    devtest::SimulatedUnit unit(dir_.path(), m.model, dir_ / "unit.txt", 1, {"--erase-ms", "200"});
+    ASSERT_FALSE(unit.path().empty());
+    RunUntil(unit, m.erase);
+    ExpectTheNewCallsAndTheLiveOneLogged("Early Caller");
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, CallEndingBeforeTheErase,
+                         ::testing::Values(SerialModel{3, "Whozz Calling 2", "YY@"},
+                                           SerialModel{7, "Whozz Calling 4 or 8", "YY@"}),
+                         [](const ::testing::TestParamInfo<SerialModel>& info) {
+                             return "Model" + std::to_string(info.param.model);
+                         });
+
+// A caller's call at 9:00 downloaded and erased; then his next try at 9:01
+// on the same line, alike (both unanswered, or answered for seconds two
+// apart): the next start's download logs the try, which no line written
+// since the erase can be.
+struct NextTry {
+    const char* name;
+    int firstSeconds, secondSeconds;
+};
+
+void PrintTo(const NextTry& t, std::ostream* out) { *out << t.name; }
+
+class CallersNextTry : public DownloadProgram, public ::testing::WithParamInterface<NextTry> {};
+
+TEST_P(CallersNextTry, IsLoggedByTheDownloadAfterTheErase) {
+    const NextTry& t = GetParam();
+    const auto stored = [&](const char* at, int seconds) {
+        return "stored 1 " + day_ + " " + at + " in " + std::to_string(seconds) + " 2 5551237777 TRIES AGAIN\n";
+    };
+    qvtest::WriteFile(dir_ / "unit.txt", stored("09:00", t.firstSeconds) + "wait YY\nwait @\n" +
+                                             stored("09:01", t.secondSeconds));
+    WriteSerialSettings(3, "Whozz Calling 2");
+    devtest::SimulatedUnit unit(dir_.path(), 3, dir_ / "unit.txt", 1, {"--erase-ms", "200"});
+    ASSERT_FALSE(unit.path().empty());
+    const auto erased = [&](std::size_t times) {
+        return [&unit, times] {
+            const std::string text = unit.ReceivedText();
+            std::size_t found = 0;
+            for (std::size_t at = text.find("YY@"); at != std::string::npos; at = text.find("YY@", at + 1)) ++found;
+            return found >= times;
+        };
+    };
+    RunOnPtyUntil(unit, erased(1));
+    ASSERT_TRUE(erased(1)()) << unit.ReceivedText();
+    ASSERT_EQ(LoggedLinesOf("Tries Again").size(), 1u) << qvtest::ReadFile(callLog_);
+
+    RunOnPtyUntil(unit, erased(2));
+    EXPECT_TRUE(erased(2)()) << unit.ReceivedText();
+    const std::vector<std::string> lines = LoggedLinesOf("Tries Again");
+    ASSERT_EQ(lines.size(), 2u) << qvtest::ReadFile(callLog_);
+    EXPECT_EQ(lines[0].substr(11, 7), "09:00am") << lines[0];
+    EXPECT_EQ(lines[1].substr(11, 7), "09:01am") << lines[1];
+}
+
+INSTANTIATE_TEST_SUITE_P(Tries, CallersNextTry,
+                         ::testing::Values(NextTry{"Unanswered", 0, 0}, NextTry{"AnsweredAlike", 30, 32}),
+                         [](const ::testing::TestParamInfo<NextTry>& info) { return std::string(info.param.name); });
+
 // The same two calls kept by an Ethernet Whozz Calling 2.
 TEST_F(TwoCallsInAMinute, TheSecondCallOfAnEthernetUnitIsLoggedAfterAKillBetweenThem) {
     std::string why;
@@ -491,7 +606,7 @@ TEST_F(TwoCallsInAMinute, TheSecondCallOfAnEthernetUnitIsLoggedAfterAKillBetween
     QProcess& again = lab->Start(0, sandbox_.Program(), {}, sandbox_.Environment(), QProcess::ForwardedChannels);
     ASSERT_TRUE(again.waitForStarted(5000));
     const std::string erased = "^^Id-Y^^Id-Y^^Id-@";
-    for (int i = 0; i < 600 && Heard().find(erased) == std::string::npos; ++i) QThread::msleep(100);
+    for (int i = 0; i < 900 && Heard().find(erased) == std::string::npos; ++i) QThread::msleep(100);
     QThread::msleep(300);
     again.terminate();
     again.waitForFinished(10000);

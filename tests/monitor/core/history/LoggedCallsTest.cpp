@@ -43,6 +43,38 @@ TEST(LoggedCalls, TheLinesOfTheDaysAskedForFromTheWholeLog) {
     }
 }
 
+// Since the unit's last erase: only the lines after the log's last line
+// then (found again after a name update changed its name); a log that no
+// longer holds it, or a log empty then, gives every line of the days.
+TEST(LoggedCalls, OnlyTheLinesWrittenSinceTheUnitsLastEraseCount) {
+    const std::string first = Line("06/13/2026", "04:10pm"), erased = Line("06/14/2026", "09:00am"),
+                      later = Line("06/14/2026", "09:01am");
+    std::string renamed = erased;
+    renamed.replace(38, 10, "Petra Lind");
+    struct Case {
+        const char* what;
+        std::string since;
+        std::vector<std::string> lines;
+    } const cases[] = {
+        {"the line at the erase", erased, {later}},
+        {"renamed since", renamed, {later}},
+        {"the last line", later, {}},
+        {"a line the log lacks", Line("06/10/2026", "09:00am"), {later, erased, first}},
+        {"an empty log then", "", {later, erased, first}},
+    };
+    qvtest::TempDir dir;
+    qvtest::WriteFile(dir / "CallLogs.txt", first + "\r\n" + erased + "\r\n" + later + "\r\n");
+    for (const Case& c : cases)
+        EXPECT_EQ(history::ReadLogLinesBetween(dir / "CallLogs.txt", {2026, 6, 13}, {2026, 6, 15}, c.since).lines,
+                  c.lines)
+            << c.what;
+    // The moment kept at an erase, for the log it was kept for.
+    ASSERT_TRUE(history::KeepEraseMoment(dir / "UnitErased.txt", dir / "CallLogs.txt"));
+    EXPECT_EQ(history::ReadEraseMoment(dir / "UnitErased.txt", dir / "CallLogs.txt"), later);
+    EXPECT_EQ(history::ReadEraseMoment(dir / "UnitErased.txt", dir / "Other.txt"), std::nullopt);
+    EXPECT_EQ(history::ReadEraseMoment(dir / "missing.txt", dir / "CallLogs.txt"), std::nullopt);
+}
+
 // A log that cannot be read says why; a fifo planted at its name neither
 // blocks the read nor passes for a log.
 TEST(LoggedCalls, ALogThatCannotBeReadSaysWhy) {

@@ -26,14 +26,22 @@ protected:
         unit_.records = qvtest::DataFile("history/whozz2-download.txt");
     }
     std::string Golden() const { return qvtest::DataFile("history/whozz2-download.log"); }
+    // The erase comes once the unit has stayed silent after its records
+    // and a second read brought nothing new: what the unit was asked until
+    // then (at most a minute).
+    std::vector<std::string> CallsUntilErased() {
+        QTest::qWaitFor([&] { return !unit_.calls.empty() && unit_.calls.back() == "ClearMem"; }, 60000);
+        return unit_.calls;
+    }
 };
 
 // [Ports] DownLoad: the unit's calls the log lacked are in it, older ones
-// too, the unit is erased, and the list shows the last two days with them.
+// too, the unit is read again and erased, and the list shows the last two
+// days with them.
 TEST_F(StoredCallDownloadTest, AtStartTheNewCallsAreLoggedAndTheUnitErased) {
     Load();
     EXPECT_EQ(qvtest::ReadFile(log_), Golden());
-    EXPECT_EQ(unit_.calls, (std::vector<std::string>{"Download", "ClearMem"}));
+    EXPECT_EQ(CallsUntilErased(), (std::vector<std::string>{"Download", "Download", "ClearMem"}));
     EXPECT_EQ(ListNames(), (std::vector<std::string>{"Last Logged", "Not Yet Logged", "Petra Lindqvo", "Unknown Name",
                                                       "Smith Alex"}));
     EXPECT_FALSE(StoredCallDownload::Of(*window_).DownloadViewOnly);
@@ -46,7 +54,7 @@ TEST_F(StoredCallDownloadTest, ASecondDownloadWritesNothingNew) {
     unit_.calls.clear();
     window_->MenuItem("Download && &Process")->trigger();
     EXPECT_EQ(qvtest::ReadFile(log_), Golden());
-    EXPECT_EQ(unit_.calls, (std::vector<std::string>{"Download", "ClearMem"}));
+    EXPECT_EQ(CallsUntilErased(), (std::vector<std::string>{"Download", "Download", "ClearMem"}));
 }
 
 // A log that takes no line (a link planted at its name is refused) keeps
@@ -169,7 +177,7 @@ TEST_F(StoredCallDownloadTest, TheDebugDownloadShowsTheUnitsDataAndLeavesTheList
     EXPECT_EQ(qvtest::ReadFile(log_), Golden());
     EXPECT_EQ(ListNames(), before);
     EXPECT_FALSE(StoredCallDownload::Of(*window_).LogDebugging);
-    EXPECT_EQ(unit_.calls, (std::vector<std::string>{"Download", "ClearMem"}));
+    EXPECT_EQ(CallsUntilErased(), (std::vector<std::string>{"Download", "Download", "ClearMem"}));
     // Nothing to save in the debug state: it closes without a question.
     log->Text1->appendPlainText("typed");
     log->close();

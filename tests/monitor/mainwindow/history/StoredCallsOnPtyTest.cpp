@@ -64,8 +64,10 @@ TEST_P(StoredCallsOnPty, TheNewCallsAreLoggedInTimeOrderAndTheUnitErased) {
         mainwindow::fMain window(ini, std::move(seams));
         window.Form_Load();
         ASSERT_TRUE(window.SerialDriver() && window.SerialDriver()->PortOpen());
+        // The erase comes once the unit has stayed silent after its records
+        // and a second read brought nothing new.
         EXPECT_TRUE(platform::WaitPumpingUntil(
-            [&] { return sim.ReceivedText().find(m.erase) != std::string::npos; }, 15000))
+            [&] { return sim.ReceivedText().find(m.erase) != std::string::npos; }, 60000))
             << sim.ReceivedText();
         platform::clock().WaitPumping(300);
     }
