@@ -16,9 +16,13 @@ namespace TempPrintFiles {
 namespace {
 
 // Each listed file with the descriptor that holds it while it is in use.
+// Never destroyed: the exit handler reads it after static objects are gone
+// when the program ends by exit() from anywhere (Qt's on a lost display),
+// and a list made after the handler was registered would be destroyed
+// before the handler runs.
 std::map<std::string, int>& Listed() {
-    static std::map<std::string, int> files;
-    return files;
+    static auto* const files = new std::map<std::string, int>;
+    return *files;
 }
 
 void Forget(const std::string& path) {

@@ -5,6 +5,7 @@
 // on a desktop of the test's own without a tray host minimised by its close
 // box, comes to the front restored, and the second copy ends. What counts
 // is what the X server holds.
+#include "tests/support/OwnXServer.h"
 #include "tests/support/ProgramOnX.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/XServerView.h"
@@ -39,12 +40,9 @@ struct Away {
 class DesktopWithoutATray {
 public:
     DesktopWithoutATray() {
-        server_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        QByteArray number;
-        while (!number.contains('\n') && server_.waitForReadyRead(20000)) number += server_.readAllStandardOutput();
-        if (!number.contains('\n')) return;
+        if (server_.Display().isEmpty()) return;
         previous_ = qgetenv("DISPLAY");
-        qputenv("DISPLAY", ":" + number.trimmed());
+        qputenv("DISPLAY", server_.Display().toLatin1());
         switched_ = true;
         windowManager_.start("openbox", {"--sm-disable"});
         ready_ = windowManager_.waitForStarted(10000) && qvtest::WaitFor(
@@ -60,11 +58,9 @@ public:
     }
     ~DesktopWithoutATray() {
         if (switched_) qputenv("DISPLAY", previous_);
-        for (QProcess* process : {&windowManager_, &server_}) {
-            process->terminate();
-            if (!process->waitForFinished(10000)) process->kill();
-            process->waitForFinished(10000);
-        }
+        windowManager_.terminate();
+        if (!windowManager_.waitForFinished(10000)) windowManager_.kill();
+        windowManager_.waitForFinished(10000);
     }
     DesktopWithoutATray(const DesktopWithoutATray&) = delete;
     DesktopWithoutATray& operator=(const DesktopWithoutATray&) = delete;
@@ -72,7 +68,8 @@ public:
     bool Ready() const { return ready_; }
 
 private:
-    QProcess server_, windowManager_;
+    qvtest::OwnXServer server_;  // ended after the window manager
+    QProcess windowManager_;
     QByteArray previous_;
     bool switched_ = false, ready_ = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/UserStore.h"
 #include "reports/generator/ReportState.h"
 #include "tests/reports/generator/FebruaryCalls.h"
+#include "tests/support/OwnXServer.h"
 #include "tests/support/TestEnv.h"
 
 #include <QElapsedTimer>
@@ -72,13 +73,16 @@ protected:
         platform::userstore::Write(kOwnEdition, "Reports", "Path", data_);
         platform::userstore::Write(kOwnEdition, "Reports", "Logs", data_ + "/CallLogs.txt");
     }
-    void Start(const QStringList& arguments, std::function<void()> inChild = nullptr) {
+    // extra: variables set for the program over the fixture's own.
+    void Start(const QStringList& arguments, std::function<void()> inChild = nullptr,
+               const QProcessEnvironment& extra = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("TMPDIR", QString::fromStdString(temp_));
         env.insert("QUORVANE_MSGBOX_LOG", QString::fromStdString(boxLog_));
+        env.insert(extra);
         reports_.setProcessEnvironment(env);
-        reports_.setProcessChannelMode(QProcess::ForwardedChannels);
+        reports_.setProcessChannelMode(channels_);
         if (inChild) reports_.setChildProcessModifier(inChild);
         reports_.start(QString::fromStdString(qvtest::BinFolder() + "/Reports"), arguments);
         ASSERT_TRUE(reports_.waitForStarted(10000));
@@ -122,6 +126,9 @@ protected:
     const std::string temp_ = dir_ / "tmp";
     const std::string data_ = dir_ / "data";
     const std::string boxLog_ = dir_ / "boxes.log";
+    // What the program writes goes to the test's own output unless a test
+    // reads it.
+    QProcess::ProcessChannelMode channels_ = QProcess::ForwardedChannels;
     QProcess reports_;
 };
 
@@ -177,6 +184,34 @@ TEST_F(ReportsRun, SigtermDuringThePreviewEndsTheProgramAndDeletesItsPrintFile) 
     EXPECT_EQ(reports_.exitStatus(), QProcess::NormalExit);
     EXPECT_TRUE(PrintFiles().empty()) << PrintFiles().front();
     EXPECT_EQ(Boxes(), "");
+}
+
+// The X server dies under Reports once its report's print file is written:
+// the X libraries under Qt end the program with exit() from wherever it
+// next talks to the server, so the print files go from the exit handler,
+// main never returning and the statics being destroyed; the print file
+// goes all the same, and nothing is used after it was freed.
+TEST_F(ReportsRun, ALostXServerEndsTheProgramAndDeletesItsPrintFile) {
+    qvtest::OwnXServer x;
+    ASSERT_FALSE(x.Display().isEmpty()) << "Xvfb did not start";
+    QProcessEnvironment onX;
+    onX.insert("QT_QPA_PLATFORM", "xcb");
+    onX.insert("DISPLAY", x.Display());
+    // libxkbcommon reads a counted string with strndup, which the strict
+    // string check takes for an overflow (as for every X test).
+    onX.insert("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS").remove(":strict_string_checks=1"));
+    channels_ = QProcess::SeparateChannels;
+    Start({"5551234567"}, nullptr, onX);
+    ASSERT_TRUE(WaitFor([this] {
+        const auto files = PrintFiles();
+        return !files.empty() && std::filesystem::file_size(temp_ + "/" + files.front()) > 100000;
+    })) << "no print file: " << reports_.readAllStandardError().toStdString();
+    x.Kill();
+    EXPECT_TRUE(EndsOfItself()) << "the lost X server did not end the program";
+    const QByteArray errors = reports_.readAllStandardError();
+    EXPECT_EQ(reports_.exitStatus(), QProcess::NormalExit) << "ended by signal " << reports_.exitCode();
+    EXPECT_FALSE(errors.contains("AddressSanitizer")) << errors.toStdString();
+    EXPECT_TRUE(PrintFiles().empty()) << PrintFiles().front();
 }
 
 // Where the program's descriptor on path stands in the file: its read
