@@ -215,6 +215,9 @@ void StoredCallDownload::ConfirmOrReadAgain(bool newCalls) {
         return;
     }
     session_ = Session::None;
+    // A serial unit unplugged meanwhile is not erased: it still holds calls
+    // the log holds from before, so no moment is kept for it.
+    if (!driver->IsEthernet() && !driver->PortOpen()) return;
     // The log holds every call the unit keeps: none of its lines so far
     // can be one the unit still holds once it is erased.
     if (!window_.Files().CallLogPath.empty()) history::KeepEraseMoment(EraseMomentPath(), window_.Files().CallLogPath);
