@@ -189,7 +189,7 @@ LogLinesResult ReadLogLinesBetween(const std::string& path, CalendarDate from, C
 }
 
 // The state file: the log's path and the line, each ended by CR LF.
-bool KeepEraseMoment(const std::string& statePath, const std::string& logPath) {
+std::string LastLogLine(const std::string& logPath) {
     std::string last;
     if (const int fd = platform::OpenRegularFile(logPath); fd >= 0) {
         struct stat st {};
@@ -201,8 +201,12 @@ bool KeepEraseMoment(const std::string& statePath, const std::string& logPath) {
         }
         ::close(fd);
     }
+    return last;
+}
+
+bool KeepEraseMoment(const std::string& statePath, const std::string& logPath, const std::string& lastLine) {
     platform::ReplacingFile file(statePath);
-    return file.ok() && file.Write(logPath + "\r\n" + last + "\r\n") && file.Commit();
+    return file.ok() && file.Write(logPath + "\r\n" + lastLine + "\r\n") && file.Commit();
 }
 
 std::optional<std::string> ReadEraseMoment(const std::string& statePath, const std::string& logPath) {

@@ -62,10 +62,11 @@ LogLinesResult ReadLogLinesBetween(const std::string& path, CalendarDate from, C
                                    const std::optional<std::string>& since = std::nullopt);
 
 // The moment of the unit's last erase, kept in the file at statePath for
-// the call log at logPath: the log's last line then. KeepEraseMoment
-// notes it as the log stands now; ReadEraseMoment gives it back, nullopt
-// when none was kept for that log.
-bool KeepEraseMoment(const std::string& statePath, const std::string& logPath);
+// the call log at logPath: the log's last line then (LastLogLine when the
+// erase was sent, kept once the unit confirmed it). ReadEraseMoment gives
+// it back, nullopt when none was kept for that log.
+std::string LastLogLine(const std::string& logPath);
+bool KeepEraseMoment(const std::string& statePath, const std::string& logPath, const std::string& lastLine);
 std::optional<std::string> ReadEraseMoment(const std::string& statePath, const std::string& logPath);
 
 // Whether two call-log lines are the one call (the columns a stored call is

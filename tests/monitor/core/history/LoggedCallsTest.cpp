@@ -69,7 +69,8 @@ TEST(LoggedCalls, OnlyTheLinesWrittenSinceTheUnitsLastEraseCount) {
                   c.lines)
             << c.what;
     // The moment kept at an erase, for the log it was kept for.
-    ASSERT_TRUE(history::KeepEraseMoment(dir / "UnitErased.txt", dir / "CallLogs.txt"));
+    ASSERT_EQ(history::LastLogLine(dir / "CallLogs.txt"), later);
+    ASSERT_TRUE(history::KeepEraseMoment(dir / "UnitErased.txt", dir / "CallLogs.txt", later));
     EXPECT_EQ(history::ReadEraseMoment(dir / "UnitErased.txt", dir / "CallLogs.txt"), later);
     EXPECT_EQ(history::ReadEraseMoment(dir / "UnitErased.txt", dir / "Other.txt"), std::nullopt);
     EXPECT_EQ(history::ReadEraseMoment(dir / "missing.txt", dir / "CallLogs.txt"), std::nullopt);
