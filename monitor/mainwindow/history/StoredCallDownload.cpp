@@ -36,7 +36,7 @@ namespace {
 // asked about: Retry reads it again, else every stored call is written (a
 // call twice in the log rather than none).
 std::vector<std::string> LogLinesBetween(const std::string& path, CalendarDate from, CalendarDate to,
-                                         const std::optional<std::string>& since) {
+                                         const std::optional<history::EraseMoment>& since) {
     for (;;) {
         history::LogLinesResult read = history::ReadLogLinesBetween(path, from, to, since);
         // A log not made yet holds no call.
@@ -232,14 +232,14 @@ void StoredCallDownload::ConfirmOrReadAgain(bool newCalls) {
     // erase, none of the log's lines so far can be one it still holds.
     const std::string path = window_.Files().CallLogPath;
     if (!path.empty()) {
-        const std::string lastLine = history::LastLogLine(path);
+        const history::EraseMoment moment = history::LogEnd(path);
         const std::uint64_t confirmed = driver->ErasesConfirmed();
         auto* watch = new QTimer(this);
         const std::int64_t until = platform::clock().TickMs() + kEraseConfirmMs;
-        connect(watch, &QTimer::timeout, this, [this, watch, path, lastLine, confirmed, until] {
+        connect(watch, &QTimer::timeout, this, [this, watch, path, moment, confirmed, until] {
             devices::UnitDriver* unit = window_.Driver();
             if (unit != nullptr && unit->ErasesConfirmed() != confirmed)
-                history::KeepEraseMoment(EraseMomentPath(), path, lastLine);
+                history::KeepEraseMoment(EraseMomentPath(), path, moment);
             else if (unit != nullptr && platform::clock().TickMs() < until)
                 return;
             watch->deleteLater();
