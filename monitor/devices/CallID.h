@@ -58,6 +58,7 @@ public:
     void Download() override;
     void ClearMem() override;
     std::uint64_t UnseenCallEnds() const override { return lines_.UnseenCallEnds(); }
+    std::uint64_t ErasesConfirmed() const override { return erasesConfirmed_; }
     // From the erase command until the unit says "OK", gives up or goes away.
     bool Erasing() const override { return erasing_; }
     void Block(const std::string& PhoneLine) override;
@@ -162,6 +163,8 @@ private:
     std::string unitToggles_;
     bool downloading_ = false;
     bool erasing_ = false;
+    std::uint64_t erasesConfirmed_ = 0;
+    bool commaErasePending_ = false;  // a Rochelle or YES unit's "OK" is due
     std::int64_t erasingSince_ = 0;
     std::string downloadBuffer_;
     std::int64_t lastStoredTick_ = 0;  // the download's start or its last stored call

@@ -157,9 +157,11 @@ void CallID::ClearMem() {
     if (!link_->IsOpen()) return;
     switch (hardware_) {
     case model::kRochelle:
+        commaErasePending_ = true;
         Write("AT_L3\r");
         break;
     case model::kYesIdentifier:
+        commaErasePending_ = true;
         Write("ATL3,1\r");
         break;
     case model::kWhozzCalling2:

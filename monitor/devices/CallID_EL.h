@@ -60,6 +60,7 @@ public:
     void Download() override;
     void ClearMem() override;
     std::uint64_t UnseenCallEnds() const override { return lines_.UnseenCallEnds(); }
+    std::uint64_t ErasesConfirmed() const override { return erasesConfirmed_; }
     void Block(const std::string& PhoneLine) override;
     void GetProperties(bool Display) override;
     std::string FixBadID(const std::string& PhoneLine, const std::string& strEvent);
@@ -157,6 +158,7 @@ private:
     // Ends a download the unit resumed after the quiet had ended its own.
     std::unique_ptr<QTimer> lateDownload_;
     bool erasing_ = false;
+    std::uint64_t erasesConfirmed_ = 0;
     std::int64_t erasingSince_ = 0;
     bool gettingBlocks_ = false;
     std::int64_t gettingBlocksSince_ = 0;

@@ -220,6 +220,7 @@ bool CallID_EL::WatchErase(const std::string& record) {
     }
     if (reply != "OK") return false;
     erasing_ = false;
+    ++erasesConfirmed_;
     Send("^^Id-@");
     host_->ResetMousePointer();
     host_->ShowStatus("Monitoring Calls");

@@ -122,6 +122,7 @@ bool CallID::TakeEraseReply() {
     }
     if (reply != "OK") return false;
     erasing_ = false;
+    ++erasesConfirmed_;
     lineBuffer_.clear();
     Write("@");
     host_->ResetMousePointer();
@@ -185,6 +186,11 @@ void CallID::Route(const std::string& record) {
         CollectDownload(record);
         downloadQuiet_->start(kDownloadQuietMs);
         return;
+    }
+    // A Rochelle or YES unit says "OK" once its memory is erased.
+    if (commaErasePending_ && TrimBlanks(record) == "OK") {
+        commaErasePending_ = false;
+        ++erasesConfirmed_;
     }
     switch (hardware_) {
     case model::kRochelle:

@@ -41,6 +41,8 @@ public:
     // How many calls the unit ended that the PC had not seen begin: the
     // unit keeps them, and an erase must not come before they are read.
     virtual std::uint64_t UnseenCallEnds() const { return 0; }
+    // How many erases the unit has confirmed ("OK").
+    virtual std::uint64_t ErasesConfirmed() const { return 0; }
     // True while the unit is still erasing its memory.
     virtual bool Erasing() const = 0;
     // Hangs up the call on the line ("1", "2"...) on units that can.

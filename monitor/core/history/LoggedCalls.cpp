@@ -157,7 +157,7 @@ bool SameLoggedLine(std::string_view a, std::string_view b) {
 }
 
 LogLinesResult ReadLogLinesBetween(const std::string& path, CalendarDate from, CalendarDate to,
-                                   const std::optional<std::string>& since) {
+                                   const std::optional<EraseMoment>& since) {
     LogLinesResult result;
     const int fd = platform::OpenRegularFile(path);
     if (fd < 0) {
@@ -173,11 +173,15 @@ LogLinesResult ReadLogLinesBetween(const std::string& path, CalendarDate from, C
     ReverseLines lines(fd, st.st_size);
     std::string_view line;
     std::int64_t offset = 0;
-    const bool bounded = since && !since->empty();
+    bool bounded = since && !since->lastLine.empty();
     while (lines.Next(line, offset)) {
-        if (bounded && SameLoggedLine(line, *since)) {
-            ::close(fd);
-            return result;
+        // The first line that began before the moment is the moment's own.
+        if (bounded && offset < since->size) {
+            if (SameLoggedLine(line, since->lastLine)) {
+                ::close(fd);
+                return result;
+            }
+            bounded = false;
         }
         const auto date = LineDate(line);
         if (date && *date >= from && *date <= to) result.lines.emplace_back(line);
@@ -189,30 +193,44 @@ LogLinesResult ReadLogLinesBetween(const std::string& path, CalendarDate from, C
 }
 
 // The state file: the log's path and the line, each ended by CR LF.
-bool KeepEraseMoment(const std::string& statePath, const std::string& logPath) {
-    std::string last;
+EraseMoment LogEnd(const std::string& logPath) {
+    EraseMoment moment;
     if (const int fd = platform::OpenRegularFile(logPath); fd >= 0) {
         struct stat st {};
         if (::fstat(fd, &st) == 0) {
+            moment.size = st.st_size;
             ReverseLines lines(fd, st.st_size);
             std::string_view line;
             std::int64_t offset = 0;
-            if (lines.Next(line, offset)) last = line;
+            if (lines.Next(line, offset)) moment.lastLine = line;
         }
         ::close(fd);
     }
-    platform::ReplacingFile file(statePath);
-    return file.ok() && file.Write(logPath + "\r\n" + last + "\r\n") && file.Commit();
+    return moment;
 }
 
-std::optional<std::string> ReadEraseMoment(const std::string& statePath, const std::string& logPath) {
+// The state file: the log's path, its size and its last line, each ended
+// by CR LF.
+bool KeepEraseMoment(const std::string& statePath, const std::string& logPath, const EraseMoment& moment) {
+    platform::ReplacingFile file(statePath);
+    return file.ok() &&
+           file.Write(logPath + "\r\n" + std::to_string(moment.size) + "\r\n" + moment.lastLine + "\r\n") &&
+           file.Commit();
+}
+
+std::optional<EraseMoment> ReadEraseMoment(const std::string& statePath, const std::string& logPath) {
     const std::optional<std::string> text = platform::ReadWholeFile(statePath);
     if (!text) return std::nullopt;
     const std::size_t pathEnd = text->find("\r\n");
     if (pathEnd == std::string::npos || text->compare(0, pathEnd, logPath) != 0) return std::nullopt;
-    const std::size_t lineEnd = text->find("\r\n", pathEnd + 2);
+    const std::size_t sizeEnd = text->find("\r\n", pathEnd + 2);
+    if (sizeEnd == std::string::npos) return std::nullopt;
+    const std::size_t lineEnd = text->find("\r\n", sizeEnd + 2);
     if (lineEnd == std::string::npos) return std::nullopt;
-    return text->substr(pathEnd + 2, lineEnd - pathEnd - 2);
+    EraseMoment moment;
+    moment.size = std::atoll(text->substr(pathEnd + 2, sizeEnd - pathEnd - 2).c_str());
+    moment.lastLine = text->substr(sizeEnd + 2, lineEnd - sizeEnd - 2);
+    return moment;
 }
 
 }  // namespace history

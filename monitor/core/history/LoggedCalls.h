@@ -53,20 +53,26 @@ struct LogLinesResult {
     int error = 0;                   // errno of a log that could not be read
 };
 
-// The log's lines dated from one day to another (both included), found
-// through the whole log. With since (the log's last line when the unit was
-// last erased, "" for a log that was empty then), only the lines after its
-// last copy: the unit can hold no call of a line before it. A since that
-// the log no longer holds (rewritten by hand) counts for nothing.
-LogLinesResult ReadLogLinesBetween(const std::string& path, CalendarDate from, CalendarDate to,
-                                   const std::optional<std::string>& since = std::nullopt);
+// Where the call log ended when the unit was last erased: its size then
+// and its last line ("" for a log that was empty).
+struct EraseMoment {
+    std::int64_t size = 0;
+    std::string lastLine;
+};
 
-// The moment of the unit's last erase, kept in the file at statePath for
-// the call log at logPath: the log's last line then. KeepEraseMoment
-// notes it as the log stands now; ReadEraseMoment gives it back, nullopt
-// when none was kept for that log.
-bool KeepEraseMoment(const std::string& statePath, const std::string& logPath);
-std::optional<std::string> ReadEraseMoment(const std::string& statePath, const std::string& logPath);
+// The log's lines dated from one day to another (both included), found
+// through the whole log. With since, only the lines after it: the unit can
+// hold no call of a line before it. A log whose line at since's place is
+// no longer since's (rewritten by hand) gives every line.
+LogLinesResult ReadLogLinesBetween(const std::string& path, CalendarDate from, CalendarDate to,
+                                   const std::optional<EraseMoment>& since = std::nullopt);
+
+// The moment, kept in the file at statePath for the call log at logPath:
+// LogEnd when the erase was sent, kept once the unit confirmed it.
+// ReadEraseMoment gives it back, nullopt when none was kept for that log.
+EraseMoment LogEnd(const std::string& logPath);
+bool KeepEraseMoment(const std::string& statePath, const std::string& logPath, const EraseMoment& moment);
+std::optional<EraseMoment> ReadEraseMoment(const std::string& statePath, const std::string& logPath);
 
 // Whether two call-log lines are the one call (the columns a stored call is
 // matched on), or the same text for lines that are no call. A name update

@@ -13,6 +13,8 @@
 #include "monitor/mainwindow/ViewLayout.h"
 #include "monitor/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"
+#include "platform/AppendFile.h"
+#include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
 
 #include <QApplication>
@@ -34,7 +36,7 @@ namespace {
 // asked about: Retry reads it again, else every stored call is written (a
 // call twice in the log rather than none).
 std::vector<std::string> LogLinesBetween(const std::string& path, CalendarDate from, CalendarDate to,
-                                         const std::optional<std::string>& since) {
+                                         const std::optional<history::EraseMoment>& since) {
     for (;;) {
         history::LogLinesResult read = history::ReadLogLinesBetween(path, from, to, since);
         // A log not made yet holds no call.
@@ -158,6 +160,17 @@ void StoredCallDownload::CallLogs(std::string& logArray) {
 void StoredCallDownload::ProcessStoredCalls(std::string& logArray) {
     // The rest of a view-only download lists its calls too.
     const bool viewOnly = DownloadViewOnly || session_ == Session::ViewOnly;
+    // Lines of this PC that wait for the log (another PC's rewrite holds
+    // it) are calls the log does not show yet: matched now, the unit's
+    // copies of them would be written a second time. The unit keeps its
+    // calls, and is read again once the log has taken them.
+    if (!viewOnly && platform::AppendsWaiting() > 0) {
+        confirming_ = false;
+        DownloadViewOnly = false;
+        QApplication::restoreOverrideCursor();
+        if (session_ == Session::Processing) AwaitEraseSettle();
+        return;
+    }
     const history::StoredCallOptions options = Options(window_, viewOnly, session_ == Session::Processing);
     if (viewOnly && !listed_) {
         window_.ClearCallerList();
@@ -215,12 +228,25 @@ void StoredCallDownload::ConfirmOrReadAgain(bool newCalls) {
         return;
     }
     session_ = Session::None;
-    // A serial unit unplugged meanwhile is not erased: it still holds calls
-    // the log holds from before, so no moment is kept for it.
-    if (!driver->IsEthernet() && !driver->PortOpen()) return;
-    // The log holds every call the unit keeps: none of its lines so far
-    // can be one the unit still holds once it is erased.
-    if (!window_.Files().CallLogPath.empty()) history::KeepEraseMoment(EraseMomentPath(), window_.Files().CallLogPath);
+    // The log holds every call the unit keeps: once the unit confirms its
+    // erase, none of the log's lines so far can be one it still holds.
+    const std::string path = window_.Files().CallLogPath;
+    if (!path.empty()) {
+        const history::EraseMoment moment = history::LogEnd(path);
+        const std::uint64_t confirmed = driver->ErasesConfirmed();
+        auto* watch = new QTimer(this);
+        const std::int64_t until = platform::clock().TickMs() + kEraseConfirmMs;
+        connect(watch, &QTimer::timeout, this, [this, watch, path, moment, confirmed, until] {
+            devices::UnitDriver* unit = window_.Driver();
+            if (unit != nullptr && unit->ErasesConfirmed() != confirmed)
+                history::KeepEraseMoment(EraseMomentPath(), path, moment);
+            else if (unit != nullptr && platform::clock().TickMs() < until)
+                return;
+            watch->deleteLater();
+            watch->stop();
+        });
+        watch->start(200);
+    }
     driver->ClearMem();
 }
 
@@ -229,6 +255,10 @@ void StoredCallDownload::AwaitEraseSettle() { eraseSettle_->start(); }
 void StoredCallDownload::ReadToConfirm() {
     devices::UnitDriver* driver = window_.Driver();
     if (session_ != Session::Processing || driver == nullptr) return;
+    if (platform::AppendsWaiting() > 0) {
+        AwaitEraseSettle();
+        return;
+    }
     if (++confirmingReads_ > kMostConfirmingReads) {
         session_ = Session::None;
         modMain::WriteDeviceLog("Stored Calls Kept In Unit: " + std::to_string(kMostConfirmingReads) +

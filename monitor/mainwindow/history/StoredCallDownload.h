@@ -47,6 +47,9 @@ public:
     // Reads that confirm a download before the unit is erased; a unit that
     // still has calls the log lacks after so many keeps its memory.
     static constexpr int kMostConfirmingReads = 6;
+    // The unit announces 30 seconds for an erase: one it has not confirmed
+    // within this is not taken for done.
+    static constexpr int kEraseConfirmMs = 120000;
 
     // Shown in the first panel and written to the download log when a
     // download could not write every call and the unit keeps them.

@@ -43,36 +43,45 @@ TEST(LoggedCalls, TheLinesOfTheDaysAskedForFromTheWholeLog) {
     }
 }
 
-// Since the unit's last erase: only the lines after the log's last line
-// then (found again after a name update changed its name); a log that no
-// longer holds it, or a log empty then, gives every line of the days.
+// Since the unit's last erase: only the lines after the log's end then
+// (its last line found there again after a name update changed its name,
+// though a later try of the caller's reads alike); a log whose line there
+// is another, or a log empty then, gives every line of the days.
 TEST(LoggedCalls, OnlyTheLinesWrittenSinceTheUnitsLastEraseCount) {
     const std::string first = Line("06/13/2026", "04:10pm"), erased = Line("06/14/2026", "09:00am"),
                       later = Line("06/14/2026", "09:01am");
     std::string renamed = erased;
     renamed.replace(38, 10, "Petra Lind");
+    const std::int64_t end = static_cast<std::int64_t>(2 * (erased.size() + 2));
     struct Case {
         const char* what;
-        std::string since;
+        history::EraseMoment since;
         std::vector<std::string> lines;
     } const cases[] = {
-        {"the line at the erase", erased, {later}},
-        {"renamed since", renamed, {later}},
-        {"the last line", later, {}},
-        {"a line the log lacks", Line("06/10/2026", "09:00am"), {later, erased, first}},
-        {"an empty log then", "", {later, erased, first}},
+        {"the line at the erase", {end, erased}, {erased, later}},
+        {"renamed since", {end, renamed}, {erased, later}},
+        {"a line later", {end + static_cast<std::int64_t>(later.size() + 2), later}, {erased}},
+        {"another line there", {end, Line("06/10/2026", "09:00am")}, {erased, later, erased, first}},
+        {"an empty log then", {0, ""}, {erased, later, erased, first}},
     };
     qvtest::TempDir dir;
-    qvtest::WriteFile(dir / "CallLogs.txt", first + "\r\n" + erased + "\r\n" + later + "\r\n");
+    // The caller's next try, alike, after the erase's line and the moment.
+    qvtest::WriteFile(dir / "CallLogs.txt", first + "\r\n" + erased + "\r\n" + later + "\r\n" + erased + "\r\n");
     for (const Case& c : cases)
         EXPECT_EQ(history::ReadLogLinesBetween(dir / "CallLogs.txt", {2026, 6, 13}, {2026, 6, 15}, c.since).lines,
                   c.lines)
             << c.what;
     // The moment kept at an erase, for the log it was kept for.
-    ASSERT_TRUE(history::KeepEraseMoment(dir / "UnitErased.txt", dir / "CallLogs.txt"));
-    EXPECT_EQ(history::ReadEraseMoment(dir / "UnitErased.txt", dir / "CallLogs.txt"), later);
-    EXPECT_EQ(history::ReadEraseMoment(dir / "UnitErased.txt", dir / "Other.txt"), std::nullopt);
-    EXPECT_EQ(history::ReadEraseMoment(dir / "missing.txt", dir / "CallLogs.txt"), std::nullopt);
+    const history::EraseMoment moment = history::LogEnd(dir / "CallLogs.txt");
+    EXPECT_EQ(moment.size, static_cast<std::int64_t>(qvtest::ReadFile(dir / "CallLogs.txt").size()));
+    EXPECT_EQ(moment.lastLine, erased);
+    ASSERT_TRUE(history::KeepEraseMoment(dir / "UnitErased.txt", dir / "CallLogs.txt", moment));
+    const auto read = history::ReadEraseMoment(dir / "UnitErased.txt", dir / "CallLogs.txt");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->size, moment.size);
+    EXPECT_EQ(read->lastLine, erased);
+    EXPECT_FALSE(history::ReadEraseMoment(dir / "UnitErased.txt", dir / "Other.txt"));
+    EXPECT_FALSE(history::ReadEraseMoment(dir / "missing.txt", dir / "CallLogs.txt"));
 }
 
 // A log that cannot be read says why; a fifo planted at its name neither
