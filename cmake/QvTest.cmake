@@ -10,6 +10,10 @@ function(qv_add_test)
   cmake_parse_arguments(T "X_DESKTOP" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} qv_test_main GTest::gtest GTest::gmock)
+  # The test headers' precompiled copy (tests/support/TestPch.h); the
+  # compiler warns (-Winvalid-pch, which CMake adds) when it cannot use it.
+  target_precompile_headers(${T_NAME} REUSE_FROM qv_test_pch)
+  set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()

@@ -20,7 +20,7 @@
 
 namespace {
 
-struct Case {
+struct GivenUpCase {
     const char* name;
     int tab;
     std::function<void(OptionsPanel&)> choose;
@@ -34,7 +34,7 @@ std::vector<std::string> FilesIn(const std::string& folder) {
     return names;
 }
 
-class GivenUpReport : public ReportWindowTestBase, public ::testing::WithParamInterface<Case> {
+class GivenUpReport : public ReportWindowTestBase, public ::testing::WithParamInterface<GivenUpCase> {
 protected:
     void TearDown() override {
         ReportWindowTestBase::TearDown();
@@ -54,7 +54,7 @@ TEST_P(GivenUpReport, AbortAtItsBoxOfAFullDiskLeavesNoPrintFile) {
     if (!qvtest::SmallDisk::Inside()) return qvtest::SmallDisk::RunThisTestInside();
     qvtest::SmallDisk disk(64);
     ASSERT_TRUE(disk.mounted());
-    const Case& c = GetParam();
+    const GivenUpCase& c = GetParam();
     // Logs without a line that raises a box of its own.
     qvtest::WriteFile(dir / "CallLogs.txt", reportstest::FebruaryCallLog());
     qvtest::WriteFile(dir / "BusyLines.log", "02/05/2024,10:00am,10:05am,300,2\r\n"
@@ -81,7 +81,7 @@ TEST_P(GivenUpReport, AbortAtItsBoxOfAFullDiskLeavesNoPrintFile) {
     EXPECT_FALSE(std::filesystem::exists(window->PO->PrintFile()));
 }
 
-const Case kReports[] = {
+const GivenUpCase kGivenUpReports[] = {
     {"daily", 1, [](OptionsPanel& p) { p.Option3->click(); }, "Print_DailySummary"},
     {"line_usage", 2, [](OptionsPanel& p) { p.Option3->click(); }, "Print_LineUsage"},
     {"busy_listing", 3, [](OptionsPanel& p) { p.Option1->click(); }, "Print_BusyReport"},
@@ -89,7 +89,9 @@ const Case kReports[] = {
     {"by_line", 8, [](OptionsPanel& p) { p.Combo1->setEditText("2"); }, "Print_Lines"},
 };
 
-INSTANTIATE_TEST_SUITE_P(OwnBoxes, GivenUpReport, ::testing::ValuesIn(kReports),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(OwnBoxes, GivenUpReport, ::testing::ValuesIn(kGivenUpReports),
+                         [](const ::testing::TestParamInfo<GivenUpCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
