@@ -22,15 +22,10 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
 
 status=0
-# Fuzz targets (built with clang in a build of their own) run briefly. Their
-# build and run keep the processors busy while the X tests below mostly
-# wait for windows, so they go on meanwhile, at a lower priority than the
-# tests; what they say comes after.
-fuzz_pid=""
+# Fuzz targets (built with clang in a build of their own) run briefly, on
+# their own: beside them the X tests' programs answer too late.
 if [ -x "$top/scripts/fuzz.sh" ]; then
-  mkdir -p "$build-fuzz"
-  nice -n 10 "$top/scripts/fuzz.sh" "$build-fuzz" >"$build-fuzz/fuzz.out" 2>&1 &
-  fuzz_pid=$!
+  "$top/scripts/fuzz.sh" "$build-fuzz" || status=$?
 fi
 
 # The X tests (CTest label x_desktop, given by qv_add_test's X_DESKTOP)
@@ -46,11 +41,6 @@ export QV_TEST_SCRIPT=1
 # string check of AddressSanitizer takes for an overflow.
 (cd "$build" && ASAN_OPTIONS="${ASAN_OPTIONS/:strict_string_checks=1/}" QT_QPA_PLATFORM=xcb \
    "$top/scripts/x-desktop.sh" ctest --output-on-failure -L x_desktop) || status=$?
-
-if [ -n "$fuzz_pid" ]; then
-  wait "$fuzz_pid" || status=$?
-  cat "$build-fuzz/fuzz.out"
-fi
 
 # The test summary comes last, so it closes the output. Most of a test's
 # time is spent waiting for the programs it runs (a monitor's start with its
