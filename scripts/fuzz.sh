@@ -13,8 +13,9 @@ build="${1:-$top/build-fuzz}"
 seconds="${2:-30}"
 targets=(fuzz_rochelle fuzz_yes fuzz_tci fuzz_whozz fuzz_ethernet fuzz_dns_reply fuzz_vcard)
 
+# Line tables only (-g1): a crash's stack still names file and line.
 CC=clang CXX=clang++ CXXFLAGS="-fsanitize=fuzzer-no-link" \
-  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
   -DQV_SANITIZE=ON -DQV_FUZZ=ON -DQV_TESTS=OFF -DQV_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" --target "${targets[@]}" -j "$(nproc)" >"$build/fuzz-build.log" 2>&1 || { tail -n 60 "$build/fuzz-build.log"; exit 1; }
 

@@ -22,7 +22,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
 
 status=0
-# Fuzz targets (built with clang in a build of their own) run briefly.
+# Fuzz targets (built with clang in a build of their own) run briefly, on
+# their own: beside them the X tests' programs answer too late.
 if [ -x "$top/scripts/fuzz.sh" ]; then
   "$top/scripts/fuzz.sh" "$build-fuzz" || status=$?
 fi
@@ -41,6 +42,9 @@ export QV_TEST_SCRIPT=1
 (cd "$build" && ASAN_OPTIONS="${ASAN_OPTIONS/:strict_string_checks=1/}" QT_QPA_PLATFORM=xcb \
    "$top/scripts/x-desktop.sh" ctest --output-on-failure -L x_desktop) || status=$?
 
-# The test summary comes last, so it closes the output.
-(cd "$build" && ctest --output-on-failure -j "$jobs" -LE x_desktop) || status=$?
+# The test summary comes last, so it closes the output. Most of a test's
+# time is spent waiting for the programs it runs (a monitor's start with its
+# splash, a unit's calls on the real clock): the processors are busy for
+# about a fifth of it, so twice as many tests as processors run at once.
+(cd "$build" && ctest --output-on-failure -j "$((jobs * 2))" -LE x_desktop) || status=$?
 exit $status

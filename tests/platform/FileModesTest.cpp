@@ -16,12 +16,6 @@ using namespace platform;
 
 namespace {
 
-unsigned ModeOf(const std::string& path) {
-    struct stat st {};
-    ::lstat(path.c_str(), &st);
-    return st.st_mode & 07777;
-}
-
 TEST(FileModes, NewFilesAndFoldersTakeTheFoldersBitsWhateverTheUmask) {
     const struct {
         mode_t folder, file, subfolder;
@@ -31,13 +25,13 @@ TEST(FileModes, NewFilesAndFoldersTakeTheFoldersBitsWhateverTheUmask) {
         qvtest::TempDir dir;
         ASSERT_EQ(::chmod(dir.path().c_str(), c.folder), 0);
         EXPECT_EQ(AppendWhole(dir / "CallLogs.txt", "line\r\n"), 0);
-        EXPECT_EQ(ModeOf(dir / "CallLogs.txt"), c.file) << std::oct << c.folder;
+        EXPECT_EQ(qvtest::ModeOf(dir / "CallLogs.txt"), c.file) << std::oct << c.folder;
         const int fd = files::CreateExclusive(dir / "made.dat", O_WRONLY, files::NewFileModeFor(dir / "made.dat"));
         ASSERT_GE(fd, 0);
         ::close(fd);
-        EXPECT_EQ(ModeOf(dir / "made.dat"), c.file);
+        EXPECT_EQ(qvtest::ModeOf(dir / "made.dat"), c.file);
         ASSERT_TRUE(files::MakeFolder(dir / "WaveFiles"));
-        EXPECT_EQ(ModeOf(dir / "WaveFiles"), c.subfolder);
+        EXPECT_EQ(qvtest::ModeOf(dir / "WaveFiles"), c.subfolder);
     }
     ::umask(old);
 }

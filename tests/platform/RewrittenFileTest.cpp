@@ -18,12 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-mode_t ModeOf(const std::string& path) {
-    struct stat st {};
-    ::lstat(path.c_str(), &st);
-    return st.st_mode & 07777;
-}
-
 TEST(RewrittenFile, ARewriteStartsFromNothingOnlyWhereNothingHasTheName) {
     qvtest::TempDir dir;
     qvtest::WriteFile(dir / "file", "old");
@@ -111,7 +105,7 @@ TEST(RewrittenFile, TheReplacementTakesTheModeOfTheFileRead) {
         platform::RewrittenFile file(path);
         ASSERT_TRUE(file.Read());
         ASSERT_TRUE(file.Replace("[A]\r\nk=1\r\n"));
-        EXPECT_EQ(ModeOf(path), c.replaced);
+        EXPECT_EQ(qvtest::ModeOf(path), c.replaced);
         EXPECT_EQ(qvtest::ReadFile(path), "[A]\r\nk=1\r\n");
         fs::remove(path);
     }
@@ -130,11 +124,11 @@ TEST(RewrittenFile, OurOwnLinkIsFollowedAndANewFileTakesItsFoldersBits) {
     ASSERT_TRUE(file.Replace("[A]\r\nk=2\r\n"));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(qvtest::ReadFile(real), "[A]\r\nk=2\r\n");
-    EXPECT_EQ(ModeOf(real), 0640u);
+    EXPECT_EQ(qvtest::ModeOf(real), 0640u);
 
     ASSERT_EQ(::chmod(dir.path().c_str(), 02770), 0);
     ASSERT_TRUE(platform::ReplaceFileAtomically(dir / "new.ini", "[B]\r\n"));
-    EXPECT_EQ(ModeOf(dir / "new.ini"), 0660u);
+    EXPECT_EQ(qvtest::ModeOf(dir / "new.ini"), 0660u);
 }
 
 }  // namespace

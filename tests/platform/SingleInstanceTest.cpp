@@ -46,12 +46,6 @@ private:
     std::optional<std::string> saved_;
 };
 
-unsigned ModeOf(const std::string& path) {
-    struct stat st {};
-    ::lstat(path.c_str(), &st);
-    return st.st_mode & 07777;
-}
-
 TEST_F(NoRuntimeFolder, LockLivesInAPrivateFolderOfTheUsersOwn) {
     // What another user leaves at the old shared place stops nobody.
     qvtest::WriteFile(temp / "DrolmMut.lock", "");
@@ -61,7 +55,7 @@ TEST_F(NoRuntimeFolder, LockLivesInAPrivateFolderOfTheUsersOwn) {
         SingleInstance first("DrolmMut");
         EXPECT_TRUE(first.Acquired());
         EXPECT_TRUE(std::filesystem::exists(OwnFolder() + "/DrolmMut.lock"));
-        EXPECT_EQ(ModeOf(OwnFolder()), 0700u);
+        EXPECT_EQ(qvtest::ModeOf(OwnFolder()), 0700u);
         SingleInstance second("DrolmMut");
         EXPECT_FALSE(second.Acquired());
     }
@@ -110,8 +104,8 @@ TEST_F(NoRuntimeFolder, AnotherUsersFolderAtTheNameIsNotUsed) {
 // A later copy knocks at the running one, which comes to the front.
 namespace {
 
-std::string Helper() { return qvtest::BinFolder() + "/platform_test_helper"; }
-int Knock(const std::string& name) { return platform::StartAndWait(Helper(), {"knock", name}).exitCode; }
+std::string HelperProgram() { return qvtest::BinFolder() + "/platform_test_helper"; }
+int Knock(const std::string& name) { return platform::StartAndWait(HelperProgram(), {"knock", name}).exitCode; }
 
 TEST(LaterStart, EachLaterCopyReachesTheRunningOneEvenWhileItIsBusy) {
     SingleInstance running("Reports");

@@ -31,6 +31,8 @@ private:
 // File helpers for fixtures: bytes as they are, no line-end translation.
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
+// The permission bits of a file, folder or link itself (a link is not followed).
+unsigned ModeOf(const std::string& path);
 // The bytes of a fixture under tests/data.
 std::string DataFile(const std::string& relative);
 // Where the built programs are (bin folder of the build).

@@ -23,7 +23,7 @@
 
 namespace {
 
-struct Case {
+struct GivenUpCase {
     const char* name;
     int tab;
     std::function<void(OptionsPanel&)> choose;
@@ -37,7 +37,7 @@ std::vector<std::string> FilesIn(const std::string& folder) {
     return names;
 }
 
-class GivenUpReport : public ReportWindowTestBase, public ::testing::WithParamInterface<Case> {
+class GivenUpReport : public ReportWindowTestBase, public ::testing::WithParamInterface<GivenUpCase> {
 protected:
     void TearDown() override {
         ReportWindowTestBase::TearDown();
@@ -57,7 +57,7 @@ TEST_P(GivenUpReport, AbortAtItsBoxOfAFullDiskLeavesNoPrintFile) {
     if (!qvtest::SmallDisk::Inside()) return qvtest::SmallDisk::RunThisTestInside();
     qvtest::SmallDisk disk(64);
     ASSERT_TRUE(disk.mounted());
-    const Case& c = GetParam();
+    const GivenUpCase& c = GetParam();
     // Logs without a line that raises a box of its own.
     qvtest::WriteFile(dir / "CallLogs.txt", reportstest::FebruaryCallLog());
     qvtest::WriteFile(dir / "BusyLines.log", "02/05/2024,10:00am,10:05am,300,2\r\n"
@@ -89,20 +89,22 @@ TEST_P(GivenUpReport, AbortAtItsBoxOfAFullDiskLeavesNoPrintFile) {
     EXPECT_GE(after.f_bfree, before.f_bfree) << "blocks still held";
 }
 
-constexpr const char* kEnginesBox = "in Class Module TavelPrinter procedure TextOut.";
+constexpr const char* kGivenUpEnginesBox = "in Class Module TavelPrinter procedure TextOut.";
 
-const Case kReports[] = {
+const GivenUpCase kGivenUpReports[] = {
     {"daily", 1, [](OptionsPanel& p) { p.Option3->click(); }, "in Form fReport procedure Print_DailySummary."},
     {"line_usage", 2, [](OptionsPanel& p) { p.Option3->click(); }, "in Form fReport procedure Print_LineUsage."},
     {"busy_listing", 3, [](OptionsPanel& p) { p.Option1->click(); }, "in Form fReport procedure Print_BusyReport."},
     {"busy_summary", 3, [](OptionsPanel& p) { p.Option2->click(); }, "in Form fReport procedure Print_BusySummary."},
     {"by_line", 8, [](OptionsPanel& p) { p.Combo1->setEditText("2"); }, "in Form fReport procedure Print_Lines."},
-    {"by_name", 5, [](OptionsPanel& p) { p.tNameNumber->setText("Petra Lindqvo"); }, kEnginesBox},
-    {"by_number", 6, [](OptionsPanel& p) { p.tNameNumber->setText("5551234567"); }, kEnginesBox},
-    {"call_history", 7, [](OptionsPanel& p) { p.chkChart->setChecked(false); }, kEnginesBox},
+    {"by_name", 5, [](OptionsPanel& p) { p.tNameNumber->setText("Petra Lindqvo"); }, kGivenUpEnginesBox},
+    {"by_number", 6, [](OptionsPanel& p) { p.tNameNumber->setText("5551234567"); }, kGivenUpEnginesBox},
+    {"call_history", 7, [](OptionsPanel& p) { p.chkChart->setChecked(false); }, kGivenUpEnginesBox},
 };
 
-INSTANTIATE_TEST_SUITE_P(OwnBoxes, GivenUpReport, ::testing::ValuesIn(kReports),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(OwnBoxes, GivenUpReport, ::testing::ValuesIn(kGivenUpReports),
+                         [](const ::testing::TestParamInfo<GivenUpCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

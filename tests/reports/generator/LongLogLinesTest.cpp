@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::size_t kFourMegabytes = 4u << 20;
 
-struct Case {
+struct LongLineCase {
     const char* name;
     int tab;
     std::function<void(OptionsPanel&)> choose;
@@ -41,7 +41,7 @@ std::string WithLongLines(const std::string& log, const std::string& recordHead)
     return out + log.substr(at);
 }
 
-class LongLogLines : public ReportWindowTestBase, public ::testing::WithParamInterface<Case> {
+class LongLogLines : public ReportWindowTestBase, public ::testing::WithParamInterface<LongLineCase> {
 protected:
     // The texts the report prints with every box answered Ignore.
     std::vector<std::string> Report() {
@@ -80,7 +80,7 @@ TEST_P(LongLogLines, AreSkippedAndQuotedNoLongerThanALogLine) {
     EXPECT_GE(boxes.shown().size(), cleanBoxes);
 }
 
-const Case kReports[] = {
+const LongLineCase kLongLineReports[] = {
     {"daily", 1, [](OptionsPanel& p) { p.Option3->click(); }},
     {"line_usage", 2, [](OptionsPanel& p) { p.Option3->click(); }},
     {"busy_listing", 3, [](OptionsPanel& p) { p.Option1->click(); }},
@@ -97,8 +97,10 @@ const Case kReports[] = {
     {"by_line", 8, [](OptionsPanel& p) { p.Combo1->setEditText("1"); }},
 };
 
-INSTANTIATE_TEST_SUITE_P(EveryReport, LongLogLines, ::testing::ValuesIn(kReports),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryReport, LongLogLines, ::testing::ValuesIn(kLongLineReports),
+                         [](const ::testing::TestParamInfo<LongLineCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // What the reader holds of such a line: its beginning, one character more
 // than a record may have, and then the next line as usual.

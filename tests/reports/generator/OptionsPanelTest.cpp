@@ -294,13 +294,11 @@ TEST_F(OptionsPanelTest, AllLogEntriesOfAnUnusualLog) {
     EXPECT_TRUE(boxes.shown().empty());
 }
 
-void WhenCalendarShows(const std::function<void(fCalendar&)>& act) { WhenModalShows<fCalendar>(act); }
-
 TEST_F(OptionsPanelTest, FromAndToComeFromTheCalendar) {
     fReport& w = Open();
     PeriodFrame& period = *Panel().period;
     period.oTimePeriod[1]->click();
-    WhenCalendarShows([](fCalendar& c) {
+    WhenModalShows<fCalendar>([](fCalendar& c) {
         EXPECT_EQ(c.SelectedDate(), (CalendarDate{2024, 3, 12})) << "opens on today";
         QTest::keyClick(c.picMonth, Qt::Key_Left);
         QTest::keyClick(c.picMonth, Qt::Key_Return);
@@ -312,10 +310,10 @@ TEST_F(OptionsPanelTest, FromAndToComeFromTheCalendar) {
     EXPECT_TRUE(w.lToDate->isEnabled());
 
     period.oTimePeriod[3]->click();
-    WhenCalendarShows([](fCalendar& c) { QTest::keyClick(c.picMonth, Qt::Key_Escape); });
+    WhenModalShows<fCalendar>([](fCalendar& c) { QTest::keyClick(c.picMonth, Qt::Key_Escape); });
     period.cmdTo->click();
     EXPECT_FALSE(w.lToDate->isEnabled()) << "a cancelled calendar changes nothing";
-    WhenCalendarShows([](fCalendar& c) {
+    WhenModalShows<fCalendar>([](fCalendar& c) {
         QTest::keyClick(c.picMonth, Qt::Key_PageDown);
         QTest::keyClick(c.picMonth, Qt::Key_Enter);
     });

@@ -31,7 +31,7 @@
 namespace {
 
 
-struct Case {
+struct SummaryCase {
     const char* name;
     int tab;
     int lines;  // [Ports] ActiveLines
@@ -56,7 +56,7 @@ protected:
         platform::profile::WriteString(dir / "Quorvane.ini", "Ports", "ActiveLines", std::to_string(count));
     }
     // Runs a report with every box answered Ignore.
-    std::vector<PrintFileCommand> Run(const Case& c) {
+    std::vector<PrintFileCommand> Run(const SummaryCase& c) {
         Lines(c.lines);
         if (c.dtmf) Store("DTMF", "1");
         Open();
@@ -82,10 +82,10 @@ protected:
     }
 };
 
-class SummaryGolden : public ReportsOverTheFixtures, public ::testing::WithParamInterface<Case> {};
+class SummaryGolden : public ReportsOverTheFixtures, public ::testing::WithParamInterface<SummaryCase> {};
 
 TEST_P(SummaryGolden, TextsMatchTheGoldenFile) {
-    const Case& c = GetParam();
+    const SummaryCase& c = GetParam();
     const std::vector<PrintFileCommand> commands = Run(c);
     std::string actual = GoldenText(commands);
     for (const auto& box : boxes.shown()) actual += "BOX " + box.title + "|" + Escaped(box.text) + "\n";
@@ -97,7 +97,7 @@ TEST_P(SummaryGolden, TextsMatchTheGoldenFile) {
     ExpectGolden(actual, std::string("reports/summary-") + c.name + ".golden");
 }
 
-const Case kCases[] = {
+const SummaryCase kSummaryCases[] = {
     {"daily", 1, 2, false,
      [](OptionsPanel& p) {
          p.Option3->click();
@@ -134,8 +134,8 @@ const Case kCases[] = {
     {"by-line-all-dtmf", 8, 3, true, [](OptionsPanel& p) { OptionsPanel::SetValue(p.chkChart, 1); }, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Reports, SummaryGolden, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
+INSTANTIATE_TEST_SUITE_P(Reports, SummaryGolden, ::testing::ValuesIn(kSummaryCases),
+                         [](const ::testing::TestParamInfo<SummaryCase>& info) {
                              std::string name = info.param.name;
                              for (char& ch : name)
                                  if (ch == '-') ch = '_';
@@ -196,7 +196,7 @@ TEST_F(ReportsOverTheFixtures, SigtermDuringAChartsPreviewEndsItAndDeletesTheCha
             if (auto* preview = qobject_cast<PreviewForm*>(QApplication::activeModalWidget())) preview->reject();
         });
     };
-    const Case& daily = kCases[0];
+    const SummaryCase& daily = kSummaryCases[0];
     ASSERT_TRUE(daily.chart);
     Lines(daily.lines);
     Open();
@@ -242,11 +242,11 @@ TEST_F(ReportsOverTheFixtures, StatisticsTablesAgreeWithAnIndependentRecount) {
                 printed.push_back(text);
             }
     };
-    const auto days = Run(kCases[0]);
+    const auto days = Run(kSummaryCases[0]);
     for (const char* day : {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"})
         collect(days, day, 4);
     window.reset();
-    collect(Run(kCases[2]), "Line ", 5);
+    collect(Run(kSummaryCases[2]), "Line ", 5);
     for (const std::string& row : printed) {
         std::string line;
         ASSERT_TRUE(std::getline(expected, line));

@@ -29,7 +29,7 @@ const std::string kFirst = Call("Lee Ann").Text() + "\r\n";
 // Runs body in a child process; its exit code, or -signal when a signal
 // ended it.
 template <typename Body>
-int InChild(Body body) {
+int ExitCodeInChild(Body body) {
     const pid_t pid = ::fork();
     if (pid == 0) ::_exit(body());
     int status = 0;
@@ -42,7 +42,7 @@ TEST(CallLogFaults, LineOverTheFileSizeLimitIsCutBackAndTheMonitorLives) {
     const std::string path = dir / "CallLogs.txt";
     qvtest::WriteFile(path, kFirst);
     const std::string before = qvtest::ReadFile(path);
-    const int code = InChild([&] {
+    const int code = ExitCodeInChild([&] {
         platform::IgnoreFileSizeSignal();
         // Room for one more byte only: the next line is cut short.
         const rlimit limit{before.size() + 1, RLIM_INFINITY};
@@ -64,7 +64,7 @@ TEST(CallLogFaults, FullDiskLeavesNoTornLine) {
     qvtest::TempDir dir;
     const std::string mountPoint = dir / "small";
     std::filesystem::create_directory(mountPoint);
-    const int code = InChild([&] {
+    const int code = ExitCodeInChild([&] {
         if (::unshare(CLONE_NEWNS) != 0) return 10;
         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
         if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0) return 10;

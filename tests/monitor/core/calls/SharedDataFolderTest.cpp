@@ -32,8 +32,6 @@ int AsUser(uid_t uid, const std::function<bool()>& work) {
     }));
 }
 
-calls::CallLogLine Call(const std::string& name) { return callstest::SampleCall(name); }
-
 unsigned ModeOf(const std::string& path) {
     struct stat st {};
     ::stat(path.c_str(), &st);
@@ -61,7 +59,7 @@ TEST(SharedDataFolder, SecondUserAppendsSavesAndWritesWhatTheFirstCreated) {
         db.Open(contacts);
         db.AddNew();
         db.SetField("Last", "Lee");
-        return calls::AppendCallLogLine(log, Call("Lee"), false).written &&
+        return calls::AppendCallLogLine(log, callstest::SampleCall("Lee"), false).written &&
                platform::profile::WriteString(ini, "Ports", "ActiveLines", "4");
     });
     if (first == 90) {
@@ -79,12 +77,13 @@ TEST(SharedDataFolder, SecondUserAppendsSavesAndWritesWhatTheFirstCreated) {
         db.SetField("NumCalls", "1");
         db.AddNew();
         db.SetField("Last", "Kim");
-        return calls::AppendCallLogLine(log, Call("Kim"), false).written &&
+        return calls::AppendCallLogLine(log, callstest::SampleCall("Kim"), false).written &&
                platform::profile::WriteString(ini, "Options", "Speech", "1");
     });
     EXPECT_EQ(second, 0) << "the second user could not use the first user's files";
 
-    EXPECT_EQ(qvtest::ReadFile(log), Call("Lee").Text() + "\r\n" + Call("Kim").Text() + "\r\n");
+    EXPECT_EQ(qvtest::ReadFile(log),
+              callstest::SampleCall("Lee").Text() + "\r\n" + callstest::SampleCall("Kim").Text() + "\r\n");
     EXPECT_EQ(platform::profile::ReadString(ini, "Options", "Speech", "", 10), "1");
     EXPECT_EQ(platform::profile::ReadString(ini, "Ports", "ActiveLines", "", 10), "4");
     phonebook::Database db;

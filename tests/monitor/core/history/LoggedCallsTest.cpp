@@ -9,13 +9,13 @@
 
 namespace {
 
-std::string Line(const std::string& date, const std::string& time, const std::string& digits = "") {
+std::string LineAt(const std::string& date, const std::string& time, const std::string& digits = "") {
     return date + " " + time + "     (555) 123-4567 " + std::string(40, ' ') + " 1   In    00:10 Yes   1 " + digits;
 }
 
 TEST(LoggedCalls, TheLinesOfTheDaysAskedForFromTheWholeLog) {
-    const std::string before = Line("06/12/2026", "04:10pm"), first = Line("06/13/2026", "04:10pm"),
-                      last = Line("06/14/2026", "09:05pm"), after = Line("06/16/2026", "01:00am");
+    const std::string before = LineAt("06/12/2026", "04:10pm"), first = LineAt("06/13/2026", "04:10pm"),
+                      last = LineAt("06/14/2026", "09:05pm"), after = LineAt("06/16/2026", "01:00am");
     struct Case {
         const char* what;
         std::string log;
@@ -25,8 +25,8 @@ TEST(LoggedCalls, TheLinesOfTheDaysAskedForFromTheWholeLog) {
         // Appended in the order they were written: a download of older
         // calls after the newer live ones.
         {"out of time order", last + "\r\n" + after + "\r\n" + first + "\r\n" + before + "\r\n", {first, last}},
-        {"digits after a call", first + "\r\n" + Line("06/14/2026", "09:05pm", "1234#") + "\r\n",
-         {Line("06/14/2026", "09:05pm", "1234#"), first}},
+        {"digits after a call", first + "\r\n" + LineAt("06/14/2026", "09:05pm", "1234#") + "\r\n",
+         {LineAt("06/14/2026", "09:05pm", "1234#"), first}},
         {"no final line end", first + "\r\n" + last, {last, first}},
         {"blank and garbled lines", first + "\r\n\r\n   \r\ngarbage typed by hand\r\n" + last + "\r\n", {last, first}},
         {"an LF-only log", first + "\n" + last + "\n", {last, first}},
@@ -97,7 +97,7 @@ TEST(LoggedCalls, ALogThatCannotBeReadSaysWhy) {
 
 // The parts of a line a stored call is matched on.
 TEST(LoggedCalls, TheCallOfALine) {
-    const auto call = history::ReadLoggedCall(Line("06/14/2026", "09:05pm", "1234#"));
+    const auto call = history::ReadLoggedCall(LineAt("06/14/2026", "09:05pm", "1234#"));
     ASSERT_TRUE(call);
     const std::int64_t day = CalendarDate{2026, 6, 14}.Serial();
     EXPECT_EQ(call->minute, day * 1440 + 21 * 60 + 5);

@@ -10,11 +10,11 @@ namespace {
 
 using mailtest::ScriptedClient;
 
-constexpr const char* kFrom = "desk@example.com";
+constexpr const char* kDesk = "desk@example.com";
 
 void Basics(mail::clsSendMail& c) {
     c.SMTPHost("smtp.example.com");
-    c.from(kFrom);
+    c.from(kDesk);
     c.FromDisplayName("Front Desk");
     c.Recipient("mary@example.com");
 }
@@ -38,7 +38,7 @@ TEST(SendMailMessage, MimeAttachments) {
     qvtest::WriteFile(dir / "notes.txt", "Call back Mary.\r\n");
     qvtest::WriteFile(dir / "bytes.bin", AllBytes());
     ScriptedClient t(ScriptedClient::Time::FixedWall);
-    mailtest::ScriptPlainSend(*t.server, kFrom, {"mary@example.com"});
+    mailtest::ScriptPlainSend(*t.server, kDesk, {"mary@example.com"});
     Basics(*t.client);
     t.client->Subject("Two files");
     t.client->Message("See the attachments.");
@@ -54,7 +54,7 @@ TEST(SendMailMessage, UUEncodeAttachment) {
     // is "." and is doubled for the server.
     qvtest::WriteFile(dir / "calls.txt", std::string(59, 'x'));
     ScriptedClient t(ScriptedClient::Time::FixedWall);
-    mailtest::ScriptPlainSend(*t.server, kFrom, {"mary@example.com"});
+    mailtest::ScriptPlainSend(*t.server, kDesk, {"mary@example.com"});
     Basics(*t.client);
     t.client->EncodeType(1);
     t.client->Subject("Calls");
@@ -70,7 +70,7 @@ TEST(SendMailMessage, HtmlWithEmbeddedPicture) {
     qvtest::TempDir dir;
     qvtest::WriteFile(dir / "logo.gif", "GIF89a");
     ScriptedClient t(ScriptedClient::Time::FixedWall);
-    mailtest::ScriptPlainSend(*t.server, kFrom, {"mary@example.com"});
+    mailtest::ScriptPlainSend(*t.server, kDesk, {"mary@example.com"});
     Basics(*t.client);
     t.client->AsHTML(true);
     t.client->ContentBase("www.example.com");
@@ -83,7 +83,7 @@ TEST(SendMailMessage, HtmlWithEmbeddedPicture) {
 
 TEST(SendMailMessage, ReceiptPriorityAndCopies) {
     ScriptedClient t(ScriptedClient::Time::FixedWall);
-    mailtest::ScriptPlainSend(*t.server, kFrom, {"mary@example.com", "bob@example.com", "hidden@example.com"});
+    mailtest::ScriptPlainSend(*t.server, kDesk, {"mary@example.com", "bob@example.com", "hidden@example.com"});
     Basics(*t.client);
     t.client->Delimiter(",");
     t.client->Recipient("mary@example.com");

@@ -26,7 +26,6 @@ namespace {
 using contactswindow::ContactCard;
 using phonebookwindow::Phonebook;
 
-const demo::Fields kMary{{"First", "Mary"}, {"Last", "Major"}, {"Phone1", "5551230001"}, {"Notes", "Likes tea"}};
 const demo::Fields kOtto{{"First", "Otto"}, {"Last", "Minor"}, {"Phone1", "5551230002"}};
 
 class ButtonKeysOnX : public FormsTest {

@@ -15,6 +15,9 @@
 
 namespace phonebookforms::testing {
 
+// A contact with a memo, whom the memo and search cases look up.
+inline const demo::Fields kMary{{"First", "Mary"}, {"Last", "Major"}, {"Phone1", "5551230001"}, {"Notes", "Likes tea"}};
+
 class FormsTest : public phonebookwindow::testing::PhonebookWindowTest {
 protected:
     void MoreSeams(mainwindow::fMainSeams& seams, phonebookwindow::PhonebookSeams& window) override {

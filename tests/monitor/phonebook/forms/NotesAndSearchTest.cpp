@@ -22,7 +22,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-const demo::Fields kMary{{"First", "Mary"}, {"Last", "Major"}, {"Phone1", "5551230001"}, {"Notes", "Likes tea"}};
 const demo::Fields kOld{{"First", "Old"}, {"Last", "Timer"}, {"PrevCall", "5551230009"}};
 
 class NotesTest : public FormsTest {

@@ -14,7 +14,6 @@
 namespace phonebookforms::testing {
 namespace {
 
-const demo::Fields kMary{{"First", "Mary"}, {"Last", "Major"}, {"Phone1", "5551230001"}, {"Notes", "Likes tea"}};
 
 class NotesWindowOnX : public FormsTest {
 protected:

@@ -30,11 +30,11 @@ protected:
     }
 };
 
-const demo::Fields kPetra{{"First", "Petra"}, {"Last", "Lindqvo"}, {"Phone1", "5551234567"}};
+const demo::Fields kCallingPetra{{"First", "Petra"}, {"Last", "Lindqvo"}, {"Phone1", "5551234567"}};
 const demo::Fields kBo{{"First", "Bo"}, {"Last", "Berg"}, {"Phone1", "5550002222"}, {"Phone3", "5557778888"}};
 
 TEST_F(ScreenPopTest, IncomingCallPopsTheContactHoldingTheNumberInItsThirdPhone) {
-    Contact(kPetra);
+    Contact(kCallingPetra);
     Contact(kBo);
     Load();
     Call(2, "5557778888");
@@ -66,7 +66,7 @@ TEST_F(ScreenPopTest, OnlyTheMonitoredLinePopsAndAnOutgoingCallNever) {
 }
 
 TEST_F(ScreenPopTest, ANamesakeIsPoppedByItsRecordNotByItsName) {
-    Contact(kPetra);
+    Contact(kCallingPetra);
     Contact({{"First", "Petra"}, {"Last", "Lindqvo"}, {"Phone1", "5559876543"}});
     Load();
     Call(1, "5559876543");
@@ -78,7 +78,7 @@ TEST_F(ScreenPopTest, ANamesakeIsPoppedByItsRecordNotByItsName) {
 }
 
 TEST_F(ScreenPopTest, ALookupDuringAnEditLeavesTheEditedContactTheOneSaved) {
-    Contact(kPetra);
+    Contact(kCallingPetra);
     Contact(kBo);
     Set("PhoneBook", "PopContact", "0");
     Phonebook& w = Open();
@@ -92,7 +92,7 @@ TEST_F(ScreenPopTest, ALookupDuringAnEditLeavesTheEditedContactTheOneSaved) {
 }
 
 TEST_F(ScreenPopTest, AnUnknownCallerIsOfferedANewContactFilledFromTheCall) {
-    Contact(kPetra);
+    Contact(kCallingPetra);
     Load();
     Open().Tag = "Wants a quote\r\nfor the roof";
     Phonebook::Current()->hide();
@@ -121,7 +121,7 @@ TEST_F(ScreenPopTest, AnUnknownCallerIsOfferedANewContactFilledFromTheCall) {
 }
 
 TEST_F(ScreenPopTest, NoToTheOfferLeavesEverythingAsItWas) {
-    Contact(kPetra);
+    Contact(kCallingPetra);
     Load();
     boxes_.Queue(platform::Answer::No);
     LookupCaller(*main_, "Unknown Name", "5552220199");
@@ -130,7 +130,7 @@ TEST_F(ScreenPopTest, NoToTheOfferLeavesEverythingAsItWas) {
 }
 
 TEST_F(ScreenPopTest, AnUnknownNumberUnderAKnownNameShowsTheKnownContact) {
-    Contact(kPetra);
+    Contact(kCallingPetra);
     Load();
     boxes_.Queue(platform::Answer::Yes);
     LookupCaller(*main_, "PETRA LINDQVO", "5552220199");
@@ -142,7 +142,7 @@ TEST_F(ScreenPopTest, AnUnknownNumberUnderAKnownNameShowsTheKnownContact) {
 }
 
 TEST_F(ScreenPopTest, AStreetFromThePopUpFillsAnEmptyAddressReadyToSave) {
-    Contact(kPetra);
+    Contact(kCallingPetra);
     Load();
     LookupCaller(*main_, "Petra Lindqvo", "5551234567", {"1 Elm St", "Springfield", "IL", "62701"});
     Phonebook* w = Shown();
@@ -167,7 +167,7 @@ TEST_F(ScreenPopTest, TheCallerListsDoubleClickLooksTheRowUp) {
 }
 
 TEST_F(ScreenPopTest, AnUnreachableSharedPhonebookSaysSoInsteadOfOpening) {
-    Contact(kPetra);
+    Contact(kCallingPetra);
     mainwindow::fMain& main = Load();
     mainwindow::fMainTestAccess::Files(main).PhonebookUnreachable = true;
     OpenPhonebook(main);
