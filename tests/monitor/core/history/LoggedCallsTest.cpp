@@ -48,8 +48,8 @@ TEST(LoggedCalls, TheLinesOfTheDaysAskedForFromTheWholeLog) {
 // though a later try of the caller's reads alike); a log whose line there
 // is another, or a log empty then, gives every line of the days.
 TEST(LoggedCalls, OnlyTheLinesWrittenSinceTheUnitsLastEraseCount) {
-    const std::string first = Line("06/13/2026", "04:10pm"), erased = Line("06/14/2026", "09:00am"),
-                      later = Line("06/14/2026", "09:01am");
+    const std::string first = LineAt("06/13/2026", "04:10pm"), erased = LineAt("06/14/2026", "09:00am"),
+                      later = LineAt("06/14/2026", "09:01am");
     std::string renamed = erased;
     renamed.replace(38, 10, "Petra Lind");
     const std::int64_t end = static_cast<std::int64_t>(2 * (erased.size() + 2));
@@ -61,7 +61,7 @@ TEST(LoggedCalls, OnlyTheLinesWrittenSinceTheUnitsLastEraseCount) {
         {"the line at the erase", {end, erased}, {erased, later}},
         {"renamed since", {end, renamed}, {erased, later}},
         {"a line later", {end + static_cast<std::int64_t>(later.size() + 2), later}, {erased}},
-        {"another line there", {end, Line("06/10/2026", "09:00am")}, {erased, later, erased, first}},
+        {"another line there", {end, LineAt("06/10/2026", "09:00am")}, {erased, later, erased, first}},
         {"an empty log then", {0, ""}, {erased, later, erased, first}},
     };
     qvtest::TempDir dir;
