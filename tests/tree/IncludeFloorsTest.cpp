@@ -44,7 +44,9 @@ QJsonObject ReadJson(const QString& path) {
 
 // The targets of the build's first configuration, or none when the build
 // folder holds no reply (it was configured before the query was written).
-std::vector<Target> ReadTargets(const QString& buildFolder) {
+std::vector<Target> ReadTargets(const QString& buildFolder, const QString& sourceFolder) {
+    const QString relative = QDir(sourceFolder).relativeFilePath(buildFolder);
+    const QString buildInSource = relative.startsWith("..") ? QString() : relative + "/";
     const QDir reply(buildFolder + "/.cmake/api/v1/reply");
     const QStringList indexes = reply.entryList({"index-*.json"}, QDir::Files, QDir::Name);
     if (indexes.isEmpty()) return {};
@@ -72,9 +74,12 @@ std::vector<Target> ReadTargets(const QString& buildFolder) {
         for (const QJsonValue s : detail["sources"].toArray()) {
             const QJsonObject source = s.toObject();
             const QString path = source["path"].toString();
-            // Files the build makes (moc's) lie in the build folder, which
-            // may lie inside the source folder.
-            if (!source["isGenerated"].toBool() && !QDir::isAbsolutePath(path)) t.files.push_back(path.toStdString());
+            // Files the build makes (moc's, the precompiled headers' and the
+            // one-unit builds' sources) lie in the build folder, which may
+            // lie inside the source folder.
+            const bool made = source["isGenerated"].toBool() || QDir::isAbsolutePath(path) ||
+                              (!buildInSource.isEmpty() && path.startsWith(buildInSource));
+            if (!made) t.files.push_back(path.toStdString());
         }
         targets.push_back(std::move(t));
     }
@@ -318,7 +323,7 @@ private:
 class SourceTreeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::vector<Target> targets = ReadTargets(QV_BUILD_DIR);
+        const std::vector<Target> targets = ReadTargets(QV_BUILD_DIR, QV_SOURCE_DIR);
         if (targets.empty()) {
             const std::string why = "the build folder holds no description of its targets: configure it again";
             if (std::getenv("QV_TEST_SCRIPT")) FAIL() << why;
