@@ -1,6 +1,7 @@
 #include "monitor/mainwindow/history/StoredCallDownload.h"
 
 #include "common/DataFolders.h"
+#include "common/HardwareModel.h"
 #include "monitor/core/calls/LcdTexts.h"
 #include "monitor/core/history/LoggedCalls.h"
 #include "monitor/core/history/StoredCalls.h"
@@ -122,7 +123,7 @@ StoredCallDownload& StoredCallDownload::Of(fMain& window) {
 }
 
 bool StoredCallDownload::DownloadStoredCalls(bool viewOnly) {
-    const bool ethernetUnit = window_.Unit().IsEthernet && window_.Unit().DrolmHardware == 3;
+    const bool ethernetUnit = window_.Unit().IsEthernet && hardware::AbilitiesOf(window_.Unit().DrolmHardware).storedCallsOverEthernet;
     const bool serialUnit = !window_.Unit().IsEthernet && window_.Settings().DrolmAttached && window_.Settings().DrolmPort != 0;
     devices::UnitDriver* driver = window_.Driver();
     if ((!ethernetUnit && !serialUnit) || driver == nullptr) return false;
@@ -283,8 +284,10 @@ void StoredCallDownload::ReportCallsKept(std::size_t written, std::size_t taken)
 }
 
 void StoredCallDownload::LoadCallsAtStartup() {
-    const int model = window_.Unit().DrolmHardware;
-    if ((model > 3 && model != 7) || (!window_.Unit().IsEthernet && window_.Settings().DrolmPort <= 0)) {
+    // A unit that keeps no calls has none to download.
+    const hardware::ModelAbilities& can = hardware::AbilitiesOf(window_.Unit().DrolmHardware);
+    const bool keepsNone = !can.storedCalls && can.family != hardware::RecordFamily::None;
+    if (keepsNone || (!window_.Unit().IsEthernet && window_.Settings().DrolmPort <= 0)) {
         LogHistory(window_);
         return;
     }

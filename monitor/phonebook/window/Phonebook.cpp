@@ -4,6 +4,7 @@
 #include "monitor/phonebook/window/Phonebook.h"
 
 #include "common/DataFolders.h"
+#include "common/HardwareModel.h"
 #include "monitor/core/logs/DiagnosticLogs.h"
 #include "monitor/mainwindow/ViewLayout.h"
 #include "monitor/mainwindow/WindowHelpers.h"
@@ -86,8 +87,7 @@ bool Phonebook::Form_Load() {
     PlaceWindow();
     // Only the 4/8-line units block a caller, and not while a white list
     // decides instead.
-    const int model = main_.Unit().DrolmHardware;
-    cBlock->setEnabled((model == 4 || model == 7) && !main_.Settings().UseWhiteList);
+    cBlock->setEnabled(hardware::AbilitiesOf(main_.Unit().DrolmHardware).blocking && !main_.Settings().UseWhiteList);
     FillList();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "reports/generator/history/CallerHistory.h"
 
+#include "common/HardwareModel.h"
 #include "platform/AnsiText.h"
 #include "platform/EventPump.h"
 #include "reports/generator/ReportOptions.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr int kByNumberTab = 6;
 
 void DirectionBoth(ReportState& state, OptionsPanel& o) {
-    if (state.HardwareModel == 5 || state.HardwareModel == 6) {
+    if (!hardware::AbilitiesOf(state.HardwareModel).lineStates) {
         // These units report no direction: every call is listed.
         for (QRadioButton* option : {o.Option1, o.Option2, o.Option3}) option->setEnabled(false);
     } else {
