@@ -1,8 +1,9 @@
 #pragma once
 // The caller-ID unit models, as [Ports] DrolmHardware stores their codes,
-// and what each one can do. The three programs ask this table; none
-// compares a model code of its own. A new model is a row here, a record
-// parser, a routing case in the driver and the pick lists.
+// and what each one can do. The three programs ask this table for what a
+// model can do; only the drivers name codes, to send each unit its own
+// commands. A new model is a row here, a record parser, a routing case in
+// the driver and the pick lists.
 namespace hardware {
 
 inline constexpr int kNone = 0;
