@@ -45,6 +45,22 @@ namespace devices {
 class SerialLink;
 }
 
+namespace settingsdialog {
+class Config;
+}
+
+namespace mail {
+class MailPartsHolder;
+}
+
+namespace dialing {
+class fDialer;
+}
+
+namespace phonebookforms {
+class PhonebookOptions;
+}
+
 namespace mainwindow {
 
 class BalloonTips;
@@ -148,9 +164,9 @@ struct LineContext {
     std::int64_t BusyStartTick = 0;
 };
 
-// The window's controls, for the parts that drive them (the alerts run
-// the paging and mail timers) and for the tests. The window holds them as
-// a base of its own, so its code names them by their design names.
+// The window's controls, for the parts that draw into them and for the
+// tests. The window holds them as a base of its own, so its code names them
+// by their design names.
 struct MainControls {
     QToolBar* Toolbar1 = nullptr;
     CallerListView* ListView1 = nullptr;
@@ -159,9 +175,6 @@ struct MainControls {
     LcdView* pLCD = nullptr;
     LineStatusGrid* grid1 = nullptr;
     BalloonTips* Tray = nullptr;
-    QTimer* Timer1 = nullptr;
-    QTimer* TimerEmail = nullptr;
-    QTimer* TimerPagingNow = nullptr;
     QMenu* mTrayMenu = nullptr;
     QMenu* mListPop = nullptr;
 };
@@ -434,7 +447,7 @@ public:
     // ---- the window's state, as the parts beside it see it: each part
     // reads the narrow view it needs, and changes it through the calls
     // that follow the views.
-    settings::AppSettings& Settings() const { return *settings_; }
+    const settings::AppSettings& Settings() const { return *settings_; }
     const UnitInUse& Unit() const { return unit_; }
     const WindowOptions& Options() const { return options_; }
     const RunFiles& Files() const { return files_; }
@@ -474,6 +487,61 @@ public:
     void ForgetMatch(int line);
     // Where "Reports" is started from; our own folder when empty.
     void SetReportsProgramFolder(const std::string& folder) { ReportsProgramFolder = folder; }
+
+    // The settings others change while the program runs, each by its own
+    // call: a LAN client gives up sharing the server's logs and phonebook
+    // (SetShareLogs, SetSharePhonebook), an Ethernet unit's datagrams that
+    // came from a LAN server make this PC its client (SetNetClient), the
+    // alerts keep what they found of the sound output and what their
+    // switches and the pager test turned on or off, the settings dialog's
+    // page handlers, the dialer's local dialing and the contacts folder
+    // chosen in the phonebook options (its entry and store) theirs.
+    void SetShareLogs(bool share);
+    void SetSharePhonebook(bool share);
+    void SetNetClient(bool client);
+    void SetSoundCardPresent(bool present);
+    void SetSpeech(bool on);
+    void SetNotify(bool on);
+    void SetPageMe(bool on);
+    void SetDebugPaging(bool on);
+    void SetSpeechRepeat(int times);
+    void SetPageOnlyIf(bool onlyIf);
+    void SetUseAreaCode(bool use);
+    void SetEntryID(const std::string& entryId);
+    void SetStoreID(const std::string& storeId);
+    // The settings dialogs' Apply (the settings dialog, the dialer's setup,
+    // the phonebook options) writes the many settings it edits in its own
+    // order, and the mail client's send takes the mail keys anew from the
+    // file: each through the one handle that only their key opens.
+    class SettingsEditKey {
+        friend class settingsdialog::Config;
+        friend class dialing::fDialer;
+        friend class phonebookforms::PhonebookOptions;
+        friend class mail::MailPartsHolder;
+        SettingsEditKey() = default;
+    };
+    settings::AppSettings& EditSettings(SettingsEditKey) { return *settings_; }
+
+    // The timers are the window's own; the parts that run them ask it to
+    // start and stop them and may watch them: Timer1 (the line states'
+    // clock), TimerEmail (the outbox's send) and TimerPagingNow (a page
+    // waiting for the modem's line).
+    const QTimer& LineTimer() const { return *Timer1; }
+    const QTimer& EmailTimer() const { return *TimerEmail; }
+    const QTimer& PagingTimer() const { return *TimerPagingNow; }
+    void StartLineTimer(int ms);
+    void StopLineTimer();
+    void StartEmailTimer(int ms);
+    void StopEmailTimer();
+    void StartPagingTimer(int ms);
+    void StopPagingTimer();
+
+signals:
+    // The unit's block list, which the settings dialog asked for, arrived
+    // (its list box shows it); nobody listens while no dialog asks.
+    void BlockListArrived(const std::string& text);
+
+public:
 
     // A status text through the one status holder, which keeps an
     // Ethernet unit's missing message in view until the unit is found, and
@@ -516,6 +584,9 @@ private:
     int Marker = 1;
 
     // ---- controls beyond MainControls
+    QTimer* Timer1 = nullptr;
+    QTimer* TimerEmail = nullptr;
+    QTimer* TimerPagingNow = nullptr;
     QTimer* ColumnTimer = nullptr;
     std::string mListPopTag;  // the clicked row's Number
     std::string mDialName;    // its Name and Number, kept apart: a name
@@ -623,13 +694,6 @@ private:
     bool unloadDue_ = false;   // a close waits for UnloadMustWait to end
     bool phonebookFromServer_ = false;  // the LAN server named this client's phonebook
 };
-
-// Where a unit's block list goes while the settings dialog asks for it
-// (the dialog's list box); empty when nobody asks.
-inline std::function<void(const std::string&)>& BlockListSink() {
-    static std::function<void(const std::string&)> sink;
-    return sink;
-}
 
 // Creates the main window of the run and loads it: what the splash's timer
 // runs. The window lives until its unload ends the program.

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace mainwindow {
 
@@ -113,9 +114,28 @@ void fMain::ShowHeldStatus(const std::string& text) {
 
 void fMain::ResetMousePointer() { QApplication::restoreOverrideCursor(); }
 
-void fMain::SetBlockListText(const std::string& text) {
-    if (BlockListSink()) BlockListSink()(text);
-}
+void fMain::SetBlockListText(const std::string& text) { emit BlockListArrived(text); }
+
+void fMain::SetShareLogs(bool share) { settings_->ShareLogs = share; }
+void fMain::SetSharePhonebook(bool share) { settings_->SharePhonebook = share; }
+void fMain::SetNetClient(bool client) { settings_->NetClient = client; }
+void fMain::SetSoundCardPresent(bool present) { settings_->SoundCardPresent = present; }
+void fMain::SetSpeech(bool on) { settings_->Speech = on; }
+void fMain::SetNotify(bool on) { settings_->Notify = on; }
+void fMain::SetPageMe(bool on) { settings_->PageMe = on; }
+void fMain::SetDebugPaging(bool on) { settings_->DebugPaging = on; }
+void fMain::SetSpeechRepeat(int times) { settings_->SpeechRepeat = times; }
+void fMain::SetPageOnlyIf(bool onlyIf) { settings_->PageOnlyIf = onlyIf; }
+void fMain::SetUseAreaCode(bool use) { settings_->UseAreaCode = use; }
+void fMain::SetEntryID(const std::string& entryId) { settings_->EntryID = entryId; }
+void fMain::SetStoreID(const std::string& storeId) { settings_->StoreID = storeId; }
+
+void fMain::StartLineTimer(int ms) { Timer1->start(ms); }
+void fMain::StopLineTimer() { Timer1->stop(); }
+void fMain::StartEmailTimer(int ms) { TimerEmail->start(ms); }
+void fMain::StopEmailTimer() { TimerEmail->stop(); }
+void fMain::StartPagingTimer(int ms) { TimerPagingNow->start(ms); }
+void fMain::StopPagingTimer() { TimerPagingNow->stop(); }
 
 void fMain::ChangeModel(int model, const std::string& name) {
     const bool changed = model != unit_.DrolmHardware;

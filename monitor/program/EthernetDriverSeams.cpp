@@ -11,7 +11,7 @@ void StartEthernetUnit(mainwindow::fMain& window) {
     Network::ShareDataFolder();
     if (!window.EthernetDriver()) return;
     // A PC with an Ethernet unit hears the units itself: a LAN client.
-    window.Settings().NetClient = true;
+    window.SetNetClient(true);
     window.EthernetDriver()->startc();
 }
 

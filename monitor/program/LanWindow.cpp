@@ -33,8 +33,8 @@ bool LanWindow::DebugNetwork() const { return window_.Settings().DebugNetwork; }
 bool LanWindow::IsEthernet() const { return window_.Unit().IsEthernet; }
 
 void LanWindow::StopSharing() {
-    window_.Settings().ShareLogs = false;
-    window_.Settings().SharePhonebook = false;
+    window_.SetShareLogs(false);
+    window_.SetSharePhonebook(false);
 }
 
 bool LanWindow::Closing() const { return window_.Unloading(); }

@@ -167,8 +167,8 @@ void PhonebookOptions::cmdFolder_Click() {
     const OutlookCode::PickedFolder picked = OutlookCode::PickFolder(contactswindow::OptionsOf(main_));
     if (picked.chosen) {
         // The folder is kept at once, as the choice itself.
-        main_.Settings().EntryID = *picked.chosen;
-        main_.Settings().StoreID.clear();
+        main_.SetEntryID(*picked.chosen);
+        main_.SetStoreID("");
         main_.Settings().WriteUser(keys::EntryID, *picked.chosen);
         main_.Settings().WriteUser(keys::StoreID, "");
     }
@@ -177,7 +177,7 @@ void PhonebookOptions::cmdFolder_Click() {
 }
 
 void PhonebookOptions::cSave_Click() {
-    settings::AppSettings& s = main_.Settings();
+    settings::AppSettings& s = main_.EditSettings({});
     const bool outlook = oOutlook->isChecked();
     s.UseOutLook = outlook;
     s.PopContact = cPopPhonebook->isChecked();

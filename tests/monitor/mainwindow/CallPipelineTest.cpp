@@ -175,7 +175,7 @@ TEST_F(CallPipelineTest, AnsweredCallGivesRowGridAndLogLine) {
     EXPECT_TRUE(w.Controls().grid1->isRowHidden(1));
     w.Timer1_Timer();
     EXPECT_EQ(w.Controls().grid1->Cell(0, 1), "All Lines Idle");
-    EXPECT_FALSE(w.Controls().Timer1->isActive());
+    EXPECT_FALSE(w.LineTimer().isActive());
 }
 
 TEST_F(CallPipelineTest, MatchedCallerCountsIncomingCallsOnly) {

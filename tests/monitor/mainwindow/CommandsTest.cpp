@@ -154,7 +154,7 @@ TEST_F(CommandsTest, WindowsOfOtherPartsOpenFromMenusAndToolbar) {
                                                 "Phonebook", "Phonebook"}));
     // Contacts kept outside the phonebook open their own view instead.
     seen_.clear();
-    w.Settings().UseOutLook = true;
+    mainwindow::fMainTestAccess::Settings(w).UseOutLook = true;
     Trigger("Phone&Book");
     Click("Phonebook");
     EXPECT_EQ(seen_, (std::vector<std::string>{"Contacts", "Contacts"}));
@@ -247,13 +247,13 @@ TEST_F(CommandsTest, PhonebookOptionsReopenWhatWasChosen) {
     // The contacts now: the phonebook window goes and the path is cleared.
     seen_.clear();
     optionsChanged_ = true;
-    w.Settings().UseOutLook = true;
+    mainwindow::fMainTestAccess::Settings(w).UseOutLook = true;
     Trigger("PhoneBook ScreenPop &Options");
     EXPECT_EQ(seen_, (std::vector<std::string>{"Options", "UnloadPhonebook", "LoadSearchFields", "ReleaseOutlook"}));
     EXPECT_EQ(w.Files().PhonebookPath, "");
     // The phonebook again: the data folder's "contacts.dat" is opened.
     seen_.clear();
-    w.Settings().UseOutLook = false;
+    mainwindow::fMainTestAccess::Settings(w).UseOutLook = false;
     w.Db().Close();
     Trigger("PhoneBook ScreenPop &Options");
     EXPECT_EQ(seen_, (std::vector<std::string>{"Options"}));
@@ -266,9 +266,9 @@ TEST_F(CommandsTest, DialFromTheListNeedsAModemAndNoPage) {
     AddCall("Acme, Inc.", "(555) 123-4567");
     RightClick(0);
     Trigger("&Dial");  // no dialing port
-    w.Settings().DialPort = 2;
+    mainwindow::fMainTestAccess::Settings(w).DialPort = 2;
     Trigger("&Dial");  // no modem
-    w.Settings().ModemInstalled = true;
+    mainwindow::fMainTestAccess::Settings(w).ModemInstalled = true;
     paging_ = true;
     Trigger("&Dial");
     EXPECT_TRUE(seen_.empty());
@@ -347,7 +347,7 @@ TEST_F(CommandsTest, DoubleClickAndShowRecordSplitTheNameForANewEntry) {
 
 TEST_F(CommandsTest, ContactsAskBeforeMakingANewOne) {
     fMain& w = LoadWithRecorders();
-    w.Settings().UseOutLook = true;
+    mainwindow::fMainTestAccess::Settings(w).UseOutLook = true;
     AddCall("John Q Public", "(555) 123-4567");
     RightClick(0);
     boxes_.Queue(Answer::No);
@@ -373,8 +373,8 @@ TEST_F(CommandsTest, ContactsAskBeforeMakingANewOne) {
 
 TEST_F(CommandsTest, LcdIconsActOnTheShownCallOnly) {
     fMain& w = LoadWithRecorders();
-    w.Settings().DialPort = 2;
-    w.Settings().ModemInstalled = true;
+    mainwindow::fMainTestAccess::Settings(w).DialPort = 2;
+    mainwindow::fMainTestAccess::Settings(w).ModemInstalled = true;
     w.ShowLcdIdle();
     ASSERT_EQ(w.Controls().pLCD->NameText(), "No Calls");
     for (QToolButton* icon : {w.Controls().pLCD->iHandset, w.Controls().pLCD->iMemo, w.Controls().pLCD->iPhonebook}) icon->click();
@@ -396,7 +396,7 @@ TEST_F(CommandsTest, LcdIconsActOnTheShownCallOnly) {
                                                 "LcdRecord John Q Public|5551234567"}));
     // With contacts the LCD's new contact keeps the number as shown.
     seen_.clear();
-    w.Settings().UseOutLook = true;
+    mainwindow::fMainTestAccess::Settings(w).UseOutLook = true;
     boxes_.Queue(Answer::Yes);
     w.Controls().pLCD->iPhonebook->click();
     EXPECT_EQ(seen_, (std::vector<std::string>{"Contact 5551234567", "NewContact (555) 123-4567|John Q Public"}));

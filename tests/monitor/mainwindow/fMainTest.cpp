@@ -210,8 +210,8 @@ TEST_F(fMainTest, SerialUnitStartsOnItsPortWithItsToggles) {
     EXPECT_FALSE(w.MenuItem("&Download Stored Calls")->isEnabled());
     EXPECT_TRUE(w.MenuItem("Add To &Block List")->isEnabled());
     EXPECT_TRUE(w.MenuItem("Initialize &Hardware")->isEnabled());
-    EXPECT_TRUE(w.Controls().Timer1->isActive());
-    EXPECT_EQ(w.Controls().Timer1->interval(), 1000);
+    EXPECT_TRUE(w.LineTimer().isActive());
+    EXPECT_EQ(w.LineTimer().interval(), 1000);
 }
 
 TEST_F(fMainTest, ModelSevenKeepsTheDownloadMenu) {
@@ -329,7 +329,7 @@ TEST_F(fMainTest, EraseAtExitWaitsBoundedThenClosesThePort) {
     EXPECT_LT(clock_.TickMs() - before, 41000);
     ASSERT_GE(log_.calls.size(), 2u);
     EXPECT_EQ(log_.calls[log_.calls.size() - 2], "ClearMem");
-    EXPECT_FALSE(w.Controls().Timer1->isActive());
+    EXPECT_FALSE(w.LineTimer().isActive());
 }
 
 TEST_F(fMainTest, LcdPagesThroughTheCalls) {

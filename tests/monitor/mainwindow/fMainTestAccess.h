@@ -7,6 +7,8 @@
 namespace mainwindow {
 
 struct fMainTestAccess {
+    // The settings a test sets up beyond what the named calls change.
+    static settings::AppSettings& Settings(fMain& w) { return *w.settings_; }
     static UnitInUse& Unit(fMain& w) { return w.unit_; }
     static RunFiles& Files(fMain& w) { return w.files_; }
     static DialingLocation& Location(fMain& w) { return w.location_; }

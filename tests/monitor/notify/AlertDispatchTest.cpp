@@ -1,6 +1,7 @@
 // The alert dispatch of a received call and the pages it starts, through
 // the main window's seams.
 #include "AlertsFixture.h"
+#include "tests/monitor/mainwindow/fMainTestAccess.h"
 #include "PtyPeer.h"
 #include "SoundServer.h"
 #include "TapPeer.h"
@@ -38,7 +39,7 @@ TEST_F(AlertDispatchTest, LcdThenPageThenSpeechThenMailInThatOrder) {
     mainwindow::fMain& w = Load();
     auto note = [&](const std::string& what) {
         order.push_back(what + (w.Controls().pLCD->NameText() == "John Smith" ? " lcd" : "") +
-                        (w.Controls().TimerPagingNow->isActive() ? " page" : ""));
+                        (w.PagingTimer().isActive() ? " page" : ""));
     };
     OrderEngine engine([&] { note("speech"); });
     parts_->CreateSpeech();
@@ -61,7 +62,7 @@ TEST_F(AlertDispatchTest, SpokenTextsOfTheCaller) {
     Load();
     parts_->Finalize(Call("3", "(555) 123-4567", "John Smith"));
     Set("Options", "SpeechRepeat", "1");
-    window_->Settings().SpeechRepeat = 1;
+    mainwindow::fMainTestAccess::Settings(*window_).SpeechRepeat = 1;
     parts_->Finalize(Call("1", "5551234567", "Unknown Name"));
     parts_->Finalize(Call("2", "Private", "Private Name"));
     ASSERT_EQ(engine_.spoken.size(), 3u);
@@ -80,12 +81,12 @@ TEST_F(AlertDispatchTest, AContactsWaveFilePlaysInsteadOfSpeechWhateverTheSwitch
     EXPECT_EQ(sound_.files, std::vector<std::string>{call.wavePath});
     EXPECT_TRUE(engine_.spoken.empty());
     EXPECT_TRUE(mails_.empty()) << "the contact wants no e-mail";
-    EXPECT_FALSE(window_->Controls().TimerPagingNow->isActive()) << "...and no page";
+    EXPECT_FALSE(window_->PagingTimer().isActive()) << "...and no page";
     EXPECT_EQ(window_->Controls().pLCD->NameText(), "Petra Lindqvo");
 
     // Without a sound device the file is not played, and the caller is
     // spoken instead (when the contact allows it).
-    window_->Settings().SoundCardPresent = false;
+    mainwindow::fMainTestAccess::Settings(*window_).SoundCardPresent = false;
     call.noNotify = false;
     parts_->Finalize(call);
     EXPECT_EQ(sound_.files.size(), 1u);
@@ -101,15 +102,15 @@ TEST_F(AlertDispatchTest, PageAndSpeechFollowTheirSchedules) {
     Load();
     clock_.Set(2024, 12, 15, 17, 1, 0);
     parts_->Finalize(Call("1", "(555) 123-4567", "John Smith"));
-    EXPECT_FALSE(window_->Controls().TimerPagingNow->isActive()) << "17:01 is after the page schedule";
+    EXPECT_FALSE(window_->PagingTimer().isActive()) << "17:01 is after the page schedule";
     EXPECT_TRUE(engine_.spoken.empty()) << "17:01 is outside 22:30 to 06:00";
     clock_.Set(2024, 12, 16, 0, 30, 0);
     parts_->Finalize(Call("1", "(555) 123-4567", "John Smith"));
-    EXPECT_FALSE(window_->Controls().TimerPagingNow->isActive());
+    EXPECT_FALSE(window_->PagingTimer().isActive());
     EXPECT_EQ(engine_.spoken.size(), 1u) << "00:30 is inside 22:30 to 06:00";
     clock_.Set(2024, 12, 16, 16, 59, 0);
     parts_->Finalize(Call("1", "(555) 123-4567", "John Smith"));
-    EXPECT_TRUE(window_->Controls().TimerPagingNow->isActive());
+    EXPECT_TRUE(window_->PagingTimer().isActive());
     EXPECT_EQ(parts_->PageText, "95551000,,,,5551234567#\r");
 }
 
@@ -117,11 +118,11 @@ TEST_F(AlertDispatchTest, CallersWithoutDigitsArePagedAsUnknownUnlessTheSettingF
     Load();
     parts_->Finalize(Call("1", "Private", "Private Name"));
     EXPECT_EQ(parts_->PageText, "95551000,,,,1234567#\r");
-    window_->Controls().TimerPagingNow->stop();
+    window_->StopPagingTimer();
     parts_->PageText.clear();
-    window_->Settings().PageOnlyIf = true;
+    mainwindow::fMainTestAccess::Settings(*window_).PageOnlyIf = true;
     parts_->Finalize(Call("1", "Private", "Private Name"));
-    EXPECT_FALSE(window_->Controls().TimerPagingNow->isActive());
+    EXPECT_FALSE(window_->PagingTimer().isActive());
     EXPECT_EQ(parts_->PageText, "");
 }
 
@@ -140,7 +141,7 @@ TEST_F(AlertDispatchTest, NumericPageDialsTheModemOnAPtyAndHangsUp) {
     qvtest::PtyPeer modem(5);
     Load(/*modemOnPty=*/true);
     parts_->Finalize(Call("1", "(555) 123-4567\r+++ATH", "John Smith"));
-    ASSERT_TRUE(window_->Controls().TimerPagingNow->isActive());
+    ASSERT_TRUE(window_->PagingTimer().isActive());
     window_->SetPanelText(2, "Idle");
     const std::int64_t before = clock_.TickMs();
     parts_->TimerPagingNow_Timer();
@@ -149,7 +150,7 @@ TEST_F(AlertDispatchTest, NumericPageDialsTheModemOnAPtyAndHangsUp) {
     EXPECT_FALSE(parts_->PagingInProgress);
     EXPECT_EQ(ButtonImage("Pager"), "PageOn");
     EXPECT_EQ(window_->ToolbarButton("Pager")->toolTip(), "Enable Paging");
-    EXPECT_FALSE(window_->Controls().TimerPagingNow->isActive());
+    EXPECT_FALSE(window_->PagingTimer().isActive());
 }
 
 TEST_F(AlertDispatchTest, ClickingPageStopDuringANumericPageHangsUpAtOnce) {
@@ -171,25 +172,25 @@ TEST_F(AlertDispatchTest, APageWaitsForItsLineAndIsDroppedWhenTheLineNeverFrees)
     parts_->Finalize(Call("1", "(555) 123-4567", "John Smith"));
     window_->SetPanelText(2, "In Use");
     parts_->TimerPagingNow_Timer();
-    EXPECT_TRUE(window_->Controls().TimerPagingNow->isActive());
+    EXPECT_TRUE(window_->PagingTimer().isActive());
     EXPECT_EQ(modem_, "");
     // The mail waits while the page does.
     parts_->TimerEmail_Timer();
     EXPECT_EQ(mailNows_, 0);
     clock_.Advance(AlertParts::kLineWaitLimitMs - 1);
     parts_->TimerPagingNow_Timer();
-    EXPECT_TRUE(window_->Controls().TimerPagingNow->isActive());
+    EXPECT_TRUE(window_->PagingTimer().isActive());
     clock_.Advance(1);
     parts_->TimerPagingNow_Timer();
-    EXPECT_FALSE(window_->Controls().TimerPagingNow->isActive());
+    EXPECT_FALSE(window_->PagingTimer().isActive());
     EXPECT_EQ(modem_, "");
     EXPECT_FALSE(parts_->PagingInProgress);
     EXPECT_EQ(window_->PanelText(1), " Page Cancelled: Line 1 Not Idle");
     EXPECT_NE(qvtest::ReadFile(modMain::LogFolder() + "/ErrorLog.txt").find("Page dropped: line 1"), std::string::npos);
-    window_->Controls().TimerEmail->start();
+    window_->StartEmailTimer(5000);
     parts_->TimerEmail_Timer();
     EXPECT_EQ(mailNows_, 1);
-    EXPECT_FALSE(window_->Controls().TimerEmail->isActive());
+    EXPECT_FALSE(window_->EmailTimer().isActive());
 }
 
 TEST_F(AlertDispatchTest, ALineThatFreesStartsThePage) {
@@ -209,7 +210,7 @@ TEST_F(AlertDispatchTest, AlphaPageGoesToATapTerminalAndTheLogTellsEachStep) {
     qvtest::TapPeer peer(5, /*nakFirstBlock=*/false);
     parts_->Finalize(Call("2", "(555) 123-4567", "Petra Lindqvo"));
     ASSERT_EQ(parts_->List1.size(), 1u);
-    EXPECT_FALSE(window_->Controls().Timer1->isActive()) << "the clock rests while the alpha page runs";
+    EXPECT_FALSE(window_->LineTimer().isActive()) << "the clock rests while the alpha page runs";
     window_->SetPanelText(2, "Idle");
     // The real clock: the pager waits on the modem and the terminal.
     platform::SetClock(nullptr);
@@ -221,7 +222,7 @@ TEST_F(AlertDispatchTest, AlphaPageGoesToATapTerminalAndTheLogTellsEachStep) {
     EXPECT_FALSE(parts_->Pager);
     EXPECT_FALSE(parts_->PagingInProgress);
     EXPECT_EQ(ButtonImage("Pager"), "PageOn");
-    EXPECT_TRUE(window_->Controls().Timer1->isActive());
+    EXPECT_TRUE(window_->LineTimer().isActive());
     const auto pages = peer.Pages();
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0].first, "5550001");
@@ -245,7 +246,7 @@ TEST_F(AlertDispatchTest, ThePagerLogRefusesAPlantedLinkAndIsSharedWithTheGroup)
     const std::string pagerLog = data + "/pager.log";
     ASSERT_TRUE(qvtest::PlantLinkAs(qvtest::kOtherUser, victim, pagerLog));
     Load();
-    window_->Settings().ModemInstalled = true;
+    mainwindow::fMainTestAccess::Settings(*window_).ModemInstalled = true;
     const mode_t umask = ::umask(022);
     parts_->PagerTest();
     EXPECT_EQ(qvtest::ReadFile(victim), "mine\n");
@@ -265,7 +266,7 @@ TEST_F(AlertDispatchTest, SwitchesStoreTheirSettings) {
     Set("Email", "MailOnlyLines", "");
     Set("Pager", "PageMe", "0");
     Load();
-    window_->Settings().SoundCardPresent = false;
+    mainwindow::fMainTestAccess::Settings(*window_).SoundCardPresent = false;
     sound_.outputPresent = false;
     window_->Toolbar_ButtonClick("Speech");
     EXPECT_EQ(Ini("Options", "Speech"), "0") << "no sound output: the switch stays";
@@ -273,7 +274,7 @@ TEST_F(AlertDispatchTest, SwitchesStoreTheirSettings) {
     EXPECT_EQ(boxes_.shown()[0].title, "No Sound Output");
     boxes_.Clear();
     sound_.outputPresent = true;
-    window_->Settings().SoundCardPresent = true;
+    mainwindow::fMainTestAccess::Settings(*window_).SoundCardPresent = true;
     window_->Toolbar_ButtonClick("Speech");
     EXPECT_EQ(Ini("Options", "Speech"), "1");
     EXPECT_EQ(ButtonImage("Speech"), "SpeechOn");
@@ -292,7 +293,7 @@ TEST_F(AlertDispatchTest, SwitchesStoreTheirSettings) {
     window_->Toolbar_ButtonClick("Pager");
     EXPECT_EQ(Ini("Pager", "PageMe"), "1");
     EXPECT_EQ(ButtonImage("Pager"), "PageOn");
-    window_->Settings().PagerType = -1;
+    mainwindow::fMainTestAccess::Settings(*window_).PagerType = -1;
     window_->Toolbar_ButtonClick("Pager");
     EXPECT_EQ(Ini("Pager", "PageMe"), "1");
     EXPECT_EQ(boxes_.shown().back().text, "You must select a pager type in Preferences! ");
@@ -309,7 +310,7 @@ TEST_F(AlertDispatchTest, TheSpeechButtonAsksTheSoundServer) {
         testing::SoundServer server(testing::SoundServer::Kind::Running);
         ASSERT_TRUE(server.Ready()) << "pulseaudio is installed";
         Load();
-        window_->Settings().SoundCardPresent = false;
+        mainwindow::fMainTestAccess::Settings(*window_).SoundCardPresent = false;
         parts_->CreateSpeech();
         EXPECT_FALSE(window_->Settings().SoundCardPresent) << "not asked when the window loads";
         window_->Toolbar_ButtonClick("Speech");
@@ -318,7 +319,7 @@ TEST_F(AlertDispatchTest, TheSpeechButtonAsksTheSoundServer) {
         EXPECT_TRUE(boxes_.shown().empty());
     }
     if (testing::AlsaPlaybackHere()) GTEST_SKIP() << "this PC plays through ALSA without a server";
-    window_->Settings().SoundCardPresent = false;
+    mainwindow::fMainTestAccess::Settings(*window_).SoundCardPresent = false;
     window_->Toolbar_ButtonClick("Speech");
     EXPECT_EQ(Ini("Options", "Speech"), "1");
     ASSERT_EQ(boxes_.shown().size(), 1u);
@@ -346,7 +347,7 @@ TEST_F(AlertDispatchTest, TheSoundOutputAndTheSpeechEngineAreAskedForWhenACallFi
     EXPECT_EQ(sound_.outputQuestions, 1) << "asked once, with the first wave file";
     EXPECT_EQ(sound_.files.size(), 2u);
 
-    window_->Settings().Speech = true;
+    mainwindow::fMainTestAccess::Settings(*window_).Speech = true;
     parts_->Finalize(Call("1", "(555) 123-4567", "John Smith"));
     EXPECT_GE(engine_.voiceQuestions, 1) << "the first speaking finds the engine";
     ASSERT_EQ(engine_.spoken.size(), 1u);

@@ -4,6 +4,7 @@
 // settings file; the e-mail hand-off and the phonebook lookup record what
 // they are given.
 #include "monitor/mainwindow/fMain.h"
+#include "tests/monitor/mainwindow/fMainTestAccess.h"
 
 #include "common/DataFolders.h"
 #include "monitor/core/logs/DiagnosticLogs.h"
@@ -106,7 +107,7 @@ protected:
         window_ = std::make_unique<mainwindow::fMain>(ini_, std::move(seams));
         window_->Form_Load();
         // This machine may have no sound device; the tests say whether it has.
-        window_->Settings().SoundCardPresent = true;
+        mainwindow::fMainTestAccess::Settings(*window_).SoundCardPresent = true;
         parts_ = AlertPartsOf(*window_);
         return *window_;
     }

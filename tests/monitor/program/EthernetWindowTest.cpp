@@ -154,7 +154,7 @@ TEST_F(EthernetWindow, PhonebookNoticesCloseAndReopenASharedPhonebook) {
     // This PC keeps its own phonebook: other PCs' maintenance is not its.
     Hear(close, "192.168.1.30");
     EXPECT_TRUE(w.Db().IsOpen());
-    w.Settings().SharePhonebook = true;
+    mainwindow::fMainTestAccess::Settings(w).SharePhonebook = true;
     Hear(close, "192.168.1.31");  // names another sender
     EXPECT_TRUE(w.Db().IsOpen());
     Hear(close, "192.168.1.30");

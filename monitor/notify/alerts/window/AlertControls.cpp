@@ -39,16 +39,16 @@ void AlertParts::ToggleAlert(const std::string& key) {
 }
 
 void AlertParts::ToggleSpeech() {
-    settings::AppSettings& s = window_.Settings();
+    const settings::AppSettings& s = window_.Settings();
     if (!SoundOutputReady()) return;
-    s.Speech = !s.Speech;
+    window_.SetSpeech(!s.Speech);
     SetButton("Speech", s.Speech ? "SpeechOn" : "Speech");
     s.WriteIni("Options", "Speech", s.Speech ? "1" : "0");
 }
 
 void AlertParts::ToggleEmail() {
-    settings::AppSettings& s = window_.Settings();
-    s.Notify = !s.Notify;
+    const settings::AppSettings& s = window_.Settings();
+    window_.SetNotify(!s.Notify);
     if (s.Notify) {
         SetButton("Email", "EmailOn");
         if (LIB::CountChars(s.Read(keys::MailOnlyLines), "|") <= 1)
@@ -63,7 +63,7 @@ void AlertParts::ToggleEmail() {
 }
 
 void AlertParts::TogglePaging() {
-    settings::AppSettings& s = window_.Settings();
+    const settings::AppSettings& s = window_.Settings();
     if (s.PagerType == -1) {
         platform::ShowBox("You must select a pager type in Preferences! ", platform::Buttons::OK,
                           platform::Icon::Exclamation, kTitle);
@@ -81,8 +81,8 @@ void AlertParts::TogglePaging() {
         CancelPage = true;
         // A page still waiting for its line is dropped with it, or it
         // would dial once the line is free after all.
-        if (window_.Controls().TimerPagingNow->isActive() && !numericRunning_) {
-            window_.Controls().TimerPagingNow->stop();
+        if (window_.PagingTimer().isActive() && !numericRunning_) {
+            window_.StopPagingTimer();
             List1.clear();
             CancelPage = false;
             lineWaitSince_ = -1;
@@ -90,14 +90,14 @@ void AlertParts::TogglePaging() {
         ShowStatus(modMain::GetStatusText());
         return;
     }
-    s.PageMe = !s.PageMe;
+    window_.SetPageMe(!s.PageMe);
     SetButton("Pager", s.PageMe ? "PageOn" : "Page");
     s.WriteIni("Pager", "PageMe", s.PageMe ? "1" : "0");
 }
 
 void AlertParts::TimerEmail_Timer() {
-    if (window_.Controls().TimerPagingNow->isActive()) return;
-    window_.Controls().TimerEmail->stop();
+    if (window_.PagingTimer().isActive()) return;
+    window_.StopEmailTimer();
     if (services_.MailNow) services_.MailNow(window_);
 }
 
@@ -110,7 +110,7 @@ bool AlertParts::ModemLineIdle() const {
 }
 
 void AlertParts::GiveUpWaitingPage() {
-    window_.Controls().TimerPagingNow->stop();
+    window_.StopPagingTimer();
     lineWaitSince_ = -1;
     List1.clear();
     PagingInProgress = false;
@@ -132,7 +132,7 @@ void AlertParts::TimerPagingNow_Timer() {
         return;
     }
     lineWaitSince_ = -1;
-    window_.Controls().TimerPagingNow->stop();
+    window_.StopPagingTimer();
     ShowStatus(" Paging");
     const settings::AppSettings& s = window_.Settings();
     if (s.PagerType == 0) SendNumericPage();
@@ -146,7 +146,7 @@ void AlertParts::StartAlphaPage() {
     Pager->PageComplete = [this] { Pager_PageComplete(); };
     std::string id = s.PagerID;
     if (Dispatch) {
-        id = platform::ToAnsi(window_.Controls().TimerPagingNow->property("tag").toString());
+        id = pagerIdOfDispatch_;
         Dispatch = false;
     }
     Pager->PagerID(id);
@@ -170,11 +170,11 @@ void AlertParts::Pager_PageComplete() {
     platform::clock().Sleep(1000);
     // Released once its own event is over: it is the one reporting.
     retiredPager_ = std::move(Pager);
-    QTimer::singleShot(0, window_.Controls().TimerPagingNow, [this] { retiredPager_.reset(); });
+    QTimer::singleShot(0, &window_.PagingTimer(), [this] { retiredPager_.reset(); });
     SetButton("Pager", "PageOn", "Enable Paging");
     Dispatch = false;
     ShowStatus(modMain::GetStatusText());
-    window_.Controls().Timer1->start(1000);
+    window_.StartLineTimer(1000);
 }
 
 }  // namespace notify

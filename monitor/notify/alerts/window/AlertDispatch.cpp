@@ -73,7 +73,7 @@ void AlertParts::ShowLCD(const std::string& line, const std::string& number, con
 }
 
 void AlertParts::Finalize(const mainwindow::CallAlert& call) {
-    settings::AppSettings& s = window_.Settings();
+    const settings::AppSettings& s = window_.Settings();
     const std::string now = HourMinuteText(platform::clock().Now());
     PageWithoutNumber = false;
     const std::vector<std::function<void()>> steps = {
@@ -109,7 +109,7 @@ void AlertParts::Finalize(const mainwindow::CallAlert& call) {
                 speech_->Speak(SpokenText(call.name, call.number, call.line, s.SpeechRepeat));
         },
         [&] {
-            s.Notify = s.Read(keys::Notify) != 0;
+            window_.SetNotify(s.Read(keys::Notify) != 0);
             if (!s.Notify) return;
             SetButton("Email", "EmailOn");
             if (!call.noNotify && call.inOut == "In" && services_.MailThis)
@@ -133,7 +133,7 @@ void AlertParts::PageThis(int line, const std::string& number, const std::string
                                    PageWithoutNumber);
         // The modem is the page's from now on: no dial may take it.
         PagingInProgress = true;
-        window_.Controls().TimerPagingNow->start();
+        window_.StartPagingTimer(kPagingTickMs);
         return;
     }
     if (s.PagerType != 1) return;
@@ -148,8 +148,8 @@ void AlertParts::PageThis(int line, const std::string& number, const std::string
         PagingInProgress = true;
     }
     List1.push_back(message);
-    window_.Controls().Timer1->stop();
-    window_.Controls().TimerPagingNow->start();
+    window_.StopLineTimer();
+    window_.StartPagingTimer(kPagingTickMs);
 }
 
 void AlertParts::EndNumericPage() {
@@ -187,21 +187,20 @@ void AlertParts::SendNumericPage() {
 }
 
 void AlertParts::PagerTest() {
-    settings::AppSettings& s = window_.Settings();
-    if (!s.ModemInstalled) return;
-    s.DebugPaging = true;
+    if (!window_.Settings().ModemInstalled) return;
+    window_.SetDebugPaging(true);
     AppendPagerLog(std::string(36, '-') + "\r\n" + PagerLogTime(platform::clock().Now()) + " Pager Test\r\n");
     PagingInProgress = true;
     Dispatch = true;
-    window_.Controls().TimerPagingNow->setProperty("tag", QString("Quorvane Pager Test"));
-    window_.Controls().TimerPagingNow->start();
+    pagerIdOfDispatch_ = "Quorvane Pager Test";
+    window_.StartPagingTimer(kPagingTickMs);
 }
 
 void AlertParts::DispatchPage(const std::string& number, const std::string& text) {
     Dispatch = true;
     List1.push_back(text);
-    window_.Controls().TimerPagingNow->setProperty("tag", platform::FromAnsi(number));
-    window_.Controls().TimerPagingNow->start();
+    pagerIdOfDispatch_ = number;
+    window_.StartPagingTimer(kPagingTickMs);
 }
 
 }  // namespace notify

@@ -40,12 +40,10 @@ AlertParts* AlertPartsOf(mainwindow::fMain& window) {
 AlertParts::AlertParts(mainwindow::fMain& window, AlertServices services)
     : window_(window), services_(std::move(services)) {
     registry()[&window] = this;
-    window_.Controls().TimerEmail->setInterval(5000);
-    window_.Controls().TimerPagingNow->setInterval(3000);
     connections_.push_back(
-        QObject::connect(window_.Controls().TimerEmail, &QTimer::timeout, [this] { TimerEmail_Timer(); }));
+        QObject::connect(&window_.EmailTimer(), &QTimer::timeout, [this] { TimerEmail_Timer(); }));
     connections_.push_back(
-        QObject::connect(window_.Controls().TimerPagingNow, &QTimer::timeout, [this] { TimerPagingNow_Timer(); }));
+        QObject::connect(&window_.PagingTimer(), &QTimer::timeout, [this] { TimerPagingNow_Timer(); }));
 }
 
 AlertParts::~AlertParts() {
@@ -94,7 +92,7 @@ devices::SerialLink& AlertParts::Modem() {
 
 void AlertParts::CreateSpeech() {
     speech_ = std::make_unique<clsSpeech>();
-    settings::AppSettings& s = window_.Settings();
+    const settings::AppSettings& s = window_.Settings();
     speech_->SapiVersion(std::to_string(s.Read(keys::SpeechSapiVersion)));
     speech_->Volume(s.Read(keys::SpeechVolume));
     speech_->Speed(s.Read(keys::SpeechSpeed));
@@ -111,15 +109,14 @@ void AlertParts::CreateSpeech() {
 void AlertParts::ReleaseSpeech() { speech_.reset(); }
 
 bool AlertParts::SoundCardPresent() {
-    settings::AppSettings& s = window_.Settings();
-    if (!soundAsked_) s.SoundCardPresent = platform::soundPlayer().OutputPresent();
+    if (!soundAsked_) window_.SetSoundCardPresent(platform::soundPlayer().OutputPresent());
     soundAsked_ = true;
-    return s.SoundCardPresent;
+    return window_.Settings().SoundCardPresent;
 }
 
 bool AlertParts::SoundOutputReady() {
-    settings::AppSettings& s = window_.Settings();
-    if (!s.SoundCardPresent) s.SoundCardPresent = platform::soundPlayer().OutputPresent();
+    const settings::AppSettings& s = window_.Settings();
+    if (!s.SoundCardPresent) window_.SetSoundCardPresent(platform::soundPlayer().OutputPresent());
     soundAsked_ = true;
     if (!s.SoundCardPresent)
         platform::ShowBox("No sound output was found on this PC, so nothing can be spoken or played.\r\n\r\n"

@@ -114,6 +114,8 @@ public:
 
     // A page that waited this long for its line is dropped.
     static constexpr std::int64_t kLineWaitLimitMs = 10 * 60 * 1000;
+    // How often a waiting page looks whether the modem's line is free.
+    static constexpr int kPagingTickMs = 3000;
 
     mainwindow::fMain& window() { return window_; }
 
@@ -137,6 +139,8 @@ private:
     std::unique_ptr<devices::SerialLink> modem_;
     std::unique_ptr<AlphaPager> retiredPager_;
     bool numericRunning_ = false;
+    // The pager the next dispatched alpha page goes to (Dispatch).
+    std::string pagerIdOfDispatch_;
     std::int64_t lineWaitSince_ = -1;
     std::vector<QMetaObject::Connection> connections_;
 };

@@ -18,11 +18,13 @@ std::function<std::unique_ptr<platform::StreamSocket>()>& Factory() {
     return factory;
 }
 
+}  // namespace
+
 // Lives as a child of the window, so the parts go with it.
 class MailPartsHolder final : public QObject {
 public:
     MailPartsHolder(mainwindow::fMain& window, std::unique_ptr<platform::StreamSocket> socket)
-        : QObject(&window), parts(window.Settings(), HostOf(window), std::move(socket)) {
+        : QObject(&window), parts(window.EditSettings({}), HostOf(window), std::move(socket)) {
         setObjectName("poSendMail");
     }
 
@@ -32,7 +34,7 @@ private:
     static MailHost HostOf(mainwindow::fMain& window) {
         MailHost host;
         host.EnableTimerEmail = [&window] {
-            if (window.Controls().TimerEmail != nullptr) window.Controls().TimerEmail->start(kTimerEmailMs);
+            window.StartEmailTimer(kTimerEmailMs);
         };
         host.StatusPanelText = [&window] { return window.PanelText(1); };
         host.SetStatusPanel = [&window](const std::string& text) { window.SetPanelText(1, text); };
@@ -43,6 +45,8 @@ private:
         return host;
     }
 };
+
+namespace {
 
 MailPartsHolder* HolderOf(mainwindow::fMain& window) {
     return window.findChild<MailPartsHolder*>("poSendMail", Qt::FindDirectChildrenOnly);

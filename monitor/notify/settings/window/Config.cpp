@@ -74,12 +74,11 @@ Config::Config(mainwindow::fMain& window, ConfigSeams seams)
     // choice; the page keys turn the pages there too.
     for (QComboBox* list : findChildren<QComboBox*>()) list->installEventFilter(this);
     // The drivers write the unit's list here after "View Memory".
-    mainwindow::BlockListSink() = [this](const std::string& text) { SetBlockListText(text); };
+    connect(&window_, &mainwindow::fMain::BlockListArrived, this, &Config::SetBlockListText);
 }
 
 Config::~Config() {
     if (OpenDialog() == this) OpenDialog() = nullptr;
-    mainwindow::BlockListSink() = nullptr;
 }
 
 void Config::BuildControls() {

@@ -103,7 +103,7 @@ void Config::OkButton_Click() {
 }
 
 void Config::ApplyUnit(bool& kindChanged) {
-    settings::AppSettings& s = window_.Settings();
+    settings::AppSettings& s = window_.EditSettings({});
     s.DrolmAttached = cDrolm_Attached->isChecked();
     if (ModelSelected()) {
         window_.ChangeModel(SelectedModelCode(), SelectedModelText());
@@ -119,7 +119,7 @@ void Config::ApplyUnit(bool& kindChanged) {
 }
 
 bool Config::ApplyPort() {
-    settings::AppSettings& s = window_.Settings();
+    settings::AppSettings& s = window_.EditSettings({});
     if (window_.Unit().IsEthernet || !s.DrolmAttached) return false;
     const std::string text = Trimmed(cboPorts->currentText());
     auto noPort = [] {
@@ -147,7 +147,7 @@ bool Config::ApplyLineCount() {
     // port stays closed until the restart.
     if (typed == window_.Unit().ActiveLines) return false;
     if (devices::UnitDriver* serial = window_.SerialDriver()) serial->stopc();
-    if (window_.Controls().Timer1) window_.Controls().Timer1->stop();
+    window_.StopLineTimer();
     window_.SetLineCount(typed);
     return true;
 }
@@ -166,7 +166,7 @@ void Config::ApplyBlocking(bool kindChanged) {
 }
 
 void Config::ApplyModelCommands() {
-    settings::AppSettings& s = window_.Settings();
+    settings::AppSettings& s = window_.EditSettings({});
     const hardware::ModelAbilities& can = hardware::AbilitiesOf(window_.Unit().DrolmHardware);
     if (can.blocking && !can.storedCalls) {
         cDownload->setChecked(false);
@@ -215,7 +215,7 @@ void Config::ApplyModelCommands() {
 }
 
 void Config::ApplyLanRole() {
-    settings::AppSettings& s = window_.Settings();
+    settings::AppSettings& s = window_.EditSettings({});
     const LanRole role = ChosenLanRole();
     m_bServerMode = role.server;
     m_bClientMode = role.client;
@@ -259,7 +259,7 @@ void Config::ApplyLanStart(bool portError, bool linesChanged, bool hadLanRole) {
 }
 
 void Config::ApplyPagerAndMail() {
-    settings::AppSettings& s = window_.Settings();
+    settings::AppSettings& s = window_.EditSettings({});
     s.NumericService = ToAnsi(tNumService->text());
     s.PauseChar = ToAnsi(tPauseChar->text());
     s.PageSuffix = ToAnsi(tSuffix->text());
@@ -291,7 +291,7 @@ void Config::ApplySpeech() {
         if (Changed("Options", "SpeechVolume")) speech->Volume(SliderVolume->value());
     }
     const std::string repeat = DigitsOf(tRepeat->text());
-    window_.Settings().SpeechRepeat = repeat.empty() || repeat.size() > 4 ? 0 : std::stoi(repeat);
+    window_.SetSpeechRepeat(repeat.empty() || repeat.size() > 4 ? 0 : std::stoi(repeat));
 }
 
 std::string Config::StoredPasswordForm() {
@@ -325,7 +325,7 @@ void Config::ApplyLinePanels(bool linesChanged) {
 }
 
 void Config::ApplyPaths() {
-    settings::AppSettings& s = window_.Settings();
+    const settings::AppSettings& s = window_.Settings();
     if (m_bPhonebookChanged) {
         window_.StartPhonebook();
         m_bPhonebookChanged = false;

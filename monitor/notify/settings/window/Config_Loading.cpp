@@ -105,7 +105,7 @@ void Config::ConnectHandlers() {
 
 void Config::Form_Load() {
     m_bLoading = true;
-    settings::AppSettings& s = window_.Settings();
+    const settings::AppSettings& s = window_.Settings();
     m_oGradient.Angle(315);
     m_oGradient.Color1(0xFFFFFF);
     m_oGradient.Color2(window_.Options().WndColor);
@@ -152,7 +152,7 @@ void Config::Form_Load() {
 }
 
 void Config::ContinueLoading() {
-    settings::AppSettings& s = window_.Settings();
+    const settings::AppSettings& s = window_.Settings();
     lblIP->setText(FromAnsi("Network IP Address: " + (seams_.LocalIP ? seams_.LocalIP() : std::string())));
     if (RunningEthernet()) {
         chkDebugLAN->setChecked(false);
@@ -317,7 +317,7 @@ void Config::oAutoClose_Click(int index) {
 }
 
 void Config::fpPagertype_Click(int index) {
-    settings::AppSettings& s = window_.Settings();
+    settings::AppSettings& s = window_.EditSettings({});
     if (fpPagertype[index]->isChecked()) {
         s.PagerType = index;
         fpPagertype[1 - index]->setChecked(false);
@@ -326,7 +326,7 @@ void Config::fpPagertype_Click(int index) {
     }
 }
 
-void Config::cPageOnly_Click() { window_.Settings().PageOnlyIf = cPageOnly->isChecked(); }
+void Config::cPageOnly_Click() { window_.SetPageOnlyIf(cPageOnly->isChecked()); }
 
 void Config::chkFilterLine_Click() {
     if (!chkFilterLine->isChecked()) txtFilterLine->setText("0");

@@ -180,7 +180,7 @@ bool Config::Changed(const char* section, const char* key) {
 }
 
 bool Config::WriteKeys() {
-    settings::AppSettings& s = window_.Settings();
+    const settings::AppSettings& s = window_.Settings();
     bool wroteFile = false;
     for (const StoredKey& k : StoredKeys()) {
         const auto loaded = loadedValues_.find(k.Where());

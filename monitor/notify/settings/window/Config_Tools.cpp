@@ -60,7 +60,7 @@ std::int32_t FromQColor(const QColor& c) { return c.red() + (c.green() << 8) + (
 }  // namespace
 
 void Config::FillScheduleLists() {
-    const settings::AlertSchedule& a = window_.Settings().Schedule;
+    const settings::AlertSchedule& a = window_.EditSettings({}).Schedule;
     FillPair(lPageStart, a.PageStartSlot, a.PageEndSlot);
     FillPair(lSpeechStart, a.SpeechStartSlot, a.SpeechEndSlot);
     FillPair(lMailStart, a.MailStartSlot, a.MailEndSlot);
@@ -69,7 +69,7 @@ void Config::FillScheduleLists() {
 }
 
 void Config::ApplySchedules() {
-    settings::AlertSchedule& a = window_.Settings().Schedule;
+    settings::AlertSchedule& a = window_.EditSettings({}).Schedule;
     TakePair(lSpeechStart, a.SpeechStartSlot, a.SpeechEndSlot, a.SpeechStart, a.SpeechEnd);
     TakePair(lPageStart, a.PageStartSlot, a.PageEndSlot, a.PageStart, a.PageEnd);
     TakePair(lMailStart, a.MailStartSlot, a.MailEndSlot, a.MailStart, a.MailEnd);
@@ -77,7 +77,7 @@ void Config::ApplySchedules() {
 
 void Config::cNumMask_Click() {
     if (!seams_.InputBox) return;
-    settings::AppSettings& s = window_.Settings();
+    settings::AppSettings& s = window_.EditSettings({});
     const std::string prompt =
         "(1)  Determine the maximum number of digits that calls within your country can have.\r\r"
         "(2)  Enter in the text box an @ for each digit you wish to display. Valid separaters are dashes, brackets "

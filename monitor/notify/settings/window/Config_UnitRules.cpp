@@ -209,7 +209,7 @@ void Config::cLogs_Click() {
 }
 
 void Config::cmdPickDB_Click(int index) {
-    settings::AppSettings& s = window_.Settings();
+    const settings::AppSettings& s = window_.Settings();
     const std::string oldLog = s.Read(keys::RemoteLog);
     const settings::UserKey& key = index == 0 ? keys::RemotePhoneBook : keys::RemoteLog;
     std::optional<std::string> folder;

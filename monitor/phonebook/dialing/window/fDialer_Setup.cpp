@@ -54,16 +54,16 @@ void fDialer::EnableModemControls(bool on) {
 }
 
 void fDialer::cModemInst_Click() {
-    settings::AppSettings& s = main_.Settings();
+    settings::AppSettings& s = main_.EditSettings({});
     if (!cModemInst->isChecked()) s.UseAreaCode = false;
     fpLocalDialing->setChecked(cModemInst->isChecked() && s.UseAreaCode);
     EnableModemControls(cModemInst->isChecked());
 }
 
-void fDialer::fpLocalDialing_Click() { main_.Settings().UseAreaCode = fpLocalDialing->isChecked(); }
+void fDialer::fpLocalDialing_Click() { main_.SetUseAreaCode(fpLocalDialing->isChecked()); }
 
 void fDialer::cmdApply_Click() {
-    settings::AppSettings& s = main_.Settings();
+    settings::AppSettings& s = main_.EditSettings({});
     if (Text(tModemPort).empty()) tModemPort->setText("0");
     const int port = Number(Text(tModemPort), 0);
     if (!main_.Unit().IsEthernet && s.DrolmPort > 0 && port != 0 && port == s.DrolmPort) {

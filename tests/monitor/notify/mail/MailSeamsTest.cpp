@@ -63,10 +63,10 @@ TEST_F(MailSeamsTest, TheProgramMakesOneClientAtLoad) {
 TEST_F(MailSeamsTest, QueuedThenSentByTheTimersWork) {
     mainwindow::fMain& w = Load();
     mailtest::ScriptPlainSend(*server, "calls@example.com", {"desk@example.com"});
-    EXPECT_FALSE(w.Controls().TimerEmail->isActive());
+    EXPECT_FALSE(w.EmailTimer().isActive());
     mail::MailThis(w, "1", "(555) 123-4567", "Mary Jones");
     mail::MailThis(w, "2", "(555) 123-4567", "Not Mailed");
-    EXPECT_TRUE(w.Controls().TimerEmail->isActive());
+    EXPECT_TRUE(w.EmailTimer().isActive());
     EXPECT_EQ(mail::MailPartsOf(w)->lOutBox.Items().size(), 1u);
     EXPECT_TRUE(mail::MailNow(w));
     EXPECT_TRUE(server->Mismatches().empty()) << server->Mismatches().front();

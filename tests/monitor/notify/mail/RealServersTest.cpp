@@ -158,9 +158,9 @@ protected:
     // what the e-mail timer runs.
     static void MailACall(mainwindow::fMain& window) {
         mail::MailThis(window, "2", "(555) 123-4567", "Mary Jones");
-        EXPECT_TRUE(window.Controls().TimerEmail->isActive());
-        EXPECT_EQ(window.Controls().TimerEmail->interval(), 5000);
-        window.Controls().TimerEmail->stop();  // as the timer's handler does before sending
+        EXPECT_TRUE(window.EmailTimer().isActive());
+        EXPECT_EQ(window.EmailTimer().interval(), 5000);
+        window.StopEmailTimer();  // as the timer's handler does before sending
         mail::MailNow(window);
     }
     settingsdialog::ConfigSeams DialogSeams() {

@@ -4,6 +4,7 @@
 // moves to its box or opens its menu, Esc closes the window, and none
 // types a letter into the box.
 #include "tests/monitor/phonebook/forms/FormsFixture.h"
+#include "tests/monitor/mainwindow/fMainTestAccess.h"
 
 #include "monitor/phonebook/forms/MemoForm.h"
 #include "monitor/phonebook/forms/PhonebookOptions.h"
@@ -82,7 +83,7 @@ protected:
     }
     // The options of the local phonebook, or of the contacts folder.
     QWidget* Options(bool contactsFolder = false) {
-        main_->Settings().UseOutLook = contactsFolder;
+        mainwindow::fMainTestAccess::Settings(*main_).UseOutLook = contactsFolder;
         options_ = new PhonebookOptions(*main_);
         optionsEnd_ = Pending;
         QObject::connect(options_, &QDialog::finished, [this](int result) { optionsEnd_ = result; });

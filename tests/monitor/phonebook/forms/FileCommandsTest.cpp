@@ -1,6 +1,7 @@
 // The phonebook window's File menu: the import with its questions, LAN
 // notices, Cancel and summary; the export and its box; the re-index.
 #include "FormsFixture.h"
+#include "tests/monitor/mainwindow/fMainTestAccess.h"
 
 #include "platform/testing/FileDialogTyping.h"
 #include "tests/monitor/phonebook/PhonebookFixture.h"
@@ -106,7 +107,7 @@ TEST_F(FileCommandsTest, CancelInTheQuestionImportsNothingAndOnlyAServerSendsNot
     CloseWindow();
     main_.reset();
     Load();
-    main_->Settings().SharePhonebook = true;
+    mainwindow::fMainTestAccess::Settings(*main_).SharePhonebook = true;
     boxes_.Clear();
     ImportFile(kFile);
     EXPECT_THAT(boxes_.shown(), IsEmpty()) << LastBox().text;

@@ -2,6 +2,7 @@
 // phonebook window for a caller without one) and the search window (text
 // fields containing a phrase, a result shown in the phonebook window).
 #include "FormsFixture.h"
+#include "tests/monitor/mainwindow/fMainTestAccess.h"
 
 #include "monitor/mainwindow/CallerListModel.h"
 #include "monitor/phonebook/forms/MemoForm.h"
@@ -101,7 +102,7 @@ TEST_F(NotesTest, TheMemoCommandOfTheCallerListOpensTheRowsNotes) {
     int line = 1;
     std::string number = "5551230001", name = "MARY", time = "10:00am", inOut = "In";
     Set("PhoneBook", "PopContact", "0");
-    main_->Settings().PopContact = false;
+    mainwindow::fMainTestAccess::Settings(*main_).PopContact = false;
     main_->CallReceived(line, number, name, time, inOut);
     ASSERT_TRUE(main_->PrepareListPopup(0));
     main_->MenuItem("&Memo")->trigger();

@@ -3,6 +3,7 @@
 // start, the settings fixture file and the settings dialog opened on it
 // with scripted questions and a table of serial ports.
 #include "monitor/notify/mail/MailParts.h"
+#include "tests/monitor/mainwindow/fMainTestAccess.h"
 #include "monitor/notify/mail/window/MailSeams.h"
 #include "monitor/notify/settings/window/Config.h"
 #include "platform/testing/ScriptedStreamSocket.h"
@@ -133,7 +134,7 @@ protected:
         seams.OpenSettings = [this](mainwindow::fMain& w) { dialog_ = Config::Open(w, DialogSeams()); };
         window_ = std::make_unique<mainwindow::fMain>(ini_, std::move(seams));
         window_->Form_Load();
-        window_->Settings().SoundCardPresent = true;
+        mainwindow::fMainTestAccess::Settings(*window_).SoundCardPresent = true;
         parts_ = notify::AlertPartsOf(*window_);
         driverLog_.clear();
         lan_.clear();

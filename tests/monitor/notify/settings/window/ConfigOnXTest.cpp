@@ -5,6 +5,7 @@
 // Edit of the block list with a desktop whose opener (a stand-in) ends
 // with the status it is given.
 #include "tests/monitor/notify/settings/window/ConfigFixture.h"
+#include "tests/monitor/mainwindow/fMainTestAccess.h"
 #include "tests/support/PlantedOpener.h"
 #include "tests/support/XServerView.h"
 
@@ -111,7 +112,7 @@ TEST_F(SettingsOnX, AnApplyWhileTheMonitorStartsKeepsTheStoredSpeech) {
     ASSERT_NE(speech, nullptr);
     EXPECT_EQ(speech->Volume(), 80);
     EXPECT_EQ(speech->Speed(), 3);
-    window_->Settings().Speech = true;
+    mainwindow::fMainTestAccess::Settings(*window_).Speech = true;
     parts_->Finalize(Call("1", "(555) 123-4567", "John Smith"));
     ASSERT_FALSE(engine_.spoken.empty());
     EXPECT_EQ(engine_.spoken.back().volume, 80);

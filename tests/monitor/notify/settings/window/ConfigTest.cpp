@@ -2,6 +2,7 @@
 // what Apply does to the running program and the settings file, the port
 // list, the Blocking page's transfers and the small tools.
 #include "tests/monitor/notify/settings/window/ConfigFixture.h"
+#include "tests/monitor/mainwindow/fMainTestAccess.h"
 
 #include "common/DataFolders.h"
 #include "monitor/core/logs/StatusText.h"
@@ -557,7 +558,7 @@ TEST_F(ConfigFixture, AChangedLineCountStopsMonitoringAndAsksForARestart) {
     EXPECT_EQ(window_->PanelText(7), "Idle");
     EXPECT_THAT(Titles(boxes_), ::testing::HasSubstr("Line Monitoring Stopped;"));
     EXPECT_THAT(driverLog_, Contains("stopc"));
-    EXPECT_FALSE(window_->Controls().Timer1->isActive());
+    EXPECT_FALSE(window_->LineTimer().isActive());
     EXPECT_EQ(window_->PanelText(1), " Line Monitoring Stopped");
     EXPECT_EQ(window_->Lines().LineState.size(), 7u);
 
@@ -726,11 +727,11 @@ TEST_F(ConfigFixture, SpeechPagesAndMailFollowOneScheduleAcrossMidnight) {
         clock_.Set(2024, 12, 15, t.hour, t.minute, 0);
         engine_.spoken.clear();
         mail->lOutBox.Clear();
-        window_->Controls().TimerPagingNow->stop();
+        window_->StopPagingTimer();
         parts_->Finalize(Call("1", "(555) 123-4567", "John Smith"));
         const std::string at = std::to_string(t.hour) + ":" + std::to_string(t.minute);
         EXPECT_EQ(!engine_.spoken.empty(), t.alerted) << "spoken at " << at;
-        EXPECT_EQ(window_->Controls().TimerPagingNow->isActive(), t.alerted) << "paged at " << at;
+        EXPECT_EQ(window_->PagingTimer().isActive(), t.alerted) << "paged at " << at;
         EXPECT_EQ(mail->lOutBox.Items().size(), t.alerted ? 1u : 0u) << "mailed at " << at;
     }
 }
@@ -811,7 +812,7 @@ TEST_F(ConfigFixture, ViewMemoryAsksTheUnitAndShowsItsAnswer) {
     EXPECT_EQ(serial_->written, "J");
     EXPECT_TRUE(serial_->GettingBlocks());
     EXPECT_EQ(c.tBlocked->toPlainText().toStdString(), "");
-    mainwindow::BlockListSink()("5551234567\r\n77\r\n");
+    emit window_->BlockListArrived("5551234567\r\n77\r\n");
     EXPECT_EQ(c.BlockListText(), "5551234567\r\n77\r\n");
     c.cClearBlocked_Click();
     EXPECT_EQ(serial_->written, "JQ");
@@ -826,7 +827,7 @@ TEST_F(ConfigFixture, ViewMemoryOnAnEthernetUnitWaitsForTheAnswerAndCannotRestar
         if (datagram != "^^Id-J") return;
         EXPECT_TRUE(ethernet_->GettingBlocks());
         c.cGetBlocked_Click();
-        mainwindow::BlockListSink()("5551234567\r\n");
+        emit window_->BlockListArrived("5551234567\r\n");
     };
     c.cGetBlocked_Click();
     EXPECT_THAT(ethernet_->datagrams, ElementsAre("^^Id-J"));
@@ -971,7 +972,7 @@ TEST_F(ConfigFixture, WithoutAStoredVoiceTheDefaultVoiceIsShownAndKept) {
     EXPECT_EQ(Text(c.cboVoices), "English (America)");
     c.OkButton_Click();
     EXPECT_EQ(Ini("Options", "SpeechVoiceName"), "<none>");
-    window_->Settings().Speech = true;
+    mainwindow::fMainTestAccess::Settings(*window_).Speech = true;
     parts_->Finalize(Call("1", "(555) 123-4567", "John Smith"));
     ASSERT_FALSE(engine_.spoken.empty());
     EXPECT_NE(engine_.spoken.back().voice, "Afrikaans");
@@ -988,7 +989,7 @@ TEST_F(ConfigFixture, WithoutAStoredVoiceTheDefaultVoiceIsShownAndKept) {
 
 TEST_F(ConfigFixture, SpeechTestWithoutSoundOutputSaysSoAndSpeaksOnceThereIsOne) {
     Config& c = Open();
-    window_->Settings().SoundCardPresent = false;
+    mainwindow::fMainTestAccess::Settings(*window_).SoundCardPresent = false;
     sound_.outputPresent = false;
     c.cmdTestSpeech_Click();
     EXPECT_TRUE(engine_.spoken.empty());

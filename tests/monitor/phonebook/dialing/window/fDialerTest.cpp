@@ -2,6 +2,7 @@
 // buttons and pages, the Contacts tab's edits, deletes and moves, and the
 // Setup tab's Apply.
 #include "tests/monitor/phonebook/dialing/window/DialingFixture.h"
+#include "tests/monitor/mainwindow/fMainTestAccess.h"
 
 #include "monitor/phonebook/dialing/window/fDialer.h"
 #include "platform/testing/LayoutCheck.h"
@@ -280,12 +281,12 @@ TEST_F(SpeedDialerTest, AButtonDoesNothingWithoutAModemDuringAPageOrADial) {
         fDialer& w = OpenSpeedDialer(*main_);
         w.lDial[1]->click();
     };
-    main_->Settings().DialPort = 0;
+    mainwindow::fMainTestAccess::Settings(*main_).DialPort = 0;
     click();
-    main_->Settings().DialPort = 2;
-    main_->Settings().ModemInstalled = false;
+    mainwindow::fMainTestAccess::Settings(*main_).DialPort = 2;
+    mainwindow::fMainTestAccess::Settings(*main_).ModemInstalled = false;
     click();
-    main_->Settings().ModemInstalled = true;
+    mainwindow::fMainTestAccess::Settings(*main_).ModemInstalled = true;
     paging_ = true;
     click();
     paging_ = false;
@@ -310,8 +311,8 @@ TEST_F(SpeedDialerTest, SetupShowsTheSettings) {
     EXPECT_FALSE(w.oWait->isChecked());
     CloseDialer();
 
-    main_->Settings().DialPort = 0;
-    main_->Settings().ModemInstalled = false;
+    mainwindow::fMainTestAccess::Settings(*main_).DialPort = 0;
+    mainwindow::fMainTestAccess::Settings(*main_).ModemInstalled = false;
     fDialer& none = Open();
     EXPECT_TRUE(none.tModemPort->text().isEmpty());
     EXPECT_TRUE(none.tPrefix->text().isEmpty());
