@@ -46,7 +46,7 @@ class SerialLink;
 }
 
 namespace settingsdialog {
-class Config;
+class ConfigOnMainWindow;
 }
 
 namespace mail {
@@ -514,7 +514,7 @@ public:
     // order, and the mail client's send takes the mail keys anew from the
     // file: each through the one handle that only their key opens.
     class SettingsEditKey {
-        friend class settingsdialog::Config;
+        friend class settingsdialog::ConfigOnMainWindow;
         friend class dialing::fDialer;
         friend class phonebookforms::PhonebookOptions;
         friend class mail::MailPartsHolder;

@@ -27,16 +27,23 @@ mainwindow::fMainSeams ProgramSeams() {
     InstallLanSharing(seams);
     settingsdialog::InstallSettingsDialog(seams);
 
-    notify::AlertServices alerts;
-    alerts.MailThis = mail::MailThis;
-    alerts.MailNow = mail::MailNow;
-    // A pop-up's name click: the phonebook window's lookup of the caller.
-    alerts.LookupCaller = [](mainwindow::fMain& w, const std::string& digits, const std::string& name,
-                             const std::string&, const std::string&) { phonebookwindow::LookupCaller(w, name, digits); };
-    // ... and with contacts chosen: the caller's contact, or a new one.
-    alerts.ShowOutlookContact = contactswindow::ShowContactOf;
-    alerts.AddOutlookContact = contactswindow::AddContactFor;
-    notify::InstallAlertSeams(seams, std::move(alerts));
+    // Each window's alerts hand their e-mails to its mail client, and a
+    // pop-up's name click to its phonebook window or, with contacts
+    // chosen, to the caller's contact or a new one.
+    notify::InstallAlertSeams(seams, [](mainwindow::fMain& w) {
+        notify::AlertServices alerts;
+        alerts.MailThis = [&w](const std::string& line, const std::string& number, const std::string& name) {
+            mail::MailThis(w, line, number, name);
+        };
+        alerts.MailNow = [&w] { return mail::MailNow(w); };
+        alerts.LookupCaller = [&w](const std::string& digits, const std::string& name, const std::string&,
+                                   const std::string&) { phonebookwindow::LookupCaller(w, name, digits); };
+        alerts.ShowOutlookContact = [&w](const std::string& digits) { return contactswindow::ShowContactOf(w, digits); };
+        alerts.AddOutlookContact = [&w](const std::string& digits, const std::string& name) {
+            contactswindow::AddContactFor(w, digits, name);
+        };
+        return alerts;
+    });
     return seams;
 }
 

@@ -5,6 +5,7 @@
 // line, the caller's name and number (and address), and fades out after
 // its time, when the call ends or when the user closes it. A click on the
 // name looks the caller up. One window per call, each with its own timer.
+#include "monitor/mainwindow/Seam.h"
 #include "monitor/notify/popup/MessengerFade.h"
 
 #include <QTimer>
@@ -18,17 +19,18 @@ class QLabel;
 
 namespace notify {
 
-// What a click on the caller's name calls; each may be left empty.
+// What a click on the caller's name calls, each hook filled by the one
+// part that owns it (a second filling is refused); each may be left empty.
 struct MessengerLookup {
     bool useOutlook = false;
     // Outlook: shows the caller's contact; false when there is none.
-    std::function<bool(const std::string& digits)> showContact;
-    std::function<void(const std::string& digits, const std::string& name)> addContact;
+    mainwindow::Seam<bool(const std::string& digits)> showContact{"showContact"};
+    mainwindow::Seam<void(const std::string& digits, const std::string& name)> addContact{"addContact"};
     // The phonebook: the caller's record, or the offer of a new one
     // filled with the number, the first and the last name.
-    std::function<void(const std::string& digits, const std::string& name, const std::string& first,
-                       const std::string& last)>
-        lookupCaller;
+    mainwindow::Seam<void(const std::string& digits, const std::string& name, const std::string& first,
+                          const std::string& last)>
+        lookupCaller{"lookupCaller"};
 };
 
 // The name split as a new record takes it: the first name up to the first

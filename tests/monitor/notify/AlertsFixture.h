@@ -87,16 +87,16 @@ protected:
     // (a test's pty), else it records into modem_.
     mainwindow::fMain& Load(bool modemOnPty = false) {
         AlertServices services;
-        services.MailThis = [this](mainwindow::fMain&, const std::string& line, const std::string& number,
+        services.MailThis = [this](const std::string& line, const std::string& number,
                                    const std::string& name) {
             mails_.push_back({line, number, name});
             if (onMail_) onMail_();
         };
-        services.MailNow = [this](mainwindow::fMain&) {
+        services.MailNow = [this] {
             ++mailNows_;
             return true;
         };
-        services.LookupCaller = [this](mainwindow::fMain&, const std::string& digits, const std::string& name,
+        services.LookupCaller = [this](const std::string& digits, const std::string& name,
                                        const std::string& first, const std::string& last) {
             lookups_.push_back(digits + "|" + name + "|" + first + "|" + last);
         };

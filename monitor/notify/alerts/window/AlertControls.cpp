@@ -98,7 +98,7 @@ void AlertParts::TogglePaging() {
 void AlertParts::TimerEmail_Timer() {
     if (window_.PagingTimer().isActive()) return;
     window_.StopEmailTimer();
-    if (services_.MailNow) services_.MailNow(window_);
+    if (services_.MailNow) services_.MailNow();
 }
 
 bool AlertParts::ModemLineIdle() const {

@@ -78,8 +78,8 @@ void AlertParts::Finalize(const mainwindow::CallAlert& call) {
     PageWithoutNumber = false;
     const std::vector<std::function<void()>> steps = {
         [&] {
-            if (!window_.isMinimized() && OnlyWindowShown(window_) && !call.recordPopped)
-                WinVersion::ForceForeground(&window_);
+            if (!window_.Widget().isMinimized() && OnlyWindowShown(window_.Widget()) && !call.recordPopped)
+                WinVersion::ForceForeground(&window_.Widget());
         },
         [&] { ShowLCD(call.line, call.number, call.name); },
         [&] {
@@ -113,7 +113,7 @@ void AlertParts::Finalize(const mainwindow::CallAlert& call) {
             if (!s.Notify) return;
             SetButton("Email", "EmailOn");
             if (!call.noNotify && call.inOut == "In" && services_.MailThis)
-                services_.MailThis(window_, call.line, call.number, call.name);
+                services_.MailThis(call.line, call.number, call.name);
         },
         [&] {
             window_.ForgetMatch(std::atoi(call.line.c_str()));

@@ -5,7 +5,6 @@
 #include "monitor/core/logs/StatusText.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/notify/popup/frmMessenger.h"
-#include "monitor/phonebook/window/Phonebook.h"
 #include "platform/AnsiText.h"
 #include "platform/AppendFile.h"
 #include "platform/Folders.h"
@@ -14,32 +13,14 @@
 
 #include <QAction>
 #include <QPointer>
-#include <QStatusBar>
 #include <QTimer>
-
-#include <map>
 
 namespace notify {
 
 namespace keys = settings::keys;
 
-namespace {
-
-std::map<mainwindow::fMain*, AlertParts*>& registry() {
-    static std::map<mainwindow::fMain*, AlertParts*> parts;
-    return parts;
-}
-
-}  // namespace
-
-AlertParts* AlertPartsOf(mainwindow::fMain& window) {
-    const auto found = registry().find(&window);
-    return found == registry().end() ? nullptr : found->second;
-}
-
-AlertParts::AlertParts(mainwindow::fMain& window, AlertServices services)
+AlertParts::AlertParts(AlertWindow& window, AlertServices services)
     : window_(window), services_(std::move(services)) {
-    registry()[&window] = this;
     connections_.push_back(
         QObject::connect(&window_.EmailTimer(), &QTimer::timeout, [this] { TimerEmail_Timer(); }));
     connections_.push_back(
@@ -53,7 +34,6 @@ AlertParts::~AlertParts() {
         popup->Unload();
         delete popup;
     }
-    registry().erase(&window_);
 }
 
 void AlertParts::SetButton(const std::string& key, const std::string& image, const char* tip) {
@@ -69,7 +49,7 @@ std::string AlertParts::ButtonImage(const std::string& key) const {
 
 void AlertParts::ShowStatus(const std::string& text) {
     window_.SetPanelText(1, text);
-    window_.statusBar()->repaint();
+    window_.RepaintStatusBar();
 }
 
 void AlertParts::AppendPagerLog(const std::string& text) const {
@@ -137,12 +117,12 @@ frmMessenger* AlertParts::NewPopup() {
     lookup.useOutlook = window_.Settings().UseOutLook;
     if (services_.LookupCaller)
         lookup.lookupCaller = [this](const std::string& digits, const std::string& name, const std::string& first,
-                                     const std::string& last) { services_.LookupCaller(window_, digits, name, first, last); };
+                                     const std::string& last) { services_.LookupCaller(digits, name, first, last); };
     if (services_.ShowOutlookContact)
-        lookup.showContact = [this](const std::string& digits) { return services_.ShowOutlookContact(window_, digits); };
+        lookup.showContact = [this](const std::string& digits) { return services_.ShowOutlookContact(digits); };
     if (services_.AddOutlookContact)
         lookup.addContact = [this](const std::string& digits, const std::string& name) {
-            services_.AddOutlookContact(window_, digits, name);
+            services_.AddOutlookContact(digits, name);
         };
     return new frmMessenger(window_.Options().StackSide != 0, window_.Options().WndColor, std::move(lookup));
 }
@@ -166,50 +146,6 @@ void AlertParts::KillAlertWindow(const std::string& line, int delaySeconds) {
 
 void AlertParts::CloseAllPopups() {
     for (frmMessenger* popup : frmMessenger::Open()) popup->Unload();
-}
-
-// ---- the seams
-
-void InstallAlertSeams(mainwindow::fMainSeams& seams, AlertServices services) {
-    struct Holder {
-        AlertServices services;
-        std::unique_ptr<AlertParts> parts;
-        AlertParts& Of(mainwindow::fMain& w) {
-            if (!parts || &parts->window() != &w) parts = std::make_unique<AlertParts>(w, services);
-            return *parts;
-        }
-    };
-    auto holder = std::make_shared<Holder>();
-    holder->services = std::move(services);
-    seams.CreateSpeech = [holder](mainwindow::fMain& w) { holder->Of(w).CreateSpeech(); };
-    seams.ReleaseSpeech = [holder](mainwindow::fMain& w) { holder->Of(w).ReleaseSpeech(); };
-    seams.ToggleAlert = [holder](mainwindow::fMain& w, const std::string& key) { holder->Of(w).ToggleAlert(key); };
-    seams.Listeners.push_back([holder](mainwindow::fMain& w) {
-        using mainwindow::fMain;
-        QObject::connect(&w, &fMain::CallerPopupRequested, &w,
-                         [holder, &w](const mainwindow::CallerPopup& p) { holder->Of(w).ShowCallerPopup(p); });
-        QObject::connect(&w, &fMain::AlertWindowCloseRequested, &w, [holder, &w](const std::string& line, int delay) {
-            holder->Of(w).KillAlertWindow(line, delay);
-        });
-        QObject::connect(&w, &fMain::AlertDispatchRequested, &w,
-                         [holder, &w](const mainwindow::CallAlert& a) { holder->Of(w).Finalize(a); });
-        QObject::connect(&w, &fMain::CloseAllPopupsRequested, &w, [holder] {
-            if (holder->parts) holder->parts->CloseAllPopups();
-        });
-    });
-    // The caller list's Dial waits for a page's end.
-    seams.PagingInProgress = PagingHoldsTheModem;
-}
-
-void InstallDispatchPage(phonebookwindow::PhonebookSeams& window) {
-    window.SendPage = [](mainwindow::fMain& main, const std::string& number, const std::string& text) {
-        if (AlertParts* alerts = AlertPartsOf(main)) alerts->DispatchPage(number, text);
-    };
-}
-
-bool PagingHoldsTheModem(mainwindow::fMain& window) {
-    const AlertParts* alerts = AlertPartsOf(window);
-    return alerts != nullptr && alerts->PagingInProgress;
 }
 
 }  // namespace notify

@@ -9,7 +9,9 @@
 // live in files by concern: AlertParts.cpp (making, speech, pop-ups),
 // AlertControls.cpp (switches, timers, pager events) and AlertDispatch.cpp
 // (the dispatch and the pages).
+#include "monitor/mainwindow/Seam.h"
 #include "monitor/mainwindow/fMain.h"
+#include "monitor/notify/alerts/window/AlertWindow.h"
 #include "monitor/devices/SerialLink.h"
 #include "monitor/notify/paging/AlphaPager.h"
 #include "monitor/notify/speech/clsSpeech.h"
@@ -30,34 +32,37 @@ namespace notify {
 
 class frmMessenger;
 
-// What the alerts call of parts built elsewhere; each may be left empty
-// (nothing happens then).
+// What the alerts call of parts built elsewhere, each hook filled by the
+// one part that owns it (a second filling is refused); each may be left
+// empty (nothing happens then).
 struct AlertServices {
     // The e-mail hand-off of an incoming call (line, number and name as
     // the caller list shows them), and the outbox send the e-mail timer
     // starts: true when the outbox went out, false while the mail client
     // is busy (a running send drains the outbox itself).
-    std::function<void(mainwindow::fMain&, const std::string& line, const std::string& number,
-                       const std::string& name)>
-        MailThis;
-    std::function<bool(mainwindow::fMain&)> MailNow;
+    mainwindow::Seam<void(const std::string& line, const std::string& number, const std::string& name)> MailThis{
+        "MailThis"};
+    mainwindow::Seam<bool()> MailNow{"MailNow"};
     // A pop-up's name click: the caller's phonebook record, or the offer
     // of a new one with the number and the name split into first and last.
-    std::function<void(mainwindow::fMain&, const std::string& digits, const std::string& name,
-                       const std::string& first, const std::string& last)>
-        LookupCaller;
+    mainwindow::Seam<void(const std::string& digits, const std::string& name, const std::string& first,
+                          const std::string& last)>
+        LookupCaller{"LookupCaller"};
     // ... and with Outlook contacts: the contact shown (false when there
     // is none), a new contact shown for the caller.
-    std::function<bool(mainwindow::fMain&, const std::string& digits)> ShowOutlookContact;
-    std::function<void(mainwindow::fMain&, const std::string& digits, const std::string& name)> AddOutlookContact;
+    mainwindow::Seam<bool(const std::string& digits)> ShowOutlookContact{"ShowOutlookContact"};
+    mainwindow::Seam<void(const std::string& digits, const std::string& name)> AddOutlookContact{"AddOutlookContact"};
     // The modem's serial port (a page's and the alpha pager's); the
     // machine's serial port when empty.
-    std::function<std::unique_ptr<devices::SerialLink>()> CreateModemLink;
+    mainwindow::Seam<std::unique_ptr<devices::SerialLink>()> CreateModemLink{"CreateModemLink"};
 };
+
+// The services of the alerts of one main window, made when its alerts are.
+using AlertServicesOf = std::function<AlertServices(mainwindow::fMain&)>;
 
 class AlertParts {
 public:
-    AlertParts(mainwindow::fMain& window, AlertServices services);
+    AlertParts(AlertWindow& window, AlertServices services);
     ~AlertParts();
     AlertParts(const AlertParts&) = delete;
     AlertParts& operator=(const AlertParts&) = delete;
@@ -117,8 +122,6 @@ public:
     // How often a waiting page looks whether the modem's line is free.
     static constexpr int kPagingTickMs = 3000;
 
-    mainwindow::fMain& window() { return window_; }
-
 private:
     void SetButton(const std::string& key, const std::string& image, const char* tip = nullptr);
     std::string ButtonImage(const std::string& key) const;
@@ -132,7 +135,7 @@ private:
     void AppendPagerLog(const std::string& text) const;
     frmMessenger* NewPopup();
 
-    mainwindow::fMain& window_;
+    AlertWindow& window_;
     AlertServices services_;
     std::unique_ptr<clsSpeech> speech_;
     bool soundAsked_ = false;
@@ -147,7 +150,10 @@ private:
 
 // Puts the alerts behind the main window's seams CreateSpeech,
 // ReleaseSpeech, ToggleAlert and PagingInProgress, and makes them listen to
-// its pop-up, alert-dispatch and "Close Popups" signals.
+// its pop-up, alert-dispatch and "Close Popups" signals
+// (AlertsOnMainWindow.cpp). Each window's alerts get the services made for
+// it, or the same services for every window.
+void InstallAlertSeams(mainwindow::fMainSeams& seams, AlertServicesOf servicesOf);
 void InstallAlertSeams(mainwindow::fMainSeams& seams, AlertServices services = {});
 
 // Gives the phonebook window's seam SendPage: the page goes out through the

@@ -1,7 +1,6 @@
 #include "monitor/notify/settings/window/Config.h"
 
 #include "common/modHelp.h"
-#include "monitor/mainwindow/fMain.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -47,13 +46,13 @@ const PageInfo kPages[10] = {
 
 }  // namespace
 
-Config* Config::Open(mainwindow::fMain& window, ConfigSeams seams) {
+Config* Config::Open(std::unique_ptr<ConfigWindow> window, ConfigSeams seams) {
     if (Config* open = OpenDialog()) {
         open->raise();
         open->activateWindow();
         return open;
     }
-    auto* dialog = new Config(window, std::move(seams));
+    auto* dialog = new Config(std::move(window), std::move(seams));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     OpenDialog() = dialog;
     dialog->Form_Load();
@@ -62,8 +61,8 @@ Config* Config::Open(mainwindow::fMain& window, ConfigSeams seams) {
 
 Config* Config::Instance() { return OpenDialog(); }
 
-Config::Config(mainwindow::fMain& window, ConfigSeams seams)
-    : QDialog(&window), window_(window), seams_(std::move(seams)) {
+Config::Config(std::unique_ptr<ConfigWindow> window, ConfigSeams seams)
+    : QDialog(&window->Widget()), ownWindow_(std::move(window)), window_(*ownWindow_), seams_(std::move(seams)) {
     setObjectName("Config");
     setWindowTitle("Settings");
     setModal(false);
@@ -74,7 +73,7 @@ Config::Config(mainwindow::fMain& window, ConfigSeams seams)
     // choice; the page keys turn the pages there too.
     for (QComboBox* list : findChildren<QComboBox*>()) list->installEventFilter(this);
     // The drivers write the unit's list here after "View Memory".
-    connect(&window_, &mainwindow::fMain::BlockListArrived, this, &Config::SetBlockListText);
+    window_.OnBlockList(this, [this](const std::string& text) { SetBlockListText(text); });
 }
 
 Config::~Config() {

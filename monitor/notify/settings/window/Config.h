@@ -13,6 +13,7 @@
 // test, demos).
 #include "monitor/mainwindow/clsGradient.h"
 #include "monitor/notify/settings/window/ConfigSeams.h"
+#include "monitor/notify/settings/window/ConfigWindow.h"
 
 #include <QDialog>
 
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,12 +62,14 @@ class UpDownButtons;
 class Config final : public QDialog {
     Q_OBJECT
 public:
-    // Opens the dialog, or brings the open one to the front.
+    // Opens the dialog on a window, or brings the open one to the front;
+    // the main window's through its view (ConfigOnMainWindow.cpp).
+    static Config* Open(std::unique_ptr<ConfigWindow> window, ConfigSeams seams = {});
     static Config* Open(mainwindow::fMain& window, ConfigSeams seams = {});
     // The open dialog; nullptr when none is.
     static Config* Instance();
 
-    Config(mainwindow::fMain& window, ConfigSeams seams);
+    Config(std::unique_ptr<ConfigWindow> window, ConfigSeams seams);
     ~Config() override;
 
     // ---- making and loading (Config.cpp, Config_Loading.cpp)
@@ -249,8 +253,6 @@ public:
     std::array<QPushButton*, 2> cPrivate{};
     std::array<QPushButton*, 2> cmdBlockRange{};
 
-    mainwindow::fMain& window() { return window_; }
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -349,7 +351,8 @@ private:
     void UseLcdColour(std::int32_t colour);
     notify::clsSpeech* Speech();
 
-    mainwindow::fMain& window_;
+    std::unique_ptr<ConfigWindow> ownWindow_;
+    ConfigWindow& window_;
     ConfigSeams seams_;
     // Apply and "View Memory" run with waits that handle events; a second
     // click meanwhile must not start them again.

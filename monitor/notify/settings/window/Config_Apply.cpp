@@ -11,7 +11,6 @@
 #include "monitor/mainwindow/CallerListModel.h"
 #include "monitor/mainwindow/LcdView.h"
 #include "monitor/mainwindow/LineStatusGrid.h"
-#include "monitor/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/core/startup/RunPaths.h"
 #include "monitor/notify/mail/StoredPassword.h"
@@ -47,11 +46,11 @@ bool AllDigits(const std::string& text) {
     return true;
 }
 
-void ShowButton(const mainwindow::fMain& w, const char* key, bool on) {
+void ShowButton(const ConfigWindow& w, const char* key, bool on) {
     if (QAction* button = w.ToolbarButton(key)) button->setVisible(on);
 }
 
-void EnableMenu(const mainwindow::fMain& w, const char* caption, bool on) {
+void EnableMenu(const ConfigWindow& w, const char* caption, bool on) {
     if (QAction* item = w.MenuItem(caption)) item->setEnabled(on);
 }
 
@@ -103,7 +102,7 @@ void Config::OkButton_Click() {
 }
 
 void Config::ApplyUnit(bool& kindChanged) {
-    settings::AppSettings& s = window_.EditSettings({});
+    settings::AppSettings& s = window_.EditSettings();
     s.DrolmAttached = cDrolm_Attached->isChecked();
     if (ModelSelected()) {
         window_.ChangeModel(SelectedModelCode(), SelectedModelText());
@@ -119,7 +118,7 @@ void Config::ApplyUnit(bool& kindChanged) {
 }
 
 bool Config::ApplyPort() {
-    settings::AppSettings& s = window_.EditSettings({});
+    settings::AppSettings& s = window_.EditSettings();
     if (window_.Unit().IsEthernet || !s.DrolmAttached) return false;
     const std::string text = Trimmed(cboPorts->currentText());
     auto noPort = [] {
@@ -166,7 +165,7 @@ void Config::ApplyBlocking(bool kindChanged) {
 }
 
 void Config::ApplyModelCommands() {
-    settings::AppSettings& s = window_.EditSettings({});
+    settings::AppSettings& s = window_.EditSettings();
     const hardware::ModelAbilities& can = hardware::AbilitiesOf(window_.Unit().DrolmHardware);
     if (can.blocking && !can.storedCalls) {
         cDownload->setChecked(false);
@@ -215,7 +214,7 @@ void Config::ApplyModelCommands() {
 }
 
 void Config::ApplyLanRole() {
-    settings::AppSettings& s = window_.EditSettings({});
+    settings::AppSettings& s = window_.EditSettings();
     const LanRole role = ChosenLanRole();
     m_bServerMode = role.server;
     m_bClientMode = role.client;
@@ -259,7 +258,7 @@ void Config::ApplyLanStart(bool portError, bool linesChanged, bool hadLanRole) {
 }
 
 void Config::ApplyPagerAndMail() {
-    settings::AppSettings& s = window_.EditSettings({});
+    settings::AppSettings& s = window_.EditSettings();
     s.NumericService = ToAnsi(tNumService->text());
     s.PauseChar = ToAnsi(tPauseChar->text());
     s.PageSuffix = ToAnsi(tSuffix->text());

@@ -6,7 +6,6 @@
 #include "common/DataFolders.h"
 #include "common/LIB.h"
 #include "common/Utf8Text.h"
-#include "monitor/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/notify/settings/BlockListText.h"
 #include "platform/AnsiText.h"
@@ -45,7 +44,7 @@ std::string ListText(const QPlainTextEdit* box) {
     return crlf;
 }
 
-void EnableBlockCommand(const mainwindow::fMain& w, bool on) {
+void EnableBlockCommand(const ConfigWindow& w, bool on) {
     if (QAction* item = w.MenuItem("Add To &Block List")) item->setEnabled(on);
 }
 

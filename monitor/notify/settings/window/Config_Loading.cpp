@@ -4,7 +4,6 @@
 
 #include "common/modDoEvents.h"
 #include "monitor/mainwindow/LineStatusGrid.h"
-#include "monitor/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/notify/mail/StoredPassword.h"
 #include "monitor/notify/settings/ModelList.h"
@@ -35,7 +34,7 @@ using platform::FromAnsi;
 
 namespace {
 
-bool ToolbarShows(const mainwindow::fMain& window, const std::string& key) {
+bool ToolbarShows(const ConfigWindow& window, const std::string& key) {
     const QAction* button = window.ToolbarButton(key);
     return button != nullptr && button->isVisible();
 }
@@ -317,7 +316,7 @@ void Config::oAutoClose_Click(int index) {
 }
 
 void Config::fpPagertype_Click(int index) {
-    settings::AppSettings& s = window_.EditSettings({});
+    settings::AppSettings& s = window_.EditSettings();
     if (fpPagertype[index]->isChecked()) {
         s.PagerType = index;
         fpPagertype[1 - index]->setChecked(false);

@@ -10,7 +10,6 @@
 
 #include "monitor/notify/settings/window/ControlText.h"
 
-#include "monitor/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/notify/settings/BlockListText.h"
 #include "monitor/notify/settings/ModelList.h"

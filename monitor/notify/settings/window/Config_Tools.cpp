@@ -6,7 +6,6 @@
 #include "common/LIB.h"
 #include "monitor/mainwindow/BalloonTips.h"
 #include "monitor/mainwindow/WindowHelpers.h"
-#include "monitor/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/notify/alerts/window/AlertParts.h"
 #include "monitor/notify/settings/window/LcdColourSample.h"
@@ -60,7 +59,7 @@ std::int32_t FromQColor(const QColor& c) { return c.red() + (c.green() << 8) + (
 }  // namespace
 
 void Config::FillScheduleLists() {
-    const settings::AlertSchedule& a = window_.EditSettings({}).Schedule;
+    const settings::AlertSchedule& a = window_.EditSettings().Schedule;
     FillPair(lPageStart, a.PageStartSlot, a.PageEndSlot);
     FillPair(lSpeechStart, a.SpeechStartSlot, a.SpeechEndSlot);
     FillPair(lMailStart, a.MailStartSlot, a.MailEndSlot);
@@ -69,7 +68,7 @@ void Config::FillScheduleLists() {
 }
 
 void Config::ApplySchedules() {
-    settings::AlertSchedule& a = window_.EditSettings({}).Schedule;
+    settings::AlertSchedule& a = window_.EditSettings().Schedule;
     TakePair(lSpeechStart, a.SpeechStartSlot, a.SpeechEndSlot, a.SpeechStart, a.SpeechEnd);
     TakePair(lPageStart, a.PageStartSlot, a.PageEndSlot, a.PageStart, a.PageEnd);
     TakePair(lMailStart, a.MailStartSlot, a.MailEndSlot, a.MailStart, a.MailEnd);
@@ -77,7 +76,7 @@ void Config::ApplySchedules() {
 
 void Config::cNumMask_Click() {
     if (!seams_.InputBox) return;
-    settings::AppSettings& s = window_.EditSettings({});
+    settings::AppSettings& s = window_.EditSettings();
     const std::string prompt =
         "(1)  Determine the maximum number of digits that calls within your country can have.\r\r"
         "(2)  Enter in the text box an @ for each digit you wish to display. Valid separaters are dashes, brackets "
@@ -122,12 +121,12 @@ void Config::cmdDefaultColor_Click() {
 }
 
 notify::clsSpeech* Config::Speech() {
-    notify::AlertParts* alerts = notify::AlertPartsOf(window_);
+    notify::AlertParts* alerts = window_.Alerts();
     return alerts ? alerts->SpeechEngine() : nullptr;
 }
 
 void Config::cmdTestSpeech_Click() {
-    notify::AlertParts* alerts = notify::AlertPartsOf(window_);
+    notify::AlertParts* alerts = window_.Alerts();
     notify::clsSpeech* speech = Speech();
     if (!alerts || !speech || !alerts->SoundOutputReady()) return;
     const std::string name = speech->VoiceName();
@@ -154,7 +153,7 @@ void Config::cmdDemo_Click(int index) {
         if (window_.Controls().Tray) window_.Controls().Tray->ShowBalloon("Incoming Call...", "Test Call\r\n(555) 123-4567\r\nLine 1");
         return;
     }
-    notify::AlertParts* alerts = notify::AlertPartsOf(window_);
+    notify::AlertParts* alerts = window_.Alerts();
     if (!alerts) return;
     QPointer<QWidget> before = QApplication::activeWindow();
     alerts->ShowDemoPopup();
@@ -188,13 +187,5 @@ void UseDesktopDialogs(ConfigSeams& seams) {
         };
     if (!seams.OpenInEditor) seams.OpenInEditor = platform::OpenFile;
 }
-
-void OpenSettings(mainwindow::fMain& window) {
-    ConfigSeams seams;
-    UseDesktopDialogs(seams);
-    Config::Open(window, std::move(seams));
-}
-
-void InstallSettingsDialog(mainwindow::fMainSeams& seams) { seams.OpenSettings = OpenSettings; }
 
 }  // namespace settingsdialog

@@ -2,7 +2,6 @@
 // PC's serial port and on which, and this PC's role in the LAN sharing.
 #include "monitor/notify/settings/window/Config.h"
 
-#include "monitor/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/notify/settings/BlockListText.h"
 #include "monitor/notify/settings/ModelList.h"

@@ -108,14 +108,19 @@ protected:
     // speech object is made.
     mainwindow::fMain& LoadWindow() {
         mainwindow::fMainSeams seams;
-        notify::AlertServices services;
         if (realMail_) {
             // The window's own outbox behind a server that never answers.
             mail::SetSocketFactory([] { return std::make_unique<platform::testing::ScriptedStreamSocket>(); });
             mail::InstallMailSeams(seams);
-            services.MailThis = mail::MailThis;
         }
-        notify::InstallAlertSeams(seams, std::move(services));
+        notify::InstallAlertSeams(seams, [this](mainwindow::fMain& w) {
+            notify::AlertServices services;
+            if (realMail_)
+                services.MailThis = [&w](const std::string& line, const std::string& number, const std::string& name) {
+                    mail::MailThis(w, line, number, name);
+                };
+            return services;
+        });
         seams.CreateSerialDriver = [this](devices::DriverEvents&) {
             auto d = std::make_unique<RecordingDriver>(false, &driverLog_);
             serial_ = d.get();
@@ -153,15 +158,17 @@ protected:
             return a;
         };
         s.ChooseColour = [this](QWidget*, std::int32_t) { return colour_; };
-        s.BrowseFolder = [this](QWidget*, const std::string&, const std::string&) { return folder_; };
-        s.OpenInEditor = [this](const std::string& path, const platform::OpenFailed&) {
-            edited_.push_back(path);
-            return true;
-        };
+        // Each hook is filled once: the desktop's or the test's.
         ConfigSeams desktop;
         UseDesktopDialogs(desktop);
         if (desktopFolderDialog_) s.BrowseFolder = desktop.BrowseFolder;
+        else s.BrowseFolder = [this](QWidget*, const std::string&, const std::string&) { return folder_; };
         if (desktopEditor_) s.OpenInEditor = desktop.OpenInEditor;
+        else
+            s.OpenInEditor = [this](const std::string& path, const platform::OpenFailed&) {
+                edited_.push_back(path);
+                return true;
+            };
         s.Ports = tablePorts_ ? &ports_ : nullptr;
         if (desktopInputBox_) UseDesktopDialogs(s);
         return s;
