@@ -50,8 +50,8 @@ std::string HhMm(int hour, int minute) {
 
 }  // namespace
 
-MailOutbox::MailOutbox(settings::AppSettings& settings, modMail& mailer, MailHost host)
-    : settings_(settings), mailer_(mailer), host_(std::move(host)) {}
+MailOutbox::MailOutbox(settings::AppSettings& settings, modMail& mailer, MailHost& host)
+    : settings_(settings), mailer_(mailer), host_(host) {}
 
 std::string MailOutbox::ItemDateText(int year, int month, int day, int hour, int minute) {
     char text[64];
@@ -81,7 +81,7 @@ void MailOutbox::MailThis(const std::string& line, const std::string& number, co
         } else {
             lOutBox_.push_back("Line" + line + "#;Unknown Caller" + std::string(";") + "%DATE%" + date);
         }
-        if (host_.EnableTimerEmail) host_.EnableTimerEmail();
+        host_.EnableTimerEmail();
     } catch (const std::exception& e) {
         platform::ShowBox(e.what(), platform::Buttons::OK, platform::Icon::Critical, "Procedure MailThis:  Line 0");
     }
@@ -122,9 +122,9 @@ void MailOutbox::SendMailFromOutBox() {
 void MailOutbox::MailNow() {
     try {
         SendMailFromOutBox();
-        const std::string panel = host_.StatusPanelText ? host_.StatusPanelText() : "";
+        const std::string panel = host_.StatusPanelText();
         if (panel.find("Error") != std::string::npos) platform::clock().Sleep(5000);
-        if (host_.SetStatusPanel) host_.SetStatusPanel("Monitoring Calls");
+        host_.SetStatusPanel("Monitoring Calls");
     } catch (const std::exception& e) {
         ShortErrorBox(0, e.what(), "in Module PHONE procedure MailNow.", 0);
     }

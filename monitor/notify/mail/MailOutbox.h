@@ -22,7 +22,7 @@ class modMail;
 
 class MailOutbox {
 public:
-    MailOutbox(settings::AppSettings& settings, modMail& mailer, MailHost host);
+    MailOutbox(settings::AppSettings& settings, modMail& mailer, MailHost& host);
 
     // Queues one item, or nothing (line not mailed, outside the schedule),
     // and starts the e-mail timer.
@@ -53,7 +53,7 @@ private:
 
     settings::AppSettings& settings_;
     modMail& mailer_;
-    MailHost host_;
+    MailHost& host_;
     std::deque<std::string> lOutBox_;
     bool draining_ = false;
 };

@@ -13,15 +13,15 @@ std::string OnOneLine(std::string text) {
 
 }  // namespace
 
-MailParts::MailParts(settings::AppSettings& settings, MailHost host, std::unique_ptr<platform::StreamSocket> socket)
+MailParts::MailParts(settings::AppSettings& settings, MailHost& host, std::unique_ptr<platform::StreamSocket> socket)
     : poSendMail(std::move(socket)),
       mailer(settings, poSendMail, host),
       lOutBox(settings, mailer, host),
       settings_(settings),
-      host_(std::move(host)) {
+      host_(host) {
     poSendMail.Events.Status = [this](const std::string& status) {
         if (settings_.DebugSMTP) modMain::WriteSMTPLog(status);
-        if (host_.SetStatusPanel) host_.SetStatusPanel(OnOneLine(status));
+        host_.SetStatusPanel(OnOneLine(status));
     };
     poSendMail.Events.SendFailed = [this](const std::string& explanation) {
         if (settings_.DebugSMTP) modMain::WriteSMTPLog(explanation);

@@ -19,7 +19,7 @@ namespace mail {
 
 class MailParts {
 public:
-    MailParts(settings::AppSettings& settings, MailHost host,
+    MailParts(settings::AppSettings& settings, MailHost& host,
               std::unique_ptr<platform::StreamSocket> socket = platform::MakeTcpSocket());
     ~MailParts();
 
@@ -35,7 +35,7 @@ public:
 
 private:
     settings::AppSettings& settings_;
-    MailHost host_;
+    MailHost& host_;
 };
 
 }  // namespace mail

@@ -43,8 +43,8 @@ bool WithErrorBox(Step step, int number, const char* description, int line) {
 
 }  // namespace
 
-modMail::modMail(settings::AppSettings& settings, clsSendMail& client, MailHost host)
-    : settings_(settings), client_(client), host_(std::move(host)) {}
+modMail::modMail(settings::AppSettings& settings, clsSendMail& client, MailHost& host)
+    : settings_(settings), client_(client), host_(host) {}
 
 std::string modMail::CallerLocalPart(const std::string& text) {
     std::string part = calls::TrimBlanks(LIB::RemoveChars(text, "-", "(", ") ", ")"));
@@ -108,7 +108,7 @@ void modMail::LoginNotSent(const LoginProblem& problem) {
 }
 
 void modMail::SendMail(const std::string& Subject, const std::string& Message) {
-    if (host_.SetBusyPointer) host_.SetBusyPointer(true);
+    host_.SetBusyPointer(true);
     const bool authenticate = settings_.Read(keys::Authenticate) != 0;
     settings_.TOIDS = settings_.Read(keys::TOIDS);
     settings_.REPLYTO = settings_.Read(keys::REPLYTO);
@@ -127,7 +127,7 @@ void modMail::SendMail(const std::string& Subject, const std::string& Message) {
         else
             ConfigureAndSend(server.host, server.port, from, authenticate, Subject, Message);
     }
-    if (host_.SetBusyPointer) host_.SetBusyPointer(false);
+    host_.SetBusyPointer(false);
 }
 
 bool modMail::ConfigureAndSend(const std::string& host, const std::string& portText, const std::string& from,

@@ -20,7 +20,7 @@ class clsSendMail;
 
 class modMail {
 public:
-    modMail(settings::AppSettings& settings, clsSendMail& client, MailHost host);
+    modMail(settings::AppSettings& settings, clsSendMail& client, MailHost& host);
 
     void SendMail(const std::string& Subject, const std::string& Message);
 
@@ -51,7 +51,7 @@ private:
 
     settings::AppSettings& settings_;
     clsSendMail& client_;
-    MailHost host_;
+    MailHost& host_;
     std::set<std::string> loginProblemsShown_;
 };
 

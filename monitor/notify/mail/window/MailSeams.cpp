@@ -20,30 +20,27 @@ std::function<std::unique_ptr<platform::StreamSocket>()>& Factory() {
 
 }  // namespace
 
-// Lives as a child of the window, so the parts go with it.
-class MailPartsHolder final : public QObject {
+// Lives as a child of the window, so the parts go with it; the window is
+// their host.
+class MailPartsHolder final : public QObject, private MailHost {
 public:
     MailPartsHolder(mainwindow::fMain& window, std::unique_ptr<platform::StreamSocket> socket)
-        : QObject(&window), parts(window.EditSettings({}), HostOf(window), std::move(socket)) {
+        : QObject(&window), parts(window.EditSettings({}), *this, std::move(socket)), window_(window) {
         setObjectName("poSendMail");
     }
 
     MailParts parts;
 
 private:
-    static MailHost HostOf(mainwindow::fMain& window) {
-        MailHost host;
-        host.EnableTimerEmail = [&window] {
-            window.StartEmailTimer(kTimerEmailMs);
-        };
-        host.StatusPanelText = [&window] { return window.PanelText(1); };
-        host.SetStatusPanel = [&window](const std::string& text) { window.SetPanelText(1, text); };
-        host.SetBusyPointer = [](bool busy) {
-            if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
-            else QApplication::restoreOverrideCursor();
-        };
-        return host;
+    void EnableTimerEmail() override { window_.StartEmailTimer(kTimerEmailMs); }
+    std::string StatusPanelText() const override { return window_.PanelText(1); }
+    void SetStatusPanel(const std::string& text) override { window_.SetPanelText(1, text); }
+    void SetBusyPointer(bool busy) override {
+        if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+        else QApplication::restoreOverrideCursor();
     }
+
+    mainwindow::fMain& window_;
 };
 
 namespace {

@@ -38,10 +38,6 @@ protected:
         modMain::SetLogFolder(dir.path());
         auto socket = std::make_unique<ScriptedStreamSocket>();
         server = socket.get();
-        mail::MailHost host;
-        host.EnableTimerEmail = [this] { ++timerStarts; };
-        host.StatusPanelText = [this] { return panel; };
-        host.SetStatusPanel = [this](const std::string& text) { panel = text; };
         parts = std::make_unique<mail::MailParts>(settings, host, std::move(socket));
         mailtest::FixStamp(parts->poSendMail, clock);
         // Recorded beside what the window's handlers do with each event.
@@ -71,6 +67,15 @@ protected:
     std::string iniPath = dir / "Quorvane.ini";
     settings::AppSettings settings{iniPath};
     ScriptedStreamSocket* server = nullptr;
+    // The window's side: its e-mail timer's starts and its first panel.
+    struct Host final : mail::MailHost {
+        explicit Host(MailOutboxTest& test) : test(test) {}
+        void EnableTimerEmail() override { ++test.timerStarts; }
+        std::string StatusPanelText() const override { return test.panel; }
+        void SetStatusPanel(const std::string& text) override { test.panel = text; }
+        void SetBusyPointer(bool) override {}
+        MailOutboxTest& test;
+    } host{*this};
     std::unique_ptr<mail::MailParts> parts;
     mailtest::Recorded events;
     std::string panel;
