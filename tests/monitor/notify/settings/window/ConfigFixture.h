@@ -60,6 +60,9 @@ public:
         Note(std::string("GettingBlocks ") + (on ? "1" : "0"));
     }
     bool GettingBlocks() const override { return getting_; }
+    void SetHost(devices::DriverHost* host) override { host_ = host; }
+    // The unit's block list as the real drivers hand it to their host.
+    void AnswerBlockList(const std::string& list) { host_->SetBlockListText(list); }
     void GetProperties(bool display) override { Note(std::string("GetProperties ") + (display ? "1" : "0")); }
 
     std::string written;
@@ -78,6 +81,7 @@ private:
     std::vector<std::string>* log_;
     bool open_ = false;
     bool getting_ = false;
+    devices::DriverHost* host_ = nullptr;
 };
 
 class ConfigFixture : public notify::testing::AlertsFixture {

@@ -812,7 +812,7 @@ TEST_F(ConfigFixture, ViewMemoryAsksTheUnitAndShowsItsAnswer) {
     EXPECT_EQ(serial_->written, "J");
     EXPECT_TRUE(serial_->GettingBlocks());
     EXPECT_EQ(c.tBlocked->toPlainText().toStdString(), "");
-    emit window_->BlockListArrived("5551234567\r\n77\r\n");
+    serial_->AnswerBlockList("5551234567\r\n77\r\n");
     EXPECT_EQ(c.BlockListText(), "5551234567\r\n77\r\n");
     c.cClearBlocked_Click();
     EXPECT_EQ(serial_->written, "JQ");
@@ -827,7 +827,7 @@ TEST_F(ConfigFixture, ViewMemoryOnAnEthernetUnitWaitsForTheAnswerAndCannotRestar
         if (datagram != "^^Id-J") return;
         EXPECT_TRUE(ethernet_->GettingBlocks());
         c.cGetBlocked_Click();
-        emit window_->BlockListArrived("5551234567\r\n");
+        ethernet_->AnswerBlockList("5551234567\r\n");
     };
     c.cGetBlocked_Click();
     EXPECT_THAT(ethernet_->datagrams, ElementsAre("^^Id-J"));
