@@ -542,7 +542,6 @@ signals:
     void BlockListArrived(const std::string& text);
 
 public:
-
     // A status text through the one status holder, which keeps an
     // Ethernet unit's missing message in view until the unit is found, and
     // the first panel showing what the holder keeps, at once.
