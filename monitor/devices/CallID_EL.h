@@ -164,6 +164,9 @@ private:
     std::int64_t gettingBlocksSince_ = 0;
     std::string blockList_;
     std::string previousDatagram_;
+    // The PC asked for the unit's memory: the first stored call that comes
+    // answers it and is no repeat of the datagram before.
+    bool downloadAnswerDue_ = false;
     std::string destinationIP_;
     std::string destinationMAC_;
     std::string unitIDHex_;

@@ -83,6 +83,7 @@ void CallID_EL::Download() {
     if (!downloading_) downloadBuffer_.clear();
     downloading_ = true;
     lateDownload_->stop();
+    downloadAnswerDue_ = true;
     Send("^^Id-F\r");
     lastDownloadTick_ = platform::clock().TickMs();
     while (downloading_) {

@@ -113,12 +113,17 @@ bool CallID_EL::PassesFilters(const std::string& datagram) {
 
 // Units may send a datagram twice. An awaited reply is taken even when it
 // equals the last datagram: the unit answers a second properties or
-// block-list request the same way. The PCs' notices are no unit's data:
-// they are never taken for a repeat, and a stranger's copy of one cannot
-// make the real one look like a repeat.
+// block-list request the same way, and a unit that keeps one call sends
+// the same datagram at every read of its memory (the read that confirms a
+// download before the erase among them). The PCs' notices are no unit's
+// data: they are never taken for a repeat, and a stranger's copy of one
+// cannot make the real one look like a repeat.
 bool CallID_EL::IsRepeat(const std::string& datagram) {
     if (!Contains(datagram, "<U>")) return false;
-    const bool repeat = datagram == previousDatagram_ && !waitingForProperties_ && !gettingBlocks_;
+    const bool readAnswer = downloadAnswerDue_ && IsStoredCallRecord(hardware_, RecordOf(datagram));
+    if (readAnswer) downloadAnswerDue_ = false;
+    const bool repeat =
+        datagram == previousDatagram_ && !readAnswer && !waitingForProperties_ && !gettingBlocks_;
     previousDatagram_ = datagram;
     return repeat;
 }

@@ -386,6 +386,24 @@ TEST_F(CallIDELTest, DownloadEndsFourSecondsAfterTheLastRecordHoweverLongItTook)
     EXPECT_EQ(std::count(events.callLogs[0].begin(), events.callLogs[0].end(), '\n'), 3);
 }
 
+// A unit that keeps one call sends the same datagram at every read of its
+// memory, the read that confirms a download among them: each read takes
+// it, while a copy of it within one read (units may send a datagram twice)
+// is dropped as a repeat.
+TEST_F(CallIDELTest, EveryReadTakesTheUnitsOneCallAndDropsItsCopyWithinARead) {
+    driver->SetHardware(model::kWhozzCalling2);
+    Start();
+    const std::string record = "001 02 12/17 23:59 I E 0005 G A1 4155550103      CLARA OYELOWO";
+    unit->stored = {record};
+    unit->onCommand = [this, record](const std::string& command) {
+        if (command == "^^Id-F\r") Hear(Packet(record));
+    };
+    driver->Download();
+    driver->Download();
+    EXPECT_EQ(events.callLogs, (Lines{record + "\r\n", record + "\r\n"}));
+    EXPECT_EQ(host.errors, (Lines{"Duplicate Record " + Packet(record), "Duplicate Record " + Packet(record)}));
+}
+
 TEST_F(CallIDELTest, DownloadByModel) {
     struct Case {
         int model;

@@ -28,18 +28,19 @@ TEST(OfficeDay, Seed) {
 }
 
 // Days the CI plays, about a minute each: serial models 7 (day 1), 1 (14),
-// 2 (17) and 3 (20), an Ethernet unit (18); a LAN client on the shared log
-// (1, 17), local midnight (17, 18); SIGKILL inside a start's download (14),
-// SIGTERM while the unit is set up (18) and after a replug's set-up (1); a
-// start killed at a call-log write (14); unplugs, one inside a download
-// (17, 20); a unit that pauses in its download (20); another PC's rewrite
-// holding the lock (17); calls under way across a restart that end once
-// its download is over (17, 18).
+// 2 (17) and 3 (20), an Ethernet unit (18, 24); a LAN client on the shared
+// log (1, 17), local midnight (17, 18, 24); SIGKILL inside a start's
+// download (14), SIGTERM while the unit is set up (18) and after a replug's
+// set-up (1); a start killed at a call-log write (14); unplugs, one inside
+// a download (17, 20); a unit that pauses in its download (20); another
+// PC's rewrite holding the lock (17); calls under way across a restart that
+// end once its download is over (17, 18); a last start whose unit keeps one
+// call, one across midnight that the monitor before it logged (24).
 class OfficeDays : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(OfficeDays, EveryCallIsLoggedOnce) { PlayDay(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Fixed, OfficeDays, ::testing::Values(1u, 14u, 17u, 18u, 20u),
+INSTANTIATE_TEST_SUITE_P(Fixed, OfficeDays, ::testing::Values(1u, 14u, 17u, 18u, 20u, 24u),
                          [](const ::testing::TestParamInfo<unsigned>& info) {
                              return "Day" + std::to_string(info.param);
                          });
