@@ -66,10 +66,7 @@ void LineStateMachine::StartNow(LineCallState& s) const {
     s.StartStamp = std::max<std::int64_t>(EventTick(), 1);
 }
 
-void LineStateMachine::RaiseStateChange(int line, int code) {
-    int coLine = line;
-    events_->StateChange(coLine, code);
-}
+void LineStateMachine::RaiseStateChange(int line, CallStateCode code) { events_->StateChange(line, code); }
 
 // Steps shared by "Idle" and by a ring that closes a busy line's call.
 void LineStateMachine::GoIdle(LineCallState& s, int line, const std::string& ivr) {
@@ -78,7 +75,7 @@ void LineStateMachine::GoIdle(LineCallState& s, int line, const std::string& ivr
     s.StartStamp = 0;
     s.Status = "Idle";
     s.Answered = 0;
-    s.CallTime.clear();
+    s.SetCallTime("");
     s.Number.clear();
     s.CarriedSince = 0;
 }
@@ -136,9 +133,7 @@ void LineStateMachine::Call_Status(int line, std::string_view state, const std::
         }
         s.Status = "In";
         StartNow(s);
-        int coLine = line;
-        int ringing = s.Rings;
-        events_->RingDetected(coLine, ringing);
+        events_->RingDetected(line, s.Rings);
         RaiseStateChange(line, kStateRinging);
     } else if (state == "Outbound") {
         s.Status = "Out";
@@ -155,16 +150,13 @@ void LineStateMachine::Call_Complete(int line, const std::string& ivr) {
         const std::int64_t ms = std::max<std::int64_t>(EventTick() - s.StartStamp, 0);
         duration = static_cast<std::int32_t>(std::llround(static_cast<double>(ms) / 1000.0));
     }
-    std::string rings = RingsText(s.Rings);
-    std::string ivrText = ivr;
-    int coLine = line;
-    events_->CallComplete(coLine, s.Number, s.Name, s.CallTime, s.Status, duration, s.Answered,
-                          rings, ivrText);
+    events_->CallComplete({line, s.Number, s.Name, s.CallTime(), s.Status, duration, s.Answered != 0,
+                           RingsText(s.Rings), ivr, s.CallTimeVersion()});
 }
 
 void LineStateMachine::SetCallTime(int line, const std::string& callTime) {
     if (line > lineCount()) line = 1;
-    if (IsLine(line)) lines_[static_cast<std::size_t>(line - 1)].CallTime = callTime;
+    if (IsLine(line)) lines_[static_cast<std::size_t>(line - 1)].SetCallTime(callTime);
 }
 
 void LineStateMachine::Call_Received(int line, const std::string& number, const std::string& name,
@@ -188,9 +180,7 @@ void LineStateMachine::Call_Received(int line, const std::string& number, const 
     s.Name = CleanReportedName(name);
     // Ethernet units say so when the line brought no caller ID at all.
     if (transport_ == Transport::Ethernet && number == "No-CallerID") return;
-    int coLine = line;
-    std::string direction = inOut;
-    events_->CallReceived(coLine, s.Number, s.Name, s.CallTime, direction);
+    events_->CallReceived({line, s.Number, s.Name, s.CallTime(), inOut, s.CallTimeVersion()});
 }
 
 std::string LineStateMachine::BadLineReport(int line, std::string_view state) const {

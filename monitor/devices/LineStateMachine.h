@@ -89,7 +89,7 @@ private:
     void EndCarried(LineCallState& s, int line);
     void StartNow(LineCallState& s) const;
     std::int64_t EventTick() const;
-    void RaiseStateChange(int line, int code);
+    void RaiseStateChange(int line, CallStateCode code);
     void ReportBadLine(int line, std::string_view state);
 
     std::vector<LineCallState> lines_;

@@ -24,7 +24,7 @@ void ApplyLineStateRecord(RecordContext& context, std::string_view code, int lin
     const int index = code[0] - '0';
     // An outbound call has no caller-ID record to bring its time.
     if (index == 4 && context.lines.IsLine(line))
-        context.lines.At(line).CallTime = CallTimeText(platform::clock().Now());
+        context.lines.At(line).SetCallTime(CallTimeText(platform::clock().Now()));
     context.lines.Call_Status(line, kStates[index]);
 }
 

@@ -50,7 +50,7 @@ void Proc_TCI(RecordContext& context, const std::string& record) {
     const std::string number =
         LIB::RemoveChars(std::string(TrimBlanks(Columns(record, 31, 14))), "-");
     const std::string name(TrimBlanks(Columns(record, 56, 15)));
-    context.lines.At(line).CallTime = TciCallTime(Columns(record, 18, 8));
+    context.lines.At(line).SetCallTime(TciCallTime(Columns(record, 18, 8)));
     context.lines.Call_Status(line, "Ring");
     context.lines.Call_Received(line, number, name, "In");
     context.lines.Call_Status(line, "Idle");

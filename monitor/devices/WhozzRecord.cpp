@@ -44,7 +44,7 @@ void InboundStart(RecordContext& context, const std::string& record, int line) {
         const std::string number =
             badChecksum ? "O" : std::string(TrimBlanks(Columns(record, 33, 12)));
         const std::string liteName = badChecksum ? "Bad Checksum" : std::string(Columns(record, 48, 15));
-        state.CallTime = callTime;
+        state.SetCallTime(callTime);
         context.lines.Call_Status(line, "Ring");
         context.lines.Call_Received(line, number, liteName, "In");
         context.lines.Call_Status(line, "Idle");
@@ -58,7 +58,7 @@ void InboundStart(RecordContext& context, const std::string& record, int line) {
         return;
     }
     const std::string number(FieldAt(f, 9));
-    state.CallTime = callTime;
+    state.SetCallTime(callTime);
     if (state.Status == "Idle") context.lines.Call_Status(line, "Ring");
     context.lines.Call_Received(line, number, name, "In");
 }
@@ -87,7 +87,7 @@ void OutboundStart(RecordContext& context, int line) {
     LineCallState& state = context.lines.At(line);
     context.SetOutboundOpen(line, true);
     state.Number = number;
-    state.CallTime = callTime;
+    state.SetCallTime(callTime);
     context.lines.Call_Received(line, number, "Outgoing Call", "Out");
 }
 

@@ -1,5 +1,5 @@
 // The line state machine on its own: completions, durations, names and
-// numbers, and what the main window's handlers may rewrite.
+// numbers, and what the listener is told of the unit's call time.
 #include "monitor/devices/LineStateMachine.h"
 #include "monitor/devices/UnitModel.h"
 #include "platform/testing/FakeClock.h"
@@ -28,24 +28,38 @@ struct Machine {
     LineStateMachine lines;
 };
 
-TEST(LineStateMachine, HandlersRewritesOfTimeAndNameReachTheCompletion) {
+// A call's start and end hand the listener the unit's own name and time,
+// which no listener changes in the line's state; the end carries the
+// start's version of the call time while the unit set no other, and
+// another version once it set one, even to the same text.
+TEST(LineStateMachine, StartAndEndCarryTheUnitsTimeAndWhetherItChanged) {
     Machine m(devices::model::kWhozzCalling48);
-    m.events.onReceived = [](std::string& time, std::string& name) {
-        time = "10:30pm";
-        name = "Jones Plumbing";
-    };
     m.lines.Call_Status(2, "Ring");
-    m.lines.At(2).CallTime = "10:30PM";
+    m.lines.At(2).SetCallTime("10:30PM");
     m.lines.Call_Received(2, "555-1234", "JONES", "In");
-    EXPECT_EQ(m.lines.At(2).Name, "Jones Plumbing");
+    EXPECT_EQ(m.lines.At(2).Name, "JONES");
     m.lines.Call_Status(2, "Idle");
     EXPECT_EQ(m.events.log.back(), "State 2 0");
-    EXPECT_EQ(m.events.log[m.events.log.size() - 2],
-              "Complete 2 5551234|Jones Plumbing|10:30pm|In|0|0|   |");
+    EXPECT_EQ(m.events.log[m.events.log.size() - 2], "Complete 2 5551234|JONES|10:30PM|In|0|0|   |");
+    ASSERT_EQ(m.events.starts.size(), 1u);
+    ASSERT_EQ(m.events.ends.size(), 1u);
+    EXPECT_EQ(m.events.ends[0].timeVersion, m.events.starts[0].timeVersion);
     // The name stays for the line; number and call time are cleared.
-    EXPECT_EQ(m.lines.At(2).Name, "Jones Plumbing");
+    EXPECT_EQ(m.lines.At(2).Name, "JONES");
     EXPECT_EQ(m.lines.At(2).Number, "");
-    EXPECT_EQ(m.lines.At(2).CallTime, "");
+    EXPECT_EQ(m.lines.At(2).CallTime(), "");
+    EXPECT_NE(m.lines.At(2).CallTimeVersion(), m.events.ends[0].timeVersion);
+
+    m.lines.Call_Status(2, "Ring");
+    m.lines.At(2).SetCallTime("10:31PM");
+    m.lines.Call_Received(2, "555-1234", "JONES", "In");
+    m.lines.At(2).SetCallTime("10:31PM");
+    m.lines.Call_Status(2, "Idle");
+    ASSERT_EQ(m.events.ends.size(), 2u);
+    EXPECT_EQ(m.events.ends[1].time, "10:31PM");
+    EXPECT_NE(m.events.ends[1].timeVersion, m.events.starts[1].timeVersion);
+    // No two lines share a version.
+    EXPECT_NE(m.lines.At(1).CallTimeVersion(), m.lines.At(3).CallTimeVersion());
 }
 
 TEST(LineStateMachine, DurationAcrossMidnightIsTrue) {
