@@ -6,10 +6,13 @@
 
 namespace devices {
 
-// The StateCode of StateChange. 2 is never sent.
+// A line's state, numbered as the units' records and the LAN's LINSTATE
+// messages number it. The ringing stopped (2) changes nothing: no
+// StateChange ever carries it.
 enum CallStateCode : int {
     kStateIdle = 0,
     kStateRinging = 1,
+    kStateRingStopped = 2,
     kStateAnswered = 3,
     kStateOutbound = 4,
 };

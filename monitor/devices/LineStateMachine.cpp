@@ -20,6 +20,18 @@ std::string TrimBlanks(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
+// The state as the error report of a missing line names it.
+std::string StateText(CallStateCode state) {
+    switch (state) {
+    case kStateIdle: return "Idle";
+    case kStateRinging: return "Ring";
+    case kStateRingStopped: return "Ring Stop";
+    case kStateAnswered: return "Answered";
+    case kStateOutbound: return "Outbound";
+    }
+    return std::to_string(static_cast<int>(state));
+}
+
 }  // namespace
 
 std::string RingsText(int rings) {
@@ -86,9 +98,9 @@ void LineStateMachine::CarryOver(int line, std::int64_t lostTick) {
 
 // A Whozz Calling unit reports one ring a call; the others a ring for each
 // ring, and a ringing call goes on ringing.
-bool LineStateMachine::BeginsAnotherCall(const LineCallState& s, std::string_view state) const {
-    if (state == "Outbound") return true;
-    if (state != "Ring") return false;
+bool LineStateMachine::BeginsAnotherCall(const LineCallState& s, CallStateCode state) const {
+    if (state == kStateOutbound) return true;
+    if (state != kStateRinging) return false;
     const bool ringPerCall = model_ == model::kWhozzCalling2 || model_ == model::kWhozzCalling48 ||
                              model_ == model::kWhozzCalling48Memory;
     return ringPerCall || s.Answered != 0 || s.Status == "Out";
@@ -100,26 +112,25 @@ void LineStateMachine::EndCarried(LineCallState& s, int line) {
     RaiseStateChange(line, kStateIdle);
 }
 
-void LineStateMachine::Call_Status(int line, std::string_view state, const std::string& ivr) {
+void LineStateMachine::Call_Status(int line, CallStateCode state, const std::string& ivr) {
     if (!IsLine(line)) {
-        if (state == "Idle" || state == "Answered" || state == "Ring" || state == "Outbound")
-            ReportBadLine(line, state);
+        if (state != kStateRingStopped) ReportBadLine(line, state);
         return;
     }
     LineCallState& s = lines_[static_cast<std::size_t>(line - 1)];
     if (s.CarriedSince != 0 && BeginsAnotherCall(s, state)) EndCarried(s, line);
     const bool countsRings = transport_ == Transport::Serial &&
                              (model_ == model::kRochelle || model_ == model::kYesIdentifier);
-    if (state == "Idle") {
+    if (state == kStateIdle) {
         if (s.Number.empty()) ++unseenCallEnds_;
         GoIdle(s, line, ivr);
         if (countsRings) s.Rings = 0;
         RaiseStateChange(line, kStateIdle);
-    } else if (state == "Answered") {
+    } else if (state == kStateAnswered) {
         StartNow(s);
         s.Answered = -1;
         RaiseStateChange(line, kStateAnswered);
-    } else if (state == "Ring") {
+    } else if (state == kStateRinging) {
         s.Rings = countsRings ? s.Rings + 1 : 0;
         // A 2 or 4/8-line unit that rings on a busy line has started a new
         // call; the old one is closed with the unit's usual four rings. The
@@ -135,7 +146,7 @@ void LineStateMachine::Call_Status(int line, std::string_view state, const std::
         StartNow(s);
         events_->RingDetected(line, s.Rings);
         RaiseStateChange(line, kStateRinging);
-    } else if (state == "Outbound") {
+    } else if (state == kStateOutbound) {
         s.Status = "Out";
         StartNow(s);
         s.Name = "Outgoing";
@@ -183,7 +194,7 @@ void LineStateMachine::Call_Received(int line, const std::string& number, const 
     events_->CallReceived({line, s.Number, s.Name, s.CallTime(), inOut, s.CallTimeVersion()});
 }
 
-std::string LineStateMachine::BadLineReport(int line, std::string_view state) const {
+std::string LineStateMachine::BadLineReport(int line, CallStateCode state) const {
     const bool serial = transport_ == Transport::Serial;
     const RuntimeError error = RuntimeError::SubscriptOutOfRange("CallID");
     return "Error " + std::to_string(error.number()) + ": " + error.description() + "\r\n" +
@@ -191,12 +202,12 @@ std::string LineStateMachine::BadLineReport(int line, std::string_view state) co
                    : "in Class CallID_EL.Call_Status.\r\nThe error occured at Source line: ") +
            "0\r\n" + ErrorDateTime(platform::clock().Now()) + "\r\n\r\nProcessing the following...\r\n" +
            (serial ? "Line: " : "Tel Line#: ") + std::to_string(line) + "\r\nData: " +
-           std::string(state) + "\r\n\r\nError also logged in ErrorLog.txt";
+           StateText(state) + "\r\n\r\nError also logged in ErrorLog.txt";
 }
 
 // The record is dropped after one report; a box that offered Retry would
 // fail the same way for ever, so it offers OK only.
-void LineStateMachine::ReportBadLine(int line, std::string_view state) {
+void LineStateMachine::ReportBadLine(int line, CallStateCode state) {
     const std::string report = BadLineReport(line, state);
     host_->WriteErrorLog(report + "\r\n" + std::string(35, '-'));
     if (boxes_ != nullptr)

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace devices {
@@ -36,10 +35,9 @@ public:
     LineCallState& At(int line);
     const LineCallState& At(int line) const;
 
-    // state: "Idle", "Answered", "Ring" or "Outbound"; other texts ("Ring
-    // Stop") change nothing. A line outside 1..lineCount is reported to the
-    // error log and in a box, and dropped.
-    void Call_Status(int line, std::string_view state, const std::string& ivr = "");
+    // The ringing stopped changes nothing. A line outside 1..lineCount is
+    // reported to the error log and in a box, and dropped.
+    void Call_Status(int line, CallStateCode state, const std::string& ivr = "");
     // Stores and reports caller ID; a line above the count goes to line 1.
     // A number on an idle line starts the line's call in its direction.
     void Call_Received(int line, const std::string& number, const std::string& name,
@@ -81,16 +79,16 @@ public:
     std::uint64_t UnseenCallEnds() const { return unseenCallEnds_; }
 
     // The error report of a state record for a line that does not exist.
-    std::string BadLineReport(int line, std::string_view state) const;
+    std::string BadLineReport(int line, CallStateCode state) const;
 
 private:
     void GoIdle(LineCallState& s, int line, const std::string& ivr);
-    bool BeginsAnotherCall(const LineCallState& s, std::string_view state) const;
+    bool BeginsAnotherCall(const LineCallState& s, CallStateCode state) const;
     void EndCarried(LineCallState& s, int line);
     void StartNow(LineCallState& s) const;
     std::int64_t EventTick() const;
     void RaiseStateChange(int line, CallStateCode code);
-    void ReportBadLine(int line, std::string_view state);
+    void ReportBadLine(int line, CallStateCode state);
 
     std::vector<LineCallState> lines_;
     Transport transport_;

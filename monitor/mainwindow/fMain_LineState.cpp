@@ -84,6 +84,8 @@ void fMain::CallStateChange(int CoLine, devices::CallStateCode StateCode, const 
         grid1->setRowHidden(row, true);
         if (lines_.AllLinesBusy) BusyLinesLog();
         break;
+    case devices::kStateRingStopped:  // not known: the line is left as it is
+        break;
     }
 }
 
