@@ -1,7 +1,8 @@
 #pragma once
 // The per-line state machine both unit drivers carry: the record parsers
-// hand it state texts and caller-ID reports, it keeps LineCallState for each
-// line and raises RingDetected, StateChange, CallReceived and CallComplete.
+// hand it line states (CallStateCode) and caller-ID reports, it keeps
+// LineCallState for each line and raises RingDetected, StateChange,
+// CallReceived and CallComplete.
 #include "monitor/devices/DriverEvents.h"
 #include "monitor/devices/DriverHost.h"
 #include "monitor/devices/LineCallState.h"
