@@ -20,6 +20,18 @@ std::string TrimBlanks(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
+// The state as the error report of a missing line names it.
+std::string StateText(CallStateCode state) {
+    switch (state) {
+    case kStateIdle: return "Idle";
+    case kStateRinging: return "Ring";
+    case kStateRingStopped: return "Ring Stop";
+    case kStateAnswered: return "Answered";
+    case kStateOutbound: return "Outbound";
+    }
+    return std::to_string(static_cast<int>(state));
+}
+
 }  // namespace
 
 std::string RingsText(int rings) {
@@ -66,10 +78,7 @@ void LineStateMachine::StartNow(LineCallState& s) const {
     s.StartStamp = std::max<std::int64_t>(EventTick(), 1);
 }
 
-void LineStateMachine::RaiseStateChange(int line, int code) {
-    int coLine = line;
-    events_->StateChange(coLine, code);
-}
+void LineStateMachine::RaiseStateChange(int line, CallStateCode code) { events_->StateChange(line, code); }
 
 // Steps shared by "Idle" and by a ring that closes a busy line's call.
 void LineStateMachine::GoIdle(LineCallState& s, int line, const std::string& ivr) {
@@ -78,7 +87,7 @@ void LineStateMachine::GoIdle(LineCallState& s, int line, const std::string& ivr
     s.StartStamp = 0;
     s.Status = "Idle";
     s.Answered = 0;
-    s.CallTime.clear();
+    s.SetCallTime("");
     s.Number.clear();
     s.CarriedSince = 0;
 }
@@ -89,9 +98,9 @@ void LineStateMachine::CarryOver(int line, std::int64_t lostTick) {
 
 // A Whozz Calling unit reports one ring a call; the others a ring for each
 // ring, and a ringing call goes on ringing.
-bool LineStateMachine::BeginsAnotherCall(const LineCallState& s, std::string_view state) const {
-    if (state == "Outbound") return true;
-    if (state != "Ring") return false;
+bool LineStateMachine::BeginsAnotherCall(const LineCallState& s, CallStateCode state) const {
+    if (state == kStateOutbound) return true;
+    if (state != kStateRinging) return false;
     const bool ringPerCall = model_ == model::kWhozzCalling2 || model_ == model::kWhozzCalling48 ||
                              model_ == model::kWhozzCalling48Memory;
     return ringPerCall || s.Answered != 0 || s.Status == "Out";
@@ -103,26 +112,25 @@ void LineStateMachine::EndCarried(LineCallState& s, int line) {
     RaiseStateChange(line, kStateIdle);
 }
 
-void LineStateMachine::Call_Status(int line, std::string_view state, const std::string& ivr) {
+void LineStateMachine::Call_Status(int line, CallStateCode state, const std::string& ivr) {
     if (!IsLine(line)) {
-        if (state == "Idle" || state == "Answered" || state == "Ring" || state == "Outbound")
-            ReportBadLine(line, state);
+        if (state != kStateRingStopped) ReportBadLine(line, state);
         return;
     }
     LineCallState& s = lines_[static_cast<std::size_t>(line - 1)];
     if (s.CarriedSince != 0 && BeginsAnotherCall(s, state)) EndCarried(s, line);
     const bool countsRings = transport_ == Transport::Serial &&
                              (model_ == model::kRochelle || model_ == model::kYesIdentifier);
-    if (state == "Idle") {
+    if (state == kStateIdle) {
         if (s.Number.empty()) ++unseenCallEnds_;
         GoIdle(s, line, ivr);
         if (countsRings) s.Rings = 0;
         RaiseStateChange(line, kStateIdle);
-    } else if (state == "Answered") {
+    } else if (state == kStateAnswered) {
         StartNow(s);
         s.Answered = -1;
         RaiseStateChange(line, kStateAnswered);
-    } else if (state == "Ring") {
+    } else if (state == kStateRinging) {
         s.Rings = countsRings ? s.Rings + 1 : 0;
         // A 2 or 4/8-line unit that rings on a busy line has started a new
         // call; the old one is closed with the unit's usual four rings. The
@@ -136,11 +144,9 @@ void LineStateMachine::Call_Status(int line, std::string_view state, const std::
         }
         s.Status = "In";
         StartNow(s);
-        int coLine = line;
-        int ringing = s.Rings;
-        events_->RingDetected(coLine, ringing);
+        events_->RingDetected(line, s.Rings);
         RaiseStateChange(line, kStateRinging);
-    } else if (state == "Outbound") {
+    } else if (state == kStateOutbound) {
         s.Status = "Out";
         StartNow(s);
         s.Name = "Outgoing";
@@ -155,16 +161,13 @@ void LineStateMachine::Call_Complete(int line, const std::string& ivr) {
         const std::int64_t ms = std::max<std::int64_t>(EventTick() - s.StartStamp, 0);
         duration = static_cast<std::int32_t>(std::llround(static_cast<double>(ms) / 1000.0));
     }
-    std::string rings = RingsText(s.Rings);
-    std::string ivrText = ivr;
-    int coLine = line;
-    events_->CallComplete(coLine, s.Number, s.Name, s.CallTime, s.Status, duration, s.Answered,
-                          rings, ivrText);
+    events_->CallComplete({line, s.Number, s.Name, s.CallTime(), s.Status, duration, s.Answered != 0,
+                           RingsText(s.Rings), ivr, s.CallTimeVersion()});
 }
 
 void LineStateMachine::SetCallTime(int line, const std::string& callTime) {
     if (line > lineCount()) line = 1;
-    if (IsLine(line)) lines_[static_cast<std::size_t>(line - 1)].CallTime = callTime;
+    if (IsLine(line)) lines_[static_cast<std::size_t>(line - 1)].SetCallTime(callTime);
 }
 
 void LineStateMachine::Call_Received(int line, const std::string& number, const std::string& name,
@@ -188,12 +191,10 @@ void LineStateMachine::Call_Received(int line, const std::string& number, const 
     s.Name = CleanReportedName(name);
     // Ethernet units say so when the line brought no caller ID at all.
     if (transport_ == Transport::Ethernet && number == "No-CallerID") return;
-    int coLine = line;
-    std::string direction = inOut;
-    events_->CallReceived(coLine, s.Number, s.Name, s.CallTime, direction);
+    events_->CallReceived({line, s.Number, s.Name, s.CallTime(), inOut, s.CallTimeVersion()});
 }
 
-std::string LineStateMachine::BadLineReport(int line, std::string_view state) const {
+std::string LineStateMachine::BadLineReport(int line, CallStateCode state) const {
     const bool serial = transport_ == Transport::Serial;
     const RuntimeError error = RuntimeError::SubscriptOutOfRange("CallID");
     return "Error " + std::to_string(error.number()) + ": " + error.description() + "\r\n" +
@@ -201,12 +202,12 @@ std::string LineStateMachine::BadLineReport(int line, std::string_view state) co
                    : "in Class CallID_EL.Call_Status.\r\nThe error occured at Source line: ") +
            "0\r\n" + ErrorDateTime(platform::clock().Now()) + "\r\n\r\nProcessing the following...\r\n" +
            (serial ? "Line: " : "Tel Line#: ") + std::to_string(line) + "\r\nData: " +
-           std::string(state) + "\r\n\r\nError also logged in ErrorLog.txt";
+           StateText(state) + "\r\n\r\nError also logged in ErrorLog.txt";
 }
 
 // The record is dropped after one report; a box that offered Retry would
 // fail the same way for ever, so it offers OK only.
-void LineStateMachine::ReportBadLine(int line, std::string_view state) {
+void LineStateMachine::ReportBadLine(int line, CallStateCode state) {
     const std::string report = BadLineReport(line, state);
     host_->WriteErrorLog(report + "\r\n" + std::string(35, '-'));
     if (boxes_ != nullptr)

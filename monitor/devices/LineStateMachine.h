@@ -1,7 +1,8 @@
 #pragma once
 // The per-line state machine both unit drivers carry: the record parsers
-// hand it state texts and caller-ID reports, it keeps LineCallState for each
-// line and raises RingDetected, StateChange, CallReceived and CallComplete.
+// hand it line states (CallStateCode) and caller-ID reports, it keeps
+// LineCallState for each line and raises RingDetected, StateChange,
+// CallReceived and CallComplete.
 #include "monitor/devices/DriverEvents.h"
 #include "monitor/devices/DriverHost.h"
 #include "monitor/devices/LineCallState.h"
@@ -9,7 +10,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace devices {
@@ -36,10 +36,9 @@ public:
     LineCallState& At(int line);
     const LineCallState& At(int line) const;
 
-    // state: "Idle", "Answered", "Ring" or "Outbound"; other texts ("Ring
-    // Stop") change nothing. A line outside 1..lineCount is reported to the
-    // error log and in a box, and dropped.
-    void Call_Status(int line, std::string_view state, const std::string& ivr = "");
+    // The ringing stopped changes nothing. A line outside 1..lineCount is
+    // reported to the error log and in a box, and dropped.
+    void Call_Status(int line, CallStateCode state, const std::string& ivr = "");
     // Stores and reports caller ID; a line above the count goes to line 1.
     // A number on an idle line starts the line's call in its direction.
     void Call_Received(int line, const std::string& number, const std::string& name,
@@ -81,16 +80,16 @@ public:
     std::uint64_t UnseenCallEnds() const { return unseenCallEnds_; }
 
     // The error report of a state record for a line that does not exist.
-    std::string BadLineReport(int line, std::string_view state) const;
+    std::string BadLineReport(int line, CallStateCode state) const;
 
 private:
     void GoIdle(LineCallState& s, int line, const std::string& ivr);
-    bool BeginsAnotherCall(const LineCallState& s, std::string_view state) const;
+    bool BeginsAnotherCall(const LineCallState& s, CallStateCode state) const;
     void EndCarried(LineCallState& s, int line);
     void StartNow(LineCallState& s) const;
     std::int64_t EventTick() const;
-    void RaiseStateChange(int line, int code);
-    void ReportBadLine(int line, std::string_view state);
+    void RaiseStateChange(int line, CallStateCode code);
+    void ReportBadLine(int line, CallStateCode state);
 
     std::vector<LineCallState> lines_;
     Transport transport_;

@@ -17,15 +17,14 @@ int CommaRecordType(std::string_view field) {
 }
 
 void ApplyLineStateRecord(RecordContext& context, std::string_view code, int line) {
-    static constexpr std::string_view kStates[] = {"Idle", "Ring", "Ring Stop", "Answered",
-                                                   "Outbound"};
     code = TrimBlanks(code);
     if (code.size() != 1 || code[0] < '0' || code[0] > '4') return;
-    const int index = code[0] - '0';
+    // The record's digit is the state's own number.
+    const auto state = static_cast<CallStateCode>(code[0] - '0');
     // An outbound call has no caller-ID record to bring its time.
-    if (index == 4 && context.lines.IsLine(line))
-        context.lines.At(line).CallTime = CallTimeText(platform::clock().Now());
-    context.lines.Call_Status(line, kStates[index]);
+    if (state == kStateOutbound && context.lines.IsLine(line))
+        context.lines.At(line).SetCallTime(CallTimeText(platform::clock().Now()));
+    context.lines.Call_Status(line, state);
 }
 
 void ReportCommaCaller(RecordContext& context, int line, const std::string& number,

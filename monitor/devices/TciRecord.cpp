@@ -44,16 +44,16 @@ void Proc_TCI(RecordContext& context, const std::string& record) {
         return;  // not a call record (letters where the line belongs)
     }
     if (!context.lines.IsLine(line)) {
-        context.lines.Call_Status(line, "Ring");  // reports the line and drops the record
+        context.lines.Call_Status(line, kStateRinging);  // reports the line and drops the record
         return;
     }
     const std::string number =
         LIB::RemoveChars(std::string(TrimBlanks(Columns(record, 31, 14))), "-");
     const std::string name(TrimBlanks(Columns(record, 56, 15)));
-    context.lines.At(line).CallTime = TciCallTime(Columns(record, 18, 8));
-    context.lines.Call_Status(line, "Ring");
+    context.lines.At(line).SetCallTime(TciCallTime(Columns(record, 18, 8)));
+    context.lines.Call_Status(line, kStateRinging);
     context.lines.Call_Received(line, number, name, "In");
-    context.lines.Call_Status(line, "Idle");
+    context.lines.Call_Status(line, kStateIdle);
 }
 
 }  // namespace devices

@@ -44,10 +44,10 @@ void InboundStart(RecordContext& context, const std::string& record, int line) {
         const std::string number =
             badChecksum ? "O" : std::string(TrimBlanks(Columns(record, 33, 12)));
         const std::string liteName = badChecksum ? "Bad Checksum" : std::string(Columns(record, 48, 15));
-        state.CallTime = callTime;
-        context.lines.Call_Status(line, "Ring");
+        state.SetCallTime(callTime);
+        context.lines.Call_Status(line, kStateRinging);
         context.lines.Call_Received(line, number, liteName, "In");
-        context.lines.Call_Status(line, "Idle");
+        context.lines.Call_Status(line, kStateIdle);
         return;
     }
     if (model != model::kWhozzCalling2 && model != model::kWhozzCalling48 &&
@@ -58,8 +58,8 @@ void InboundStart(RecordContext& context, const std::string& record, int line) {
         return;
     }
     const std::string number(FieldAt(f, 9));
-    state.CallTime = callTime;
-    if (state.Status == "Idle") context.lines.Call_Status(line, "Ring");
+    state.SetCallTime(callTime);
+    if (state.Status == "Idle") context.lines.Call_Status(line, kStateRinging);
     context.lines.Call_Received(line, number, name, "In");
 }
 
@@ -70,14 +70,14 @@ void InboundEnd(RecordContext& context, int line) {
         // again and must not stay busy until its next call.
         context.BlockedLine = 0;
         context.lines.At(line).Number.clear();
-        context.lines.Call_Status(line, "Idle");
+        context.lines.Call_Status(line, kStateIdle);
         return;
     }
     const std::string_view rings = FieldAt(f, 5);
     context.lines.At(line).Rings = FieldNumber(rings.empty() ? rings : rings.substr(1));
     const std::string ivr =
         context.CaptureDTMF ? std::string(TrimBlanks(JoinFrom(f, 10, ""))) : std::string();
-    context.lines.Call_Status(line, "Idle", ivr);
+    context.lines.Call_Status(line, kStateIdle, ivr);
 }
 
 void OutboundStart(RecordContext& context, int line) {
@@ -87,7 +87,7 @@ void OutboundStart(RecordContext& context, int line) {
     LineCallState& state = context.lines.At(line);
     context.SetOutboundOpen(line, true);
     state.Number = number;
-    state.CallTime = callTime;
+    state.SetCallTime(callTime);
     context.lines.Call_Received(line, number, "Outgoing Call", "Out");
 }
 
@@ -133,18 +133,18 @@ void ParseWhozz(RecordContext& context, const std::string& record) {
             OutboundStart(context, line);
         } else if (phase == "E") {
             context.SetOutboundOpen(line, false);
-            lines.Call_Status(line, "Idle");
+            lines.Call_Status(line, kStateIdle);
         }
     } else if (kind == "R") {
         if (!context.serial && lines.At(line).Status != "Idle") {
             lines.At(line).Rings = 4;
-            lines.Call_Status(line, "Idle");
+            lines.Call_Status(line, kStateIdle);
         }
-        lines.Call_Status(line, "Ring");
+        lines.Call_Status(line, kStateRinging);
     } else if (kind == "F") {
-        lines.Call_Status(line, lines.At(line).Status == "In" ? "Answered" : "Outbound");
+        lines.Call_Status(line, lines.At(line).Status == "In" ? kStateAnswered : kStateOutbound);
     } else if (kind == "N") {
-        if (lines.At(line).Answered == 0 && !context.IsOutboundOpen(line)) lines.Call_Status(line, "Idle");
+        if (lines.At(line).Answered == 0 && !context.IsOutboundOpen(line)) lines.Call_Status(line, kStateIdle);
     }
 }
 

@@ -184,10 +184,11 @@ void fMain::SetLineCount(int lineCount) {
     lines_.LineMatched.resize(lines, false);
     lines_.LineRecordNo.resize(lines, 0);
     lines_.LineAddress.resize(lines, "");
-    lines_.LineState.resize(lines, 0);
+    lines_.LineState.resize(lines, devices::kStateIdle);
     lines_.LineIgnored.resize(lines, false);
     lines_.LineRowTime.resize(lines, "");
     lines_.LineStartDate.resize(lines, "");
+    lines_.LineCallTime.resize(lines);
 }
 
 void fMain::SetPanelText(int panel, const std::string& text) {

@@ -142,8 +142,8 @@ struct LineContext {
     std::vector<bool> LineMatched;
     std::vector<std::int32_t> LineRecordNo;
     std::vector<std::string> LineAddress;
-    // The line's state as the unit last reported it (devices::CallStateCode).
-    std::vector<int> LineState;
+    // The line's state as the unit last reported it.
+    std::vector<devices::CallStateCode> LineState;
     // The line's current call was blocked and is ignored to its end.
     std::vector<bool> LineIgnored;
     // The date and time cell of the line's caller-list row, kept from the
@@ -152,6 +152,16 @@ struct LineContext {
     // The date ("mm/dd/yyyy") the line's current call began on this PC:
     // its log line is dated by it, as its row is.
     std::vector<std::string> LineStartDate;
+    // The time of call the window made of the unit's report for the line,
+    // with the version of the unit's call time it was made from: a later
+    // report or end of the same version carries it, as the window decided
+    // it. A LAN call carries the time the server decided.
+    struct DecidedTime {
+        bool made = false;
+        std::uint64_t version = 0;
+        std::string time;
+    };
+    std::vector<DecidedTime> LineCallTime;
     // The last received call's line, as text.
     std::string CallLine;
     // Busy period: every monitored line in use since BusyStart.
@@ -259,8 +269,18 @@ struct fMainSeams {
     std::vector<std::function<void(fMain&)>> Listeners;
 };
 
+// Where a call the pipeline takes came from: the unit's driver, or the LAN
+// server (with the caller's address it found). serverLost: a server's call
+// that the server will never complete (nor log); it is logged here even
+// where this PC shares the server's log, unless another PC that heard it
+// logged it first.
+struct CallOrigin {
+    bool fromNet = false;
+    std::string address;
+    bool serverLost = false;
+};
+
 class fMain final : public QMainWindow,
-                    public devices::DriverEvents,
                     private devices::DriverHost,
                     private MainControls {
     Q_OBJECT
@@ -401,25 +421,15 @@ public:
     void DialNumber(const std::string& number, const std::string& name);
 
     // ---- the received-call pipeline (fMain_CallPipeline.cpp)
-    void CallReceived(int& CoLine, std::string& PhoneNumber, std::string& CallerName,
-                      std::string& TimeOfCall, std::string& InOut) override;
-    void CallComplete(int& CoLine, std::string& PhoneNumber, std::string& CallerName,
-                      std::string& TimeOfCall, std::string& CallType, std::int32_t& Duration,
-                      int& ANSWERED, std::string& Rings, std::string& IVR) override;
-    void RingDetected(int& CoLine, int& Ringing) override;
-    void StateChange(int& CoLine, int& StateCode) override;
-    void CallLogs(std::string& LogArray) override;
-    // The pipeline itself; the driver's events and the LAN receiver call it.
-    // serverLost: a LAN server's call that the server will never complete
-    // (nor log); it is logged here even where this PC shares the server's
-    // log, unless another PC that heard it logged it first.
-    void CallReceived(int CoLine, std::string Number, std::string Name, std::string& TimeOfCall,
-                      const std::string& InOut, const std::string& Address, bool& FromNet);
-    void CallComplete(int CoLine, std::string& PhoneNumber, std::string& CallerName, std::string TimeOfCall,
-                      const std::string& CallType, std::int32_t Duration, int& ANSWERED, std::string& Rings,
-                      bool& FromNet, const std::string& IVR, bool serverLost = false);
-    void CallStateChange(int& CoLine, int& StateCode);
-    void CallStateChange(int CoLine, int StateCode, bool& FromNet);
+    // One entry each for the unit's driver (its events, handed on as the
+    // unit's) and the LAN receiver (the server's calls).
+    void CallReceived(const devices::CallStart& call, const CallOrigin& origin = {});
+    void CallComplete(const devices::CallEnd& call, const CallOrigin& origin = {});
+    void CallStateChange(int line, devices::CallStateCode state, const CallOrigin& origin = {});
+    void RingDetected(int line, int rings);
+    void CallLogs(const std::string& logArray);
+    // The window whose unit's events these are; nullptr for any others.
+    static fMain* WindowOf(devices::DriverEvents& events);
     void CheckAllLinesBusy();
     void BusyLinesLog();
     // Appends a call's line to the call log. A line the log cannot take
@@ -643,7 +653,11 @@ private:
     bool IsValidLine(int line) const { return line >= 1 && line <= unit_.ActiveLines; }
     bool FilteredOut(int line) const;
     void StartTimer1();
-    void SendNet(bool& fromNet, const std::string& kind, const std::string& payload);
+    void SendNet(const CallOrigin& origin, const std::string& kind, const std::string& payload);
+    // The time of call a unit's start or end carries: the window's own, made
+    // at the call's start, while the unit has set no other since.
+    std::string UnitCallTime(int line, const std::string& time, std::uint64_t version) const;
+    void DecideUnitCallTime(int line, std::uint64_t version, const std::string& time);
     calls::NumberFilterSettings NumberFilter() const;
     // The caller's name from the phonebook or the contacts, cut to 40.
     std::string NameMatch(int line, const std::string& number, const std::string& name,
@@ -680,7 +694,24 @@ private:
     void ShowContactOrOffer(const std::string& digits, const std::string& name, const std::string& shownNumber);
     bool CanDial() const;
 
+    // What the unit's driver tells the window: its events, each handed to
+    // the pipeline as the unit's.
+    class UnitEvents final : public devices::DriverEvents {
+    public:
+        explicit UnitEvents(fMain& window) : window_(window) {}
+        void CallComplete(const devices::CallEnd& call) override { window_.CallComplete(call); }
+        void CallReceived(const devices::CallStart& call) override { window_.CallReceived(call); }
+        void RingDetected(int line, int rings) override { window_.RingDetected(line, rings); }
+        void StateChange(int line, devices::CallStateCode state) override { window_.CallStateChange(line, state); }
+        void CallLogs(const std::string& logArray) override { window_.CallLogs(logArray); }
+        fMain& Window() const { return window_; }
+
+    private:
+        fMain& window_;
+    };
+
     fMainSeams seams_;
+    UnitEvents unitEvents_{*this};
     std::string commandLine_;
     std::vector<QLabel*> panels_;
     std::vector<std::function<void()>> afterDrawing_;

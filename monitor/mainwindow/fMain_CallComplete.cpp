@@ -19,13 +19,6 @@ namespace mainwindow {
 
 namespace keys = settings::keys;
 
-void fMain::CallComplete(int& CoLine, std::string& PhoneNumber, std::string& CallerName, std::string& TimeOfCall,
-                         std::string& CallType, std::int32_t& Duration, int& ANSWERED, std::string& Rings,
-                         std::string& IVR) {
-    bool fromNet = false;
-    CallComplete(CoLine, PhoneNumber, CallerName, TimeOfCall, CallType, Duration, ANSWERED, Rings, fromNet, IVR);
-}
-
 void fMain::CompleteRows(const CallerRow& done) {
     // Only the rows of calls under way on the line: a finished call of the
     // same number and minute keeps its own duration.
@@ -45,11 +38,16 @@ void fMain::CompleteRows(const CallerRow& done) {
     }
 }
 
-void fMain::CallComplete(int CoLine, std::string& PhoneNumber, std::string& CallerName, std::string TimeOfCall,
-                         const std::string& CallType, std::int32_t Duration, int& ANSWERED, std::string& Rings,
-                         bool& FromNet, const std::string& /*IVR*/, bool serverLost) {
+void fMain::CallComplete(const devices::CallEnd& call, const CallOrigin& origin) {
+    const int CoLine = call.line;
     if (FilteredOut(CoLine) || !IsValidLine(CoLine)) return;
     const auto at = static_cast<std::size_t>(CoLine);
+    // The unit's call ends with the time decided at its start, unless the
+    // unit reported another since.
+    std::string TimeOfCall = origin.fromNet ? call.time : UnitCallTime(CoLine, call.time, call.timeVersion);
+    const std::string& CallType = call.callType;
+    const std::int32_t Duration = call.duration;
+    const bool answeredCall = call.answered;
     // A blocked call that is ignored stays ignored: no row, no log line.
     if (lines_.LineIgnored[at]) {
         lines_.LineIgnored[at] = false;
@@ -58,7 +56,9 @@ void fMain::CallComplete(int CoLine, std::string& PhoneNumber, std::string& Call
         lines_.LineStartDate[at].clear();
         return;
     }
-    if (PhoneNumber.empty()) PhoneNumber = "Error";
+    const std::string PhoneNumber = call.number.empty() ? "Error" : call.number;
+    std::string CallerName = call.name;
+    std::string Rings = call.rings;
     std::string number = calls::FilterNumbers(PhoneNumber, CallType, NumberFilter());
     const bool outgoing = CallType == "Out";
     if (outgoing) {
@@ -84,16 +84,16 @@ void fMain::CallComplete(int CoLine, std::string& PhoneNumber, std::string& Call
     }
 
     number = LIB::MaskTel(number, CallType);
-    const std::string answered = ANSWERED != 0 ? "Yes" : "   ";
+    const std::string answered = answeredCall ? "Yes" : "   ";
     const platform::LocalDateTime now = platform::clock().Now();
     TimeOfCall = calls::CallTimeText(TimeOfCall, now);
     // The row carries the date the call started, which is not today's
     // for a call that ends after midnight.
     const std::string rowTime = lines_.LineRowTime[at].empty() ? calls::RowTimeText(now, TimeOfCall) : lines_.LineRowTime[at];
 
-    SendNet(FromNet, "COMPLETE",
+    SendNet(origin, "COMPLETE",
             lan::JoinFields({lines_.CallLine, PhoneNumber, CallerName, TimeOfCall, CallType, std::to_string(Duration),
-                             ANSWERED != 0 ? "-1" : "0", Rings}));
+                             answeredCall ? "-1" : "0", Rings}));
 
     const std::string duration = LIB::FormatDuration(Duration, false);
     if (hardware::AbilitiesOf(unit_.DrolmHardware).outgoingAtEnd && outgoing) {
@@ -104,7 +104,7 @@ void fMain::CallComplete(int CoLine, std::string& PhoneNumber, std::string& Call
         CompleteRows({lines_.CallLine, CallerName, number, rowTime, CallType, duration, answered, Rings});
     }
 
-    if ((!settings_->ShareLogs || serverLost) && (!unit_.IsEthernet || files_.WriteOwnLog) &&
+    if ((!settings_->ShareLogs || origin.serverLost) && (!unit_.IsEthernet || files_.WriteOwnLog) &&
         !files_.CallLogPath.empty()) {
         // The units' DTMF digits are not captured, so the digits column stays empty.
         // Dated, as timed, by the call's start: a download matches the
@@ -113,7 +113,7 @@ void fMain::CallComplete(int CoLine, std::string& PhoneNumber, std::string& Call
         const std::string date =
             lines_.LineStartDate[at].empty() ? calls::CallStartDate(now, TimeOfCall) : lines_.LineStartDate[at];
         const calls::CallLogLine logLine{date, TimeOfCall, number, CallerName, CoLine, CallType, duration,
-                                         ANSWERED != 0, Rings, ""};
+                                         answeredCall, Rings, ""};
         // Every PC sharing the log heard the call the server lost: the
         // first to lock the log writes it.
         std::function<bool(int)> held;

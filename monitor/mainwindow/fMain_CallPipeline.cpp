@@ -32,19 +32,19 @@ namespace mainwindow {
 
 namespace keys = settings::keys;
 
-void fMain::CallReceived(int& CoLine, std::string& PhoneNumber, std::string& CallerName, std::string& TimeOfCall,
-                         std::string& InOut) {
-    bool fromNet = false;
-    CallReceived(CoLine, PhoneNumber, CallerName, TimeOfCall, InOut, "", fromNet);
-}
-
-void fMain::RingDetected(int& CoLine, int& Ringing) {
-    if (IsValidLine(CoLine)) lines_.LineRings[static_cast<std::size_t>(CoLine)] = static_cast<std::int16_t>(Ringing);
+void fMain::RingDetected(int line, int rings) {
+    if (IsValidLine(line)) lines_.LineRings[static_cast<std::size_t>(line)] = static_cast<std::int16_t>(rings);
 }
 
 // A download's stored calls are the download processing's.
-void fMain::CallLogs(std::string& LogArray) {
-    if (seams_.CallLogs) seams_.CallLogs(*this, LogArray);
+void fMain::CallLogs(const std::string& logArray) {
+    std::string records = logArray;
+    if (seams_.CallLogs) seams_.CallLogs(*this, records);
+}
+
+fMain* fMain::WindowOf(devices::DriverEvents& events) {
+    auto* unit = dynamic_cast<UnitEvents*>(&events);
+    return unit != nullptr ? &unit->Window() : nullptr;
 }
 
 bool fMain::FilteredOut(int line) const {
@@ -55,9 +55,17 @@ calls::NumberFilterSettings fMain::NumberFilter() const {
     return {settings_->Filter, settings_->DialPrefix, settings_->IniPath(), location_.LocaleCountry, location_.LocalAreaCode};
 }
 
-void fMain::SendNet(bool& fromNet, const std::string& kind, const std::string& payload) {
-    if (settings_->NetServer != 0 && !fromNet) emit LanSendRequested(kind, payload);
-    fromNet = false;
+void fMain::SendNet(const CallOrigin& origin, const std::string& kind, const std::string& payload) {
+    if (settings_->NetServer != 0 && !origin.fromNet) emit LanSendRequested(kind, payload);
+}
+
+std::string fMain::UnitCallTime(int line, const std::string& time, std::uint64_t version) const {
+    const LineContext::DecidedTime& decided = lines_.LineCallTime[static_cast<std::size_t>(line)];
+    return version != 0 && decided.made && decided.version == version ? decided.time : time;
+}
+
+void fMain::DecideUnitCallTime(int line, std::uint64_t version, const std::string& time) {
+    if (version != 0) lines_.LineCallTime[static_cast<std::size_t>(line)] = {true, version, time};
 }
 
 std::string fMain::NameMatch(int line, const std::string& number, const std::string& name,
@@ -201,16 +209,18 @@ void fMain::SendTimeMattersDDE(const std::string& digits, const std::string& nam
     if (!message.empty()) modMain::WriteStartupLog("Time Matters screen pop not sent (no DDE): " + message);
 }
 
-void fMain::CallReceived(int CoLine, std::string Number, std::string Name, std::string& TimeOfCall,
-                         const std::string& InOut, const std::string& Address, bool& FromNet) {
+void fMain::CallReceived(const devices::CallStart& call, const CallOrigin& origin) {
     modMain::SetStatusText("Monitoring Calls");
+    const int CoLine = call.line;
     // Lines the unit has but the window does not know have no context.
     if (FilteredOut(CoLine) || !IsValidLine(CoLine)) return;
+    const bool FromNet = origin.fromNet;
+    const std::string& InOut = call.inOut;
     const auto at = static_cast<std::size_t>(CoLine);
     lines_.LineCallerName[at].clear();
     lines_.LineMatched[at] = false;
     lines_.LineRecordNo[at] = 0;
-    lines_.LineAddress[at] = FromNet ? Address : "";
+    lines_.LineAddress[at] = FromNet ? origin.address : "";
     lines_.LineIgnored[at] = false;
     lines_.LineRowTime[at].clear();
     lines_.LineStartDate[at].clear();
@@ -219,11 +229,15 @@ void fMain::CallReceived(int CoLine, std::string Number, std::string Name, std::
     // line's context, which a call arriving meanwhile overwrites.
     const std::string lineText = lines_.CallLine;
     const platform::LocalDateTime now = platform::clock().Now();
-    TimeOfCall = calls::CallTimeText(TimeOfCall, now);
+    // The unit's call keeps the time decided here to its end, and for the
+    // line's next caller ID while the unit reports no other time.
+    const std::string TimeOfCall =
+        calls::CallTimeText(FromNet ? call.time : UnitCallTime(CoLine, call.time, call.timeVersion), now);
+    if (!FromNet) DecideUnitCallTime(CoLine, call.timeVersion, TimeOfCall);
     setWindowTitle("Quorvane Verasco");
 
-    Name = calls::CleanCallerName(Name);
-    Number = calls::FilterNumbers(Number, InOut, NumberFilter());
+    std::string Name = calls::CleanCallerName(call.name);
+    std::string Number = calls::FilterNumbers(call.number, InOut, NumberFilter());
     if (Number.empty()) return;
     const bool incoming = InOut == "In";
     if (!incoming && InOut == "Out") {
@@ -248,7 +262,7 @@ void fMain::CallReceived(int CoLine, std::string Number, std::string Name, std::
     std::string wavePath;
     if (PhonebookAndBlocking(CoLine, Number, InOut, FromNet, match, wavePath)) return;
 
-    SendNet(FromNet, "RECEIVED", lan::JoinFields({lineText, Number, Name, TimeOfCall, lines_.LineAddress[at], InOut}));
+    SendNet(origin, "RECEIVED", lan::JoinFields({lineText, Number, Name, TimeOfCall, lines_.LineAddress[at], InOut}));
 
     if (LIB::IsAllDigits(Number)) Number = calls::TrimBlanks(LIB::MaskTel(Number, InOut));
     lines_.LineRowTime[at] = calls::RowTimeText(now, TimeOfCall);

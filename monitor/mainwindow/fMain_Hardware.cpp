@@ -32,18 +32,18 @@ bool HasToggles(int model) { return hardware::AbilitiesOf(model).toggles; }
 std::unique_ptr<devices::UnitDriver> fMain::MakeSerialDriver() {
     std::unique_ptr<devices::UnitDriver> driver;
     if (seams_.CreateSerialDriver) {
-        driver = seams_.CreateSerialDriver(*this);
+        driver = seams_.CreateSerialDriver(unitEvents_);
     } else {
         driver = std::make_unique<devices::CallID>(unit_.ActiveLines,
                                                    seams_.CreateSerialLink ? seams_.CreateSerialLink() : nullptr);
-        driver->SetEvents(this);
+        driver->SetEvents(&unitEvents_);
     }
     if (driver) SetUpDriver(*driver);
     return driver;
 }
 
 bool fMain::MakeEthernetDriver() {
-    if (seams_.CreateEthernetDriver) CallID_EL = seams_.CreateEthernetDriver(*this);
+    if (seams_.CreateEthernetDriver) CallID_EL = seams_.CreateEthernetDriver(unitEvents_);
     if (!CallID_EL) return false;
     SetUpDriver(*CallID_EL);
     CallID_EL->SetHardware(unit_.DrolmHardware);

@@ -10,6 +10,7 @@
 #include "monitor/mainwindow/LcdView.h"
 #include "monitor/mainwindow/LineStatusGrid.h"
 #include "monitor/devices/LineCallState.h"
+#include "monitor/devices/lan/NetMessage.h"
 
 #include <QStatusBar>
 #include <QTimer>
@@ -27,25 +28,18 @@ std::string RingText(int rings) { return "RING " + (rings > 0 ? std::to_string(r
 
 }  // namespace
 
-void fMain::StateChange(int& CoLine, int& StateCode) { CallStateChange(CoLine, StateCode); }
-
 void fMain::ForgetMatch(int line) {
     if (IsValidLine(line)) lines_.LineMatched[static_cast<std::size_t>(line)] = false;
-}
-
-void fMain::CallStateChange(int& CoLine, int& StateCode) {
-    bool fromNet = false;
-    CallStateChange(CoLine, StateCode, fromNet);
 }
 
 void fMain::StartTimer1() {
     if (HasLineStates(unit_.DrolmHardware) && !Timer1->isActive()) Timer1->start(1000);
 }
 
-void fMain::CallStateChange(int CoLine, int StateCode, bool& FromNet) {
+void fMain::CallStateChange(int CoLine, devices::CallStateCode StateCode, const CallOrigin& origin) {
     if (FilteredOut(CoLine) || !IsValidLine(CoLine)) return;
     StartTimer1();
-    SendNet(FromNet, "LINSTATE", std::to_string(CoLine) + "|" + std::to_string(StateCode));
+    SendNet(origin, "LINSTATE", lan::LineStatePayload({CoLine, StateCode}));
     const auto at = static_cast<std::size_t>(CoLine);
     const int row = CoLine - 1;
     const bool panels = unit_.ActiveLines <= 15;
@@ -89,6 +83,8 @@ void fMain::CallStateChange(int CoLine, int StateCode, bool& FromNet) {
         grid1->SetCell(row, kTimeColumn, "");
         grid1->setRowHidden(row, true);
         if (lines_.AllLinesBusy) BusyLinesLog();
+        break;
+    case devices::kStateRingStopped:  // not known: the line is left as it is
         break;
     }
 }

@@ -344,14 +344,11 @@ bool fMain::WindowKey(int key, Qt::KeyboardModifiers modifiers) {
     // The test call is a developer's tool: a delivered build has none, and
     // even a debug build answers the key only in a developer's run.
     if (key == Qt::Key_F12 && WinVersion::InIDE() && (ctrl || !(modifiers & (Qt::ShiftModifier | Qt::AltModifier)))) {
-        int line = 1;
-        std::string number = "5551234555", name = "Petra Lindqvo", inOut = "In";
         const platform::LocalDateTime now = platform::clock().Now();
         char stamp[32];
         std::snprintf(stamp, sizeof stamp, "%02d/%02d/%02d %02d:%02d%s", now.month, now.day, now.year % 100,
                       now.hour % 12 == 0 ? 12 : now.hour % 12, now.minute, now.hour < 12 ? "am" : "pm");
-        std::string time = stamp;
-        CallReceived(line, number, name, time, inOut);
+        CallReceived({1, "5551234555", "Petra Lindqvo", stamp, "In"});
         return true;
     }
 #endif

@@ -19,7 +19,7 @@ void InstallEthernetDriver(mainwindow::fMainSeams& seams,
                            std::function<std::unique_ptr<platform::DatagramSocket>()> makeSocket) {
     seams.CreateEthernetDriver =
         [makeSocket](devices::DriverEvents& events) -> std::unique_ptr<devices::UnitDriver> {
-        mainwindow::fMain* window = dynamic_cast<mainwindow::fMain*>(&events);
+        mainwindow::fMain* window = mainwindow::fMain::WindowOf(events);
         if (window == nullptr) window = mainwindow::fMain::Current();
         if (window == nullptr) return nullptr;
         auto driver = std::make_unique<devices::CallID_EL>(window->Unit().ActiveLines, makeSocket ? makeSocket() : nullptr);

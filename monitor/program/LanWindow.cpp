@@ -46,26 +46,19 @@ std::string LanWindow::ShareMount() const {
 }
 
 void LanWindow::CallReceived(const lan::ReceivedCall& call) {
-    std::string time = call.time;
-    bool fromNet = true;
-    window_.CallReceived(call.line, call.number, call.name, time, call.inOut, call.address, fromNet);
+    window_.CallReceived({call.line, call.number, call.name, call.time, call.inOut}, {true, call.address});
 }
 
 void LanWindow::CallComplete(const lan::CompletedCall& call) { Complete(call, false); }
 void LanWindow::CallLost(const lan::CompletedCall& call) { Complete(call, true); }
 
 void LanWindow::Complete(const lan::CompletedCall& call, bool serverLost) {
-    std::string number = call.number, name = call.name, rings = call.rings;
-    int answered = call.answered ? -1 : 0;
-    bool fromNet = true;
-    window_.CallComplete(call.line, number, name, call.time, call.callType, call.duration, answered, rings, fromNet,
-                         "", serverLost);
+    window_.CallComplete({call.line, call.number, call.name, call.time, call.callType, call.duration, call.answered,
+                          call.rings, ""},
+                         {true, "", serverLost});
 }
 
-void LanWindow::CallStateChange(int line, int state) {
-    bool fromNet = true;
-    window_.CallStateChange(line, state, fromNet);
-}
+void LanWindow::CallStateChange(int line, devices::CallStateCode state) { window_.CallStateChange(line, state, {true, ""}); }
 
 void LanWindow::PhonebookNotice(const std::string& notice) { window_.PhonebookNotice(notice); }
 void LanWindow::UsePhonebook(const std::string& path) { window_.OpenPhonebookAt(path); }

@@ -42,7 +42,7 @@ private:
     std::string ShareMount() const override;
     void CallReceived(const lan::ReceivedCall& call) override;
     void CallComplete(const lan::CompletedCall& call) override;
-    void CallStateChange(int line, int state) override;
+    void CallStateChange(int line, devices::CallStateCode state) override;
     void CallLost(const lan::CompletedCall& call) override;
     void PhonebookNotice(const std::string& notice) override;
     void UsePhonebook(const std::string& path) override;

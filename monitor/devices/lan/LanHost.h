@@ -4,6 +4,8 @@
 // feeds with the server's calls, the phonebook and call log it switches to
 // the server's, the first status-bar panel and the logs. The main window
 // installs its own.
+#include "monitor/devices/LineCallState.h"
+
 #include <cstdint>
 #include <string>
 
@@ -39,7 +41,7 @@ public:
     // came from the LAN.
     virtual void CallReceived(const ReceivedCall& call) = 0;
     virtual void CallComplete(const CompletedCall& call) = 0;
-    virtual void CallStateChange(int line, int state) = 0;
+    virtual void CallStateChange(int line, devices::CallStateCode state) = 0;
     // A call of the server's that the server will never complete (it said
     // goodbye, or it reported the line idle without completing the call):
     // completed as the server would have, and logged even where this PC

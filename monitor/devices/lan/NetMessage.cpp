@@ -168,9 +168,15 @@ std::optional<LineState> ParseLineState(const NetMessage& message, std::string& 
     const auto fields = FieldsOf(message, 2, why);
     if (!fields) return std::nullopt;
     LineState state;
-    if (!Number((*fields)[0], "line", state.line, why) || !Number((*fields)[1], "state", state.state, why))
+    std::int32_t code = 0;
+    if (!Number((*fields)[0], "line", state.line, why) || !Number((*fields)[1], "state", code, why))
         return std::nullopt;
+    state.state = static_cast<devices::CallStateCode>(code);
     return state;
+}
+
+std::string LineStatePayload(const LineState& state) {
+    return std::to_string(state.line) + "|" + std::to_string(static_cast<int>(state.state));
 }
 
 }  // namespace lan

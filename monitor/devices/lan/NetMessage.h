@@ -6,6 +6,8 @@
 // The sender is the sending PC's own address; the payload is a list of
 // fields joined by "|" (many kinds have none). A field never holds "|":
 // the sender puts a blank in its place, so no field can shift the others.
+#include "monitor/devices/LineCallState.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -76,11 +78,14 @@ struct CompletedCall {
     bool answered = false;
     std::string rings;
 };
-// LINSTATE: line, state code.
+// LINSTATE: line, state code. A code this PC does not know passes as it
+// came, for the receiver to ignore.
 struct LineState {
     int line = 0;
-    int state = 0;
+    devices::CallStateCode state = devices::kStateIdle;
 };
+// The payload of a LINSTATE message: "line|code".
+std::string LineStatePayload(const LineState& state);
 
 // The payload's fields; nothing, with why said, when their count is not the
 // kind's or a numeric field is not a number.

@@ -15,7 +15,7 @@ void ServerCalls::Received(const ReceivedCall& call, std::int64_t tick) {
     at->second.caller = call;
 }
 
-void ServerCalls::StateChanged(int line, int state, std::int64_t tick) {
+void ServerCalls::StateChanged(int line, devices::CallStateCode state, std::int64_t tick) {
     Line& news = lines_[line];
     if (state == devices::kStateRinging) ++news.rings;
     if (state == devices::kStateAnswered) news.answered = true;

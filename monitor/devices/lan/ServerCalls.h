@@ -22,7 +22,7 @@ public:
     // tick: the clock's tick (ms) when the message came.
     void Received(const ReceivedCall& call, std::int64_t tick);
     // A state other than idle.
-    void StateChanged(int line, int state, std::int64_t tick);
+    void StateChanged(int line, devices::CallStateCode state, std::int64_t tick);
     // The server completed the line's call itself.
     void Completed(int line);
     // The line is idle: the call the server did not complete, if any.

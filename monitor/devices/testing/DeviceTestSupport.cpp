@@ -7,31 +7,29 @@
 
 namespace devtest {
 
-void RecordingEvents::CallComplete(int& CoLine, std::string& PhoneNumber, std::string& CallerName,
-                                   std::string& TimeOfCall, std::string& CallType,
-                                   std::int32_t& Duration, int& ANSWERED, std::string& Rings,
-                                   std::string& IVR) {
-    log.push_back("Complete " + std::to_string(CoLine) + " " + PhoneNumber + "|" + CallerName +
-                  "|" + TimeOfCall + "|" + CallType + "|" + std::to_string(Duration) + "|" +
-                  std::to_string(ANSWERED) + "|" + Rings + "|" + IVR);
+void RecordingEvents::CallComplete(const devices::CallEnd& call) {
+    log.push_back("Complete " + std::to_string(call.line) + " " + call.number + "|" + call.name + "|" +
+                  call.time + "|" + call.callType + "|" + std::to_string(call.duration) + "|" +
+                  (call.answered ? "-1" : "0") + "|" + call.rings + "|" + call.ivr);
+    ends.push_back(call);
 }
 
-void RecordingEvents::CallReceived(int& CoLine, std::string& PhoneNumber, std::string& CallerName,
-                                   std::string& TimeOfCall, std::string& InOut) {
-    log.push_back("Received " + std::to_string(CoLine) + " " + PhoneNumber + "|" + CallerName +
-                  "|" + TimeOfCall + "|" + InOut);
-    if (onReceived) onReceived(TimeOfCall, CallerName);
+void RecordingEvents::CallReceived(const devices::CallStart& call) {
+    log.push_back("Received " + std::to_string(call.line) + " " + call.number + "|" + call.name + "|" +
+                  call.time + "|" + call.inOut);
+    starts.push_back(call);
+    if (onReceived) onReceived(call);
 }
 
-void RecordingEvents::RingDetected(int& CoLine, int& Ringing) {
-    log.push_back("Ring " + std::to_string(CoLine) + " " + std::to_string(Ringing));
+void RecordingEvents::RingDetected(int line, int rings) {
+    log.push_back("Ring " + std::to_string(line) + " " + std::to_string(rings));
 }
 
-void RecordingEvents::StateChange(int& CoLine, int& StateCode) {
-    log.push_back("State " + std::to_string(CoLine) + " " + std::to_string(StateCode));
+void RecordingEvents::StateChange(int line, devices::CallStateCode state) {
+    log.push_back("State " + std::to_string(line) + " " + std::to_string(static_cast<int>(state)));
 }
 
-void RecordingEvents::CallLogs(std::string& LogArray) { callLogs.push_back(LogArray); }
+void RecordingEvents::CallLogs(const std::string& logArray) { callLogs.push_back(logArray); }
 
 devices::SerialOpenError FakeSerialLink::Open(int port, std::string& description) {
     openedPort = port;

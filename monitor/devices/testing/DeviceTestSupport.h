@@ -19,20 +19,20 @@ namespace devtest {
 // "Complete 1 number|name|time|type|duration|answered|rings|ivr".
 class RecordingEvents : public devices::DriverEvents {
 public:
-    void CallComplete(int& CoLine, std::string& PhoneNumber, std::string& CallerName,
-                      std::string& TimeOfCall, std::string& CallType, std::int32_t& Duration,
-                      int& ANSWERED, std::string& Rings, std::string& IVR) override;
-    void CallReceived(int& CoLine, std::string& PhoneNumber, std::string& CallerName,
-                      std::string& TimeOfCall, std::string& InOut) override;
-    void RingDetected(int& CoLine, int& Ringing) override;
-    void StateChange(int& CoLine, int& StateCode) override;
-    void CallLogs(std::string& LogArray) override;
+    void CallComplete(const devices::CallEnd& call) override;
+    void CallReceived(const devices::CallStart& call) override;
+    void RingDetected(int line, int rings) override;
+    void StateChange(int line, devices::CallStateCode state) override;
+    void CallLogs(const std::string& logArray) override;
 
     // Runs inside CallReceived, as the main window's handler does.
-    std::function<void(std::string& TimeOfCall, std::string& CallerName)> onReceived;
+    std::function<void(const devices::CallStart& call)> onReceived;
 
     std::vector<std::string> log;
     std::vector<std::string> callLogs;
+    // The starts and ends themselves, in order.
+    std::vector<devices::CallStart> starts;
+    std::vector<devices::CallEnd> ends;
 };
 
 class RecordingHost : public devices::DriverHost {

@@ -456,7 +456,7 @@ TEST_F(CallIDTest, ReceivePathDropsMarkersAndLogsRawRecords) {
 TEST_F(CallIDTest, RoutingErrorIsLoggedAndOffersAbortRetryIgnore) {
     driver->SetHardware(model::kRochelle);
     int failures = 1;
-    events.onReceived = [&failures](std::string&, std::string&) {
+    events.onReceived = [&failures](const devices::CallStart&) {
         if (failures-- > 0) throw std::runtime_error("Out of string space");
     };
     boxes.Queue(platform::Answer::Retry);

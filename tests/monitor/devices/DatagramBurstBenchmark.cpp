@@ -64,10 +64,9 @@ std::vector<std::string> BurstDatagrams(int calls) {
 class LoggingEvents : public devices::DriverEvents {
 public:
     explicit LoggingEvents(std::string path) : path_(std::move(path)) {}
-    void CallComplete(int& CoLine, std::string& PhoneNumber, std::string& CallerName, std::string& TimeOfCall,
-                      std::string& CallType, std::int32_t&, int&, std::string& Rings, std::string&) override {
-        const calls::CallLogLine line{"01/15/2026", TimeOfCall, PhoneNumber, CallerName, CoLine, CallType, "00:05",
-                                      false, Rings, ""};
+    void CallComplete(const devices::CallEnd& call) override {
+        const calls::CallLogLine line{"01/15/2026", call.time, call.number, call.name, call.line, call.callType, "00:05",
+                                      false, call.rings, ""};
         if (calls::AppendCallLogLine(path_, line, false).written) ++logged;
     }
     long logged = 0;

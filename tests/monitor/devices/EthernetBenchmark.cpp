@@ -23,11 +23,8 @@ namespace {
 
 class CountingEvents : public devices::DriverEvents {
 public:
-    void CallReceived(int&, std::string&, std::string&, std::string&, std::string&) override { ++count; }
-    void CallComplete(int&, std::string&, std::string&, std::string&, std::string&, std::int32_t&, int&,
-                      std::string&, std::string&) override {
-        ++count;
-    }
+    void CallReceived(const devices::CallStart&) override { ++count; }
+    void CallComplete(const devices::CallEnd&) override { ++count; }
     long count = 0;
 };
 

@@ -1,5 +1,5 @@
 // The line state machine on its own: completions, durations, names and
-// numbers, and what the main window's handlers may rewrite.
+// numbers, and what the listener is told of the unit's call time.
 #include "monitor/devices/LineStateMachine.h"
 #include "monitor/devices/UnitModel.h"
 #include "platform/testing/FakeClock.h"
@@ -28,49 +28,63 @@ struct Machine {
     LineStateMachine lines;
 };
 
-TEST(LineStateMachine, HandlersRewritesOfTimeAndNameReachTheCompletion) {
+// A call's start and end hand the listener the unit's own name and time,
+// which no listener changes in the line's state; the end carries the
+// start's version of the call time while the unit set no other, and
+// another version once it set one, even to the same text.
+TEST(LineStateMachine, StartAndEndCarryTheUnitsTimeAndWhetherItChanged) {
     Machine m(devices::model::kWhozzCalling48);
-    m.events.onReceived = [](std::string& time, std::string& name) {
-        time = "10:30pm";
-        name = "Jones Plumbing";
-    };
-    m.lines.Call_Status(2, "Ring");
-    m.lines.At(2).CallTime = "10:30PM";
+    m.lines.Call_Status(2, devices::kStateRinging);
+    m.lines.At(2).SetCallTime("10:30PM");
     m.lines.Call_Received(2, "555-1234", "JONES", "In");
-    EXPECT_EQ(m.lines.At(2).Name, "Jones Plumbing");
-    m.lines.Call_Status(2, "Idle");
+    EXPECT_EQ(m.lines.At(2).Name, "JONES");
+    m.lines.Call_Status(2, devices::kStateIdle);
     EXPECT_EQ(m.events.log.back(), "State 2 0");
-    EXPECT_EQ(m.events.log[m.events.log.size() - 2],
-              "Complete 2 5551234|Jones Plumbing|10:30pm|In|0|0|   |");
+    EXPECT_EQ(m.events.log[m.events.log.size() - 2], "Complete 2 5551234|JONES|10:30PM|In|0|0|   |");
+    ASSERT_EQ(m.events.starts.size(), 1u);
+    ASSERT_EQ(m.events.ends.size(), 1u);
+    EXPECT_EQ(m.events.ends[0].timeVersion, m.events.starts[0].timeVersion);
     // The name stays for the line; number and call time are cleared.
-    EXPECT_EQ(m.lines.At(2).Name, "Jones Plumbing");
+    EXPECT_EQ(m.lines.At(2).Name, "JONES");
     EXPECT_EQ(m.lines.At(2).Number, "");
-    EXPECT_EQ(m.lines.At(2).CallTime, "");
+    EXPECT_EQ(m.lines.At(2).CallTime(), "");
+    EXPECT_NE(m.lines.At(2).CallTimeVersion(), m.events.ends[0].timeVersion);
+
+    m.lines.Call_Status(2, devices::kStateRinging);
+    m.lines.At(2).SetCallTime("10:31PM");
+    m.lines.Call_Received(2, "555-1234", "JONES", "In");
+    m.lines.At(2).SetCallTime("10:31PM");
+    m.lines.Call_Status(2, devices::kStateIdle);
+    ASSERT_EQ(m.events.ends.size(), 2u);
+    EXPECT_EQ(m.events.ends[1].time, "10:31PM");
+    EXPECT_NE(m.events.ends[1].timeVersion, m.events.starts[1].timeVersion);
+    // No two lines share a version.
+    EXPECT_NE(m.lines.At(1).CallTimeVersion(), m.lines.At(3).CallTimeVersion());
 }
 
 TEST(LineStateMachine, DurationAcrossMidnightIsTrue) {
     Machine m(devices::model::kWhozzCalling48);
     m.clock.Set(2026, 12, 31, 23, 59, 50);
-    m.lines.Call_Status(1, "Ring");
+    m.lines.Call_Status(1, devices::kStateRinging);
     m.lines.Call_Received(1, "5551234567", "NAME", "In");
     m.clock.Advance(25000);
-    m.lines.Call_Status(1, "Idle");
+    m.lines.Call_Status(1, devices::kStateIdle);
     EXPECT_EQ(m.events.log[m.events.log.size() - 2], "Complete 1 5551234567|NAME||In|25|0|   |");
 }
 
 TEST(LineStateMachine, DurationRoundsToWholeSeconds) {
     Machine m(devices::model::kRochelle);
-    m.lines.Call_Status(1, "Outbound");
+    m.lines.Call_Status(1, devices::kStateOutbound);
     m.lines.At(1).Number = "5551234";
     m.clock.Advance(2600);
-    m.lines.Call_Status(1, "Idle");
+    m.lines.Call_Status(1, devices::kStateIdle);
     EXPECT_EQ(m.events.log[m.events.log.size() - 2], "Complete 1 5551234|Outgoing||Out|3|0|   |");
 }
 
 TEST(LineStateMachine, IdleWithoutNumberOnlyChangesState) {
     Machine m(devices::model::kRochelle);
-    m.lines.Call_Status(3, "Ring");
-    m.lines.Call_Status(3, "Idle");
+    m.lines.Call_Status(3, devices::kStateRinging);
+    m.lines.Call_Status(3, devices::kStateIdle);
     EXPECT_EQ(devtest::Joined(m.events.log), "Ring 3 1\nState 3 1\nState 3 0\n");
 }
 
@@ -81,10 +95,10 @@ TEST(LineStateMachine, NumberArrivingOnAnIdleLineCompletesInItsDirection) {
     m.clock.Set(2026, 1, 15, 15, 0, 0);
     m.lines.Call_Received(1, "5551234567", "NAME", "In");
     m.clock.Advance(9000);
-    m.lines.Call_Status(1, "Idle");
+    m.lines.Call_Status(1, devices::kStateIdle);
     m.lines.Call_Received(2, "5551234", "Outgoing Call", "Out");
     m.clock.Advance(4000);
-    m.lines.Call_Status(2, "Idle");
+    m.lines.Call_Status(2, devices::kStateIdle);
     EXPECT_EQ(devtest::Joined(m.events.log),
               "Received 1 5551234567|NAME||In\n"
               "Complete 1 5551234567|NAME||In|9|0|   |\nState 1 0\n"
@@ -99,11 +113,11 @@ TEST(LineStateMachine, DurationAcrossADaylightSavingChangeIsTrue) {
         Machine m(devices::model::kWhozzCalling48);
         m.clock.SetTimeZone("America/New_York");
         m.clock.Set(2026, month, day, 1, 59, 55);
-        m.lines.Call_Status(1, "Ring");
+        m.lines.Call_Status(1, devices::kStateRinging);
         m.lines.Call_Received(1, "5551234567", "NAME", "In");
-        m.lines.Call_Status(1, "Answered");
+        m.lines.Call_Status(1, devices::kStateAnswered);
         m.clock.Advance(12000);
-        m.lines.Call_Status(1, "Idle");
+        m.lines.Call_Status(1, devices::kStateIdle);
         EXPECT_EQ(m.events.log[m.events.log.size() - 2], "Complete 1 5551234567|NAME||In|12|-1|   |")
             << month;
     }
@@ -137,8 +151,8 @@ TEST(LineStateMachine, EthernetKeepsNonDashesAndHidesNoCallerID) {
     EXPECT_EQ(m.events.log.size(), 1u);
     EXPECT_EQ(m.lines.At(2).Number, "NoCallerID");
     // Rings are not counted and a busy ring is the parser's business.
-    m.lines.Call_Status(3, "Ring");
-    m.lines.Call_Status(3, "Ring");
+    m.lines.Call_Status(3, devices::kStateRinging);
+    m.lines.Call_Status(3, devices::kStateRinging);
     EXPECT_EQ(m.events.log.back(), "State 3 1");
     EXPECT_EQ(m.events.log[m.events.log.size() - 2], "Ring 3 0");
 }
@@ -146,9 +160,9 @@ TEST(LineStateMachine, EthernetKeepsNonDashesAndHidesNoCallerID) {
 TEST(LineStateMachine, StateForAMissingLineIsReportedOnceWithOK) {
     Machine m(devices::model::kRochelle);
     m.clock.Set(2026, 1, 15, 22, 30, 5);
-    m.lines.Call_Status(9, "Ring");
-    m.lines.Call_Status(0, "Idle");
-    m.lines.Call_Status(9, "Ring Stop");
+    m.lines.Call_Status(9, devices::kStateRinging);
+    m.lines.Call_Status(0, devices::kStateIdle);
+    m.lines.Call_Status(9, devices::kStateRingStopped);
     ASSERT_EQ(m.host.errors.size(), 2u);
     EXPECT_EQ(m.host.errors[0],
               "Error 9: Subscript out of range\r\nin Class CallID.Call_Status.\r\n"

@@ -89,23 +89,22 @@ protected:
         return *window_;
     }
 
-    void State(int line, int code) { window_->StateChange(line, code); }
+    void State(int line, int code) { window_->CallStateChange(line, static_cast<devices::CallStateCode>(code)); }
     void Ring(int line, int rings) {
         window_->RingDetected(line, rings);
         State(line, 1);
     }
+    // The time the unit's end of the call carries.
     std::string Receive(int line, std::string number, std::string name, std::string inOut = "In",
                         std::string time = "10:32pm") {
-        window_->CallReceived(line, number, name, time, inOut);
+        window_->CallReceived({line, number, name, time, inOut});
         // The counters are kept once the row is drawn.
         window_->RunAfterDrawing();
         return time;
     }
     void Complete(int line, std::string number, std::string name, std::string time, std::int32_t duration,
                   bool answered, std::string inOut = "In", std::string rings = "  1") {
-        int ans = answered ? -1 : 0;
-        std::string ivr;
-        window_->CallComplete(line, number, name, time, inOut, duration, ans, rings, ivr);
+        window_->CallComplete({line, number, name, time, inOut, duration, answered, rings, ""});
     }
     // Ring, caller ID, answer, 65 s, hang-up: as a unit reports a call.
     void AnsweredCall(int line, const std::string& number, const std::string& name) {
@@ -197,7 +196,7 @@ TEST_F(CallPipelineTest, CountersOfTheLastCallAreKeptWhenTheWindowUnloads) {
     std::string number = "5551234567", name = "X", time = "10:32pm", inOut = "In";
     // The counters follow the drawing of the row: the window goes before
     // the event loop has come round again.
-    w.CallReceived(line, number, name, time, inOut);
+    w.CallReceived({line, number, name, time, inOut});
     ASSERT_EQ(w.Controls().Calls->Count(), 1);
     w.Form_Unload();
     w.Db().Open(DataFolders::DataPath() + "/contacts.dat");
@@ -485,10 +484,9 @@ TEST_F(CallPipelineTest, LanCallNeverBlocksAndShowsNoForeignAddress) {
     qvtest::WriteFile(DataFolders::DataPath() + "/block.txt", "5551234567\r\n");
     Contact({{"Phone1", "5550000000"}});
     fMain& w = Load();
-    bool fromNet = true;
-    std::string time = "10:32pm";
-    w.CallReceived(2, "5551234567", "CALLER", time, "In", "9 Far Rd\r\nElsewhere", fromNet);
-    EXPECT_FALSE(fromNet);
+    w.CallReceived({2, "5551234567", "CALLER", "10:32pm", "In"}, {true, "9 Far Rd\r\nElsewhere"});
+    // The call went the whole way, its row made.
+    EXPECT_EQ(w.Controls().Calls->Count(), 1);
     EXPECT_EQ(Blocks(), 0);
     ASSERT_EQ(popups_.size(), 1u);
     EXPECT_EQ(popups_[0].address, "");

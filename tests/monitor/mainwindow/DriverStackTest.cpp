@@ -214,6 +214,26 @@ TEST_F(DriverStackTest, TwoLinesWithAnOutboundCallOpen) {
               "03/14/2026 10:00am     (555) 123-4567 Outgoing Call                            2   Out   01:05         \r\n");
 }
 
+// A unit whose clock gives a time the window cannot read: the window gives
+// the call the time it came at, and the call keeps it to its end, in its
+// row and its log line, however many minutes later it ends.
+TEST_F(DriverStackTest, ACallTheUnitGaveNoReadableTimeEndsWithTheTimeItsStartWasGiven) {
+    fMain& w = Load();
+    clock_.Set(2026, 3, 14, 22, 32, 10);
+    Send("02 R S 0000 G A1 03/14 00:00 AM");
+    Send("02 I S 0000 G A1 03/14 00:00 AM 5551234567 CALLER NAME");
+    Send("02 F S 0000 G A1 03/14 00:00 AM");
+    clock_.Advance(8 * 60000);
+    Send("02 N E 0000 G A1 03/14 00:00 AM");
+    Send("02 I E 0125 G A1 03/14 00:00 AM 5551234567");
+    ASSERT_EQ(w.Controls().Calls->Count(), 1);
+    const CallerRow& row = w.Controls().Calls->Row(0);
+    EXPECT_EQ(row.dateTime, "03/14   10:32pm");
+    EXPECT_EQ(row.duration, "08:00");
+    EXPECT_EQ(DataText("CallLogs.txt"),
+              "03/14/2026 10:32pm     (555) 123-4567 Caller Name                              2   In    08:00 Yes   1 \r\n");
+}
+
 // A call and a busy period (one line: every call is one) across midnight
 // and across both daylight-saving changes: the lengths are true, the
 // texts are the local times, the line is dated the day the call began and

@@ -178,16 +178,11 @@ TEST_F(EthernetWindow, TheBlockCommandGoesToTheUnitAsADatagram) {
 // What the driver tells the window, also written down.
 class TeeEvents : public devices::DriverEvents {
 public:
-    void CallComplete(int& a, std::string& b, std::string& c, std::string& d, std::string& e, std::int32_t& f,
-                      int& g, std::string& h, std::string& i) override {
-        target->CallComplete(a, b, c, d, e, f, g, h, i);
-    }
-    void CallReceived(int& a, std::string& b, std::string& c, std::string& d, std::string& e) override {
-        target->CallReceived(a, b, c, d, e);
-    }
-    void RingDetected(int& a, int& b) override { target->RingDetected(a, b); }
-    void StateChange(int& a, int& b) override { target->StateChange(a, b); }
-    void CallLogs(std::string& logs) override {
+    void CallComplete(const devices::CallEnd& call) override { target->CallComplete(call); }
+    void CallReceived(const devices::CallStart& call) override { target->CallReceived(call); }
+    void RingDetected(int line, int rings) override { target->RingDetected(line, rings); }
+    void StateChange(int line, devices::CallStateCode state) override { target->StateChange(line, state); }
+    void CallLogs(const std::string& logs) override {
         callLogs.push_back(logs);
         target->CallLogs(logs);
     }

@@ -360,10 +360,10 @@ TEST_F(LanWindowTest, AServerForwardsItsUnitsCallsAnswersClientsAndSaysGoodbye) 
     ASSERT_EQ(announced.size(), 1u);
     EXPECT_EQ(announced[0].bytes, "/*SERVERXX 192.168.1.1*/\\\\OFFICE\\Quorvane Verasco\\contacts.dat");
 
-    int line = 2, state = 1;
-    w.StateChange(line, state);
+    int line = 2;
+    w.CallStateChange(line, devices::kStateRinging);
     std::string number = "5551234567", name = "CALLER", time = "10:32pm", inOut = "In";
-    w.CallReceived(line, number, name, time, inOut);
+    w.CallReceived({line, number, name, time, inOut});
     const auto received = bus_.Of("RECEIVED");
     ASSERT_EQ(received.size(), 1u);
     // The name's "|" went out as a blank: the fields stay in place.
@@ -373,9 +373,8 @@ TEST_F(LanWindowTest, AServerForwardsItsUnitsCallsAnswersClientsAndSaysGoodbye) 
     EXPECT_EQ(received[0].port, lan::kServerPort);
     EXPECT_EQ(bus_.Of("LINSTATE").at(0).bytes, "/*LINSTATE 192.168.1.1*/2|1");
     std::int32_t duration = 65;
-    int answered = -1;
-    std::string rings = "1", ivr;
-    w.CallComplete(line, number, name, time, inOut, duration, answered, rings, ivr);
+    std::string rings = "1";
+    w.CallComplete({line, number, name, time, inOut, duration, true, rings, ""});
     EXPECT_EQ(bus_.Of("COMPLETE").at(0).bytes,
               "/*COMPLETE 192.168.1.1*/2|5551234567|Petra Lindqvo   Sons|10:32pm|In|65|-1|  1");
 

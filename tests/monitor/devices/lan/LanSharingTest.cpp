@@ -56,8 +56,8 @@ struct FakeHost final : LanHost {
         events.push_back("Complete " + JoinFields({std::to_string(c.line), c.number, c.name, c.time, c.callType,
                                                    std::to_string(c.duration), c.answered ? "yes" : "no", c.rings}));
     }
-    void CallStateChange(int line, int state) override {
-        events.push_back("State " + std::to_string(line) + " " + std::to_string(state));
+    void CallStateChange(int line, devices::CallStateCode state) override {
+        events.push_back("State " + std::to_string(line) + " " + std::to_string(static_cast<int>(state)));
     }
     void CallLost(const CompletedCall& c) override {
         events.push_back("Lost " + JoinFields({std::to_string(c.line), c.number, c.name, c.time, c.callType,

@@ -132,6 +132,19 @@ TEST(NetMessage, LineStateCarriesLineAndState) {
     EXPECT_EQ(state->state, 3);
 }
 
+// What a server sends of its lines' states is read into the state codes and
+// written back from them byte for byte, a code this PC does not know too.
+TEST(NetMessage, LineStatesGoBackOutAsTheyCame) {
+    for (const char* payload : {"1|0", "2|1", "3|3", "4|4", "2|2", "1|7"}) {
+        SCOPED_TRACE(payload);
+        std::string why;
+        const auto state = ParseLineState({"LINSTATE", "10.0.0.1", payload}, why);
+        ASSERT_TRUE(state) << why;
+        EXPECT_EQ(LineStatePayload(*state), payload);
+    }
+    EXPECT_EQ(LineStatePayload({2, devices::kStateAnswered}), "2|3");
+}
+
 TEST(NetMessage, CallKindsWithShiftedOrBadFieldsAreRefused) {
     const struct {
         const char* kind;

@@ -33,7 +33,7 @@ protected:
     }
     void Call(int line, std::string number, std::string name = "CALLER", std::string inOut = "In") {
         std::string time = "10:00am";
-        main_->CallReceived(line, number, name, time, inOut);
+        main_->CallReceived({line, number, name, time, inOut});
     }
     ContactCard* OnlyCard() {
         const auto cards = ContactCard::Open();

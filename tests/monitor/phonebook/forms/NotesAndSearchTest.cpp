@@ -103,7 +103,7 @@ TEST_F(NotesTest, TheMemoCommandOfTheCallerListOpensTheRowsNotes) {
     std::string number = "5551230001", name = "MARY", time = "10:00am", inOut = "In";
     Set("PhoneBook", "PopContact", "0");
     mainwindow::fMainTestAccess::Settings(*main_).PopContact = false;
-    main_->CallReceived(line, number, name, time, inOut);
+    main_->CallReceived({line, number, name, time, inOut});
     ASSERT_TRUE(main_->PrepareListPopup(0));
     main_->MenuItem("&Memo")->trigger();
     MemoForm* form = MemoForm::Current();

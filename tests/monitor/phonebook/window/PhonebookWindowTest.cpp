@@ -455,7 +455,7 @@ TEST_F(WaveFileTest, AWaveFileNamedWithAccentsIsKeptAsTextAndPlaysFromItsFile) {
     // Petra calls: her wave file is the one in the folder.
     int line = 1;
     std::string number = "5551234567", name = "PETRA", time = "10:00am", inOut = "In";
-    main_->CallReceived(line, number, name, time, inOut);
+    main_->CallReceived({line, number, name, time, inOut});
     EXPECT_EQ(played_, std::vector<std::string>{file});
 }
 

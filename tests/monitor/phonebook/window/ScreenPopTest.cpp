@@ -20,7 +20,7 @@ class ScreenPopTest : public PhonebookWindowTest {
 protected:
     void Call(int line, std::string number, std::string name = "CALLER", std::string inOut = "In") {
         std::string time = "10:00am";
-        main_->CallReceived(line, number, name, time, inOut);
+        main_->CallReceived({line, number, name, time, inOut});
         // The counters are kept once the row is drawn.
         main_->RunAfterDrawing();
     }
