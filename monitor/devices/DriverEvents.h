@@ -41,6 +41,9 @@ struct CallEnd {
     std::string rings;  // "@@@": the ring count right-aligned in three
     std::string ivr;    // the digits the caller keyed, when captured
     std::uint64_t timeVersion = 0;
+    // Its end came while the unit was away (unplugged): it lasted, as far
+    // as the PC knows, until the unit went, and the unit holds the rest.
+    bool endedAway = false;
 };
 
 class DriverEvents {

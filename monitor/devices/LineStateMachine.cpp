@@ -81,8 +81,8 @@ void LineStateMachine::StartNow(LineCallState& s) const {
 void LineStateMachine::RaiseStateChange(int line, CallStateCode code) { events_->StateChange(line, code); }
 
 // Steps shared by "Idle" and by a ring that closes a busy line's call.
-void LineStateMachine::GoIdle(LineCallState& s, int line, const std::string& ivr) {
-    if (!s.Number.empty()) Call_Complete(line, ivr);
+void LineStateMachine::GoIdle(LineCallState& s, int line, const std::string& ivr, bool endedAway) {
+    if (!s.Number.empty()) Call_Complete(line, ivr, endedAway);
     s.StartTime = 0;
     s.StartStamp = 0;
     s.Status = "Idle";
@@ -108,7 +108,7 @@ bool LineStateMachine::BeginsAnotherCall(const LineCallState& s, CallStateCode s
 
 void LineStateMachine::EndCarried(LineCallState& s, int line) {
     const ArrivalScope lost(*this, s.CarriedSince);
-    GoIdle(s, line, "");
+    GoIdle(s, line, "", true);
     RaiseStateChange(line, kStateIdle);
 }
 
@@ -154,7 +154,7 @@ void LineStateMachine::Call_Status(int line, CallStateCode state, const std::str
     }
 }
 
-void LineStateMachine::Call_Complete(int line, const std::string& ivr) {
+void LineStateMachine::Call_Complete(int line, const std::string& ivr, bool endedAway) {
     LineCallState& s = At(line);
     std::int32_t duration = 0;
     if (s.StartStamp != 0) {
@@ -162,7 +162,7 @@ void LineStateMachine::Call_Complete(int line, const std::string& ivr) {
         duration = static_cast<std::int32_t>(std::llround(static_cast<double>(ms) / 1000.0));
     }
     events_->CallComplete({line, s.Number, s.Name, s.CallTime(), s.Status, duration, s.Answered != 0,
-                           RingsText(s.Rings), ivr, s.CallTimeVersion()});
+                           RingsText(s.Rings), ivr, s.CallTimeVersion(), endedAway});
 }
 
 void LineStateMachine::SetCallTime(int line, const std::string& callTime) {

@@ -45,8 +45,9 @@ public:
                        const std::string& inOut);
     // Sets the call time of the line a caller-ID report for line will go to.
     void SetCallTime(int line, const std::string& callTime);
-    // Raises CallComplete for the line's current call.
-    void Call_Complete(int line, const std::string& ivr);
+    // Raises CallComplete for the line's current call; endedAway: its end
+    // came while the unit was away.
+    void Call_Complete(int line, const std::string& ivr, bool endedAway = false);
     // The unit went away at lostTick with the line's call under way: the
     // call stays open, and the unit's end record, once it is back, ends it
     // with its whole length. A record that begins the line's next call
@@ -83,7 +84,7 @@ public:
     std::string BadLineReport(int line, CallStateCode state) const;
 
 private:
-    void GoIdle(LineCallState& s, int line, const std::string& ivr);
+    void GoIdle(LineCallState& s, int line, const std::string& ivr, bool endedAway = false);
     bool BeginsAnotherCall(const LineCallState& s, CallStateCode state) const;
     void EndCarried(LineCallState& s, int line);
     void StartNow(LineCallState& s) const;

@@ -681,6 +681,12 @@ private:
     void SendTimeMattersDDE(const std::string& digits, const std::string& name);
     // Fills duration, answered and rings into the open row of the call.
     void CompleteRows(const CallerRow& done);
+    // A call whose end came while the unit was away is the unit's to log
+    // when it keeps its calls and is read at every start: it holds the call
+    // whole, and that download logs it so (or has, if the unit was read
+    // since it came back). Written here too, cut short at the unplug, the
+    // call would be in the log twice.
+    bool UnitLogsIt(const devices::CallEnd& call) const;
     // A damaged file is offered to be made anew (or the program ends)
     // only when this PC opens it of its own accord: one that another PC
     // names or asks it to reopen (fromNetwork) is reported as any other

@@ -105,7 +105,7 @@ void fMain::CallComplete(const devices::CallEnd& call, const CallOrigin& origin)
     }
 
     if ((!settings_->ShareLogs || origin.serverLost) && (!unit_.IsEthernet || files_.WriteOwnLog) &&
-        !files_.CallLogPath.empty()) {
+        !files_.CallLogPath.empty() && !UnitLogsIt(call)) {
         // The units' DTMF digits are not captured, so the digits column stays empty.
         // Dated, as timed, by the call's start: a download matches the
         // unit's record of it by both. A call whose start this PC did not
@@ -129,6 +129,11 @@ void fMain::CallComplete(const devices::CallEnd& call, const CallOrigin& origin)
     if (outgoing || settings_->Read(keys::PopMessenger) != 1 || settings_->Read(keys::AutoClosePopUpEndCall) != 1)
         return;
     KillAlertWindow(lines_.CallLine, std::max(settings_->Read(keys::AutoClosePopTime2), 0));
+}
+
+bool fMain::UnitLogsIt(const devices::CallEnd& call) const {
+    return call.endedAway && hardware::AbilitiesOf(unit_.DrolmHardware).storedCalls &&
+           settings_->Read(keys::DownLoad) != 0;
 }
 
 calls::AppendResult fMain::LogCallLine(const calls::CallLogLine& line, std::function<bool(int fd)> held) {

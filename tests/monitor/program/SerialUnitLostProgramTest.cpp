@@ -11,6 +11,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -171,10 +172,10 @@ protected:
 
     // A unit at the port's name playing the script, its byte log in a
     // folder of its own.
-    std::unique_ptr<devtest::SimulatedUnit> PlugIn(const std::string& name, const std::string& script) {
+    std::unique_ptr<devtest::SimulatedUnit> PlugIn(const std::string& name, const std::string& script, int model = 4) {
         std::filesystem::create_directory(dir / name);
         qvtest::WriteFile(dir / (name + ".txt"), script);
-        return std::make_unique<devtest::SimulatedUnit>(dir / name, 4, dir / (name + ".txt"), 1,
+        return std::make_unique<devtest::SimulatedUnit>(dir / name, model, dir / (name + ".txt"), 1,
                                                         QStringList{"--link", QString::fromStdString(link)});
     }
     bool StartMonitor() { return sandbox.StartOnPort(monitor, link); }
@@ -312,6 +313,59 @@ TEST_F(SerialUnitLost, ACallUnderWayWhileTheUnitIsAwayIsLoggedOnceItsWholeLength
     // From the answer, a little after the row showed, to the end record.
     EXPECT_GE(DurationSeconds(calls[0]), static_cast<int>(lasted) - 1) << calls[0];
     EXPECT_LE(DurationSeconds(calls[0]), static_cast<int>(lasted) + 1) << calls[0];
+}
+
+// The unit's "stored" script line of a call that began at the moment
+// given, on line 1, answered.
+std::string StoredLineOf(std::time_t began, int seconds, const std::string& numberAndName) {
+    std::tm local{};
+    ::localtime_r(&began, &local);
+    char when[32];
+    std::strftime(when, sizeof when, "%m/%d %H:%M", &local);
+    return "stored 1 " + std::string(when) + " in " + std::to_string(seconds) + " 1 " + numberAndName + "\n";
+}
+
+// A Whozz Calling 4/8 with memory unplugged in the middle of an answered
+// call that ends while it is away; back on its port, the line's next call
+// ends the call at the unplug, as far as the PC knows it. The next start's
+// download gives the call as the unit kept it: the call is in the log once,
+// its whole length, not cut short beside it.
+TEST_F(SerialUnitLost, ACallThatEndedWhileTheUnitWasAwayIsLoggedOnceItsWholeLengthByTheNextDownload) {
+    qvtest::WriteFile(sandbox.Data() + "/Quorvane.ini",
+                      "[Ports]\r\nDrolmHardware=7\r\nHardwareName=Whozz Calling 4 or 8\r\nDrolmPort=1\r\n"
+                      "ActiveLines=4\r\nDownLoad=1\r\n[Network]\r\nDrolm_Attached=1\r\n");
+    auto unit = PlugIn("first", "wait Z\nwait \\r\ndelay 300\nring 1\ncall 1 5551230007 KEPT CALL\n"
+                                "delay 200\nanswer 1\n",
+                       7);
+    ASSERT_FALSE(unit->path().empty());
+    ASSERT_TRUE(StartMonitor());
+    ASSERT_TRUE(WaitFor([&] { return sandbox.Rows().find("Kept Call") != std::string::npos; }, 30000))
+        << unit->ReceivedText();
+    const std::time_t rang = std::time(nullptr);
+    QThread::msleep(1000);
+    ASSERT_TRUE(Unplug(unit));
+
+    // It hung up 9 s after the answer, while the unit was away.
+    auto back = PlugIn("back", StoredLineOf(rang, 9, "5551230007 KEPT CALL") +
+                                   "wait Z\nwait \\r\ndelay 500\n"
+                                   "ring 1\ncall 1 5551230008 NEXT CALLER\ndelay 300\nhangup 1\n",
+                       7);
+    ASSERT_FALSE(back->path().empty());
+    ASSERT_TRUE(Logged("Next Caller", 30000)) << back->ReceivedText();
+    Stop(monitor);
+
+    ASSERT_TRUE(StartMonitor());
+    // The download read, logged and erased.
+    const auto erased = [&] {
+        const std::string heard = back->ReceivedText();
+        return std::count(heard.begin(), heard.end(), 'Y') >= 2;
+    };
+    ASSERT_TRUE(WaitFor(erased, 30000)) << back->ReceivedText();
+    Stop(monitor);
+    const std::vector<std::string> calls = LoggedCalls(CallLog(), "Kept Call");
+    ASSERT_EQ(calls.size(), 1u) << qvtest::ReadFile(CallLog());
+    EXPECT_EQ(DurationSeconds(calls[0]), 9) << calls[0];
+    EXPECT_EQ(LoggedCalls(CallLog(), "Next Caller").size(), 1u) << qvtest::ReadFile(CallLog());
 }
 
 // The monitor started with nothing at the port's name (the unit not
