@@ -477,6 +477,8 @@ public:
     // The window's unload has begun; the program is ending.
     bool Unloading() const { return MainUnloading; }
     bool Exiting() const { return AppExiting; }
+    // A close has come: it waits, if need be, until the unit's driver is free.
+    bool Closing() const { return Ending(); }
 
     // The settings dialog's Apply: another model of the same kind (the
     // columns follow it), the other kind of unit (its driver made anew),

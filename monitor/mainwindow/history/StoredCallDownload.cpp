@@ -219,6 +219,14 @@ void StoredCallDownload::ConfirmOrReadAgain(bool newCalls) {
     const bool confirmed = confirming_;
     confirming_ = false;
     devices::UnitDriver* driver = window_.Driver();
+    // A program that is ending erases nothing: the unit's OK would come
+    // after its end, so the moment of the erase could not be kept, and the
+    // next start would take the unit's later calls for the lines of calls
+    // the erase removed. The unit keeps its calls for that start.
+    if (window_.Closing()) {
+        session_ = Session::None;
+        return;
+    }
     if (!confirmed || newCalls || driver == nullptr) {
         AwaitEraseSettle();
         return;
@@ -255,7 +263,7 @@ void StoredCallDownload::AwaitEraseSettle() { eraseSettle_->start(); }
 
 void StoredCallDownload::ReadToConfirm() {
     devices::UnitDriver* driver = window_.Driver();
-    if (session_ != Session::Processing || driver == nullptr) return;
+    if (session_ != Session::Processing || driver == nullptr || window_.Closing()) return;
     if (platform::AppendsWaiting() > 0) {
         AwaitEraseSettle();
         return;

@@ -20,6 +20,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +34,9 @@ struct UnitLog {
     std::string records;             // what a download sends, CR LF after each
     bool is2802 = false;
     bool portOpens = true;  // a closed port sends nothing on a download
+    bool busy = false;      // a close waits while the driver is busy
+    // Called as each download is asked, before the records are sent.
+    std::function<void(int download)> onDownload;
 };
 
 // Sends its records at once, as the Ethernet driver's download returns
@@ -48,6 +53,7 @@ public:
     void InitBox() override {}
     void Download() override {
         log_.calls.push_back("Download");
+        if (log_.onDownload) log_.onDownload(static_cast<int>(std::count(log_.calls.begin(), log_.calls.end(), "Download")));
         if (!PortOpen()) return;
         std::string records = log_.records;
         events_.CallLogs(records);
@@ -57,6 +63,7 @@ public:
     bool Erasing() const override { return false; }
     void CommPort(int) override {}
     bool PortOpen() const override { return ethernet_ || log_.portOpens; }
+    bool Busy() const override { return log_.busy; }
 
 private:
     devices::DriverEvents& events_;

@@ -57,6 +57,27 @@ TEST_F(StoredCallDownloadTest, ASecondDownloadWritesNothingNew) {
     EXPECT_EQ(CallsUntilErased(), (std::vector<std::string>{"Download", "Download", "ClearMem"}));
 }
 
+// The program told to end while the unit is read again to confirm its
+// download (the close waits for the driver): the read is taken, but no
+// erase goes out. The unit's OK to it would come after the end, so the
+// moment of the erase could not be kept, and the next start would take
+// the unit's later calls for the lines of the calls it erased.
+TEST_F(StoredCallDownloadTest, AProgramEndingDuringTheConfirmingReadLeavesTheUnitItsCalls) {
+    unit_.onDownload = [this](int download) {
+        if (download != 2) return;
+        unit_.busy = true;
+        window_->close();
+    };
+    Load();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return unit_.calls.size() >= 2; }, 30000));
+    EXPECT_EQ(qvtest::ReadFile(log_), Golden());
+    // As long again as the unit is left to settle before its erase.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return unit_.calls.back() == "ClearMem"; },
+                                 StoredCallDownload::kEraseSettleMs + 2000));
+    EXPECT_EQ(unit_.calls, (std::vector<std::string>{"Download", "Download"}));
+    unit_.busy = false;
+}
+
 // A log that takes no line (a link planted at its name is refused) keeps
 // the calls in the unit, and the status and the download log say so.
 TEST_F(StoredCallDownloadTest, TheUnitKeepsItsCallsWhenTheLogTakesThemNot) {
