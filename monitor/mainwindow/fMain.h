@@ -255,8 +255,6 @@ public:
     explicit fMain(std::string iniPath, fMainSeams seams = {}, std::string commandLine = "");
     ~fMain() override;
 
-    // The window of the run, while it exists.
-    static fMain* Current();
     // The parts the window was given, for the parts that work beside it.
     const fMainSeams& Seams() const { return seams_; }
 

@@ -18,7 +18,7 @@ mainwindow::fMainSeams ProgramSeams() {
     phonebookwindow::PhonebookSeams& phonebook = phonebookwindow::InstallPhonebook(seams);
     mail::InstallMailSeams(seams);
     historywindow::InstallCallHistory(seams);
-    historywindow::InstallNameUpdate(phonebook);
+    historywindow::InstallNameUpdate(seams, phonebook);
     dialing::InstallDialing(seams, phonebook);
     phonebookforms::InstallPhonebookForms(seams, phonebook);
     notify::InstallDispatchPage(phonebook);

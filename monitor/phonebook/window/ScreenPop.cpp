@@ -17,11 +17,28 @@
 namespace phonebookwindow {
 namespace {
 
-// The seams of the run's phonebook windows. Each wiring of a main window
-// (a test makes many in one process) starts a set of its own.
-std::unique_ptr<PhonebookSeams>& installedSeams() {
-    static std::unique_ptr<PhonebookSeams> seams = std::make_unique<PhonebookSeams>();
-    return seams;
+// The phonebook window's seams of one wiring, kept by the main window made
+// with it: two wirings in one process (the tests make many) keep apart.
+class SeamsOfTheWiring final : public QObject {
+public:
+    static constexpr const char* kName = "PhonebookSeams";
+    SeamsOfTheWiring(mainwindow::fMain& main, std::shared_ptr<PhonebookSeams> seams)
+        : QObject(&main), seams_(std::move(seams)) {
+        setObjectName(kName);
+    }
+    const PhonebookSeams& Seams() const { return *seams_; }
+
+private:
+    std::shared_ptr<PhonebookSeams> seams_;
+};
+
+// The seams of the main window's wiring; none filled for a window wired
+// without the phonebook.
+const PhonebookSeams& SeamsOf(mainwindow::fMain& main) {
+    auto* kept = dynamic_cast<SeamsOfTheWiring*>(
+        main.findChild<QObject*>(SeamsOfTheWiring::kName, Qt::FindDirectChildrenOnly));
+    if (kept == nullptr) kept = new SeamsOfTheWiring(main, std::make_shared<PhonebookSeams>());
+    return kept->Seams();
 }
 
 // The number's record, 0 when none holds it.
@@ -35,7 +52,7 @@ phonebook::RecordNo MatchedRecord(phonebook::Database& db, const std::string& di
 
 Phonebook& LoadPhonebook(mainwindow::fMain& main) {
     if (Phonebook* loaded = Phonebook::Current()) return *loaded;
-    auto* window = new Phonebook(main, *installedSeams());
+    auto* window = new Phonebook(main, SeamsOf(main));
     window->Form_Load();
     return *window;
 }
@@ -94,8 +111,8 @@ PhonebookDesktop DesktopOfThePhonebook() {
 }
 
 PhonebookSeams& InstallPhonebook(mainwindow::fMainSeams& seams, PhonebookDesktop desktop) {
-    // The main window's hooks first: a second installation is refused
-    // before it takes the first one's set away.
+    // The main window's hooks: a second installation into the same seams
+    // is refused.
     seams.OpenPhonebook = [](mainwindow::fMain& main) { OpenPhonebook(main); };
     seams.PopPhonebookRecord = [](mainwindow::fMain& main, std::int32_t record) { PopRecord(main, record); };
     seams.ShowPhonebookRecord = [](mainwindow::fMain& main, const std::string& name, const std::string& number) {
@@ -107,12 +124,13 @@ PhonebookSeams& InstallPhonebook(mainwindow::fMainSeams& seams, PhonebookDesktop
     seams.UnloadPhonebook = [](mainwindow::fMain&) {
         if (Phonebook* window = Phonebook::Current()) window->close();
     };
-    auto window = std::make_unique<PhonebookSeams>();
+    auto window = std::make_shared<PhonebookSeams>();
     window->InputBox = std::move(desktop.InputBox);
     window->OpenFileDialog = std::move(desktop.OpenFileDialog);
     window->StartReports = std::move(desktop.StartReports);
-    installedSeams() = std::move(window);
-    return *installedSeams();
+    // The other installers fill the set before the window is made.
+    seams.Listeners.push_back([window](mainwindow::fMain& main) { new SeamsOfTheWiring(main, window); });
+    return *window;
 }
 
 }  // namespace phonebookwindow

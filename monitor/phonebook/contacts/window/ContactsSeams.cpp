@@ -3,7 +3,7 @@
 #include "common/DataFolders.h"
 #include "common/LIB.h"
 #include "common/Utf8Text.h"
-#include "monitor/mainwindow/fMain.h"
+#include "monitor/mainwindow/MainWindowHolder.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/phonebook/contacts/window/ContactCard.h"
 #include "monitor/phonebook/contacts/window/ContactsProgress.h"
@@ -48,11 +48,11 @@ void LookupContact(mainwindow::fMain& main, const std::string& name, const std::
     AddContactFor(main, digits, name);
 }
 
-OutlookCode::Services DefaultContactServices() {
+OutlookCode::Services DefaultContactServices(std::shared_ptr<mainwindow::MainWindowHolder> window) {
     OutlookCode::Services services;
-    services.Display = [](const contacts::ContactRef& ref) { ContactCard::ShowContact(mainwindow::fMain::Current(), ref); };
-    services.DisplayNew = [](const contacts::ContactDraft& draft, const std::string& folder) {
-        ContactCard::ShowNew(mainwindow::fMain::Current(), draft, folder);
+    services.Display = [window](const contacts::ContactRef& ref) { ContactCard::ShowContact(window->Window(), ref); };
+    services.DisplayNew = [window](const contacts::ContactDraft& draft, const std::string& folder) {
+        ContactCard::ShowNew(window->Window(), draft, folder);
     };
     services.ChooseFolder = [](const std::string& start) -> std::optional<std::string> {
         const QString chosen = QFileDialog::getExistingDirectory(
@@ -60,8 +60,8 @@ OutlookCode::Services DefaultContactServices() {
         if (chosen.isEmpty()) return std::nullopt;
         return chosen.toLocal8Bit().toStdString();
     };
-    services.Waiting = [](const contacts::IndexProgress& progress) {
-        if (mainwindow::fMain* main = mainwindow::fMain::Current()) ShowReadingNow(*main, progress);
+    services.Waiting = [window](const contacts::IndexProgress& progress) {
+        if (mainwindow::fMain* main = window->Window()) ShowReadingNow(*main, progress);
     };
     return services;
 }
@@ -85,6 +85,10 @@ void ShowContactsFolder(const std::string& folder) {
 
 }  // namespace
 
+void InstallContacts(mainwindow::fMainSeams& seams) {
+    InstallContacts(seams, DefaultContactServices(mainwindow::MainWindowHolder::FilledBy(seams)));
+}
+
 void InstallContacts(mainwindow::fMainSeams& seams, OutlookCode::Services services) {
     OutlookCode::SetServices(std::move(services));
     seams.LoadSearchFields = [](mainwindow::fMain& main) {
@@ -94,9 +98,10 @@ void InstallContacts(mainwindow::fMainSeams& seams, OutlookCode::Services servic
         FollowReading(main);
     };
     seams.ReleaseOutlook = [] { OutlookCode::ReleaseOutlook(); };
-    seams.OutlookContact = [](const std::string& number, const std::string& inOut, int coLine,
-                              calls::CallerMatch& match) -> std::string {
-        const mainwindow::fMain* main = mainwindow::fMain::Current();
+    seams.OutlookContact = [holder = mainwindow::MainWindowHolder::FilledBy(seams)](
+                               const std::string& number, const std::string& inOut, int coLine,
+                               calls::CallerMatch& match) -> std::string {
+        const mainwindow::fMain* main = holder->Window();
         if (!main) return "";
         return OutlookCode::GetContact(OptionsOf(*main), number, inOut, false, coLine, match);
     };

@@ -5,11 +5,13 @@
 // offered, and the caller list's lookup of a row shown in the contact card.
 #include "monitor/phonebook/contacts/OutlookCode.h"
 
+#include <memory>
 #include <string>
 
 namespace mainwindow {
 class fMain;
 struct fMainSeams;
+class MainWindowHolder;
 }
 
 namespace contactswindow {
@@ -28,8 +30,8 @@ void AddContactFor(mainwindow::fMain& main, const std::string& digits, const std
 void LookupContact(mainwindow::fMain& main, const std::string& name, const std::string& number);
 
 // The windows behind OutlookCode's services: the contact card and the
-// desktop's folder dialog.
-OutlookCode::Services DefaultContactServices();
+// desktop's folder dialog, over the window the holder holds.
+OutlookCode::Services DefaultContactServices(std::shared_ptr<mainwindow::MainWindowHolder> window);
 
 // At the program's start, while the splash shows: the contacts folder the
 // settings file and the user's settings name, when contacts are chosen,
@@ -39,7 +41,9 @@ void PrepareContactsAtStart(const std::string& iniPath);
 // Gives the main window's seams LoadSearchFields (which also has the chosen
 // folder read on the index's thread, its progress in the status bar),
 // ReleaseOutlook, OutlookContact, AddNewContact, ShowContact and
-// ShowContacts.
-void InstallContacts(mainwindow::fMainSeams& seams, OutlookCode::Services services = DefaultContactServices());
+// ShowContacts; OutlookCode's services are these, or the windows of
+// DefaultContactServices over the window made with the seams.
+void InstallContacts(mainwindow::fMainSeams& seams);
+void InstallContacts(mainwindow::fMainSeams& seams, OutlookCode::Services services);
 
 }  // namespace contactswindow

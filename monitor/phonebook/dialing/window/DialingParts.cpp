@@ -1,6 +1,6 @@
 #include "monitor/phonebook/dialing/window/DialingParts.h"
 
-#include "monitor/mainwindow/fMain.h"
+#include "monitor/mainwindow/MainWindowHolder.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/phonebook/dialing/window/fDialer.h"
 #include "monitor/phonebook/window/Phonebook.h"
@@ -20,20 +20,22 @@ void InstallDialing(mainwindow::fMainSeams& seams, phonebookwindow::PhonebookSea
     Dialer::SetServices(std::move(services));
     seams.DialThis = DialFromMainWindow;
     seams.OpenSpeedDialer = [](mainwindow::fMain& main) { OpenSpeedDialer(main); };
-    // The phonebook window's seams know no main window: the one of the run.
-    window.DialThis = [](QWidget* owner, const std::string& number, const std::string& name) {
-        if (mainwindow::fMain* main = mainwindow::fMain::Current()) {
+    // The phonebook window's seams know no main window: the one made with
+    // these seams.
+    const std::shared_ptr<mainwindow::MainWindowHolder> holder = mainwindow::MainWindowHolder::FilledBy(seams);
+    window.DialThis = [holder](QWidget* owner, const std::string& number, const std::string& name) {
+        if (mainwindow::fMain* main = holder->Window()) {
             Dialer& dialer = Dialer::Of(*main);
             dialer.DialInProgress = true;
             dialer.DialThis(owner, number, name, false);
         }
     };
-    window.PagingInProgress = [] {
-        mainwindow::fMain* main = mainwindow::fMain::Current();
+    window.PagingInProgress = [holder] {
+        mainwindow::fMain* main = holder->Window();
         return main != nullptr && Dialer::Of(*main).PagingInProgress();
     };
-    window.DialFinished = [] {
-        if (mainwindow::fMain* main = mainwindow::fMain::Current()) Dialer::Of(*main).DialInProgress = false;
+    window.DialFinished = [holder] {
+        if (mainwindow::fMain* main = holder->Window()) Dialer::Of(*main).DialInProgress = false;
     };
 }
 
