@@ -3,7 +3,7 @@
 #include "common/DataFolders.h"
 #include "monitor/core/calls/TextFit.h"
 #include "monitor/mainwindow/WindowHelpers.h"
-#include "monitor/mainwindow/fMain.h"
+#include "monitor/phonebook/window/MainWindowHost.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/phonebook/contacts/OutlookCode.h"
 #include "monitor/phonebook/contacts/PhoneFields.h"
@@ -39,7 +39,8 @@ const char* BoxValue(const QCheckBox* box) { return box->isChecked() ? "1" : "0"
 
 }  // namespace
 
-PhonebookOptions::PhonebookOptions(mainwindow::fMain& main) : QDialog(&main), main_(main) {
+PhonebookOptions::PhonebookOptions(std::unique_ptr<phonebookwindow::PhonebookHost> host)
+    : QDialog(&host->Owner()), host_(std::move(host)) {
     setObjectName("PhonebookOptions");
     setWindowTitle("Phonebook Options");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -120,7 +121,7 @@ void PhonebookOptions::BuildControls() {
 void PhonebookOptions::Form_Load() {
     mainwindow::SetFormFont(this);
     mainwindow::ColorChildControls(this);
-    const settings::AppSettings& s = main_.Settings();
+    const settings::AppSettings& s = host_->Settings();
     if (s.UseOutLook) {
         oOutlook->setChecked(true);
         LoadOutlookFields();
@@ -130,10 +131,10 @@ void PhonebookOptions::Form_Load() {
     }
     cPopPhonebook->setChecked(s.PopContact);
     lFolder->SetPath(platform::FromAnsi(
-        OutlookCode::ShownFolderPath(OutlookCode::ContactsFolder(contactswindow::OptionsOf(main_)))));
+        OutlookCode::ShownFolderPath(OutlookCode::ContactsFolder(contactswindow::OptionsOf(host_->Settings(), host_->CountryCode())))));
     chkPopThisLineOnly->setChecked(s.PopOnlyOneLine);
     tLine->setText(QString::number(s.PopLine));
-    chkCcode->setText("Prefix Country Code (+" + QString::number(main_.Location().CountryCode) + ") To Number When Searching");
+    chkCcode->setText("Prefix Country Code (+" + QString::number(host_->CountryCode()) + ") To Number When Searching");
     chkCcode->setChecked(s.AddCountryCode);
     PopClicked();
     chkUseSubFldr->setChecked(s.SearchSubFolders);
@@ -164,20 +165,17 @@ void PhonebookOptions::PopClicked() {
 }
 
 void PhonebookOptions::cmdFolder_Click() {
-    const OutlookCode::PickedFolder picked = OutlookCode::PickFolder(contactswindow::OptionsOf(main_));
+    const OutlookCode::PickedFolder picked = OutlookCode::PickFolder(contactswindow::OptionsOf(host_->Settings(), host_->CountryCode()));
     if (picked.chosen) {
         // The folder is kept at once, as the choice itself.
-        main_.Settings().EntryID = *picked.chosen;
-        main_.Settings().StoreID.clear();
-        main_.Settings().WriteUser(keys::EntryID, *picked.chosen);
-        main_.Settings().WriteUser(keys::StoreID, "");
+        host_->KeepContactsFolder(*picked.chosen);
     }
     lFolder->SetPath(platform::FromAnsi(picked.displayName));
     lFolder->repaint();
 }
 
 void PhonebookOptions::cSave_Click() {
-    settings::AppSettings& s = main_.Settings();
+    settings::AppSettings& s = host_->SettingsToSave();
     const bool outlook = oOutlook->isChecked();
     s.UseOutLook = outlook;
     s.PopContact = cPopPhonebook->isChecked();
@@ -215,7 +213,7 @@ void PhonebookOptions::cSave_Click() {
 }
 
 bool PhonebookOptions::OptionsChanged(mainwindow::fMain& main) {
-    auto* dialog = new PhonebookOptions(main);
+    auto* dialog = new PhonebookOptions(phonebookwindow::HostOn(main));
     dialog->Form_Load();
     bool saved = false;
     connect(dialog, &QDialog::accepted, [&saved, dialog] { saved = dialog->Saved; });

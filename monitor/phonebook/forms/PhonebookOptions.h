@@ -4,9 +4,12 @@
 // caller's record or contact pops, and for the contacts folder which folder
 // and which telephone fields are searched and whether new callers become
 // contacts.
+#include "monitor/phonebook/window/PhonebookHost.h"
+
 #include <QDialog>
 
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QGroupBox;
@@ -26,7 +29,7 @@ class ElidedPathLabel;
 class PhonebookOptions final : public QDialog {
     Q_OBJECT
 public:
-    explicit PhonebookOptions(mainwindow::fMain& main);
+    explicit PhonebookOptions(std::unique_ptr<phonebookwindow::PhonebookHost> host);
 
     // Shows the dialog modally; true when Save was clicked.
     static bool OptionsChanged(mainwindow::fMain& main);
@@ -53,7 +56,7 @@ private:
     void PopClicked();
     void cmdFolder_Click();
 
-    mainwindow::fMain& main_;
+    std::unique_ptr<phonebookwindow::PhonebookHost> host_;
 };
 
 }  // namespace phonebookforms

@@ -16,12 +16,14 @@
 #include "monitor/phonebook/CallerNameSplit.h"
 #include "monitor/phonebook/Database.h"
 #include "monitor/phonebook/PhoneIcons.h"
+#include "monitor/phonebook/window/PhonebookHost.h"
 #include "platform/Clock.h"
 
 #include <QMainWindow>
 
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -94,13 +96,13 @@ struct PhonebookSeams {
 class Phonebook final : public QMainWindow {
     Q_OBJECT
 public:
-    Phonebook(mainwindow::fMain& main, PhonebookSeams seams);
+    Phonebook(std::unique_ptr<PhonebookHost> host, PhonebookSeams seams);
     ~Phonebook() override;
 
     // The window while it exists.
     static Phonebook* Current();
-    mainwindow::fMain& Main() const { return main_; }
-    // The parts the window was given.
+    // The window it sits over, and the parts it was given.
+    const PhonebookHost& Host() const { return *host_; }
     const PhonebookSeams& Seams() const { return seams_; }
     phonebook::Database& Db() const;
 
@@ -247,7 +249,7 @@ private:
     bool MaintenanceLocked() const;
     void LockedBox(const char* secondLine);
 
-    mainwindow::fMain& main_;
+    std::unique_ptr<PhonebookHost> host_;
     PhonebookSeams seams_;
     bool filling_ = false;
     // The boxes are being filled from the record, not edited.

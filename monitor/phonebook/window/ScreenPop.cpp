@@ -4,6 +4,7 @@
 #include "monitor/mainwindow/ReportsLauncher.h"
 #include "monitor/mainwindow/WindowHelpers.h"
 #include "monitor/mainwindow/fMain.h"
+#include "monitor/phonebook/window/MainWindowHost.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/phonebook/DBmodule.h"
 #include "monitor/phonebook/DbError.h"
@@ -22,8 +23,8 @@ namespace {
 class SeamsOfTheWiring final : public QObject {
 public:
     static constexpr const char* kName = "PhonebookSeams";
-    SeamsOfTheWiring(mainwindow::fMain& main, std::shared_ptr<PhonebookSeams> seams)
-        : QObject(&main), seams_(std::move(seams)) {
+    SeamsOfTheWiring(QObject& window, std::shared_ptr<PhonebookSeams> seams)
+        : QObject(&window), seams_(std::move(seams)) {
         setObjectName(kName);
     }
     const PhonebookSeams& Seams() const { return *seams_; }
@@ -34,10 +35,10 @@ private:
 
 // The seams of the main window's wiring; none filled for a window wired
 // without the phonebook.
-const PhonebookSeams& SeamsOf(mainwindow::fMain& main) {
+const PhonebookSeams& SeamsOf(QWidget& window) {
     auto* kept = dynamic_cast<SeamsOfTheWiring*>(
-        main.findChild<QObject*>(SeamsOfTheWiring::kName, Qt::FindDirectChildrenOnly));
-    if (kept == nullptr) kept = new SeamsOfTheWiring(main, std::make_shared<PhonebookSeams>());
+        window.findChild<QObject*>(SeamsOfTheWiring::kName, Qt::FindDirectChildrenOnly));
+    if (kept == nullptr) kept = new SeamsOfTheWiring(window, std::make_shared<PhonebookSeams>());
     return kept->Seams();
 }
 
@@ -50,44 +51,46 @@ phonebook::RecordNo MatchedRecord(phonebook::Database& db, const std::string& di
 
 }  // namespace
 
-Phonebook& LoadPhonebook(mainwindow::fMain& main) {
+Phonebook& LoadPhonebook(const PhonebookHost& host) {
     if (Phonebook* loaded = Phonebook::Current()) return *loaded;
-    auto* window = new Phonebook(main, SeamsOf(main));
+    auto* window = new Phonebook(host.Copy(), SeamsOf(host.Owner()));
     window->Form_Load();
     return *window;
 }
 
 void OpenPhonebook(mainwindow::fMain& main) {
+    const std::unique_ptr<PhonebookHost> host = HostOn(main);
     // Contacts kept elsewhere than the phonebook have windows of their own.
-    if (main.Settings().UseOutLook) return;
-    if (main.Files().PhonebookUnreachable) {
-        main.SetPanelText(1, "Cannot Connect To Phonebook");
+    if (host->Settings().UseOutLook) return;
+    if (host->PhonebookUnreachable()) {
+        host->SetPanelText(1, "Cannot Connect To Phonebook");
         return;
     }
-    LoadPhonebook(main).ShowPhoneBook();
+    LoadPhonebook(*host).ShowPhoneBook();
 }
 
 void PopRecord(mainwindow::fMain& main, phonebook::RecordNo record, const AddressTexts& address) {
     if (record < 1) return;
-    LoadPhonebook(main).PopRecord(record, address);
+    LoadPhonebook(*HostOn(main)).PopRecord(record, address);
 }
 
 void LookupCaller(mainwindow::fMain& main, const std::string& name, const std::string& number,
                   const AddressTexts& address, LookupFields fields) {
+    const std::unique_ptr<PhonebookHost> host = HostOn(main);
     QApplication::restoreOverrideCursor();
-    if (main.Settings().UseOutLook) return;
+    if (host->Settings().UseOutLook) return;
     const std::string digits = LIB::DigitsOnly(number);
     if (digits.empty()) return;
     const phonebook::CallerNameParts caller =
         phonebook::SplitCallerName(name, phonebook::NameSplit::AtSecondBlankOfThree);
     try {
-        if (!main.Db().IsOpen()) throw phonebook::DbError(phonebook::DbErrorCode::NotOpen, "phonebook closed");
-        const phonebook::RecordNo record = MatchedRecord(main.Db(), digits, fields);
-        Phonebook& window = LoadPhonebook(main);
+        if (!host->Db().IsOpen()) throw phonebook::DbError(phonebook::DbErrorCode::NotOpen, "phonebook closed");
+        const phonebook::RecordNo record = MatchedRecord(host->Db(), digits, fields);
+        Phonebook& window = LoadPhonebook(*host);
         if (record > 0) window.PopRecord(record, address);
         else window.Lookup(digits, name, caller, address);
     } catch (const phonebook::DbError&) {
-        main.SetPanelText(1, "Cannot Connect To Phonebook ");
+        host->SetPanelText(1, "Cannot Connect To Phonebook ");
     }
 }
 

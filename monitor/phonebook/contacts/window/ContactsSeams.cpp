@@ -15,8 +15,7 @@
 
 namespace contactswindow {
 
-OutlookCode::Options OptionsOf(const mainwindow::fMain& main) {
-    const settings::AppSettings& s = main.Settings();
+OutlookCode::Options OptionsOf(const settings::AppSettings& s, int countryCode) {
     OutlookCode::Options o;
     o.PopContact = s.PopContact;
     o.NewContact = s.NewContact;
@@ -24,9 +23,13 @@ OutlookCode::Options OptionsOf(const mainwindow::fMain& main) {
     o.AddCountryCode = s.AddCountryCode;
     o.PopOnlyOneLine = s.PopOnlyOneLine;
     o.PopLine = s.PopLine;
-    o.CountryCode = main.Location().CountryCode;
+    o.CountryCode = countryCode;
     o.EntryID = s.EntryID;
     return o;
+}
+
+OutlookCode::Options OptionsOf(const mainwindow::fMain& main) {
+    return OptionsOf(main.Settings(), main.Location().CountryCode);
 }
 
 bool ShowContactOf(mainwindow::fMain& main, const std::string& digits) {

@@ -14,9 +14,15 @@ struct fMainSeams;
 class MainWindowHolder;
 }
 
+namespace settings {
+class AppSettings;
+}
+
 namespace contactswindow {
 
-// The held settings the contact operations read, from the main window.
+// The held settings the contact operations read: from these settings
+// with the country dialed from, or from the main window's.
+OutlookCode::Options OptionsOf(const settings::AppSettings& s, int countryCode);
 OutlookCode::Options OptionsOf(const mainwindow::fMain& main);
 
 // A manual lookup's halves (the caller pop-up's name click): the contact

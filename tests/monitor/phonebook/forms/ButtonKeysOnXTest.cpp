@@ -7,6 +7,7 @@
 
 #include "monitor/phonebook/forms/MemoForm.h"
 #include "monitor/phonebook/forms/PhonebookOptions.h"
+#include "monitor/phonebook/window/MainWindowHost.h"
 #include "monitor/phonebook/forms/Search.h"
 #include "platform/Help.h"
 #include "platform/testing/FakePrinters.h"
@@ -83,7 +84,7 @@ protected:
     // The options of the local phonebook, or of the contacts folder.
     QWidget* Options(bool contactsFolder = false) {
         main_->Settings().UseOutLook = contactsFolder;
-        options_ = new PhonebookOptions(*main_);
+        options_ = new PhonebookOptions(phonebookwindow::HostOn(*main_));
         optionsEnd_ = Pending;
         QObject::connect(options_, &QDialog::finished, [this](int result) { optionsEnd_ = result; });
         options_->Form_Load();

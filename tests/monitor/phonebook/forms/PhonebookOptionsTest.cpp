@@ -6,6 +6,7 @@
 #include "monitor/phonebook/contacts/OutlookCode.h"
 #include "monitor/phonebook/forms/ElidedPathLabel.h"
 #include "monitor/phonebook/forms/PhonebookOptions.h"
+#include "monitor/phonebook/window/MainWindowHost.h"
 #include "platform/Folders.h"
 #include "platform/testing/LayoutCheck.h"
 
@@ -30,7 +31,7 @@ class PhonebookOptionsTest : public FormsTest {
 protected:
     PhonebookOptions& Dialog() {
         if (!main_) Load();
-        dialog_ = new PhonebookOptions(*main_);
+        dialog_ = new PhonebookOptions(phonebookwindow::HostOn(*main_));
         dialog_->Form_Load();
         dialog_->show();
         return *dialog_;
