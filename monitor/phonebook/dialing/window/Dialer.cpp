@@ -13,23 +13,13 @@
 #include "platform/MessageBoxes.h"
 
 namespace dialing {
-namespace {
-
-DialingServices& installedServices() {
-    static DialingServices services;
-    return services;
-}
-
-}  // namespace
 
 Dialer& Dialer::Of(const phonebookwindow::PhonebookHost& host) {
     if (auto* dialer = host.Owner().findChild<Dialer*>("Dialer", Qt::FindDirectChildrenOnly)) return *dialer;
-    return *new Dialer(host.Copy(), installedServices());
+    return *new Dialer(host.Copy(), {});
 }
 
 Dialer& Dialer::Of(mainwindow::fMain& main) { return Of(*phonebookwindow::HostOn(main)); }
-
-void Dialer::SetServices(DialingServices services) { installedServices() = std::move(services); }
 
 Dialer::Dialer(std::unique_ptr<phonebookwindow::PhonebookHost> host, DialingServices services)
     : QObject(&host->Owner()), host_(std::move(host)), services_(std::move(services)) {

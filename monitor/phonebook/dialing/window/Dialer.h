@@ -36,12 +36,10 @@ struct DialingServices {
 class Dialer final : public QObject {
     Q_OBJECT
 public:
-    // The window's dialer, made with the services installed when it is
-    // first asked for.
+    // The window's dialer: the one its wiring made (InstallDialing), else
+    // one on the desktop's own services, made when first asked for.
     static Dialer& Of(const phonebookwindow::PhonebookHost& host);
     static Dialer& Of(mainwindow::fMain& main);
-    // The services of the dialers made from now on.
-    static void SetServices(DialingServices services);
 
     Dialer(std::unique_ptr<phonebookwindow::PhonebookHost> host, DialingServices services);
     ~Dialer() override;

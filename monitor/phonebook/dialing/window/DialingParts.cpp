@@ -3,6 +3,7 @@
 #include "monitor/mainwindow/MainWindowHolder.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/phonebook/dialing/window/fDialer.h"
+#include "monitor/phonebook/window/MainWindowHost.h"
 #include "monitor/phonebook/window/Phonebook.h"
 
 namespace dialing {
@@ -17,7 +18,10 @@ void DialFromMainWindow(mainwindow::fMain& main, const std::string& number, cons
 
 void InstallDialing(mainwindow::fMainSeams& seams, phonebookwindow::PhonebookSeams& window,
                     DialingServices services) {
-    Dialer::SetServices(std::move(services));
+    // The window's dialer, on the services of this wiring.
+    seams.Listeners.push_back([services = std::move(services)](mainwindow::fMain& main) {
+        new Dialer(phonebookwindow::HostOn(main), services);
+    });
     seams.DialThis = DialFromMainWindow;
     seams.OpenSpeedDialer = [](mainwindow::fMain& main) { OpenSpeedDialer(main); };
     // The phonebook window's seams know no main window: the one made with
