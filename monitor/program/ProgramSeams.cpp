@@ -34,8 +34,12 @@ mainwindow::fMainSeams ProgramSeams() {
     alerts.LookupCaller = [](mainwindow::fMain& w, const std::string& digits, const std::string& name,
                              const std::string&, const std::string&) { phonebookwindow::LookupCaller(w, name, digits); };
     // ... and with contacts chosen: the caller's contact, or a new one.
-    alerts.ShowOutlookContact = contactswindow::ShowContactOf;
-    alerts.AddOutlookContact = contactswindow::AddContactFor;
+    alerts.ShowOutlookContact = [](mainwindow::fMain& w, const std::string& digits) {
+        return contactswindow::ShowContactOf(contactswindow::OptionsOf(w), digits);
+    };
+    alerts.AddOutlookContact = [](mainwindow::fMain& w, const std::string& digits, const std::string& name) {
+        contactswindow::AddContactFor(contactswindow::OptionsOf(w), digits, name);
+    };
     notify::InstallAlertSeams(seams, std::move(alerts));
     return seams;
 }

@@ -192,7 +192,7 @@ void MemoForm::cSave_Click() {
 
 void ShowNotes(mainwindow::fMain& main, const std::string& name, const std::string& number) {
     if (main.Settings().UseOutLook) {
-        contactswindow::LookupContact(main, name, number);
+        contactswindow::LookupContact(contactswindow::OptionsOf(main), name, number);
         return;
     }
     if (MemoForm* open = MemoForm::Current()) open->close();

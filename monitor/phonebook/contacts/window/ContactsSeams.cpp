@@ -32,23 +32,31 @@ OutlookCode::Options OptionsOf(const mainwindow::fMain& main) {
     return OptionsOf(main.Settings(), main.Location().CountryCode);
 }
 
-bool ShowContactOf(mainwindow::fMain& main, const std::string& digits) {
+ReadingPanel PanelOf(mainwindow::fMain& main) {
+    ReadingPanel panel;
+    panel.window = &main;
+    panel.text = [&main] { return main.PanelText(1); };
+    panel.setText = [&main](const std::string& text) { main.SetPanelText(1, text); };
+    return panel;
+}
+
+bool ShowContactOf(const OutlookCode::Options& options, const std::string& digits) {
     calls::CallerMatch match;
-    return !OutlookCode::GetContact(OptionsOf(main), digits, "In", true, 0, match).empty();
+    return !OutlookCode::GetContact(options, digits, "In", true, 0, match).empty();
 }
 
-void AddContactFor(mainwindow::fMain& main, const std::string& digits, const std::string& name) {
-    OutlookCode::AddNewContact(OptionsOf(main), digits, name, true);
+void AddContactFor(const OutlookCode::Options& options, const std::string& digits, const std::string& name) {
+    OutlookCode::AddNewContact(options, digits, name, true);
 }
 
-void LookupContact(mainwindow::fMain& main, const std::string& name, const std::string& number) {
+void LookupContact(const OutlookCode::Options& options, const std::string& name, const std::string& number) {
     QApplication::restoreOverrideCursor();
     const std::string digits = LIB::DigitsOnly(number);
-    if (digits.empty() || ShowContactOf(main, digits)) return;
+    if (digits.empty() || ShowContactOf(options, digits)) return;
     if (platform::ShowBox("Contact doesn't exist.\r\n\r\nCreate a new one?", platform::Buttons::YesNo,
                           platform::Icon::Question, name + " " + number) != platform::Answer::Yes)
         return;
-    AddContactFor(main, digits, name);
+    AddContactFor(options, digits, name);
 }
 
 OutlookCode::Services DefaultContactServices(std::shared_ptr<mainwindow::MainWindowHolder> window) {
@@ -64,7 +72,7 @@ OutlookCode::Services DefaultContactServices(std::shared_ptr<mainwindow::MainWin
         return chosen.toLocal8Bit().toStdString();
     };
     services.Waiting = [window](const contacts::IndexProgress& progress) {
-        if (mainwindow::fMain* main = window->Window()) ShowReadingNow(*main, progress);
+        if (mainwindow::fMain* main = window->Window()) ShowReadingNow(PanelOf(*main), progress);
     };
     return services;
 }
@@ -98,7 +106,7 @@ void InstallContacts(mainwindow::fMainSeams& seams, OutlookCode::Services servic
         OutlookCode::SetSearchFields(OutlookCode::LoadSearchFields(DataFolders::DataPath()));
         // The folder chosen now, read before its first lookup.
         OutlookCode::PrepareContacts(OptionsOf(main));
-        FollowReading(main);
+        FollowReading(PanelOf(main));
     };
     seams.ReleaseOutlook = [] { OutlookCode::ReleaseOutlook(); };
     seams.OutlookContact = [holder = mainwindow::MainWindowHolder::FilledBy(seams)](
@@ -111,7 +119,9 @@ void InstallContacts(mainwindow::fMainSeams& seams, OutlookCode::Services servic
     seams.AddNewContact = [](mainwindow::fMain& main, const std::string& digits, const std::string& name) {
         OutlookCode::AddNewContact(OptionsOf(main), digits, name, false);
     };
-    seams.ShowContact = [](mainwindow::fMain& main, const std::string& digits) { return ShowContactOf(main, digits); };
+    seams.ShowContact = [](mainwindow::fMain& main, const std::string& digits) {
+        return ShowContactOf(OptionsOf(main), digits);
+    };
     seams.ShowContacts = [](mainwindow::fMain& main) { ShowContactsFolder(OutlookCode::ContactsFolder(OptionsOf(main))); };
 }
 

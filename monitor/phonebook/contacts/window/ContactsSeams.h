@@ -4,6 +4,7 @@
 // exit, the caller's contact named and popped, a new caller's contact
 // offered, and the caller list's lookup of a row shown in the contact card.
 #include "monitor/phonebook/contacts/OutlookCode.h"
+#include "monitor/phonebook/contacts/window/ContactsProgress.h"
 
 #include <memory>
 #include <string>
@@ -24,16 +25,18 @@ namespace contactswindow {
 // with the country dialed from, or from the main window's.
 OutlookCode::Options OptionsOf(const settings::AppSettings& s, int countryCode);
 OutlookCode::Options OptionsOf(const mainwindow::fMain& main);
+// The main window's status bar, where the contacts' reading shows.
+ReadingPanel PanelOf(mainwindow::fMain& main);
 
 // A manual lookup's halves (the caller pop-up's name click): the contact
 // holding the digits shown in the contact card (false when none), and a
 // new contact for the caller shown there.
-bool ShowContactOf(mainwindow::fMain& main, const std::string& digits);
-void AddContactFor(mainwindow::fMain& main, const std::string& digits, const std::string& name);
+bool ShowContactOf(const OutlookCode::Options& options, const std::string& digits);
+void AddContactFor(const OutlookCode::Options& options, const std::string& digits, const std::string& name);
 
 // The lookup of a caller by name and number from a command (the caller
 // list, a pop-up): the contact shown, else the question whether to make one.
-void LookupContact(mainwindow::fMain& main, const std::string& name, const std::string& number);
+void LookupContact(const OutlookCode::Options& options, const std::string& name, const std::string& number);
 
 // The windows behind OutlookCode's services: the contact card and the
 // desktop's folder dialog, over the window the holder holds.
