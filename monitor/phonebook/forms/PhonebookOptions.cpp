@@ -3,7 +3,6 @@
 #include "common/DataFolders.h"
 #include "monitor/core/calls/TextFit.h"
 #include "monitor/mainwindow/WindowHelpers.h"
-#include "monitor/phonebook/window/MainWindowHost.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/phonebook/contacts/OutlookCode.h"
 #include "monitor/phonebook/contacts/PhoneFields.h"
@@ -212,8 +211,8 @@ void PhonebookOptions::cSave_Click() {
     accept();
 }
 
-bool PhonebookOptions::OptionsChanged(mainwindow::fMain& main) {
-    auto* dialog = new PhonebookOptions(phonebookwindow::HostOn(main));
+bool PhonebookOptions::OptionsChanged(const phonebookwindow::PhonebookHost& host) {
+    auto* dialog = new PhonebookOptions(host.Copy());
     dialog->Form_Load();
     bool saved = false;
     connect(dialog, &QDialog::accepted, [&saved, dialog] { saved = dialog->Saved; });

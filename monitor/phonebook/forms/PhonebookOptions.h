@@ -18,10 +18,6 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-namespace mainwindow {
-class fMain;
-}
-
 namespace phonebookforms {
 
 class ElidedPathLabel;
@@ -32,7 +28,7 @@ public:
     explicit PhonebookOptions(std::unique_ptr<phonebookwindow::PhonebookHost> host);
 
     // Shows the dialog modally; true when Save was clicked.
-    static bool OptionsChanged(mainwindow::fMain& main);
+    static bool OptionsChanged(const phonebookwindow::PhonebookHost& host);
 
     void Form_Load();
     void LoadOutlookFields();

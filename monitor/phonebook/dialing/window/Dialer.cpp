@@ -4,7 +4,6 @@
 #include "common/LIB.h"
 #include "common/modDoEvents.h"
 #include "monitor/core/calls/TextFit.h"
-#include "monitor/phonebook/window/MainWindowHost.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/phonebook/dialing/AreaCodeRules.h"
 #include "monitor/phonebook/dialing/window/AreaDial.h"
@@ -12,14 +11,14 @@
 #include "platform/EventPump.h"
 #include "platform/MessageBoxes.h"
 
+#include <QWidget>
+
 namespace dialing {
 
 Dialer& Dialer::Of(const phonebookwindow::PhonebookHost& host) {
     if (auto* dialer = host.Owner().findChild<Dialer*>("Dialer", Qt::FindDirectChildrenOnly)) return *dialer;
     return *new Dialer(host.Copy(), {});
 }
-
-Dialer& Dialer::Of(mainwindow::fMain& main) { return Of(*phonebookwindow::HostOn(main)); }
 
 Dialer::Dialer(std::unique_ptr<phonebookwindow::PhonebookHost> host, DialingServices services)
     : QObject(&host->Owner()), host_(std::move(host)), services_(std::move(services)) {

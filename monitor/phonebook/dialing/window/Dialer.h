@@ -18,10 +18,6 @@
 
 class QWidget;
 
-namespace mainwindow {
-class fMain;
-}
-
 namespace dialing {
 
 // What the dialer calls of the desktop; each may be left empty.
@@ -39,7 +35,6 @@ public:
     // The window's dialer: the one its wiring made (InstallDialing), else
     // one on the desktop's own services, made when first asked for.
     static Dialer& Of(const phonebookwindow::PhonebookHost& host);
-    static Dialer& Of(mainwindow::fMain& main);
 
     Dialer(std::unique_ptr<phonebookwindow::PhonebookHost> host, DialingServices services);
     ~Dialer() override;

@@ -7,11 +7,16 @@
 #include "monitor/phonebook/window/Phonebook.h"
 
 namespace dialing {
+namespace {
+
+Dialer& DialerOf(mainwindow::fMain& main) { return Dialer::Of(*phonebookwindow::HostOn(main)); }
+
+}  // namespace
 
 void DialFromMainWindow(mainwindow::fMain& main, const std::string& number, const std::string& name) {
     const settings::AppSettings& s = main.Settings();
     if (!s.ModemInstalled || s.DialPort == 0) return;
-    Dialer& dialer = Dialer::Of(main);
+    Dialer& dialer = DialerOf(main);
     dialer.DialInProgress = true;
     dialer.DialThis(&main, number, name, false);
 }
@@ -29,17 +34,17 @@ void InstallDialing(mainwindow::fMainSeams& seams, phonebookwindow::PhonebookSea
     const std::shared_ptr<mainwindow::MainWindowHolder> holder = mainwindow::MainWindowHolder::FilledBy(seams);
     window.DialThis = [holder](QWidget* owner, const std::string& number, const std::string& name) {
         if (mainwindow::fMain* main = holder->Window()) {
-            Dialer& dialer = Dialer::Of(*main);
+            Dialer& dialer = DialerOf(*main);
             dialer.DialInProgress = true;
             dialer.DialThis(owner, number, name, false);
         }
     };
     window.PagingInProgress = [holder] {
         mainwindow::fMain* main = holder->Window();
-        return main != nullptr && Dialer::Of(*main).PagingInProgress();
+        return main != nullptr && DialerOf(*main).PagingInProgress();
     };
     window.DialFinished = [holder] {
-        if (mainwindow::fMain* main = holder->Window()) Dialer::Of(*main).DialInProgress = false;
+        if (mainwindow::fMain* main = holder->Window()) DialerOf(*main).DialInProgress = false;
     };
 }
 

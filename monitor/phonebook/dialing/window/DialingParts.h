@@ -6,6 +6,7 @@
 #include "monitor/phonebook/dialing/window/Dialer.h"
 
 namespace mainwindow {
+class fMain;
 struct fMainSeams;
 }
 

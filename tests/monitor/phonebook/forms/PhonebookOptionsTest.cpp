@@ -115,7 +115,7 @@ TEST_F(PhonebookOptionsTest, CancelChangesNothingAndTheMenuReportsIt) {
         d->cPopPhonebook->setChecked(false);
         d->cCancel->click();
     });
-    EXPECT_FALSE(PhonebookOptions::OptionsChanged(*main_));
+    EXPECT_FALSE(PhonebookOptions::OptionsChanged(*phonebookwindow::HostOn(*main_)));
     EXPECT_EQ(qvtest::ReadFile(ini_), before);
     EXPECT_FALSE(main_->Settings().UseOutLook);
     EXPECT_TRUE(main_->Db().IsOpen());

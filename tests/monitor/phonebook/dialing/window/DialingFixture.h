@@ -9,6 +9,7 @@
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/phonebook/dialing/window/DialingParts.h"
 #include "monitor/phonebook/dialing/window/Dialer.h"
+#include "monitor/phonebook/window/MainWindowHost.h"
 #include "monitor/phonebook/window/Phonebook.h"
 #include "monitor/phonebook/window/ScreenPop.h"
 #include "platform/ProfileFile.h"
@@ -118,7 +119,7 @@ protected:
         return *main_;
     }
     mainwindow::fMain& Load() { return Load(Wired()); }
-    Dialer& TheDialer() { return Dialer::Of(*main_); }
+    Dialer& TheDialer() { return Dialer::Of(*phonebookwindow::HostOn(*main_)); }
     // The main window's dial command, as the caller list and the LCD view call it.
     void DialFromMainWindow(const std::string& number, const std::string& name) { main_->DialNumber(number, name); }
     std::vector<std::string> BoxTitles() const {
