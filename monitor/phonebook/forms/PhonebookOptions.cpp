@@ -174,19 +174,21 @@ void PhonebookOptions::cmdFolder_Click() {
 }
 
 void PhonebookOptions::cSave_Click() {
-    settings::AppSettings& s = host_->SettingsToSave();
+    const settings::AppSettings& s = host_->Settings();
     const bool outlook = oOutlook->isChecked();
-    s.UseOutLook = outlook;
-    s.PopContact = cPopPhonebook->isChecked();
-    s.NewContact = cCreateNewContact->isChecked();
-    s.StoreContactsFromDL = cAddNewFromDL->isChecked();
-    s.SearchSubFolders = chkUseSubFldr->isChecked();
-    s.AddCountryCode = chkCcode->isChecked();
-    s.PopOnlyOneLine = chkPopThisLineOnly->isChecked();
+    phonebookwindow::LookupChoices choices;
+    choices.UseOutLook = outlook;
+    choices.PopContact = cPopPhonebook->isChecked();
+    choices.NewContact = cCreateNewContact->isChecked();
+    choices.StoreContactsFromDL = cAddNewFromDL->isChecked();
+    choices.SearchSubFolders = chkUseSubFldr->isChecked();
+    choices.AddCountryCode = chkCcode->isChecked();
+    choices.PopOnlyOneLine = chkPopThisLineOnly->isChecked();
     const std::string line = calls::TrimBlanks(platform::ToAnsi(tLine->text()));
     int number = 0;
     const auto [end, err] = std::from_chars(line.data(), line.data() + line.size(), number);
-    if (err == std::errc() && end == line.data() + line.size()) s.PopLine = number;
+    choices.PopLine = err == std::errc() && end == line.data() + line.size() ? number : s.PopLine;
+    host_->KeepLookupChoices(choices);
 
     s.WriteIni("PhoneBook", "UseOutLook", outlook ? "-1" : "0");
     s.WriteIni("PhoneBook", "PopContact", BoxValue(cPopPhonebook));

@@ -16,7 +16,29 @@ public:
     std::unique_ptr<PhonebookHost> Copy() const override { return std::make_unique<MainWindowHost>(main_); }
     QWidget& Owner() const override { return main_; }
     const settings::AppSettings& Settings() const override { return main_.Settings(); }
-    settings::AppSettings& SettingsToSave() const override { return main_.Settings(); }
+    void KeepLookupChoices(const LookupChoices& c) const override {
+        settings::AppSettings& s = main_.Settings();
+        s.UseOutLook = c.UseOutLook;
+        s.PopContact = c.PopContact;
+        s.NewContact = c.NewContact;
+        s.StoreContactsFromDL = c.StoreContactsFromDL;
+        s.SearchSubFolders = c.SearchSubFolders;
+        s.AddCountryCode = c.AddCountryCode;
+        s.PopOnlyOneLine = c.PopOnlyOneLine;
+        s.PopLine = c.PopLine;
+    }
+    void KeepModemSetup(const ModemSetup& m) const override {
+        settings::AppSettings& s = main_.Settings();
+        s.DialPort = m.DialPort;
+        s.ModemInstalled = m.ModemInstalled;
+        s.DialLine = m.DialLine;
+        s.DialPrefix = m.DialPrefix;
+        s.WaitForDTFM = m.WaitForDTFM;
+        s.AreaCode1 = m.AreaCodes[0];
+        s.AreaCode2 = m.AreaCodes[1];
+        s.AreaCode3 = m.AreaCodes[2];
+        s.AreaCode4 = m.AreaCodes[3];
+    }
     void SetUseAreaCode(bool on) const override { main_.Settings().UseAreaCode = on; }
     void KeepContactsFolder(const std::string& entryId) const override {
         settings::AppSettings& s = main_.Settings();

@@ -4,6 +4,7 @@
 // sit over: its settings to read, the phonebook file, the status bar's
 // text, the LAN notices, the pager and the modem's state. The main window
 // is the one host of the program (MainWindowHost.h); nothing here knows it.
+#include <array>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,28 @@ namespace phonebookwindow {
 
 struct PhonebookSeams;
 
+// What the phonebook options' Save keeps of the name lookups.
+struct LookupChoices {
+    bool UseOutLook = false;
+    bool PopContact = false;
+    bool NewContact = false;
+    bool StoreContactsFromDL = false;
+    bool SearchSubFolders = false;
+    bool AddCountryCode = false;
+    bool PopOnlyOneLine = false;
+    int PopLine = 0;
+};
+
+// What the speed dialer's Apply keeps of the modem's setup.
+struct ModemSetup {
+    int DialPort = 0;
+    bool ModemInstalled = false;
+    int DialLine = 0;
+    std::string DialPrefix;
+    bool WaitForDTFM = false;
+    std::array<std::string, 4> AreaCodes;
+};
+
 class PhonebookHost {
 public:
     virtual ~PhonebookHost() = default;
@@ -28,11 +51,11 @@ public:
 
     // The window the phonebook's windows sit over and close with.
     virtual QWidget& Owner() const = 0;
-    // The settings of the run, read.
+    // The settings of the run, read; each change below keeps its part of
+    // them for the run (the callers write the files).
     virtual const settings::AppSettings& Settings() const = 0;
-    // The same to change, for a dialog's Save that keeps many at once (the
-    // phonebook options, the speed dialer's setup).
-    virtual settings::AppSettings& SettingsToSave() const = 0;
+    virtual void KeepLookupChoices(const LookupChoices& choices) const = 0;
+    virtual void KeepModemSetup(const ModemSetup& setup) const = 0;
     // The speed dialer's "local dialing" box, kept at once.
     virtual void SetUseAreaCode(bool on) const = 0;
     // The contacts folder chosen in the options, kept at once as the

@@ -62,7 +62,7 @@ void fDialer::cModemInst_Click() {
 void fDialer::fpLocalDialing_Click() { host_->SetUseAreaCode(fpLocalDialing->isChecked()); }
 
 void fDialer::cmdApply_Click() {
-    settings::AppSettings& s = host_->SettingsToSave();
+    const settings::AppSettings& s = host_->Settings();
     if (Text(tModemPort).empty()) tModemPort->setText("0");
     const int port = Number(Text(tModemPort), 0);
     if (!host_->IsEthernet() && s.DrolmPort > 0 && port != 0 && port == s.DrolmPort) {
@@ -70,18 +70,19 @@ void fDialer::cmdApply_Click() {
                           platform::Icon::Critical, "Comm Port Error");
         return;
     }
-    s.DialPort = port;
-    s.ModemInstalled = cModemInst->isChecked();
-    if (!Text(tModemLine).empty()) s.DialLine = Number(Text(tModemLine), s.DialLine);
-    s.DialPrefix = platform::ToAnsi(tPrefix->text());
-    s.WaitForDTFM = oWait->isChecked();
-    std::string* codes[] = {&s.AreaCode1, &s.AreaCode2, &s.AreaCode3, &s.AreaCode4};
-    for (int i = 0; i < 4; ++i) *codes[i] = Text(tAreaCode[i]);
+    phonebookwindow::ModemSetup setup;
+    setup.DialPort = port;
+    setup.ModemInstalled = cModemInst->isChecked();
+    setup.DialLine = Text(tModemLine).empty() ? s.DialLine : Number(Text(tModemLine), s.DialLine);
+    setup.DialPrefix = platform::ToAnsi(tPrefix->text());
+    setup.WaitForDTFM = oWait->isChecked();
+    for (int i = 0; i < 4; ++i) setup.AreaCodes[i] = Text(tAreaCode[i]);
+    host_->KeepModemSetup(setup);
 
     // [Caller ID] StripPrefix belongs to the settings dialog: the speed
     // dialer has no control for it and leaves it as it is.
     s.WriteIni("Caller ID", "UseAreaCode", s.UseAreaCode ? "1" : "0");
-    for (int i = 0; i < 4; ++i) s.WriteIni("Caller ID", "AreaCode" + std::to_string(i + 1), *codes[i]);
+    for (int i = 0; i < 4; ++i) s.WriteIni("Caller ID", "AreaCode" + std::to_string(i + 1), setup.AreaCodes[i]);
     s.WriteIni("Ports", "ModemInstalled", s.ModemInstalled ? "1" : "0");
     s.WriteIni("Ports", "DialPort", Text(tModemPort));
     s.WriteIni("Ports", "DialLine", Text(tModemLine));
