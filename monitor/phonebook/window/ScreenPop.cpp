@@ -42,6 +42,12 @@ const PhonebookSeams& SeamsOf(QWidget& window) {
     return kept->Seams();
 }
 
+// The phonebook window over this window, while it exists: one for each
+// main window.
+Phonebook* WindowOver(QWidget& owner) {
+    return owner.findChild<Phonebook*>("Phonebook", Qt::FindDirectChildrenOnly);
+}
+
 // The number's record, 0 when none holds it.
 phonebook::RecordNo MatchedRecord(phonebook::Database& db, const std::string& digits, LookupFields fields) {
     if (fields == LookupFields::AllFour) return DBmodule::MatchNumber(db, digits) ? db.CurrentRecord() : 0;
@@ -52,7 +58,7 @@ phonebook::RecordNo MatchedRecord(phonebook::Database& db, const std::string& di
 }  // namespace
 
 Phonebook& LoadPhonebook(const PhonebookHost& host) {
-    if (Phonebook* loaded = Phonebook::Current()) return *loaded;
+    if (Phonebook* loaded = WindowOver(host.Owner())) return *loaded;
     auto* window = new Phonebook(host.Copy(), SeamsOf(host.Owner()));
     window->Form_Load();
     return *window;
@@ -124,8 +130,8 @@ PhonebookSeams& InstallPhonebook(mainwindow::fMainSeams& seams, PhonebookDesktop
     seams.ShowLcdPhonebookRecord = [](mainwindow::fMain& main, const std::string& name, const std::string& number) {
         LookupCaller(main, name, number, {}, LookupFields::FirstThree);
     };
-    seams.UnloadPhonebook = [](mainwindow::fMain&) {
-        if (Phonebook* window = Phonebook::Current()) window->close();
+    seams.UnloadPhonebook = [](mainwindow::fMain& main) {
+        if (Phonebook* window = WindowOver(main)) window->close();
     };
     auto window = std::make_shared<PhonebookSeams>();
     window->InputBox = std::move(desktop.InputBox);
