@@ -3,8 +3,9 @@
 // left, one contact's fields on the right for viewing and editing, and the
 // commands on the contact: add, save, cancel, delete, print, dial and page
 // its numbers, its e-mail and web links, its call history and the renaming
-// of it in the call log. One instance, modeless, released when closed; the
-// screen pop and the caller lookups (ScreenPop.h) show it.
+// of it in the call log. One instance over its main window, modeless,
+// released when closed; the screen pop and the caller lookups (ScreenPop.h)
+// show it.
 //
 // Its member functions live in several files by concern: Phonebook.cpp
 // (load, activation, unload), Phonebook_Layout.cpp (the controls),
@@ -99,7 +100,7 @@ public:
     Phonebook(std::unique_ptr<PhonebookHost> host, PhonebookSeams seams);
     ~Phonebook() override;
 
-    // The window while it exists.
+    // The window last made, while it exists.
     static Phonebook* Current();
     // The window it sits over, and the parts it was given.
     const PhonebookHost& Host() const { return *host_; }
