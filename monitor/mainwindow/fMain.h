@@ -241,8 +241,9 @@ struct fMainSeams {
     Seam<void(fMain&)> ShowContacts{"ShowContacts"};
     Seam<bool(fMain&, const std::string& digits)> ShowContact{"ShowContact"};
 
-    // Parts that listen to the window's signals: each connects itself to
-    // the window once it is made, before its load.
+    // Parts that listen to the window's signals or were installed before
+    // it (MainWindowHolder.h): each is given the window once it is made,
+    // before its load.
     std::vector<std::function<void(fMain&)>> Listeners;
 };
 
