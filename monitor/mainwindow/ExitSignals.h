@@ -7,13 +7,30 @@
 // the unload still runs, ends the process at once.
 #include "platform/ExitSignals.h"
 
+#include <QPointer>
+
+#include <memory>
+
 namespace mainwindow {
+
+class fMain;
+struct fMainSeams;
 
 class ExitSignals final : public platform::ExitSignals {
 public:
     // Catches the signals from here on; the destructor puts back what was
     // there before.
     explicit ExitSignals(QObject* parent = nullptr);
+
+    // The window the signals unload: this one, or the one made with these
+    // seams once it is made.
+    void Follow(fMain& window);
+    void Follow(fMainSeams& seams);
+
+private:
+    ExitSignals(std::shared_ptr<QPointer<fMain>> window, QObject* parent);
+    // Shared with the signals' handler, which the base holds.
+    std::shared_ptr<QPointer<fMain>> window_;
 };
 
 }  // namespace mainwindow

@@ -69,11 +69,6 @@ private:
 
 namespace {
 
-fMain*& CurrentWindow() {
-    static fMain* current = nullptr;
-    return current;
-}
-
 constexpr const char* kTitle = "Quorvane Verasco";
 constexpr const char* kErasingText = "Erasing Memory - Please Wait 30 seconds";
 constexpr const char* kNoEthernetUnit = "Can't Communicate With EL Box: Check EL IP Setting";
@@ -86,8 +81,6 @@ Size ScreenTwips() {
 
 }  // namespace
 
-fMain* fMain::Current() { return CurrentWindow(); }
-
 fMain::fMain(std::string iniPath, fMainSeams seams, std::string commandLine)
     : settings_(std::make_unique<settings::AppSettings>(std::move(iniPath))),
       MyDb(phonebook::PhonebookRecord::NumberFields()),
@@ -97,7 +90,6 @@ fMain::fMain(std::string iniPath, fMainSeams seams, std::string commandLine)
     setWindowTitle(kTitle);
     resize(ToPixels(11808), ToPixels(7584));
     setWindowIcon(icons::ApplicationIcon(icons::Program::Monitor));
-    CurrentWindow() = this;
     BuildViews();
     BuildMenus();
     BuildToolbar();
@@ -132,7 +124,6 @@ fMain::fMain(std::string iniPath, fMainSeams seams, std::string commandLine)
 
 fMain::~fMain() {
     platform::SetLongLockWaitNotice(nullptr);
-    if (CurrentWindow() == this) CurrentWindow() = nullptr;
 }
 
 void fMain::BuildStatusBar() {

@@ -53,12 +53,8 @@ namespace mail {
 class MailPartsHolder;
 }
 
-namespace dialing {
-class fDialer;
-}
-
-namespace phonebookforms {
-class PhonebookOptions;
+namespace phonebookwindow {
+class MainWindowHost;
 }
 
 namespace mainwindow {
@@ -264,8 +260,9 @@ struct fMainSeams {
     Seam<void(fMain&)> ShowContacts{"ShowContacts"};
     Seam<bool(fMain&, const std::string& digits)> ShowContact{"ShowContact"};
 
-    // Parts that listen to the window's signals: each connects itself to
-    // the window once it is made, before its load.
+    // Parts that listen to the window's signals or were installed before
+    // it (MainWindowHolder.h): each is given the window once it is made,
+    // before its load.
     std::vector<std::function<void(fMain&)>> Listeners;
 };
 
@@ -288,8 +285,6 @@ public:
     explicit fMain(std::string iniPath, fMainSeams seams = {}, std::string commandLine = "");
     ~fMain() override;
 
-    // The window of the run, while it exists.
-    static fMain* Current();
     // The parts the window was given, for the parts that work beside it.
     const fMainSeams& Seams() const { return seams_; }
 
@@ -519,16 +514,13 @@ public:
     void SetSpeechRepeat(int times);
     void SetPageOnlyIf(bool onlyIf);
     void SetUseAreaCode(bool use);
-    void SetEntryID(const std::string& entryId);
-    void SetStoreID(const std::string& storeId);
     // The settings dialogs' Apply (the settings dialog, the dialer's setup,
     // the phonebook options) writes the many settings it edits in its own
     // order, and the mail client's send takes the mail keys anew from the
     // file: each through the one handle that only their key opens.
     class SettingsEditKey {
         friend class settingsdialog::ConfigOnMainWindow;
-        friend class dialing::fDialer;
-        friend class phonebookforms::PhonebookOptions;
+        friend class phonebookwindow::MainWindowHost;
         friend class mail::MailPartsHolder;
         SettingsEditKey() = default;
     };

@@ -127,8 +127,6 @@ void fMain::SetDebugPaging(bool on) { settings_->DebugPaging = on; }
 void fMain::SetSpeechRepeat(int times) { settings_->SpeechRepeat = times; }
 void fMain::SetPageOnlyIf(bool onlyIf) { settings_->PageOnlyIf = onlyIf; }
 void fMain::SetUseAreaCode(bool use) { settings_->UseAreaCode = use; }
-void fMain::SetEntryID(const std::string& entryId) { settings_->EntryID = entryId; }
-void fMain::SetStoreID(const std::string& storeId) { settings_->StoreID = storeId; }
 
 void fMain::StartLineTimer(int ms) { Timer1->start(ms); }
 void fMain::StopLineTimer() { Timer1->stop(); }

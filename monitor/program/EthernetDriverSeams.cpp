@@ -3,7 +3,7 @@
 #include "common/Network.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/devices/CallID_EL.h"
-#include "monitor/mainwindow/fMain.h"
+#include "monitor/mainwindow/MainWindowHolder.h"
 
 namespace program {
 
@@ -17,10 +17,11 @@ void StartEthernetUnit(mainwindow::fMain& window) {
 
 void InstallEthernetDriver(mainwindow::fMainSeams& seams,
                            std::function<std::unique_ptr<platform::DatagramSocket>()> makeSocket) {
-    seams.CreateEthernetDriver =
-        [makeSocket](devices::DriverEvents& events) -> std::unique_ptr<devices::UnitDriver> {
-        mainwindow::fMain* window = mainwindow::fMain::WindowOf(events);
-        if (window == nullptr) window = mainwindow::fMain::Current();
+    // The driver's events may pass through another's hands first (a
+    // test's recorder): the window comes from the wiring.
+    seams.CreateEthernetDriver = [makeSocket, holder = mainwindow::MainWindowHolder::FilledBy(seams)](
+                                     devices::DriverEvents& events) -> std::unique_ptr<devices::UnitDriver> {
+        mainwindow::fMain* window = holder->Window();
         if (window == nullptr) return nullptr;
         auto driver = std::make_unique<devices::CallID_EL>(window->Unit().ActiveLines, makeSocket ? makeSocket() : nullptr);
         driver->SetEvents(&events);

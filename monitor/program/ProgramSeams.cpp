@@ -18,7 +18,7 @@ mainwindow::fMainSeams ProgramSeams() {
     phonebookwindow::PhonebookSeams& phonebook = phonebookwindow::InstallPhonebook(seams);
     mail::InstallMailSeams(seams);
     historywindow::InstallCallHistory(seams);
-    historywindow::InstallNameUpdate(phonebook);
+    historywindow::InstallNameUpdate(seams, phonebook);
     dialing::InstallDialing(seams, phonebook);
     phonebookforms::InstallPhonebookForms(seams, phonebook);
     notify::InstallDispatchPage(phonebook);
@@ -38,9 +38,9 @@ mainwindow::fMainSeams ProgramSeams() {
         alerts.MailNow = [&w] { return mail::MailNow(w); };
         alerts.LookupCaller = [&w](const std::string& digits, const std::string& name, const std::string&,
                                    const std::string&) { phonebookwindow::LookupCaller(w, name, digits); };
-        alerts.ShowOutlookContact = [&w](const std::string& digits) { return contactswindow::ShowContactOf(w, digits); };
+        alerts.ShowOutlookContact = [&w](const std::string& digits) { return contactswindow::ShowContactOf(contactswindow::OptionsOf(w), digits); };
         alerts.AddOutlookContact = [&w](const std::string& digits, const std::string& name) {
-            contactswindow::AddContactFor(w, digits, name);
+            contactswindow::AddContactFor(contactswindow::OptionsOf(w), digits, name);
         };
         return alerts;
     });

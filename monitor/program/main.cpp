@@ -34,13 +34,15 @@ int main(int argc, char** argv) {
     platform::UseHelpInBoxes();
     QApplication::setWindowIcon(icons::ApplicationIcon(icons::Program::Monitor));
     // Logout, shutdown and kill run the same unload as the tray's Exit.
-    const mainwindow::ExitSignals exitSignals;
+    mainwindow::ExitSignals exitSignals;
     modMain::StartupHooks hooks = modMain::DefaultStartupHooks();
-    mainwindow::SetMainWindowLoader([] {
+    mainwindow::SetMainWindowLoader([&exitSignals] {
+        mainwindow::fMainSeams seams = program::ProgramSeams();
+        exitSignals.Follow(seams);
         // Started again, the program brings this window back from the tray
         // or its minimised state, and to the front with the box that holds
         // it, as the other programs do.
-        const QPointer<mainwindow::fMain> window = mainwindow::LoadMainWindow(program::ProgramSeams());
+        const QPointer<mainwindow::fMain> window = mainwindow::LoadMainWindow(std::move(seams));
         modMain::OnLaterStart([window] {
             if (!window) return;
             window->RestoreFromTray();

@@ -5,7 +5,7 @@
 #include "monitor/mainwindow/history/LogHistory.h"
 #include "monitor/mainwindow/history/StoredCallDownload.h"
 #include "monitor/core/logs/NowText.h"
-#include "monitor/mainwindow/fMain.h"
+#include "monitor/mainwindow/MainWindowHolder.h"
 #include "monitor/phonebook/window/Phonebook.h"
 #include "platform/MessageBoxes.h"
 
@@ -24,14 +24,18 @@ void InstallCallHistory(mainwindow::fMainSeams& seams) {
     seams.CallLogs = [](fMain& window, std::string& logArray) { StoredCallDownload::Of(window).CallLogs(logArray); };
 }
 
-void InstallNameUpdate(phonebookwindow::PhonebookSeams& window) { window.NameUpdate = &NameUpdate; }
+void InstallNameUpdate(mainwindow::fMainSeams& seams, phonebookwindow::PhonebookSeams& window) {
+    window.NameUpdate = [holder = mainwindow::MainWindowHolder::FilledBy(seams)](const std::string& find,
+                                                                              const std::string& newName) {
+        if (fMain* main = holder->Window()) NameUpdate(*main, find, newName);
+    };
+}
 
-void NameUpdate(const std::string& find, const std::string& newName) {
-    fMain* window = fMain::Current();
-    if (window == nullptr || window->Files().CallLogPath.empty()) return;
+void NameUpdate(fMain& window, const std::string& find, const std::string& newName) {
+    if (window.Files().CallLogPath.empty()) return;
     for (;;) {
-        const history::NameUpdateResult result =
-            history::NameUpdate(window->Files().CallLogPath, find, newName, [window] { return window->Exiting(); });
+        const history::NameUpdateResult result = history::NameUpdate(window.Files().CallLogPath, find, newName,
+                                                                     [&window] { return window.Exiting(); });
         if (result.errorNumber == 0) return;
         const std::string text = "Error: " + std::to_string(result.errorNumber) + "\r\n"
                                  "Description: " + result.description + "\r\n"

@@ -6,6 +6,7 @@
 #include <string>
 
 namespace mainwindow {
+class fMain;
 struct fMainSeams;
 }
 namespace phonebookwindow {
@@ -16,12 +17,12 @@ namespace historywindow {
 
 void InstallCallHistory(mainwindow::fMainSeams& seams);
 // Gives the phonebook window's seam NameUpdate, behind its "Update Name In
-// Call Logs".
-void InstallNameUpdate(phonebookwindow::PhonebookSeams& window);
+// Call Logs": the call log of the main window made with these seams.
+void InstallNameUpdate(mainwindow::fMainSeams& seams, phonebookwindow::PhonebookSeams& window);
 
 // The phonebook's "update the call logs": every line of the number (as the
 // log holds it) gets the new name. A failure shows the error box, whose
 // Retry tries again.
-void NameUpdate(const std::string& find, const std::string& newName);
+void NameUpdate(mainwindow::fMain& window, const std::string& find, const std::string& newName);
 
 }  // namespace historywindow

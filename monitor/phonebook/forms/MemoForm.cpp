@@ -4,6 +4,7 @@
 #include "common/WinVersion.h"
 #include "monitor/mainwindow/WindowHelpers.h"
 #include "monitor/mainwindow/fMain.h"
+#include "monitor/phonebook/window/MainWindowHost.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/phonebook/DbError.h"
 #include "monitor/phonebook/contacts/window/ContactsSeams.h"
@@ -52,7 +53,8 @@ std::string NotesStamp(const platform::LocalDateTime& now) {
     return text;
 }
 
-MemoForm::MemoForm(mainwindow::fMain& main) : QDialog(&main, Qt::Dialog | Qt::Tool), main_(main) {
+MemoForm::MemoForm(std::unique_ptr<phonebookwindow::PhonebookHost> host)
+    : QDialog(&host->Owner(), Qt::Dialog | Qt::Tool), host_(std::move(host)) {
     setObjectName("MemoForm");
     setWindowTitle("Notes");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -136,7 +138,7 @@ void MemoForm::Form_Activate() {
     // Typing not yet saved stays; only a box holding the record's own text
     // takes the record's notes again (another window may have changed them).
     if (edited_) return;
-    phonebook::Database& db = main_.Db();
+    phonebook::Database& db = host_->Db();
     try {
         db.FindInFields({"Phone1", "Phone2", "Phone3"}, memoPhone);
         if (memoPhone.empty() || !db.IsOpen() || db.NoMatch()) {
@@ -168,14 +170,14 @@ void MemoForm::cSave_Click() {
     const std::string notes = BoxText(tMemo);
     if (noContact_) {
         // For the contact the phonebook window makes from this caller.
-        phonebookwindow::Phonebook& window = phonebookwindow::LoadPhonebook(main_);
+        phonebookwindow::Phonebook& window = phonebookwindow::LoadPhonebook(*host_);
         window.Tag = notes;
         window.show();
         close();
         return;
     }
     try {
-        phonebook::Database& db = main_.Db();
+        phonebook::Database& db = host_->Db();
         db.SetCurrentRecord(record_);
         db.SetField("Notes", notes);
     } catch (const phonebook::DbError& e) {
@@ -190,11 +192,11 @@ void MemoForm::cSave_Click() {
 
 void ShowNotes(mainwindow::fMain& main, const std::string& name, const std::string& number) {
     if (main.Settings().UseOutLook) {
-        contactswindow::LookupContact(main, name, number);
+        contactswindow::LookupContact(contactswindow::OptionsOf(main), name, number);
         return;
     }
     if (MemoForm* open = MemoForm::Current()) open->close();
-    auto* form = new MemoForm(main);
+    auto* form = new MemoForm(phonebookwindow::HostOn(main));
     form->memoPhone = LIB::RemoveChars(number, "-", " ", "(", ")");
     form->Form_Load();
     // A tool window is not given the focus by the window manager itself:

@@ -3,10 +3,12 @@
 // number, edited and saved into its record; for a number no contact holds,
 // the notes go to the phonebook window for the contact made from the call.
 #include "monitor/phonebook/DbFileLayout.h"
+#include "monitor/phonebook/window/PhonebookHost.h"
 #include "platform/Clock.h"
 
 #include <QDialog>
 
+#include <memory>
 #include <string>
 
 class QLabel;
@@ -22,7 +24,7 @@ namespace phonebookforms {
 class MemoForm final : public QDialog {
     Q_OBJECT
 public:
-    explicit MemoForm(mainwindow::fMain& main);
+    explicit MemoForm(std::unique_ptr<phonebookwindow::PhonebookHost> host);
     ~MemoForm() override;
 
     // The window of the run, while it exists.
@@ -50,7 +52,7 @@ protected:
 private:
     void ShowNotes(const std::string& notes);
 
-    mainwindow::fMain& main_;
+    std::unique_ptr<phonebookwindow::PhonebookHost> host_;
     phonebook::RecordNo record_ = 0;
     bool noContact_ = false;
     // The box holds what the record held: a new activation may show it again.

@@ -3,7 +3,6 @@
 #include "common/DataFolders.h"
 #include "monitor/core/calls/TextFit.h"
 #include "monitor/mainwindow/WindowHelpers.h"
-#include "monitor/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/phonebook/contacts/OutlookCode.h"
 #include "monitor/phonebook/contacts/PhoneFields.h"
@@ -39,7 +38,8 @@ const char* BoxValue(const QCheckBox* box) { return box->isChecked() ? "1" : "0"
 
 }  // namespace
 
-PhonebookOptions::PhonebookOptions(mainwindow::fMain& main) : QDialog(&main), main_(main) {
+PhonebookOptions::PhonebookOptions(std::unique_ptr<phonebookwindow::PhonebookHost> host)
+    : QDialog(&host->Owner()), host_(std::move(host)) {
     setObjectName("PhonebookOptions");
     setWindowTitle("Phonebook Options");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -120,7 +120,7 @@ void PhonebookOptions::BuildControls() {
 void PhonebookOptions::Form_Load() {
     mainwindow::SetFormFont(this);
     mainwindow::ColorChildControls(this);
-    const settings::AppSettings& s = main_.Settings();
+    const settings::AppSettings& s = host_->Settings();
     if (s.UseOutLook) {
         oOutlook->setChecked(true);
         LoadOutlookFields();
@@ -130,10 +130,10 @@ void PhonebookOptions::Form_Load() {
     }
     cPopPhonebook->setChecked(s.PopContact);
     lFolder->SetPath(platform::FromAnsi(
-        OutlookCode::ShownFolderPath(OutlookCode::ContactsFolder(contactswindow::OptionsOf(main_)))));
+        OutlookCode::ShownFolderPath(OutlookCode::ContactsFolder(contactswindow::OptionsOf(host_->Settings(), host_->CountryCode())))));
     chkPopThisLineOnly->setChecked(s.PopOnlyOneLine);
     tLine->setText(QString::number(s.PopLine));
-    chkCcode->setText("Prefix Country Code (+" + QString::number(main_.Location().CountryCode) + ") To Number When Searching");
+    chkCcode->setText("Prefix Country Code (+" + QString::number(host_->CountryCode()) + ") To Number When Searching");
     chkCcode->setChecked(s.AddCountryCode);
     PopClicked();
     chkUseSubFldr->setChecked(s.SearchSubFolders);
@@ -164,32 +164,31 @@ void PhonebookOptions::PopClicked() {
 }
 
 void PhonebookOptions::cmdFolder_Click() {
-    const OutlookCode::PickedFolder picked = OutlookCode::PickFolder(contactswindow::OptionsOf(main_));
+    const OutlookCode::PickedFolder picked = OutlookCode::PickFolder(contactswindow::OptionsOf(host_->Settings(), host_->CountryCode()));
     if (picked.chosen) {
         // The folder is kept at once, as the choice itself.
-        main_.SetEntryID(*picked.chosen);
-        main_.SetStoreID("");
-        main_.Settings().WriteUser(keys::EntryID, *picked.chosen);
-        main_.Settings().WriteUser(keys::StoreID, "");
+        host_->KeepContactsFolder(*picked.chosen);
     }
     lFolder->SetPath(platform::FromAnsi(picked.displayName));
     lFolder->repaint();
 }
 
 void PhonebookOptions::cSave_Click() {
-    settings::AppSettings& s = main_.EditSettings({});
+    const settings::AppSettings& s = host_->Settings();
     const bool outlook = oOutlook->isChecked();
-    s.UseOutLook = outlook;
-    s.PopContact = cPopPhonebook->isChecked();
-    s.NewContact = cCreateNewContact->isChecked();
-    s.StoreContactsFromDL = cAddNewFromDL->isChecked();
-    s.SearchSubFolders = chkUseSubFldr->isChecked();
-    s.AddCountryCode = chkCcode->isChecked();
-    s.PopOnlyOneLine = chkPopThisLineOnly->isChecked();
+    phonebookwindow::LookupChoices choices;
+    choices.UseOutLook = outlook;
+    choices.PopContact = cPopPhonebook->isChecked();
+    choices.NewContact = cCreateNewContact->isChecked();
+    choices.StoreContactsFromDL = cAddNewFromDL->isChecked();
+    choices.SearchSubFolders = chkUseSubFldr->isChecked();
+    choices.AddCountryCode = chkCcode->isChecked();
+    choices.PopOnlyOneLine = chkPopThisLineOnly->isChecked();
     const std::string line = calls::TrimBlanks(platform::ToAnsi(tLine->text()));
     int number = 0;
     const auto [end, err] = std::from_chars(line.data(), line.data() + line.size(), number);
-    if (err == std::errc() && end == line.data() + line.size()) s.PopLine = number;
+    choices.PopLine = err == std::errc() && end == line.data() + line.size() ? number : s.PopLine;
+    host_->KeepLookupChoices(choices);
 
     s.WriteIni("PhoneBook", "UseOutLook", outlook ? "-1" : "0");
     s.WriteIni("PhoneBook", "PopContact", BoxValue(cPopPhonebook));
@@ -214,8 +213,8 @@ void PhonebookOptions::cSave_Click() {
     accept();
 }
 
-bool PhonebookOptions::OptionsChanged(mainwindow::fMain& main) {
-    auto* dialog = new PhonebookOptions(main);
+bool PhonebookOptions::OptionsChanged(const phonebookwindow::PhonebookHost& host) {
+    auto* dialog = new PhonebookOptions(host.Copy());
     dialog->Form_Load();
     bool saved = false;
     connect(dialog, &QDialog::accepted, [&saved, dialog] { saved = dialog->Saved; });

@@ -4,9 +4,12 @@
 // caller's record or contact pops, and for the contacts folder which folder
 // and which telephone fields are searched and whether new callers become
 // contacts.
+#include "monitor/phonebook/window/PhonebookHost.h"
+
 #include <QDialog>
 
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QGroupBox;
@@ -15,10 +18,6 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-namespace mainwindow {
-class fMain;
-}
-
 namespace phonebookforms {
 
 class ElidedPathLabel;
@@ -26,10 +25,10 @@ class ElidedPathLabel;
 class PhonebookOptions final : public QDialog {
     Q_OBJECT
 public:
-    explicit PhonebookOptions(mainwindow::fMain& main);
+    explicit PhonebookOptions(std::unique_ptr<phonebookwindow::PhonebookHost> host);
 
     // Shows the dialog modally; true when Save was clicked.
-    static bool OptionsChanged(mainwindow::fMain& main);
+    static bool OptionsChanged(const phonebookwindow::PhonebookHost& host);
 
     void Form_Load();
     void LoadOutlookFields();
@@ -53,7 +52,7 @@ private:
     void PopClicked();
     void cmdFolder_Click();
 
-    mainwindow::fMain& main_;
+    std::unique_ptr<phonebookwindow::PhonebookHost> host_;
 };
 
 }  // namespace phonebookforms

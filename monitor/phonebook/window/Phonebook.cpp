@@ -8,7 +8,7 @@
 #include "monitor/core/logs/DiagnosticLogs.h"
 #include "monitor/mainwindow/ViewLayout.h"
 #include "monitor/mainwindow/WindowHelpers.h"
-#include "monitor/mainwindow/fMain.h"
+#include "monitor/phonebook/window/PhonebookHost.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/phonebook/DbError.h"
 #include "monitor/phonebook/window/PhonebookErrors.h"
@@ -49,8 +49,8 @@ constexpr phonebook::RecordNo kCompactOnCloseRecords = 4999;
 
 }  // namespace
 
-Phonebook::Phonebook(mainwindow::fMain& main, PhonebookSeams seams)
-    : QMainWindow(&main, Qt::Window), main_(main), seams_(std::move(seams)) {
+Phonebook::Phonebook(std::unique_ptr<PhonebookHost> host, PhonebookSeams seams)
+    : QMainWindow(&host->Owner(), Qt::Window), host_(std::move(host)), seams_(std::move(seams)) {
     setObjectName("Phonebook");
     setWindowTitle("PhoneBook");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -64,7 +64,7 @@ Phonebook::~Phonebook() {
 
 Phonebook* Phonebook::Current() { return current(); }
 
-phonebook::Database& Phonebook::Db() const { return main_.Db(); }
+phonebook::Database& Phonebook::Db() const { return host_->Db(); }
 
 bool Phonebook::MaintenanceLocked() const { return Db().Tag() == "INUSE"; }
 
@@ -74,7 +74,7 @@ void Phonebook::LockedBox(const char* secondLine) {
 }
 
 bool Phonebook::Form_Load() {
-    if (main_.Files().PhonebookPath.empty()) return false;
+    if (host_->PhonebookPath().empty()) return false;
     if (MaintenanceLocked()) {
         LockedBox("Please Try Again In a Few Moments");
         return false;
@@ -87,7 +87,7 @@ bool Phonebook::Form_Load() {
     PlaceWindow();
     // Only the 4/8-line units block a caller, and not while a white list
     // decides instead.
-    cBlock->setEnabled(hardware::AbilitiesOf(main_.Unit().DrolmHardware).blocking && !main_.Settings().UseWhiteList);
+    cBlock->setEnabled(hardware::AbilitiesOf(host_->DrolmHardware()).blocking && !host_->Settings().UseWhiteList);
     FillList();
     return true;
 }
@@ -95,8 +95,8 @@ bool Phonebook::Form_Load() {
 void Phonebook::PlaceWindow() {
     adjustSize();
     setFixedSize(width(), std::max(kFormHeight, sizeHint().height()));
-    move(ToPixels(StoredTwips(main_.Settings().Read(keys::pbLeft))),
-         ToPixels(StoredTwips(main_.Settings().Read(keys::pbTop))));
+    move(ToPixels(StoredTwips(host_->Settings().Read(keys::pbLeft))),
+         ToPixels(StoredTwips(host_->Settings().Read(keys::pbTop))));
 }
 
 void Phonebook::Form_Activate() {
@@ -108,14 +108,14 @@ void Phonebook::Form_Activate() {
         LockedBox("Please Try Again");
         return;
     }
-    while (main_.Settings().NetClient && !Db().IsOpen() && !main_.Files().PhonebookPath.empty()) {
+    while (host_->Settings().NetClient && !Db().IsOpen() && !host_->PhonebookPath().empty()) {
         try {
-            Db().Open(main_.Files().PhonebookPath);
+            Db().Open(host_->PhonebookPath());
             FillList();
         } catch (const phonebook::DbError& e) {
             using phonebook::DbErrorCode;
             if (e.code() == DbErrorCode::FileNotFound || e.code() == DbErrorCode::PathNotFound) {
-                main_.SetPanelText(1, main_.Settings().SharePhonebook ? "Cannot Connect to Shared Phonebook"
+                host_->SetPanelText(1, host_->Settings().SharePhonebook ? "Cannot Connect to Shared Phonebook"
                                                                      : "Cannot Connect to Phonebook");
                 return;
             }
@@ -149,19 +149,19 @@ void Phonebook::closeEvent(QCloseEvent* event) {
 void Phonebook::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    main_.Settings().WriteUser(keys::pbLeft, std::to_string(ToTwips(x())));
-    main_.Settings().WriteUser(keys::pbTop, std::to_string(ToTwips(y())));
+    host_->Settings().WriteUser(keys::pbLeft, std::to_string(ToTwips(x())));
+    host_->Settings().WriteUser(keys::pbTop, std::to_string(ToTwips(y())));
     hide();
     platform::PumpPendingMessages();
-    if (!main_.Files().PhonebookPath.empty()) CompactOnClose();
+    if (!host_->PhonebookPath().empty()) CompactOnClose();
 }
 
 void Phonebook::CompactOnClose() {
     // Only the PC that keeps the file compacts it; record numbers change.
-    const auto& settings = main_.Settings();
+    const auto& settings = host_->Settings();
     phonebook::Database& db = Db();
     if (settings.NetClient || settings.UseOutLook || !db.IsOpen()) return;
-    const std::string path = main_.Files().PhonebookPath;
+    const std::string path = host_->PhonebookPath();
     try {
         if (db.RecordCount() > kCompactOnCloseRecords) return;
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -185,7 +185,7 @@ void Phonebook::CompactOnClose() {
         try {
             if (!db.IsOpen()) db.Open(path);
         } catch (const phonebook::DbError&) {
-            main_.SetPanelText(1, "Cannot Connect To Phonebook Database");
+            host_->SetPanelText(1, "Cannot Connect To Phonebook Database");
         }
     }
 }

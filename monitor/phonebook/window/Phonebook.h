@@ -3,8 +3,9 @@
 // left, one contact's fields on the right for viewing and editing, and the
 // commands on the contact: add, save, cancel, delete, print, dial and page
 // its numbers, its e-mail and web links, its call history and the renaming
-// of it in the call log. One instance, modeless, released when closed; the
-// screen pop and the caller lookups (ScreenPop.h) show it.
+// of it in the call log. One instance over its main window, modeless,
+// released when closed; the screen pop and the caller lookups (ScreenPop.h)
+// show it.
 //
 // Its member functions live in several files by concern: Phonebook.cpp
 // (load, activation, unload), Phonebook_Layout.cpp (the controls),
@@ -16,12 +17,14 @@
 #include "monitor/phonebook/CallerNameSplit.h"
 #include "monitor/phonebook/Database.h"
 #include "monitor/phonebook/PhoneIcons.h"
+#include "monitor/phonebook/window/PhonebookHost.h"
 #include "platform/Clock.h"
 
 #include <QMainWindow>
 
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -94,13 +97,13 @@ struct PhonebookSeams {
 class Phonebook final : public QMainWindow {
     Q_OBJECT
 public:
-    Phonebook(mainwindow::fMain& main, PhonebookSeams seams);
+    Phonebook(std::unique_ptr<PhonebookHost> host, PhonebookSeams seams);
     ~Phonebook() override;
 
-    // The window while it exists.
+    // The window last made, while it exists.
     static Phonebook* Current();
-    mainwindow::fMain& Main() const { return main_; }
-    // The parts the window was given.
+    // The window it sits over, and the parts it was given.
+    const PhonebookHost& Host() const { return *host_; }
     const PhonebookSeams& Seams() const { return seams_; }
     phonebook::Database& Db() const;
 
@@ -247,7 +250,7 @@ private:
     bool MaintenanceLocked() const;
     void LockedBox(const char* secondLine);
 
-    mainwindow::fMain& main_;
+    std::unique_ptr<PhonebookHost> host_;
     PhonebookSeams seams_;
     bool filling_ = false;
     // The boxes are being filled from the record, not edited.

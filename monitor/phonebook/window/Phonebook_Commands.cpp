@@ -9,7 +9,7 @@
 #include "common/modHelp.h"
 #include "monitor/core/calls/TextFit.h"
 #include "monitor/mainwindow/ReportsLauncher.h"
-#include "monitor/mainwindow/fMain.h"
+#include "monitor/phonebook/window/PhonebookHost.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/phonebook/DbError.h"
 #include "monitor/phonebook/window/ContactLinks.h"
@@ -91,7 +91,7 @@ void Phonebook::mPopup_Click(PhoneKind kind) {
 }
 
 void Phonebook::iPhone_Click(int index) {
-    const auto& settings = main_.Settings();
+    const auto& settings = host_->Settings();
     if (settings.DialPort == 0 || !settings.ModemInstalled) return;
     const std::string number = Text(tPhone[static_cast<std::size_t>(index)]);
     if (index >= 1 && PhoneKinds[static_cast<std::size_t>(index)] == PhoneKind::Pager) {
@@ -107,7 +107,7 @@ void Phonebook::DispatchPage(const std::string& number) {
     const auto answer = seams_.InputBox(this, "Enter text to send to pager", "Paging " + Text(tFirst) + Text(tLast));
     const std::string text = calls::TrimBlanks(answer.value_or(""));
     if (text.empty()) return;
-    if (seams_.SendPage) seams_.SendPage(main_, number, text);
+    host_->SendPage(seams_, number, text);
 }
 
 void Phonebook::Image1_Click() {
@@ -166,7 +166,7 @@ void Phonebook::cmdHistory_Click() {
     }
     // Without a number there is no history to show.
     if (numbers.empty()) return;
-    if (seams_.StartReports) seams_.StartReports(numbers, main_.Files().CallLogPath);
+    if (seams_.StartReports) seams_.StartReports(numbers, host_->CallLogPath());
 }
 
 void Phonebook::cmdUpdateLogs_Click() {

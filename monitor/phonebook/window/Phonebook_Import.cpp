@@ -6,7 +6,7 @@
 #include "monitor/phonebook/window/Phonebook.h"
 
 #include "common/DataFolders.h"
-#include "monitor/mainwindow/fMain.h"
+#include "monitor/phonebook/window/PhonebookHost.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/phonebook/DbError.h"
 #include "monitor/phonebook/PhonebookExport.h"
@@ -57,9 +57,9 @@ void RunFileCommand(Phonebook& window, FileCommand command) {
 
 void Phonebook::ReopenDb() {
     try {
-        if (!Db().IsOpen()) Db().Open(main_.Files().PhonebookPath);
+        if (!Db().IsOpen()) Db().Open(host_->PhonebookPath());
     } catch (const phonebook::DbError&) {
-        main_.SetPanelText(1, "Cannot Connect To Phonebook Database");
+        host_->SetPanelText(1, "Cannot Connect To Phonebook Database");
     }
 }
 
@@ -72,15 +72,15 @@ void Phonebook::LeaveEditState() {
 
 void Phonebook::BeginFileCommand() {
     fileCommandRunning_ = true;
-    main_.installEventFilter(this);
+    host_->Owner().installEventFilter(this);
 }
 
 void Phonebook::EndFileCommand() {
     fileCommandRunning_ = false;
-    main_.removeEventFilter(this);
+    host_->Owner().removeEventFilter(this);
     // After the handler that ran the command has returned.
     if (closeMainWhenDone_) {
-        QTimer::singleShot(0, &main_, [main = &main_] { main->close(); });
+        QTimer::singleShot(0, &host_->Owner(), [owner = &host_->Owner()] { owner->close(); });
     } else if (closeWhenDone_) {
         QTimer::singleShot(0, this, [this] { close(); });
     }
@@ -104,15 +104,15 @@ bool Phonebook::ShowImportDialog(char delimiter) {
 void Phonebook::Import(char delimiter) {
     if (!ShowImportDialog(delimiter)) return;
     // The PC that shares the phonebook imports into it; this one uses it.
-    if (main_.Settings().SharePhonebook) return;
+    if (host_->Settings().SharePhonebook) return;
     BeginFileCommand();
-    main_.SendPhonebookNotice(true);
+    host_->SendPhonebookNotice(true);
     std::optional<Hourglass> hourglass(std::in_place);
     Db().Close();
     const auto answer = platform::ShowBox(kDuplicateQuestion, platform::Buttons::YesNoCancel, platform::Icon::Question,
                                           "Check For Duplicate Telephone Numbers?", 2);
     ReopenDb();
-    main_.SendPhonebookNotice(false);
+    host_->SendPhonebookNotice(false);
     if (answer == platform::Answer::Cancel) {
         EndFileCommand();
         return;
@@ -145,8 +145,8 @@ void Phonebook::Import(char delimiter) {
     if (outcome == phonebook::PhonebookImport::Outcome::Done) {
         const phonebook::ImportCounters& counters = import.Counters();
         lClock->setText(QString::number(counters.linesRead));
-        main_.SendPhonebookNotice(true);
-        main_.SendPhonebookNotice(false);
+        host_->SendPhonebookNotice(true);
+        host_->SendPhonebookNotice(false);
         FillList();
         hourglass.reset();
         platform::ShowBox(phonebook::ImportSummaryText(counters), platform::Buttons::OK, platform::Icon::Information,
@@ -187,9 +187,9 @@ void Phonebook::ReIndex() {
     } catch (const phonebook::DbError&) {
         return;
     }
-    const auto& settings = main_.Settings();
-    if (settings.NetClient && !main_.Files().PhonebookOwner) {
-        const std::string who = main_.Unit().IsEthernet ? "If you are using an Zodiridiz box then only the\r\n"
+    const auto& settings = host_->Settings();
+    if (settings.NetClient && !host_->PhonebookOwner()) {
+        const std::string who = host_->IsEthernet() ? "If you are using an Zodiridiz box then only the\r\n"
                                                    "PC which is using its local phonebook can"
                                                  : "Only the server or owner of the phonebook can";
         platform::ShowBox(who + "\r\nperform this operation.", platform::Buttons::OK, platform::Icon::Exclamation,
@@ -197,10 +197,10 @@ void Phonebook::ReIndex() {
         return;
     }
     BeginFileCommand();
-    const std::string path = main_.Files().PhonebookPath;
+    const std::string path = host_->PhonebookPath();
     {
         Hourglass hourglass;
-        main_.SendPhonebookNotice(true);
+        host_->SendPhonebookNotice(true);
         platform::PumpPendingMessages();
         platform::clock().Sleep(kCloseWaitMs);
         try {
@@ -219,7 +219,7 @@ void Phonebook::ReIndex() {
             ReopenDb();
         }
         // Also after a failure: the other PCs must not stay shut out.
-        main_.SendPhonebookNotice(false);
+        host_->SendPhonebookNotice(false);
     }
     if (List1->count() > 0) SelectRecord(List1->item(0)->data(Qt::UserRole).toLongLong());
     List1->setFocus();

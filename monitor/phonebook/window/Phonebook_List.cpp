@@ -4,7 +4,7 @@
 #include "monitor/phonebook/window/Phonebook.h"
 
 #include "monitor/core/calls/TextFit.h"
-#include "monitor/mainwindow/fMain.h"
+#include "monitor/phonebook/window/PhonebookHost.h"
 #include "monitor/phonebook/DbError.h"
 #include "monitor/phonebook/NameOrder.h"
 #include "monitor/phonebook/TextMatch.h"
@@ -74,7 +74,7 @@ void Phonebook::FillList() {
             if (e.code() == DbErrorCode::NotOpen || e.code() == DbErrorCode::FileNotFound ||
                 e.code() == DbErrorCode::PathNotFound) {
                 QApplication::restoreOverrideCursor();
-                main_.SetPanelText(1, "Cannot Connect To Phonebook Database");
+                host_->SetPanelText(1, "Cannot Connect To Phonebook Database");
                 return;
             }
             if (LongErrorBox(e.number(), e.what(), "FillList") != platform::Answer::Retry) return;

@@ -4,7 +4,7 @@
 
 #include "common/LIB.h"
 #include "monitor/mainwindow/CallerListModel.h"
-#include "monitor/mainwindow/fMain.h"
+#include "monitor/phonebook/window/PhonebookHost.h"
 #include "monitor/phonebook/DbError.h"
 #include "monitor/phonebook/PhonebookRecord.h"
 #include "monitor/phonebook/window/PhonebookPictures.h"
@@ -172,7 +172,7 @@ bool Phonebook::KeyRule(QObject* watched, QKeyEvent* key) {
 }
 
 bool Phonebook::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &main_) {
+    if (watched == &host_->Owner()) {
         // Only while a file command runs (BeginFileCommand).
         if (event->type() != QEvent::Close || !fileCommandRunning_) return false;
         CancelImport = true;

@@ -6,7 +6,7 @@
 #include "common/DataFolders.h"
 #include "common/LIB.h"
 #include "monitor/core/calls/TextFit.h"
-#include "monitor/mainwindow/fMain.h"
+#include "monitor/phonebook/window/PhonebookHost.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/phonebook/DbError.h"
 #include "monitor/phonebook/window/PhonebookErrors.h"
@@ -192,7 +192,7 @@ void Phonebook::CancelEdit() {
 
 void Phonebook::DeleteShown() {
     // A shared phonebook is kept by the PC that shares it.
-    if (main_.Settings().SharePhonebook || ShownRecordNo < 1) return;
+    if (host_->Settings().SharePhonebook || ShownRecordNo < 1) return;
     phonebook::Database& db = Db();
     const phonebook::RecordNo record = ShownRecordNo;
     // Each step makes the record current again: a box in between lets a

@@ -16,8 +16,8 @@ struct fMainSeams;
 
 namespace phonebookwindow {
 
-// The window of the run, loaded (its list filled) on first use.
-Phonebook& LoadPhonebook(mainwindow::fMain& main);
+// The window over the host, loaded (its list filled) on first use.
+Phonebook& LoadPhonebook(const PhonebookHost& host);
 
 // The File menu's and the toolbar's Phonebook command.
 void OpenPhonebook(mainwindow::fMain& main);

@@ -68,7 +68,8 @@ TEST_F(Lifecycle, TermAndIntRunTheOrderlyUnload) {
         fMain& w = Load();
         log_.calls.clear();
         {
-            const ExitSignals caught;
+            ExitSignals caught;
+            caught.Follow(w);
             w.Form_QueryUnload(true);
             std::raise(number);
             EXPECT_TRUE(LoopEndedWithin(2000)) << number;

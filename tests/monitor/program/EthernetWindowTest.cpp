@@ -225,6 +225,7 @@ TEST(EthernetWindowOnANetwork, StoredCallsReachTheWindowAndTheUnitIsErasedAtExit
     mainwindow::fMainSeams ethernet;
     program::InstallEthernetDriver(ethernet);
     mainwindow::fMainSeams seams;
+    seams.Listeners = ethernet.Listeners;
     seams.CreateEthernetDriver = [create = ethernet.CreateEthernetDriver, &tee](devices::DriverEvents& events) {
         tee.target = &events;
         return create(tee);

@@ -7,6 +7,7 @@
 #include "monitor/phonebook/window/Phonebook.h"
 #include "monitor/program/LanWindow.h"
 #include "monitor/program/ProgramSeams.h"
+#include "tests/monitor/mainwindow/fMainTestAccess.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -98,6 +99,31 @@ TEST_F(ProgramPhonebookTest, ThePhonebookWindowTheProgramOpensHasEveryHookFilled
     for (const HookCase<PhonebookSeams>& hook : kPhonebookHooks) EXPECT_TRUE(hook.filled(window->Seams())) << hook.name;
 }
 
+// Tests make many windows in one process, each on a wiring of its own: the
+// phonebook window of the first renames its caller in the first one's call
+// log, though a second window was wired and made after it.
+TEST_F(ProgramPhonebookTest, EachWiringsPhonebookWindowWorksOnItsOwnMainWindow) {
+    const auto logLine = [](const std::string& name) {
+        std::string padded = name;
+        padded.resize(40, ' ');
+        return "06/15/2026 09:05pm     (555) 123-4567 " + padded + " 2   In    01:05 Yes   3 \r\n";
+    };
+    const std::string firstLog = DataFolders::DataPath() + "/FirstCallLogs.txt";
+    const std::string secondLog = DataFolders::DataPath() + "/SecondCallLogs.txt";
+    qvtest::WriteFile(firstLog, logLine("First Name"));
+    qvtest::WriteFile(secondLog, logLine("First Name"));
+    mainwindow::fMainTestAccess::Files(LoadTheProgram()).CallLogPath = firstLog;
+    mainwindow::fMain second(ini_, program::ProgramSeams());
+    mainwindow::fMainTestAccess::Files(second).CallLogPath = secondLog;
+
+    const phonebookwindow::Phonebook* window = OpenThePhonebook();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->parent(), main_.get());
+    window->Seams().NameUpdate("(555) 123-4567", "Petra Lindqvo");
+    EXPECT_EQ(qvtest::ReadFile(firstLog), logLine("Petra Lindqvo"));
+    EXPECT_EQ(qvtest::ReadFile(secondLog), logLine("First Name"));
+}
+
 // A second filling of either window's hook names the hook.
 TEST(ProgramSeams, AHookFilledASecondTimeIsRefusedByName) {
     const struct {
@@ -112,9 +138,10 @@ TEST(ProgramSeams, AHookFilledASecondTimeIsRefusedByName) {
          }},
         {"Phonebook.NameUpdate",
          [] {
+             fMainSeams main;
              PhonebookSeams seams;
-             historywindow::InstallNameUpdate(seams);
-             historywindow::InstallNameUpdate(seams);
+             historywindow::InstallNameUpdate(main, seams);
+             historywindow::InstallNameUpdate(main, seams);
          }},
     };
     for (const auto& c : cases) {

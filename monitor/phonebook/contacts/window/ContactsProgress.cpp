@@ -1,8 +1,8 @@
 #include "monitor/phonebook/contacts/window/ContactsProgress.h"
 
-#include "monitor/mainwindow/fMain.h"
 #include "monitor/phonebook/contacts/OutlookCode.h"
 
+#include <QMainWindow>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -12,7 +12,7 @@ namespace {
 constexpr int kFollowMs = 250;
 constexpr const char* kReading = " Reading Contacts...";
 
-bool ShowsReading(const mainwindow::fMain& main) { return main.PanelText(1).rfind(kReading, 0) == 0; }
+bool ShowsReading(const ReadingPanel& panel) { return panel.text().rfind(kReading, 0) == 0; }
 
 // The panel's text before the reading, put back after it.
 std::string& Before() {
@@ -20,13 +20,13 @@ std::string& Before() {
     return text;
 }
 
-void Show(mainwindow::fMain& main, const contacts::IndexProgress& progress) {
-    if (!ShowsReading(main)) Before() = main.PanelText(1);
-    main.SetPanelText(1, ReadingText(progress));
+void Show(const ReadingPanel& panel, const contacts::IndexProgress& progress) {
+    if (!ShowsReading(panel)) Before() = panel.text();
+    panel.setText(ReadingText(progress));
 }
 
-void Done(mainwindow::fMain& main) {
-    if (ShowsReading(main)) main.SetPanelText(1, Before());
+void Done(const ReadingPanel& panel) {
+    if (ShowsReading(panel)) panel.setText(Before());
 }
 
 }  // namespace
@@ -40,24 +40,24 @@ ReadingSource IndexReading() {
     return [] { return OutlookCode::Index().Progress(); };
 }
 
-void FollowReading(mainwindow::fMain& main, ReadingSource source) {
-    auto* timer = main.findChild<QTimer*>("ContactsReading");
+void FollowReading(const ReadingPanel& panel, ReadingSource source) {
+    auto* timer = panel.window->findChild<QTimer*>("ContactsReading");
     if (!timer) {
-        timer = new QTimer(&main);
+        timer = new QTimer(panel.window);
         timer->setObjectName("ContactsReading");
         timer->start(kFollowMs);
     }
     QObject::disconnect(timer, &QTimer::timeout, nullptr, nullptr);
-    QObject::connect(timer, &QTimer::timeout, &main, [&main, source = std::move(source)] {
+    QObject::connect(timer, &QTimer::timeout, panel.window, [panel, source = std::move(source)] {
         const contacts::IndexProgress progress = source();
-        if (progress.reading) Show(main, progress);
-        else Done(main);
+        if (progress.reading) Show(panel, progress);
+        else Done(panel);
     });
 }
 
-void ShowReadingNow(mainwindow::fMain& main, const contacts::IndexProgress& progress) {
-    Show(main, progress);
-    main.statusBar()->repaint();
+void ShowReadingNow(const ReadingPanel& panel, const contacts::IndexProgress& progress) {
+    Show(panel, progress);
+    panel.window->statusBar()->repaint();
 }
 
 }  // namespace contactswindow

@@ -9,11 +9,17 @@
 #include <functional>
 #include <string>
 
-namespace mainwindow {
-class fMain;
-}
+class QMainWindow;
 
 namespace contactswindow {
+
+// The status bar the reading shows in: the window that keeps it (and the
+// follower), and its first panel's text, read and set.
+struct ReadingPanel {
+    QMainWindow* window = nullptr;
+    std::function<std::string()> text;
+    std::function<void(const std::string&)> setText;
+};
 
 // The panel's text for the progress: " Reading Contacts... 40%".
 std::string ReadingText(const contacts::IndexProgress& progress);
@@ -24,9 +30,9 @@ ReadingSource IndexReading();
 
 // Follows the reading in the window's status bar from now on, a few times
 // a second (one follower a window: asked again, it takes the new source).
-void FollowReading(mainwindow::fMain& main, ReadingSource source = IndexReading());
+void FollowReading(const ReadingPanel& panel, ReadingSource source = IndexReading());
 
 // Shows the progress at once, the window handling no event (a lookup waits).
-void ShowReadingNow(mainwindow::fMain& main, const contacts::IndexProgress& progress);
+void ShowReadingNow(const ReadingPanel& panel, const contacts::IndexProgress& progress);
 
 }  // namespace contactswindow

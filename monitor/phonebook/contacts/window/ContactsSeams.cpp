@@ -3,7 +3,7 @@
 #include "common/DataFolders.h"
 #include "common/LIB.h"
 #include "common/Utf8Text.h"
-#include "monitor/mainwindow/fMain.h"
+#include "monitor/mainwindow/MainWindowHolder.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/phonebook/contacts/window/ContactCard.h"
 #include "monitor/phonebook/contacts/window/ContactsProgress.h"
@@ -15,8 +15,7 @@
 
 namespace contactswindow {
 
-OutlookCode::Options OptionsOf(const mainwindow::fMain& main) {
-    const settings::AppSettings& s = main.Settings();
+OutlookCode::Options OptionsOf(const settings::AppSettings& s, int countryCode) {
     OutlookCode::Options o;
     o.PopContact = s.PopContact;
     o.NewContact = s.NewContact;
@@ -24,35 +23,47 @@ OutlookCode::Options OptionsOf(const mainwindow::fMain& main) {
     o.AddCountryCode = s.AddCountryCode;
     o.PopOnlyOneLine = s.PopOnlyOneLine;
     o.PopLine = s.PopLine;
-    o.CountryCode = main.Location().CountryCode;
+    o.CountryCode = countryCode;
     o.EntryID = s.EntryID;
     return o;
 }
 
-bool ShowContactOf(mainwindow::fMain& main, const std::string& digits) {
+OutlookCode::Options OptionsOf(const mainwindow::fMain& main) {
+    return OptionsOf(main.Settings(), main.Location().CountryCode);
+}
+
+ReadingPanel PanelOf(mainwindow::fMain& main) {
+    ReadingPanel panel;
+    panel.window = &main;
+    panel.text = [&main] { return main.PanelText(1); };
+    panel.setText = [&main](const std::string& text) { main.SetPanelText(1, text); };
+    return panel;
+}
+
+bool ShowContactOf(const OutlookCode::Options& options, const std::string& digits) {
     calls::CallerMatch match;
-    return !OutlookCode::GetContact(OptionsOf(main), digits, "In", true, 0, match).empty();
+    return !OutlookCode::GetContact(options, digits, "In", true, 0, match).empty();
 }
 
-void AddContactFor(mainwindow::fMain& main, const std::string& digits, const std::string& name) {
-    OutlookCode::AddNewContact(OptionsOf(main), digits, name, true);
+void AddContactFor(const OutlookCode::Options& options, const std::string& digits, const std::string& name) {
+    OutlookCode::AddNewContact(options, digits, name, true);
 }
 
-void LookupContact(mainwindow::fMain& main, const std::string& name, const std::string& number) {
+void LookupContact(const OutlookCode::Options& options, const std::string& name, const std::string& number) {
     QApplication::restoreOverrideCursor();
     const std::string digits = LIB::DigitsOnly(number);
-    if (digits.empty() || ShowContactOf(main, digits)) return;
+    if (digits.empty() || ShowContactOf(options, digits)) return;
     if (platform::ShowBox("Contact doesn't exist.\r\n\r\nCreate a new one?", platform::Buttons::YesNo,
                           platform::Icon::Question, name + " " + number) != platform::Answer::Yes)
         return;
-    AddContactFor(main, digits, name);
+    AddContactFor(options, digits, name);
 }
 
-OutlookCode::Services DefaultContactServices() {
+OutlookCode::Services DefaultContactServices(std::shared_ptr<mainwindow::MainWindowHolder> window) {
     OutlookCode::Services services;
-    services.Display = [](const contacts::ContactRef& ref) { ContactCard::ShowContact(mainwindow::fMain::Current(), ref); };
-    services.DisplayNew = [](const contacts::ContactDraft& draft, const std::string& folder) {
-        ContactCard::ShowNew(mainwindow::fMain::Current(), draft, folder);
+    services.Display = [window](const contacts::ContactRef& ref) { ContactCard::ShowContact(window->Window(), ref); };
+    services.DisplayNew = [window](const contacts::ContactDraft& draft, const std::string& folder) {
+        ContactCard::ShowNew(window->Window(), draft, folder);
     };
     services.ChooseFolder = [](const std::string& start) -> std::optional<std::string> {
         const QString chosen = QFileDialog::getExistingDirectory(
@@ -60,8 +71,8 @@ OutlookCode::Services DefaultContactServices() {
         if (chosen.isEmpty()) return std::nullopt;
         return chosen.toLocal8Bit().toStdString();
     };
-    services.Waiting = [](const contacts::IndexProgress& progress) {
-        if (mainwindow::fMain* main = mainwindow::fMain::Current()) ShowReadingNow(*main, progress);
+    services.Waiting = [window](const contacts::IndexProgress& progress) {
+        if (mainwindow::fMain* main = window->Window()) ShowReadingNow(PanelOf(*main), progress);
     };
     return services;
 }
@@ -85,25 +96,32 @@ void ShowContactsFolder(const std::string& folder) {
 
 }  // namespace
 
+void InstallContacts(mainwindow::fMainSeams& seams) {
+    InstallContacts(seams, DefaultContactServices(mainwindow::MainWindowHolder::FilledBy(seams)));
+}
+
 void InstallContacts(mainwindow::fMainSeams& seams, OutlookCode::Services services) {
     OutlookCode::SetServices(std::move(services));
     seams.LoadSearchFields = [](mainwindow::fMain& main) {
         OutlookCode::SetSearchFields(OutlookCode::LoadSearchFields(DataFolders::DataPath()));
         // The folder chosen now, read before its first lookup.
         OutlookCode::PrepareContacts(OptionsOf(main));
-        FollowReading(main);
+        FollowReading(PanelOf(main));
     };
     seams.ReleaseOutlook = [] { OutlookCode::ReleaseOutlook(); };
-    seams.OutlookContact = [](const std::string& number, const std::string& inOut, int coLine,
-                              calls::CallerMatch& match) -> std::string {
-        const mainwindow::fMain* main = mainwindow::fMain::Current();
+    seams.OutlookContact = [holder = mainwindow::MainWindowHolder::FilledBy(seams)](
+                               const std::string& number, const std::string& inOut, int coLine,
+                               calls::CallerMatch& match) -> std::string {
+        const mainwindow::fMain* main = holder->Window();
         if (!main) return "";
         return OutlookCode::GetContact(OptionsOf(*main), number, inOut, false, coLine, match);
     };
     seams.AddNewContact = [](mainwindow::fMain& main, const std::string& digits, const std::string& name) {
         OutlookCode::AddNewContact(OptionsOf(main), digits, name, false);
     };
-    seams.ShowContact = [](mainwindow::fMain& main, const std::string& digits) { return ShowContactOf(main, digits); };
+    seams.ShowContact = [](mainwindow::fMain& main, const std::string& digits) {
+        return ShowContactOf(OptionsOf(main), digits);
+    };
     seams.ShowContacts = [](mainwindow::fMain& main) { ShowContactsFolder(OutlookCode::ContactsFolder(OptionsOf(main))); };
 }
 

@@ -4,7 +4,6 @@
 #include "common/LIB.h"
 #include "common/modDoEvents.h"
 #include "monitor/core/calls/TextFit.h"
-#include "monitor/mainwindow/fMain.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/phonebook/dialing/AreaCodeRules.h"
 #include "monitor/phonebook/dialing/window/AreaDial.h"
@@ -12,38 +11,26 @@
 #include "platform/EventPump.h"
 #include "platform/MessageBoxes.h"
 
+#include <QWidget>
+
 namespace dialing {
-namespace {
 
-DialingServices& installedServices() {
-    static DialingServices services;
-    return services;
+Dialer& Dialer::Of(const phonebookwindow::PhonebookHost& host) {
+    if (auto* dialer = host.Owner().findChild<Dialer*>("Dialer", Qt::FindDirectChildrenOnly)) return *dialer;
+    return *new Dialer(host.Copy(), {});
 }
 
-}  // namespace
-
-Dialer& Dialer::Of(mainwindow::fMain& main) {
-    if (auto* dialer = main.findChild<Dialer*>("Dialer", Qt::FindDirectChildrenOnly)) return *dialer;
-    return *new Dialer(main, installedServices());
-}
-
-void Dialer::SetServices(DialingServices services) { installedServices() = std::move(services); }
-
-Dialer::Dialer(mainwindow::fMain& main, DialingServices services)
-    : QObject(&main), main_(main), services_(std::move(services)) {
+Dialer::Dialer(std::unique_ptr<phonebookwindow::PhonebookHost> host, DialingServices services)
+    : QObject(&host->Owner()), host_(std::move(host)), services_(std::move(services)) {
     setObjectName("Dialer");
 }
 
 Dialer::~Dialer() = default;
 
-bool Dialer::PagingInProgress() const {
-    // The alerts keep that state, behind the main window's hook.
-    const auto& paging = main_.Seams().PagingInProgress;
-    return paging && paging(main_);
-}
+bool Dialer::PagingInProgress() const { return host_->PagingHoldsTheModem(); }
 
 LocalDialing Dialer::Rules() const {
-    const settings::AppSettings& s = main_.Settings();
+    const settings::AppSettings& s = host_->Settings();
     return {s.DialPrefix, s.UseAreaCode, {s.AreaCode1, s.AreaCode2, s.AreaCode3, s.AreaCode4}};
 }
 
@@ -101,7 +88,7 @@ void Dialer::DialThis(QWidget* owner, const std::string& number, const std::stri
 }
 
 bool Dialer::OpenModem(std::string& reason) {
-    const int port = main_.Settings().DialPort;
+    const int port = host_->Settings().DialPort;
     if (port < 1) {
         reason = "No modem port is set.";
         return false;

@@ -7,6 +7,7 @@
 // made on first use and living as long as the window.
 #include "monitor/devices/SerialLink.h"
 #include "monitor/phonebook/dialing/DialPlan.h"
+#include "monitor/phonebook/window/PhonebookHost.h"
 #include "platform/MessageBoxes.h"
 
 #include <QObject>
@@ -16,10 +17,6 @@
 #include <string>
 
 class QWidget;
-
-namespace mainwindow {
-class fMain;
-}
 
 namespace dialing {
 
@@ -35,13 +32,11 @@ struct DialingServices {
 class Dialer final : public QObject {
     Q_OBJECT
 public:
-    // The window's dialer, made with the services installed when it is
-    // first asked for.
-    static Dialer& Of(mainwindow::fMain& main);
-    // The services of the dialers made from now on.
-    static void SetServices(DialingServices services);
+    // The window's dialer: the one its wiring made (InstallDialing), else
+    // one on the desktop's own services, made when first asked for.
+    static Dialer& Of(const phonebookwindow::PhonebookHost& host);
 
-    Dialer(mainwindow::fMain& main, DialingServices services);
+    Dialer(std::unique_ptr<phonebookwindow::PhonebookHost> host, DialingServices services);
     ~Dialer() override;
 
     // Dials the number and returns when the user has confirmed the box
@@ -76,7 +71,7 @@ private:
     void FailedDial(const std::string& title, const std::string& reason,
                     platform::Icon icon = platform::Icon::Critical);
 
-    mainwindow::fMain& main_;
+    std::unique_ptr<phonebookwindow::PhonebookHost> host_;
     DialingServices services_;
     // The modem's own port, apart from the unit's: opened for each dial and
     // closed after the hang-up, so the modem is held only while it dials.

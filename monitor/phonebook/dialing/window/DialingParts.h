@@ -6,6 +6,7 @@
 #include "monitor/phonebook/dialing/window/Dialer.h"
 
 namespace mainwindow {
+class fMain;
 struct fMainSeams;
 }
 
@@ -29,7 +30,7 @@ void DialFromMainWindow(mainwindow::fMain& main, const std::string& number, cons
 
 // Gives the main window's seams DialThis and OpenSpeedDialer, and the
 // phonebook window's seams DialThis, PagingInProgress and DialFinished;
-// the dialers made from now on use the services.
+// the main window made with the seams dials on the services.
 void InstallDialing(mainwindow::fMainSeams& seams, phonebookwindow::PhonebookSeams& window,
                     DialingServices services = {});
 

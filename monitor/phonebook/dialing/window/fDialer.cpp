@@ -7,7 +7,7 @@
 #include "common/RuntimeError.h"
 #include "monitor/core/logs/ShortErrorBox.h"
 #include "monitor/mainwindow/WindowHelpers.h"
-#include "monitor/mainwindow/fMain.h"
+#include "monitor/phonebook/window/MainWindowHost.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/core/startup/RunPaths.h"
 #include "monitor/phonebook/dialing/window/Dialer.h"
@@ -42,10 +42,10 @@ std::string LastCharacters(const std::string& text, std::size_t count) {
 }  // namespace
 
 // Its size is fixed: no maximise button.
-fDialer::fDialer(mainwindow::fMain& main)
-    : QWidget(&main, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+fDialer::fDialer(std::unique_ptr<phonebookwindow::PhonebookHost> host)
+    : QWidget(&host->Owner(), Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      main_(main) {
+      host_(std::move(host)) {
     setObjectName("fDialer");
     setWindowTitle("Dialer");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -80,7 +80,7 @@ void fDialer::Form_Load() {
     // Over the main window, which owns it; placed once shown, when its
     // fixed size is known.
     QRect place = frameGeometry();
-    place.moveCenter(main_.frameGeometry().center());
+    place.moveCenter(host_->Owner().frameGeometry().center());
     move(place.topLeft());
 }
 
@@ -92,7 +92,7 @@ void fDialer::GetDialerNum() {
         SpeedNames[slot] = entries ? (*entries)[slot - 1].Name : "";
         SpeedNumbers[slot] = entries ? (*entries)[slot - 1].Number : "";
     }
-    ButtonPage = main_.Settings().Read(keys::SpeedButtons) == 1 ? 1 : 0;
+    ButtonPage = host_->Settings().Read(keys::SpeedButtons) == 1 ? 1 : 0;
     LabelButtons();
 }
 
@@ -112,8 +112,8 @@ void fDialer::TabStrip1_Click(int tab) {
 }
 
 void fDialer::lDial_Click(int button) {
-    const settings::AppSettings& s = main_.Settings();
-    Dialer& dialer = Dialer::Of(main_);
+    const settings::AppSettings& s = host_->Settings();
+    Dialer& dialer = Dialer::Of(*host_);
     if (s.DialPort == 0 || !s.ModemInstalled || dialer.PagingInProgress() || dialer.DialInProgress) return;
     for (;;) {
         try {
@@ -154,7 +154,7 @@ void fDialer::cSwap_Click() {
     ButtonPage = 1 - ButtonPage;
     LabelButtons();
     // A page that cannot be stored is only not remembered.
-    platform::profile::WriteString(main_.Settings().IniPath(), keys::SpeedButtons.section, keys::SpeedButtons.key,
+    platform::profile::WriteString(host_->Settings().IniPath(), keys::SpeedButtons.section, keys::SpeedButtons.key,
                                    std::to_string(ButtonPage));
 }
 
@@ -203,7 +203,7 @@ fDialer& OpenSpeedDialer(mainwindow::fMain& main) {
         open->activateWindow();
         return *open;
     }
-    auto* window = new fDialer(main);
+    auto* window = new fDialer(phonebookwindow::HostOn(main));
     window->Form_Load();
     return *window;
 }

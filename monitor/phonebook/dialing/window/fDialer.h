@@ -9,11 +9,13 @@
 // the Dial tab), fDialer_Layout.cpp (the controls), fDialer_Contacts.cpp
 // (tree, edit boxes, Update, Delete, drag and drop) and fDialer_Setup.cpp.
 #include "monitor/phonebook/dialing/SpeedDB.h"
+#include "monitor/phonebook/window/PhonebookHost.h"
 
 #include <QPoint>
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,7 +39,7 @@ namespace dialing {
 class fDialer final : public QWidget {
     Q_OBJECT
 public:
-    explicit fDialer(mainwindow::fMain& main);
+    explicit fDialer(std::unique_ptr<phonebookwindow::PhonebookHost> host);
     ~fDialer() override;
 
     // The window while it exists.
@@ -131,7 +133,7 @@ private:
     // ---- fDialer_Setup.cpp
     void EnableModemControls(bool on);
 
-    mainwindow::fMain& main_;
+    std::unique_ptr<phonebookwindow::PhonebookHost> host_;
     QPoint dragStart_;
 };
 

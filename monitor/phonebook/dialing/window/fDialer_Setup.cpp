@@ -3,7 +3,7 @@
 #include "monitor/phonebook/dialing/window/fDialer.h"
 
 #include "monitor/core/calls/TextFit.h"
-#include "monitor/mainwindow/fMain.h"
+#include "monitor/phonebook/window/PhonebookHost.h"
 #include "monitor/core/settings/AppSettings.h"
 #include "platform/AnsiText.h"
 #include "platform/MessageBoxes.h"
@@ -32,7 +32,7 @@ int Number(const std::string& text, int fallback) {
 }  // namespace
 
 void fDialer::ShowSetup() {
-    const settings::AppSettings& s = main_.Settings();
+    const settings::AppSettings& s = host_->Settings();
     const std::string* codes[] = {&s.AreaCode1, &s.AreaCode2, &s.AreaCode3, &s.AreaCode4};
     for (int i = 0; i < 4; ++i) tAreaCode[i]->setText(*codes[i] == "0" ? QString() : platform::FromAnsi(*codes[i]));
     cModemInst->setChecked(s.ModemInstalled);
@@ -54,35 +54,35 @@ void fDialer::EnableModemControls(bool on) {
 }
 
 void fDialer::cModemInst_Click() {
-    settings::AppSettings& s = main_.EditSettings({});
-    if (!cModemInst->isChecked()) s.UseAreaCode = false;
-    fpLocalDialing->setChecked(cModemInst->isChecked() && s.UseAreaCode);
+    if (!cModemInst->isChecked()) host_->SetUseAreaCode(false);
+    fpLocalDialing->setChecked(cModemInst->isChecked() && host_->Settings().UseAreaCode);
     EnableModemControls(cModemInst->isChecked());
 }
 
-void fDialer::fpLocalDialing_Click() { main_.SetUseAreaCode(fpLocalDialing->isChecked()); }
+void fDialer::fpLocalDialing_Click() { host_->SetUseAreaCode(fpLocalDialing->isChecked()); }
 
 void fDialer::cmdApply_Click() {
-    settings::AppSettings& s = main_.EditSettings({});
+    const settings::AppSettings& s = host_->Settings();
     if (Text(tModemPort).empty()) tModemPort->setText("0");
     const int port = Number(Text(tModemPort), 0);
-    if (!main_.Unit().IsEthernet && s.DrolmPort > 0 && port != 0 && port == s.DrolmPort) {
+    if (!host_->IsEthernet() && s.DrolmPort > 0 && port != 0 && port == s.DrolmPort) {
         platform::ShowBox("CID Serial Port And Modem Dialing Port Conflict", platform::Buttons::OK,
                           platform::Icon::Critical, "Comm Port Error");
         return;
     }
-    s.DialPort = port;
-    s.ModemInstalled = cModemInst->isChecked();
-    if (!Text(tModemLine).empty()) s.DialLine = Number(Text(tModemLine), s.DialLine);
-    s.DialPrefix = platform::ToAnsi(tPrefix->text());
-    s.WaitForDTFM = oWait->isChecked();
-    std::string* codes[] = {&s.AreaCode1, &s.AreaCode2, &s.AreaCode3, &s.AreaCode4};
-    for (int i = 0; i < 4; ++i) *codes[i] = Text(tAreaCode[i]);
+    phonebookwindow::ModemSetup setup;
+    setup.DialPort = port;
+    setup.ModemInstalled = cModemInst->isChecked();
+    setup.DialLine = Text(tModemLine).empty() ? s.DialLine : Number(Text(tModemLine), s.DialLine);
+    setup.DialPrefix = platform::ToAnsi(tPrefix->text());
+    setup.WaitForDTFM = oWait->isChecked();
+    for (int i = 0; i < 4; ++i) setup.AreaCodes[i] = Text(tAreaCode[i]);
+    host_->KeepModemSetup(setup);
 
     // [Caller ID] StripPrefix belongs to the settings dialog: the speed
     // dialer has no control for it and leaves it as it is.
     s.WriteIni("Caller ID", "UseAreaCode", s.UseAreaCode ? "1" : "0");
-    for (int i = 0; i < 4; ++i) s.WriteIni("Caller ID", "AreaCode" + std::to_string(i + 1), *codes[i]);
+    for (int i = 0; i < 4; ++i) s.WriteIni("Caller ID", "AreaCode" + std::to_string(i + 1), setup.AreaCodes[i]);
     s.WriteIni("Ports", "ModemInstalled", s.ModemInstalled ? "1" : "0");
     s.WriteIni("Ports", "DialPort", Text(tModemPort));
     s.WriteIni("Ports", "DialLine", Text(tModemLine));

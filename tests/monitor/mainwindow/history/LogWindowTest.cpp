@@ -262,13 +262,13 @@ TEST_F(LogWindowTest, ABigLogIsReadFromItsEndAsTheUserGoesUp) {
 
 TEST_F(LogWindowTest, NameUpdateRenamesTheCallerInTheLog) {
     Load();
-    NameUpdate("(555) 123-4567", "Petra Lindqvo");
+    NameUpdate(*window_, "(555) 123-4567", "Petra Lindqvo");
     EXPECT_EQ(qvtest::ReadFile(log_), Line("Petra Lindqvo") + Line("Petra Lindqvo"));
     // A log that cannot be rewritten asks; Retry tries again.
     mainwindow::fMainTestAccess::Files(*window_).CallLogPath = DataFolders::DataPath() + "/missing.txt";
     boxes_.Queue(platform::Answer::Retry);
     boxes_.Queue(platform::Answer::Abort);
-    NameUpdate("(555) 123-4567", "X");
+    NameUpdate(*window_, "(555) 123-4567", "X");
     ASSERT_EQ(boxes_.shown().size(), 2u);
     EXPECT_NE(boxes_.shown()[0].text.find("Module Name: modMain\r\nProcedure Name: NameUpdate."), std::string::npos);
 }

@@ -8,6 +8,7 @@
 
 #include "monitor/phonebook/forms/MemoForm.h"
 #include "monitor/phonebook/forms/PhonebookOptions.h"
+#include "monitor/phonebook/window/MainWindowHost.h"
 #include "monitor/phonebook/forms/Search.h"
 #include "platform/Help.h"
 #include "platform/testing/FakePrinters.h"
@@ -84,7 +85,7 @@ protected:
     // The options of the local phonebook, or of the contacts folder.
     QWidget* Options(bool contactsFolder = false) {
         mainwindow::fMainTestAccess::Settings(*main_).UseOutLook = contactsFolder;
-        options_ = new PhonebookOptions(*main_);
+        options_ = new PhonebookOptions(phonebookwindow::HostOn(*main_));
         optionsEnd_ = Pending;
         QObject::connect(options_, &QDialog::finished, [this](int result) { optionsEnd_ = result; });
         options_->Form_Load();

@@ -79,7 +79,7 @@ TEST_F(ContactsWindowTest, TheStatusBarTellsHowFarTheFolderIsReadThenWhatItSaidB
     Load();
     main_->SetPanelText(1, " Monitoring Calls");
     contacts::IndexProgress progress{true, 30, 120};
-    contactswindow::FollowReading(*main_, [&] { return progress; });
+    contactswindow::FollowReading(contactswindow::PanelOf(*main_), [&] { return progress; });
     const auto shows = [&](const std::string& text) {
         return qvtest::WaitFor([&] { return main_->PanelText(1) == text; }, 5000);
     };

@@ -5,6 +5,7 @@
 #include "tests/monitor/phonebook/window/PhonebookWindowFixture.h"
 
 #include "monitor/phonebook/contacts/window/ContactCard.h"
+#include "monitor/mainwindow/MainWindowHolder.h"
 #include "monitor/phonebook/contacts/window/ContactsSeams.h"
 #include "monitor/phonebook/forms/PhonebookForms.h"
 #include "platform/UserStore.h"
@@ -28,7 +29,8 @@ protected:
                                  sent_.push_back(kind + payload);
                              });
         });
-        OutlookCode::Services services = contactswindow::DefaultContactServices();
+        OutlookCode::Services services =
+            contactswindow::DefaultContactServices(mainwindow::MainWindowHolder::FilledBy(seams));
         services.ChooseFolder = [this](const std::string&) { return chosenFolder_; };
         contactswindow::InstallContacts(seams, services);
     }

@@ -6,6 +6,7 @@
 #include "monitor/phonebook/contacts/OutlookCode.h"
 #include "monitor/phonebook/forms/ElidedPathLabel.h"
 #include "monitor/phonebook/forms/PhonebookOptions.h"
+#include "monitor/phonebook/window/MainWindowHost.h"
 #include "platform/Folders.h"
 #include "platform/testing/LayoutCheck.h"
 
@@ -30,7 +31,7 @@ class PhonebookOptionsTest : public FormsTest {
 protected:
     PhonebookOptions& Dialog() {
         if (!main_) Load();
-        dialog_ = new PhonebookOptions(*main_);
+        dialog_ = new PhonebookOptions(phonebookwindow::HostOn(*main_));
         dialog_->Form_Load();
         dialog_->show();
         return *dialog_;
@@ -114,7 +115,7 @@ TEST_F(PhonebookOptionsTest, CancelChangesNothingAndTheMenuReportsIt) {
         d->cPopPhonebook->setChecked(false);
         d->cCancel->click();
     });
-    EXPECT_FALSE(PhonebookOptions::OptionsChanged(*main_));
+    EXPECT_FALSE(PhonebookOptions::OptionsChanged(*phonebookwindow::HostOn(*main_)));
     EXPECT_EQ(qvtest::ReadFile(ini_), before);
     EXPECT_FALSE(main_->Settings().UseOutLook);
     EXPECT_TRUE(main_->Db().IsOpen());

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest/QTest>
 
@@ -164,6 +165,34 @@ TEST_F(ScreenPopTest, TheCallerListsDoubleClickLooksTheRowUp) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->ShownRecordNo, 1);
     EXPECT_TRUE(boxes_.shown().empty());
+}
+
+// Tests make many main windows in one process: each opens, and its unload
+// closes, a phonebook window of its own, not another main window's.
+TEST_F(ScreenPopTest, EachMainWindowHasAPhonebookWindowOfItsOwn) {
+    Contact(kCallingPetra);
+    mainwindow::fMain& first = Load();
+    OpenPhonebook(first);
+    const QPointer<Phonebook> firsts = Phonebook::Current();
+    ASSERT_NE(firsts, nullptr);
+
+    mainwindow::fMainSeams seams;
+    seams.CreateSerialDriver = [this](devices::DriverEvents&) {
+        return std::make_unique<mainwindow::testing::FakeUnitDriver>(driverLog_, false);
+    };
+    InstallPhonebook(seams, Desktop());
+    mainwindow::fMain second(ini_, std::move(seams));
+    second.Form_Load();
+    LookupCaller(second, "Petra Lindqvo", "5551234567");
+    const QPointer<Phonebook> seconds = Phonebook::Current();
+    ASSERT_NE(seconds, nullptr);
+    EXPECT_EQ(seconds->parent(), &second);
+
+    second.Seams().UnloadPhonebook(second);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(seconds, nullptr);
+    ASSERT_NE(firsts, nullptr);
+    EXPECT_TRUE(firsts->isVisible());
 }
 
 TEST_F(ScreenPopTest, AnUnreachableSharedPhonebookSaysSoInsteadOfOpening) {

@@ -45,6 +45,27 @@ TEST_F(DialingTest, DialsThroughTheModemThenHangsUp) {
     EXPECT_FALSE(TheDialer().DialInProgress);
 }
 
+// Tests make many windows in one process: each dials on the services its
+// own wiring gave it, though another window was wired after it.
+TEST_F(DialingTest, EachWiringsWindowDialsOnItsOwnServices) {
+    mainwindow::fMainSeams first = Wired();
+    mainwindow::fMainSeams other;
+    bool otherModemOpened = false;
+    DialingServices otherServices;
+    otherServices.CreateModemLink = [&otherModemOpened] {
+        otherModemOpened = true;
+        return std::make_unique<FakeModemLink>();
+    };
+    InstallDialing(other, phonebookwindow::InstallPhonebook(other), std::move(otherServices));
+    Load(std::move(first));
+    const mainwindow::fMain second(ini_, std::move(other));
+
+    DialFromMainWindow("(555) 123-4567", "Petra Lindqvo");
+    EXPECT_FALSE(otherModemOpened);
+    ASSERT_NE(modem_, nullptr);
+    EXPECT_EQ(modem_->written, "ATDT915551234567\r+++ATH0\r");
+}
+
 TEST_F(DialingTest, APortThatDoesNotOpenIsAFailedDial) {
     openResults_ = {devices::SerialOpenError::InUse};
     Load();

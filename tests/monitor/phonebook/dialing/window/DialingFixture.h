@@ -9,6 +9,7 @@
 #include "monitor/core/settings/AppSettings.h"
 #include "monitor/phonebook/dialing/window/DialingParts.h"
 #include "monitor/phonebook/dialing/window/Dialer.h"
+#include "monitor/phonebook/window/MainWindowHost.h"
 #include "monitor/phonebook/window/Phonebook.h"
 #include "monitor/phonebook/window/ScreenPop.h"
 #include "platform/ProfileFile.h"
@@ -101,7 +102,8 @@ protected:
         return services;
     }
 
-    mainwindow::fMain& Load() {
+    // The main window's seams with the dialer on Services().
+    mainwindow::fMainSeams Wired() {
         mainwindow::fMainSeams seams;
         seams.CreateSerialDriver = [this](devices::DriverEvents&) {
             return std::make_unique<mainwindow::testing::FakeUnitDriver>(driverLog_, false);
@@ -109,11 +111,15 @@ protected:
         // The alerts' answer whether a page holds the modem.
         seams.PagingInProgress = [this](mainwindow::fMain&) { return paging_; };
         InstallDialing(seams, phonebookwindow::InstallPhonebook(seams), Services());
+        return seams;
+    }
+    mainwindow::fMain& Load(mainwindow::fMainSeams seams) {
         main_ = std::make_unique<mainwindow::fMain>(ini_, std::move(seams));
         main_->Form_Load();
         return *main_;
     }
-    Dialer& TheDialer() { return Dialer::Of(*main_); }
+    mainwindow::fMain& Load() { return Load(Wired()); }
+    Dialer& TheDialer() { return Dialer::Of(*phonebookwindow::HostOn(*main_)); }
     // The main window's dial command, as the caller list and the LCD view call it.
     void DialFromMainWindow(const std::string& number, const std::string& name) { main_->DialNumber(number, name); }
     std::vector<std::string> BoxTitles() const {

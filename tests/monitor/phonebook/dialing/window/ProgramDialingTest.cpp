@@ -4,6 +4,7 @@
 #include "monitor/mainwindow/fMain.h"
 #include "monitor/notify/alerts/window/AlertParts.h"
 #include "monitor/phonebook/dialing/window/Dialer.h"
+#include "monitor/phonebook/window/MainWindowHost.h"
 #include "monitor/program/ProgramSeams.h"
 #include "platform/testing/ScriptedMessageBoxes.h"
 #include "tests/support/TestEnv.h"
@@ -38,7 +39,7 @@ TEST(ProgramDialing, NoDialWhileTheAlertsSendAPage) {
     window.DialNumber("5551234567", "Petra");
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_THAT(boxes.shown()[0].text, ::testing::HasSubstr("The modem port 2 does not exist."));
-    EXPECT_FALSE(dialing::Dialer::Of(window).DialInProgress);
+    EXPECT_FALSE(dialing::Dialer::Of(*phonebookwindow::HostOn(window)).DialInProgress);
     unsetenv("QUORVANE_COM2");
 }
 
