@@ -435,13 +435,17 @@ void fMain::closeEvent(QCloseEvent* event) {
 bool fMain::UnloadMustWait() const {
     if (loading_) return true;
     const devices::UnitDriver* driver = Driver();
-    return driver && driver->Busy();
+    // An erase under way is let finish: ended before the unit's answer, the
+    // program could not keep the erase's moment, and the next start would
+    // take the unit's later calls for lines of calls the erase removed.
+    return driver && (driver->Busy() || driver->Erasing());
 }
 
 void fMain::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
     MainUnloading = true;
+    emit UnloadStarted();
     ColumnTimer->stop();
     Tray->RemoveTrayIcon();
     modDoEvents::DoEventsIfInput();

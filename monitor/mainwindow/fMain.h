@@ -301,6 +301,8 @@ signals:
     void AlertDispatchRequested(const CallAlert& alert);
     void LanSendRequested(const std::string& kind, const std::string& payload);
     void CloseAllPopupsRequested();
+    // The unload begins: the unit's driver is still there, and goes soon.
+    void UnloadStarted();
 
 public:
 

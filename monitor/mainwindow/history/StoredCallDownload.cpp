@@ -245,7 +245,7 @@ void StoredCallDownload::ConfirmOrReadAgain(bool newCalls) {
         const std::uint64_t confirmed = driver->ErasesConfirmed();
         auto* watch = new QTimer(this);
         const std::int64_t until = platform::clock().TickMs() + kEraseConfirmMs;
-        connect(watch, &QTimer::timeout, this, [this, watch, path, moment, confirmed, until] {
+        const auto check = [this, watch, path, moment, confirmed, until] {
             devices::UnitDriver* unit = window_.Driver();
             if (unit != nullptr && unit->ErasesConfirmed() != confirmed)
                 history::KeepEraseMoment(EraseMomentPath(), path, moment);
@@ -253,7 +253,11 @@ void StoredCallDownload::ConfirmOrReadAgain(bool newCalls) {
                 return;
             watch->deleteLater();
             watch->stop();
-        });
+        };
+        connect(watch, &QTimer::timeout, this, check);
+        // A program told to end waits for the unit's answer to its erase
+        // (UnloadMustWait), and may unload before the next look.
+        connect(&window_, &fMain::UnloadStarted, watch, check);
         watch->start(200);
     }
     driver->ClearMem();

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,9 @@ struct UnitLog {
     bool is2802 = false;
     bool portOpens = true;  // a closed port sends nothing on a download
     bool busy = false;      // a close waits while the driver is busy
+    bool erasing = false;   // an erase asked and not yet answered
+    std::uint64_t erasesConfirmed = 0;
+    bool answersErase = true;  // false: an erase stays unanswered until the test answers it
     // Called as each download is asked, before the records are sent.
     std::function<void(int download)> onDownload;
 };
@@ -59,8 +63,13 @@ public:
         events_.CallLogs(records);
     }
     bool Is2802() const override { return log_.is2802; }
-    void ClearMem() override { log_.calls.push_back("ClearMem"); }
-    bool Erasing() const override { return false; }
+    void ClearMem() override {
+        log_.calls.push_back("ClearMem");
+        if (log_.answersErase) ++log_.erasesConfirmed;
+        else log_.erasing = true;
+    }
+    bool Erasing() const override { return log_.erasing; }
+    std::uint64_t ErasesConfirmed() const override { return log_.erasesConfirmed; }
     void CommPort(int) override {}
     bool PortOpen() const override { return ethernet_ || log_.portOpens; }
     bool Busy() const override { return log_.busy; }

@@ -78,6 +78,23 @@ TEST_F(StoredCallDownloadTest, AProgramEndingDuringTheConfirmingReadLeavesTheUni
     unit_.busy = false;
 }
 
+// The program told to end while the unit erases: it waits for the unit's
+// answer, and keeps the moment of the erase, so that the next start looks
+// for the unit's calls only among the lines written since.
+TEST_F(StoredCallDownloadTest, AProgramEndingDuringTheEraseWaitsForTheUnitsAnswerAndKeepsItsMoment) {
+    unit_.answersErase = false;
+    Load();
+    ASSERT_EQ(CallsUntilErased(), (std::vector<std::string>{"Download", "Download", "ClearMem"}));
+    window_->close();
+    QTest::qWait(500);
+    EXPECT_FALSE(window_->Unloading()) << "ended before the unit answered its erase";
+    unit_.erasing = false;
+    ++unit_.erasesConfirmed;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window_->Unloading(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(DataFolders::DataPath() + "/UnitErased.txt"); },
+                                5000));
+}
+
 // A log that takes no line (a link planted at its name is refused) keeps
 // the calls in the unit, and the status and the download log say so.
 TEST_F(StoredCallDownloadTest, TheUnitKeepsItsCallsWhenTheLogTakesThemNot) {
