@@ -17,6 +17,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -170,6 +171,18 @@ protected:
         return found;
     }
     bool Logged(const std::string& name) const { return !LoggedLinesOf(name).empty(); }
+    // A caller's call at 9:00 and his next try at 9:01, the unit's only
+    // calls, each logged once.
+    std::string TwoTries() const {
+        return "stored 1 " + day_ + " 09:00 in 30 2 5551237777 TRIES AGAIN\n"
+               "stored 1 " + day_ + " 09:01 in 32 2 5551237777 TRIES AGAIN\n";
+    }
+    void ExpectBothTriesLogged() const {
+        std::vector<std::string> minutes;
+        for (const std::string& line : LoggedLinesOf("Tries Again")) minutes.push_back(line.substr(11, 7));
+        std::sort(minutes.begin(), minutes.end());
+        EXPECT_EQ(minutes, (std::vector<std::string>{"09:00am", "09:01am"})) << qvtest::ReadFile(callLog_);
+    }
     // The log holds exactly its first line, the three new stored calls
     // and, once, the live call of the caller.
     void ExpectTheNewCallsAndTheLiveOneLogged(const std::string& name) const {
@@ -501,6 +514,21 @@ TEST_P(PausedDownload, TheCallsAfterThePauseAreLoggedBeforeTheUnitIsErased) {
 
 TEST_P(PausedDownload, AUnitSlowToAnswerHasItsCallsLoggedBeforeItIsErased) {
     ExpectEveryCallLoggedOnceAfterAPause("0", "2000");
+}
+
+// A caller's call at 9:00 and his next try at 9:01 on the same line,
+// answered for seconds two apart, with the unit pausing between them: the
+// rest of the read is matched with the part before it, so the line the
+// 9:00 call took cannot stand for the try as well.
+TEST_P(PausedDownload, ACallersNextTryAfterThePauseIsLoggedAsACallOfItsOwn) {
+    const SerialModel& m = GetParam();
+    qvtest::WriteFile(dir_ / "unit.txt", TwoTries());
+    WriteSerialSettings(m.model, m.caption);
+    devtest::SimulatedUnit unit(dir_.path(), m.model, dir_ / "unit.txt", 1,
+                                {"--erase-ms", "200", "--pause-after", "1", "--pause-ms", "4500"});
+    ASSERT_FALSE(unit.path().empty());
+    RunUntil(unit, m.erase);
+    ExpectBothTriesLogged();
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, PausedDownload,
