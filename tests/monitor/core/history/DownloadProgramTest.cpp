@@ -562,6 +562,26 @@ INSTANTIATE_TEST_SUITE_P(Models, CallEndingBeforeTheErase,
                              return "Model" + std::to_string(info.param.model);
                          });
 
+// A caller's three calls of one minute on line 1, answered for 1, 3 and 4
+// seconds, all in the log (the last logged live just before the unit was
+// read): the download writes none of them again, each record taking the
+// line of its own seconds.
+TEST_F(DownloadProgram, ACallersCallsOfAMinuteSecondsApartAreNotWrittenAgain) {
+    std::string script, logged = before_;
+    for (const char* seconds : {"1", "3", "4"}) {
+        script += "stored 1 " + day_ + " 09:05 in " + seconds + " 2 5551237777 TRIES AGAIN\n";
+        logged += date_ + " 09:05am" +
+                  LogTail("(555) 123-7777", "Tries Again", "1", "In", std::string("00:0") + seconds, "Yes", "2");
+    }
+    qvtest::WriteFile(dir_ / "unit.txt", script);
+    qvtest::WriteFile(callLog_, logged);
+    WriteSerialSettings(7, "Whozz Calling 4 or 8");
+    devtest::SimulatedUnit unit(dir_.path(), 7, dir_ / "unit.txt", 1, {"--erase-ms", "200"});
+    ASSERT_FALSE(unit.path().empty());
+    RunUntil(unit, "YY@");
+    EXPECT_EQ(qvtest::ReadFile(callLog_), logged);
+}
+
 // A caller's call at 9:00 downloaded and erased; then his next try at 9:01
 // on the same line, alike (both unanswered, or answered for seconds two
 // apart): the next start's download logs the try, which no line written
