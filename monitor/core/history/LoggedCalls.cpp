@@ -63,10 +63,10 @@ std::string NumberKey(std::string_view column) {
 // the unit keeps no seconds for it.
 bool SecondsCount(const LoggedCall& call) { return call.direction == "Out" || call.answered; }
 
-bool SameSeconds(const LoggedCall& stored, const LoggedCall& logged) {
+bool SameSeconds(const LoggedCall& stored, const LoggedCall& logged, int secondsApart) {
     if (!SecondsCount(stored)) return true;
     if (stored.seconds < 0 || logged.seconds < 0) return stored.seconds == logged.seconds;
-    return std::abs(stored.seconds - logged.seconds) <= kSecondsApart;
+    return std::abs(stored.seconds - logged.seconds) <= secondsApart;
 }
 
 bool RanPastMidnight(const LoggedCall& stored) {
@@ -75,8 +75,25 @@ bool RanPastMidnight(const LoggedCall& stored) {
 
 enum class Closeness { SameMinute, MinuteOff, DayAfter };
 
-bool Matches(Closeness closeness, const LoggedCall& stored, const LoggedCall& logged) {
-    if (stored.answered != logged.answered || !SameSeconds(stored, logged)) return false;
+// The closest first, and within each closeness the nearest seconds first:
+// a caller's calls of one minute, seconds apart, each take the line of
+// their own seconds, not one another's.
+struct Pass {
+    Closeness closeness;
+    int secondsApart;
+};
+
+std::vector<Pass> Passes() {
+    std::vector<Pass> passes;
+    for (Closeness closeness : {Closeness::SameMinute, Closeness::MinuteOff, Closeness::DayAfter})
+        for (int secondsApart = 0; secondsApart <= kSecondsApart; ++secondsApart)
+            passes.push_back({closeness, secondsApart});
+    return passes;
+}
+
+bool Matches(const Pass& pass, const LoggedCall& stored, const LoggedCall& logged) {
+    const Closeness closeness = pass.closeness;
+    if (stored.answered != logged.answered || !SameSeconds(stored, logged, pass.secondsApart)) return false;
     const std::int64_t apart = logged.minute - stored.minute;
     switch (closeness) {
     case Closeness::SameMinute:
@@ -121,13 +138,13 @@ std::vector<bool> LoggedAlready(const std::vector<std::string>& records, const s
     stored.reserve(records.size());
     for (const std::string& text : records) stored.push_back(ReadLoggedCall(text));
 
-    for (Closeness closeness : {Closeness::SameMinute, Closeness::MinuteOff, Closeness::DayAfter}) {
+    for (const Pass& pass : Passes()) {
         for (std::size_t i = 0; i < records.size(); ++i) {
             if (held[i] || !stored[i]) continue;
             const auto found = logged.find({stored[i]->number, stored[i]->line, stored[i]->direction});
             if (found == logged.end()) continue;
             for (std::optional<LoggedCall>& line : found->second) {
-                if (!line || !Matches(closeness, *stored[i], *line)) continue;
+                if (!line || !Matches(pass, *stored[i], *line)) continue;
                 line.reset();
                 held[i] = true;
                 break;

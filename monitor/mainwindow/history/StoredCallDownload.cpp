@@ -133,6 +133,7 @@ bool StoredCallDownload::DownloadStoredCalls(bool viewOnly) {
     confirming_ = false;
     confirmingReads_ = 0;
     eraseSettle_->stop();
+    readSoFar_.clear();
     window_.SetPanelText(1, "Downloading Calls From Hardware");
     window_.statusBar()->repaint();
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -161,6 +162,8 @@ void StoredCallDownload::CallLogs(std::string& logArray) {
 void StoredCallDownload::ProcessStoredCalls(std::string& logArray) {
     // The rest of a view-only download lists its calls too.
     const bool viewOnly = DownloadViewOnly || session_ == Session::ViewOnly;
+    if (!viewOnly) readSoFar_ += logArray;
+    const std::string& records = viewOnly ? logArray : readSoFar_;
     // Lines of this PC that wait for the log (another PC's rewrite holds
     // it) are calls the log does not show yet: matched now, the unit's
     // copies of them would be written a second time. The unit keeps its
@@ -180,7 +183,7 @@ void StoredCallDownload::ProcessStoredCalls(std::string& logArray) {
     // A PC that shares another PC's log writes none of its own.
     const bool writeLog = !viewOnly && (!window_.Unit().IsEthernet || window_.Files().WriteOwnLog) && !window_.Files().CallLogPath.empty();
     history::StoredCallLookup lookup = Lookup(window_);
-    const std::vector<history::StoredCallEntry> entries = history::TakeStoredCalls(logArray, options, lookup);
+    const std::vector<history::StoredCallEntry> entries = history::TakeStoredCalls(records, options, lookup);
 
     std::size_t written = 0;
     if (viewOnly) {
@@ -281,6 +284,7 @@ void StoredCallDownload::ReadToConfirm() {
     }
     confirming_ = true;
     unseenEndsAtRead_ = driver->UnseenCallEnds();
+    readSoFar_.clear();
     driver->Download();
 }
 

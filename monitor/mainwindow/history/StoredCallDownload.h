@@ -88,6 +88,11 @@ private:
     // The download under way reads the unit again before its erase.
     bool confirming_ = false;
     int confirmingReads_ = 0;
+    // The records of the read under way so far. The rest of a read the
+    // unit paused in is matched with the part before it: each record
+    // stands for one log line, and a line the part before took cannot
+    // stand for a record after the pause as well.
+    std::string readSoFar_;
     std::uint64_t unseenEndsAtRead_ = 0;
 };
 

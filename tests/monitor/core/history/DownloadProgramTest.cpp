@@ -17,6 +17,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -170,6 +171,18 @@ protected:
         return found;
     }
     bool Logged(const std::string& name) const { return !LoggedLinesOf(name).empty(); }
+    // A caller's call at 9:00 and his next try at 9:01, the unit's only
+    // calls, each logged once.
+    std::string TwoTries() const {
+        return "stored 1 " + day_ + " 09:00 in 30 2 5551237777 TRIES AGAIN\n"
+               "stored 1 " + day_ + " 09:01 in 32 2 5551237777 TRIES AGAIN\n";
+    }
+    void ExpectBothTriesLogged() const {
+        std::vector<std::string> minutes;
+        for (const std::string& line : LoggedLinesOf("Tries Again")) minutes.push_back(line.substr(11, 7));
+        std::sort(minutes.begin(), minutes.end());
+        EXPECT_EQ(minutes, (std::vector<std::string>{"09:00am", "09:01am"})) << qvtest::ReadFile(callLog_);
+    }
     // The log holds exactly its first line, the three new stored calls
     // and, once, the live call of the caller.
     void ExpectTheNewCallsAndTheLiveOneLogged(const std::string& name) const {
@@ -503,6 +516,21 @@ TEST_P(PausedDownload, AUnitSlowToAnswerHasItsCallsLoggedBeforeItIsErased) {
     ExpectEveryCallLoggedOnceAfterAPause("0", "2000");
 }
 
+// A caller's call at 9:00 and his next try at 9:01 on the same line,
+// answered for seconds two apart, with the unit pausing between them: the
+// rest of the read is matched with the part before it, so the line the
+// 9:00 call took cannot stand for the try as well.
+TEST_P(PausedDownload, ACallersNextTryAfterThePauseIsLoggedAsACallOfItsOwn) {
+    const SerialModel& m = GetParam();
+    qvtest::WriteFile(dir_ / "unit.txt", TwoTries());
+    WriteSerialSettings(m.model, m.caption);
+    devtest::SimulatedUnit unit(dir_.path(), m.model, dir_ / "unit.txt", 1,
+                                {"--erase-ms", "200", "--pause-after", "1", "--pause-ms", "4500"});
+    ASSERT_FALSE(unit.path().empty());
+    RunUntil(unit, m.erase);
+    ExpectBothTriesLogged();
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, PausedDownload,
                          ::testing::Values(SerialModel{1, "Rochelle All Models", "AT_L3\r"},
                                            SerialModel{2, "YES Identifier", "ATL3,1\r"},
@@ -533,6 +561,26 @@ INSTANTIATE_TEST_SUITE_P(Models, CallEndingBeforeTheErase,
                          [](const ::testing::TestParamInfo<SerialModel>& info) {
                              return "Model" + std::to_string(info.param.model);
                          });
+
+// A caller's three calls of one minute on line 1, answered for 1, 3 and 4
+// seconds, all in the log (the last logged live just before the unit was
+// read): the download writes none of them again, each record taking the
+// line of its own seconds.
+TEST_F(DownloadProgram, ACallersCallsOfAMinuteSecondsApartAreNotWrittenAgain) {
+    std::string script, logged = before_;
+    for (const char* seconds : {"1", "3", "4"}) {
+        script += "stored 1 " + day_ + " 09:05 in " + seconds + " 2 5551237777 TRIES AGAIN\n";
+        logged += date_ + " 09:05am" +
+                  LogTail("(555) 123-7777", "Tries Again", "1", "In", std::string("00:0") + seconds, "Yes", "2");
+    }
+    qvtest::WriteFile(dir_ / "unit.txt", script);
+    qvtest::WriteFile(callLog_, logged);
+    WriteSerialSettings(7, "Whozz Calling 4 or 8");
+    devtest::SimulatedUnit unit(dir_.path(), 7, dir_ / "unit.txt", 1, {"--erase-ms", "200"});
+    ASSERT_FALSE(unit.path().empty());
+    RunUntil(unit, "YY@");
+    EXPECT_EQ(qvtest::ReadFile(callLog_), logged);
+}
 
 // A caller's call at 9:00 downloaded and erased; then his next try at 9:01
 // on the same line, alike (both unanswered, or answered for seconds two

@@ -157,6 +157,14 @@ TEST_F(StoredCalls, ARecordIsInTheLogOnlyWhenALoggedLineIsItsCall) {
         {"the second try logged", {line("03/14/2026", "09:05pm", "(555) 123-0001", 1, "In", "00:00", false), a},
          {a}, {false, true}},
         {"both logged", {a, a}, {a, a}, {true, true}},
+        {"a caller's three calls of a minute, seconds close, the newest line first",
+         {line("03/14/2026", "09:05pm", "(555) 123-0001", 1, "In", "00:01", true),
+          line("03/14/2026", "09:05pm", "(555) 123-0001", 1, "In", "00:03", true),
+          line("03/14/2026", "09:05pm", "(555) 123-0001", 1, "In", "00:04", true)},
+         {line("03/14/2026", "09:05pm", "(555) 123-0001", 1, "In", "00:04", true),
+          line("03/14/2026", "09:05pm", "(555) 123-0001", 1, "In", "00:03", true),
+          line("03/14/2026", "09:05pm", "(555) 123-0001", 1, "In", "00:01", true)},
+         {true, true, true}},
         {"the exact minute before the one off",
          {line("03/14/2026", "09:04pm", "(555) 123-0001", 1, "In", "00:45", true), a}, {a}, {false, true}},
         {"a call past midnight dated by its end",
@@ -249,6 +257,26 @@ TEST_F(StoredCalls, ACallerWhoTriesTwiceInAMinuteIsTwoCalls) {
         EXPECT_EQ(lines[0].substr(87, 11), "  00:00    ") << "model " << c.model;
         EXPECT_EQ(lines[1].substr(87, 11), "  00:45 Yes") << "model " << c.model;
         EXPECT_EQ(qvtest::CrLfLines(Download(options, both)).size(), 2u) << "model " << c.model;
+    }
+}
+
+// A caller's calls of one minute on one line, their seconds within the
+// rounding of each other, all logged (the last one live just before the
+// unit was read): each record takes the line of its own seconds, and the
+// download writes none of them again.
+TEST_F(StoredCalls, ACallersCallsOfAMinuteEachTakeTheLineOfTheirSeconds) {
+    std::string logged;
+    for (const char* duration : {"00:01", "00:03", "00:04"})
+        logged += calls::CallLogLine{"03/14/2026", "09:05pm", "     (555) 123-0001", "Petra", 1, "In", duration, true,
+                                     "  1", ""}
+                      .Text() +
+                  "\r\n";
+    const std::string records = "001 01 03/14 21:05 I E 0001 G A1 5551230001      PETRA\r\n"
+                                "002 01 03/14 21:05 I E 0003 G A1 5551230001      PETRA\r\n"
+                                "003 01 03/14 21:05 I E 0004 G A1 5551230001      PETRA\r\n";
+    for (int model : {3, 7}) {
+        qvtest::WriteFile(log_, logged);
+        EXPECT_EQ(Download(Options(model, At(2026, 3, 15)), records), logged) << "model " << model;
     }
 }
 
