@@ -399,12 +399,13 @@ public:
     // The pipeline itself; the driver's events and the LAN receiver call it.
     // serverLost: a LAN server's call that the server will never complete
     // (nor log); it is logged here even where this PC shares the server's
-    // log, unless another PC that heard it logged it first.
+    // log, unless a line of it came to the log since lostLogMark (the log's
+    // size when this PC first heard of the call).
     void CallReceived(int CoLine, std::string Number, std::string Name, std::string& TimeOfCall,
                       const std::string& InOut, const std::string& Address, bool& FromNet);
     void CallComplete(int CoLine, std::string& PhoneNumber, std::string& CallerName, std::string TimeOfCall,
                       const std::string& CallType, std::int32_t Duration, int& ANSWERED, std::string& Rings,
-                      bool& FromNet, const std::string& IVR, bool serverLost = false);
+                      bool& FromNet, const std::string& IVR, bool serverLost = false, std::int64_t lostLogMark = 0);
     void CallStateChange(int& CoLine, int& StateCode);
     void CallStateChange(int CoLine, int StateCode, bool& FromNet);
     void CheckAllLinesBusy();

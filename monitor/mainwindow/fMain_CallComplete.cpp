@@ -47,7 +47,7 @@ void fMain::CompleteRows(const CallerRow& done) {
 
 void fMain::CallComplete(int CoLine, std::string& PhoneNumber, std::string& CallerName, std::string TimeOfCall,
                          const std::string& CallType, std::int32_t Duration, int& ANSWERED, std::string& Rings,
-                         bool& FromNet, const std::string& /*IVR*/, bool serverLost) {
+                         bool& FromNet, const std::string& /*IVR*/, bool serverLost, std::int64_t lostLogMark) {
     if (FilteredOut(CoLine) || !IsValidLine(CoLine)) return;
     const auto at = static_cast<std::size_t>(CoLine);
     // A blocked call that is ignored stays ignored: no row, no log line.
@@ -115,10 +115,12 @@ void fMain::CallComplete(int CoLine, std::string& PhoneNumber, std::string& Call
         const calls::CallLogLine logLine{date, TimeOfCall, number, CallerName, CoLine, CallType, duration,
                                          ANSWERED != 0, Rings, ""};
         // Every PC sharing the log heard the call the server lost: the
-        // first to lock the log writes it.
+        // first to lock the log writes it, unless the server's line of it
+        // or the unit's came first (lostLogMark: the log's size when this
+        // PC first heard of the call).
         std::function<bool(int)> held;
         if (settings_->ShareLogs)
-            held = [text = logLine.Text()](int fd) { return history::RecentlyLogged(fd, text); };
+            held = [text = logLine.Text(), lostLogMark](int fd) { return history::RecentlyLogged(fd, text, lostLogMark); };
         LogCallLine(logLine, std::move(held));
     }
 

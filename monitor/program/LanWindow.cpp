@@ -9,6 +9,8 @@
 #include "monitor/program/EthernetDriverSeams.h"
 #include "platform/NetworkShare.h"
 
+#include <sys/stat.h>
+
 namespace program {
 
 namespace keys = settings::keys;
@@ -52,14 +54,20 @@ void LanWindow::CallReceived(const lan::ReceivedCall& call) {
 }
 
 void LanWindow::CallComplete(const lan::CompletedCall& call) { Complete(call, false); }
-void LanWindow::CallLost(const lan::CompletedCall& call) { Complete(call, true); }
+void LanWindow::CallLost(const lan::CompletedCall& call, std::int64_t logMark) { Complete(call, true, logMark); }
 
-void LanWindow::Complete(const lan::CompletedCall& call, bool serverLost) {
+std::int64_t LanWindow::CallLogSize() const {
+    struct stat st {};
+    const std::string& path = window_.Files().CallLogPath;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 ? st.st_size : 0;
+}
+
+void LanWindow::Complete(const lan::CompletedCall& call, bool serverLost, std::int64_t logMark) {
     std::string number = call.number, name = call.name, rings = call.rings;
     int answered = call.answered ? -1 : 0;
     bool fromNet = true;
     window_.CallComplete(call.line, number, name, call.time, call.callType, call.duration, answered, rings, fromNet,
-                         "", serverLost);
+                         "", serverLost, logMark);
 }
 
 void LanWindow::CallStateChange(int line, int state) {

@@ -137,15 +137,23 @@ std::vector<bool> LoggedAlready(const std::vector<std::string>& records, const s
     return held;
 }
 
-bool RecentlyLogged(int fd, const std::string& line) {
+bool SameCallHeard(const LoggedCall& a, const LoggedCall& b) {
+    return a.number == b.number && a.line == b.line && a.direction == b.direction &&
+           std::abs(a.minute - b.minute) <= 1;
+}
+
+bool RecentlyLogged(int fd, const std::string& line, std::int64_t since) {
+    const auto call = ReadLoggedCall(line);
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return false;
+    if (!call || ::fstat(fd, &st) != 0) return false;
+    // A log rewritten since holds no offset of then.
+    if (st.st_size < since) since = 0;
     ReverseLines lines(fd, st.st_size);
-    std::vector<std::string> recent;
     std::string_view text;
     std::int64_t offset = 0;
-    while (recent.size() < kRecentLines && lines.Next(text, offset)) recent.emplace_back(text);
-    return LoggedAlready({line}, recent)[0];
+    for (std::size_t read = 0; read < kRecentLines && lines.Next(text, offset) && offset >= since; ++read)
+        if (const auto logged = ReadLoggedCall(text); logged && SameCallHeard(*call, *logged)) return true;
+    return false;
 }
 
 bool SameLoggedLine(std::string_view a, std::string_view b) {

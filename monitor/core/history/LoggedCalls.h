@@ -42,11 +42,19 @@ std::optional<LoggedCall> ReadLoggedCall(std::string_view line);
 // a live call by its end wrote it so).
 std::vector<bool> LoggedAlready(const std::vector<std::string>& records, const std::vector<std::string>& logLines);
 
-// Whether the log open at fd holds the call of the call-log line among its
-// last lines, matched as a stored call is: where several PCs log one call
-// they all heard, the first one's line lands moments before the others
-// look.
-bool RecentlyLogged(int fd, const std::string& line);
+// Whether two calls are one call as a PC that only heard it times it: the
+// same line, number and direction, begun within a minute, whatever their
+// seconds and answer.
+bool SameCallHeard(const LoggedCall& a, const LoggedCall& b);
+
+// Whether the log open at fd holds the call of the call-log line among the
+// lines appended from offset since on (where the log ended when the PC
+// first heard of the call: a line before it is no line of this call, but a
+// caller's earlier try), matched as SameCallHeard: the server's own line,
+// the unit's record of it a download wrote, or another PC's line of the
+// call they all heard. A log now shorter than since was rewritten: its
+// last lines count.
+bool RecentlyLogged(int fd, const std::string& line, std::int64_t since);
 
 struct LogLinesResult {
     std::vector<std::string> lines;  // without their line ends

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -82,6 +84,50 @@ TEST(LoggedCalls, OnlyTheLinesWrittenSinceTheUnitsLastEraseCount) {
     EXPECT_EQ(read->lastLine, erased);
     EXPECT_FALSE(history::ReadEraseMoment(dir / "UnitErased.txt", dir / "Other.txt"));
     EXPECT_FALSE(history::ReadEraseMoment(dir / "missing.txt", dir / "CallLogs.txt"));
+}
+
+// A client's check before it writes a call its server went away during:
+// the call is in the log when a line appended since the client first
+// heard of it (the mark) is of its line, number and direction and began
+// within a minute, whatever its seconds and answer. A caller's earlier
+// try, before the mark, is another call; a log rewritten shorter than the
+// mark is read from its end.
+TEST(LoggedCalls, ACallHeardFromALostServerIsLoggedByALineSinceItsFirstNews) {
+    const std::string heard = LineAt("06/14/2026", "09:05pm");  // 00:10 Yes
+    const auto other = [](const std::string& time, const std::string& duration, const std::string& answered,
+                          const std::string& line = " 1", const std::string& direction = "In ") {
+        return "06/14/2026 " + time + "     (555) 123-4567 " + std::string(40, ' ') + line + "   " + direction +
+               "   " + duration + " " + answered + "   1 ";
+    };
+    // The caller's earlier try, a minute before: the same call to a check
+    // that reads the whole log.
+    const std::string before = other("09:04pm", "00:00", "   ") + "\r\n";
+    const auto mark = static_cast<std::int64_t>(before.size());
+    struct Case {
+        const char* what;
+        std::string since;  // what the log gained after the mark
+        std::int64_t mark;
+        bool held;
+    } const cases[] = {
+        {"the very line", heard, mark, true},
+        {"the unit's line, other seconds", other("09:05pm", "00:19", "Yes"), mark, true},
+        {"the server's line, not answered", other("09:05pm", "00:03", "   "), mark, true},
+        {"a minute off", other("09:06pm", "00:38", "Yes"), mark, true},
+        {"two minutes off", other("09:07pm", "00:10", "Yes"), mark, false},
+        {"another line", other("09:05pm", "00:10", "Yes", " 2"), mark, false},
+        {"another direction", other("09:05pm", "00:10", "   ", " 1", "Out"), mark, false},
+        {"only the earlier try, before the mark", "", mark, false},
+        {"the earlier try after a mark at the start", "", 0, true},
+        {"a log rewritten shorter than the mark", "", 1 << 20, true},
+    };
+    for (const Case& c : cases) {
+        qvtest::TempDir dir;
+        qvtest::WriteFile(dir / "CallLogs.txt", before + (c.since.empty() ? "" : c.since + "\r\n"));
+        const int fd = ::open((dir / "CallLogs.txt").c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(history::RecentlyLogged(fd, heard, c.mark), c.held) << c.what;
+        ::close(fd);
+    }
 }
 
 // A log that cannot be read says why; a fifo planted at its name neither
