@@ -25,6 +25,10 @@ struct StoredCallOptions {
     // record whose call is among them is in the log already. None given:
     // every call is taken.
     std::function<std::vector<std::string>(CalendarDate from, CalendarDate to)> loggedBetween;
+    // The lines loggedBetween gives are only those written since the unit's
+    // last confirmed erase: a line there that a client guessed of a call
+    // the unit holds is that call's, and its record's line replaces it.
+    bool sinceErase = false;
     int abandonedOutDial = 0;  // 7 or 10: shorter outgoing numbers are dropped
     calls::NumberFilterSettings numbers;
     platform::LocalDateTime today;
@@ -43,14 +47,17 @@ struct StoredCallLookup {
 
 struct StoredCallEntry {
     calls::CallLogLine logLine;
+    // The log's line (its text) that logLine replaces, "" for one to append.
+    std::string replaces;
     // The caller-list row.
     std::string line, name, number, dateTime, type, duration, answered, rings;
 };
 
 // The calls of the download text (records separated by CR LF) in the order
 // they happened; in processing mode only those the log does not hold
-// (LoggedAlready). A matched incoming caller's phonebook counters are kept
-// unless viewOnly. Nothing for a model that keeps no calls.
+// (MatchStoredCalls), each with the guess it replaces, if any. A matched
+// incoming caller's phonebook counters are kept unless viewOnly. Nothing
+// for a model that keeps no calls.
 std::vector<StoredCallEntry> TakeStoredCalls(const std::string& logArray, const StoredCallOptions& options,
                                              StoredCallLookup& lookup);
 

@@ -279,6 +279,9 @@ TEST_P(LanServerRestart, TheCallIsCompletedOnTheClientAndLoggedOnce) {
 // - KilledCallEndsWhileDown: SIGKILL, the call ends before the server is
 //   back; its download logs the unit's record, and the client's row ends
 //   at the server's goodbye much later than the call did.
+// - TermedCallEndsWhileDown: SIGTERM a moment after the answer: the client
+//   logs the call at once, far shorter than it was; the unit's record comes
+//   with the next start's download, after an erase moment kept.
 // - CompleteNeverHeard: the client's link is cut after the caller's number
 //   came; the server logs the call answered and its completion is lost;
 //   the link back, the server says goodbye.
@@ -356,6 +359,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  "ring 2\ncall 2 5551234567 CALLER NAME\nanswer 2\ndelay 2000\nwait ~~\nhangup 2\n"
                                  "raw DONE\\r\\n\n",
                                  2},
+                      LostServer{"TermedCallEndsWhileDown", Away::Term, true,
+                                 "ring 2\ncall 2 5551234567 CALLER NAME\nanswer 2\ndelay 6000\nwait ~~\nhangup 2\n"
+                                 "raw DONE\\r\\n\n",
+                                 6},
                       LostServer{"CompleteNeverHeard", Away::CutLink, false,
                                  "ring 2\ncall 2 5551234567 CALLER NAME\nwait ~~\nanswer 2\ndelay 1500\nhangup 2\n", 1}),
     [](const auto& info) { return std::string(info.param.name); });

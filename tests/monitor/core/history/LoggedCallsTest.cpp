@@ -130,6 +130,38 @@ TEST(LoggedCalls, ACallHeardFromALostServerIsLoggedByALineSinceItsFirstNews) {
     }
 }
 
+// A line replaced where it is first found after an offset; one before it
+// that reads the same stays, and a log without the line is left as it is.
+TEST(LoggedCalls, ALineIsReplacedWhereItIsFirstFoundAfterTheOffset) {
+    const std::string guess = LineAt("06/14/2026", "09:05pm"), unit = LineAt("06/14/2026", "09:05pm", "unit");
+    const std::string first = LineAt("06/13/2026", "04:10pm");
+    const std::string log = guess + "\r\n" + first + "\r\n" + guess + "\r\n" + guess + "\r\n";
+    const auto at = [&](int lines) { return static_cast<std::int64_t>(lines * (guess.size() + 2)); };
+    struct Case {
+        const char* what;
+        std::int64_t from;
+        std::string after;
+        bool written;
+    } const cases[] = {
+        {"from the start", 0, unit + "\r\n" + first + "\r\n" + guess + "\r\n" + guess + "\r\n", true},
+        {"after a line", at(1), guess + "\r\n" + first + "\r\n" + unit + "\r\n" + guess + "\r\n", true},
+        {"inside a line", at(1) + 3, guess + "\r\n" + first + "\r\n" + unit + "\r\n" + guess + "\r\n", true},
+        {"past the end: rewritten", at(9), unit + "\r\n" + first + "\r\n" + guess + "\r\n" + guess + "\r\n",
+         true},
+        {"after the last", at(4), log, false},
+    };
+    for (const Case& c : cases) {
+        qvtest::TempDir dir;
+        qvtest::WriteFile(dir / "CallLogs.txt", log);
+        const history::RewriteResult result = history::ReplaceLoggedLine(dir / "CallLogs.txt", guess, unit, c.from);
+        EXPECT_EQ(result.written, c.written) << c.what;
+        EXPECT_EQ(result.errorNumber, 0) << c.what;
+        EXPECT_EQ(qvtest::ReadFile(dir / "CallLogs.txt"), c.after) << c.what;
+    }
+    qvtest::TempDir empty;
+    EXPECT_FALSE(history::ReplaceLoggedLine(empty / "CallLogs.txt", guess, unit, 0).written);
+}
+
 // A log that cannot be read says why; a fifo planted at its name neither
 // blocks the read nor passes for a log.
 TEST(LoggedCalls, ALogThatCannotBeReadSaysWhy) {

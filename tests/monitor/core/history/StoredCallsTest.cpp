@@ -116,13 +116,15 @@ TEST_F(StoredCalls, TheYearOfARecord) {
 // number, line and direction, answered or not alike, the same minute (or
 // one off: the unit's clock and the PC's each round to their minute) and
 // the same seconds within what each rounds. One line stands for one record.
+std::string LogLine(const std::string& date, const std::string& time, const std::string& number, int line,
+                    const std::string& direction, const std::string& duration, bool answered) {
+    return calls::CallLogLine{date, time, calls::FitRight(number, 19), "Some Name", line, direction, duration,
+                              answered, answered ? "  2" : "   ", ""}
+        .Text();
+}
+
 TEST_F(StoredCalls, ARecordIsInTheLogOnlyWhenALoggedLineIsItsCall) {
-    const auto line = [](const std::string& date, const std::string& time, const std::string& number, int line,
-                         const std::string& direction, const std::string& duration, bool answered) {
-        return calls::CallLogLine{date, time, calls::FitRight(number, 19), "Some Name", line, direction, duration,
-                                  answered, answered ? "  2" : "   ", ""}
-            .Text();
-    };
+    const auto line = LogLine;
     const std::string a = line("03/14/2026", "09:05pm", "(555) 123-0001", 1, "In", "00:45", true);
     struct Case {
         const char* what;
@@ -167,6 +169,91 @@ TEST_F(StoredCalls, ARecordIsInTheLogOnlyWhenALoggedLineIsItsCall) {
         {"lines that are no calls", {a}, {"typed by hand", "", a.substr(0, 60)}, {false}},
     };
     for (const Case& c : cases) EXPECT_EQ(history::LoggedAlready(c.records, c.logged), c.held) << c.what;
+}
+
+// A record the matches above leave takes, where the log's lines are only
+// those since the unit's last erase, a line no record took of the same
+// number, line and direction begun within a minute of it, whatever its
+// seconds and answer: what a PC that only heard the call from a server
+// gone away during it wrote of it. The same minute first. Without an erase
+// moment a caller's next try stays a call of its own.
+TEST_F(StoredCalls, ARecordTakesTheLineAClientGuessedOfItsCall) {
+    const auto line = [](const std::string& time, const std::string& duration, bool answered, int on = 1,
+                         const std::string& number = "(555) 123-0001", const std::string& direction = "In") {
+        return LogLine("03/14/2026", time, number, on, direction, duration, answered);
+    };
+    const std::string record = line("09:05pm", "00:16", true);
+    struct Case {
+        const char* what;
+        bool sinceErase;
+        std::vector<std::string> records, logged;
+        std::vector<std::string> matched;  // per record: "held", "guess N" (the log line's index) or "new"
+    } const cases[] = {
+        {"a guess cut short at a goodbye", true, {record}, {line("09:05pm", "00:00", true)}, {"guess 0"}},
+        {"a guess run long to a later goodbye", true, {record}, {line("09:05pm", "00:38", true)}, {"guess 0"}},
+        {"a guess not answered", true, {record}, {line("09:05pm", "00:03", false)}, {"guess 0"}},
+        {"a guess a minute off", true, {record}, {line("09:06pm", "00:00", true)}, {"guess 0"}},
+        {"no erase moment", false, {record}, {line("09:05pm", "00:00", true)}, {"new"}},
+        {"two minutes off", true, {record}, {line("09:07pm", "00:00", true)}, {"new"}},
+        {"another line", true, {record}, {line("09:05pm", "00:00", true, 2)}, {"new"}},
+        {"another number", true, {record}, {line("09:05pm", "00:00", true, 1, "(555) 123-0002")}, {"new"}},
+        {"another direction", true, {record}, {line("09:05pm", "00:00", false, 1, "(555) 123-0001", "Out")}, {"new"}},
+        {"the same minute before one off", true, {record},
+         {line("09:04pm", "00:00", true), line("09:05pm", "00:00", true)}, {"guess 1"}},
+        {"a line a record took is no guess for another", true, {record, line("09:05pm", "00:40", true)}, {record},
+         {"held", "new"}},
+        {"one held, one guessed", true, {record, line("09:05pm", "00:40", true)},
+         {line("09:05pm", "00:00", true), record}, {"held", "guess 0"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> matched;
+        for (const history::StoredMatch& m : history::MatchStoredCalls(c.records, c.logged, c.sinceErase))
+            matched.push_back(m.held ? "held" : m.guess ? "guess " + std::to_string(*m.guess) : "new");
+        EXPECT_EQ(matched, c.matched) << c.what;
+        EXPECT_EQ(history::LoggedAlready(c.records, c.logged).size(), c.records.size());
+    }
+}
+
+// A download as the window makes it since the unit's last erase: the
+// unit's line replaces the guess of its call written since then, and
+// leaves a caller's earlier try before the erase as it was.
+TEST_F(StoredCalls, TheUnitsLineReplacesAGuessWrittenSinceTheErase) {
+    const std::string earlier = LogLine("03/14/2026", "09:04pm", "(555) 123-0001", 1, "In", "00:00", true);
+    const std::string guess = LogLine("03/14/2026", "09:05pm", "(555) 123-0001", 1, "In", "00:00", true);
+    const std::string record = "001 01 03/14 21:05 I E 0016 G A2 5551230001\r\n";
+    struct Case {
+        const char* what;
+        std::string before, after;  // the log before and after the erase
+        bool erased;                // an erase moment kept
+        std::vector<std::string> log;
+    } const cases[] = {
+        {"a guess since the erase", earlier + "\r\n", guess + "\r\n", true, {earlier, "guess replaced"}},
+        {"a guess before the erase", earlier + "\r\n" + guess + "\r\n", "", true,
+         {earlier, guess, "unit's line"}},
+        {"no erase moment", earlier + "\r\n", guess + "\r\n", false, {earlier, guess, "unit's line"}},
+    };
+    for (const Case& c : cases) {
+        qvtest::WriteFile(log_, c.before);
+        const std::optional<history::EraseMoment> since =
+            c.erased ? std::optional(history::LogEnd(log_)) : std::nullopt;
+        qvtest::WriteFile(log_, c.before + c.after);
+        StoredCallOptions options = Options(3, At(2026, 3, 15));
+        options.loggedBetween = [&](CalendarDate from, CalendarDate to) {
+            return history::ReadLogLinesBetween(log_, from, to, since).lines;
+        };
+        options.sinceErase = since.has_value();
+        const auto entries = history::TakeStoredCalls(record, options, lookup_);
+        ASSERT_EQ(entries.size(), 1u) << c.what;
+        const std::string unit = entries[0].logLine.Text();
+        if (entries[0].replaces.empty())
+            EXPECT_TRUE(calls::AppendCallLogLine(log_, entries[0].logLine, false).written);
+        else
+            EXPECT_TRUE(history::ReplaceLoggedLine(log_, entries[0].replaces, unit, since->size).written) << c.what;
+        std::vector<std::string> expected;
+        for (const std::string& l : c.log)
+            expected.push_back((l == "guess replaced" || l == "unit's line" ? unit : l) + "\r\n");
+        EXPECT_EQ(qvtest::CrLfLines(qvtest::ReadFile(log_)), expected) << c.what;
+    }
 }
 
 // The log's last call is 03/14/2026 09:05pm: the record of that call is in
