@@ -227,10 +227,12 @@ LogLinesResult ReadLogLinesBetween(const std::string& path, CalendarDate from, C
     std::string_view line;
     std::int64_t offset = 0;
     bool bounded = since && !since->lastLine.empty();
+    result.sinceErase = since && since->lastLine.empty() && since->size == 0;
     while (lines.Next(line, offset)) {
         // The first line that began before the moment is the moment's own.
         if (bounded && offset < since->size) {
             if (SameLoggedLine(line, since->lastLine)) {
+                result.sinceErase = true;
                 ::close(fd);
                 return result;
             }

@@ -78,6 +78,9 @@ bool RecentlyLogged(int fd, const std::string& line, std::int64_t since);
 struct LogLinesResult {
     std::vector<std::string> lines;  // without their line ends
     int error = 0;                   // errno of a log that could not be read
+    // The lines are only those written since the moment asked for (its
+    // line found, or a log empty then).
+    bool sinceErase = false;
 };
 
 // Where the call log ended when the unit was last erased: its size then

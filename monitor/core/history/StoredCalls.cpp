@@ -134,12 +134,12 @@ std::vector<InLog> InTheLog(const std::vector<RuledCall>& ruled, const StoredCal
         last = std::max(last, r.call.moment.date.Serial());
         lines.push_back(r.logLine.Text());
     }
-    const std::vector<std::string> logLines =
+    const LogLinesResult log =
         options.loggedBetween(CalendarDate::FromSerial(first), CalendarDate::FromSerial(last + 1));
     std::vector<InLog> found;
     found.reserve(ruled.size());
-    for (const StoredMatch& match : MatchStoredCalls(lines, logLines, options.sinceErase))
-        found.push_back({match.held, match.guess ? logLines[*match.guess] : std::string()});
+    for (const StoredMatch& match : MatchStoredCalls(lines, log.lines, log.sinceErase))
+        found.push_back({match.held, match.guess ? log.lines[*match.guess] : std::string()});
     return found;
 }
 

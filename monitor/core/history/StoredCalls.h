@@ -5,6 +5,7 @@
 // the caller-list row to show.
 #include "monitor/core/calls/CallLogLine.h"
 #include "monitor/core/calls/FilterNumbers.h"
+#include "monitor/core/history/LoggedCalls.h"
 #include "monitor/core/history/StoredCallRecord.h"
 #include "monitor/phonebook/Database.h"
 #include "platform/Clock.h"
@@ -22,13 +23,12 @@ struct StoredCallOptions {
     bool viewOnly = false;  // only listed: every call, no phonebook counters
     // The call log's lines dated from one day to another (both included):
     // asked once, for the days of the records, in processing mode. A
-    // record whose call is among them is in the log already. None given:
+    // record whose call is among them is in the log already. Where they
+    // are only those written since the unit's last confirmed erase
+    // (sinceErase), a line there that a client guessed of a call the unit
+    // holds is that call's, and the record's line replaces it. None given:
     // every call is taken.
-    std::function<std::vector<std::string>(CalendarDate from, CalendarDate to)> loggedBetween;
-    // The lines loggedBetween gives are only those written since the unit's
-    // last confirmed erase: a line there that a client guessed of a call
-    // the unit holds is that call's, and its record's line replaces it.
-    bool sinceErase = false;
+    std::function<LogLinesResult(CalendarDate from, CalendarDate to)> loggedBetween;
     int abandonedOutDial = 0;  // 7 or 10: shorter outgoing numbers are dropped
     calls::NumberFilterSettings numbers;
     platform::LocalDateTime today;

@@ -36,12 +36,12 @@ namespace {
 // The log's lines of the days asked for. A log that cannot be read is
 // asked about: Retry reads it again, else every stored call is written (a
 // call twice in the log rather than none).
-std::vector<std::string> LogLinesBetween(const std::string& path, CalendarDate from, CalendarDate to,
+history::LogLinesResult LogLinesBetween(const std::string& path, CalendarDate from, CalendarDate to,
                                          const std::optional<history::EraseMoment>& since) {
     for (;;) {
         history::LogLinesResult read = history::ReadLogLinesBetween(path, from, to, since);
         // A log not made yet holds no call.
-        if (read.error == 0 || read.error == ENOENT) return std::move(read.lines);
+        if (read.error == 0 || read.error == ENOENT) return read;
         const std::string text = "Error " + std::to_string(read.error) + ": " + std::strerror(read.error) +
                                  "\r\nin Form fMain procedure LastDate.\r\nThe error occured at line: 0\r\n" +
                                  modMain::NowText();
@@ -88,7 +88,6 @@ history::StoredCallOptions Options(fMain& window, bool viewOnly, const std::opti
         options.loggedBetween = [path, since](CalendarDate from, CalendarDate to) {
             return LogLinesBetween(path, from, to, since);
         };
-        options.sinceErase = since.has_value();
     }
     options.abandonedOutDial = window.Options().AbandonedOutDial;
     const settings::AppSettings& s = window.Settings();

@@ -59,20 +59,23 @@ TEST(LoggedCalls, OnlyTheLinesWrittenSinceTheUnitsLastEraseCount) {
         const char* what;
         history::EraseMoment since;
         std::vector<std::string> lines;
+        bool sinceErase;  // the lines are known to be only those since
     } const cases[] = {
-        {"the line at the erase", {end, erased}, {erased, later}},
-        {"renamed since", {end, renamed}, {erased, later}},
-        {"a line later", {end + static_cast<std::int64_t>(later.size() + 2), later}, {erased}},
-        {"another line there", {end, LineAt("06/10/2026", "09:00am")}, {erased, later, erased, first}},
-        {"an empty log then", {0, ""}, {erased, later, erased, first}},
+        {"the line at the erase", {end, erased}, {erased, later}, true},
+        {"renamed since", {end, renamed}, {erased, later}, true},
+        {"a line later", {end + static_cast<std::int64_t>(later.size() + 2), later}, {erased}, true},
+        {"another line there", {end, LineAt("06/10/2026", "09:00am")}, {erased, later, erased, first}, false},
+        {"an empty log then", {0, ""}, {erased, later, erased, first}, true},
     };
     qvtest::TempDir dir;
     // The caller's next try, alike, after the erase's line and the moment.
     qvtest::WriteFile(dir / "CallLogs.txt", first + "\r\n" + erased + "\r\n" + later + "\r\n" + erased + "\r\n");
-    for (const Case& c : cases)
-        EXPECT_EQ(history::ReadLogLinesBetween(dir / "CallLogs.txt", {2026, 6, 13}, {2026, 6, 15}, c.since).lines,
-                  c.lines)
-            << c.what;
+    for (const Case& c : cases) {
+        const auto read = history::ReadLogLinesBetween(dir / "CallLogs.txt", {2026, 6, 13}, {2026, 6, 15}, c.since);
+        EXPECT_EQ(read.lines, c.lines) << c.what;
+        EXPECT_EQ(read.sinceErase, c.sinceErase) << c.what;
+    }
+    EXPECT_FALSE(history::ReadLogLinesBetween(dir / "CallLogs.txt", {2026, 6, 13}, {2026, 6, 15}).sinceErase);
     // The moment kept at an erase, for the log it was kept for.
     const history::EraseMoment moment = history::LogEnd(dir / "CallLogs.txt");
     EXPECT_EQ(moment.size, static_cast<std::int64_t>(qvtest::ReadFile(dir / "CallLogs.txt").size()));

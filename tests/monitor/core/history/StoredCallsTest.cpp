@@ -39,7 +39,7 @@ protected:
     // The log as the window gives it to a download.
     StoredCallOptions Matching(StoredCallOptions options) const {
         options.loggedBetween = [log = log_](CalendarDate from, CalendarDate to) {
-            return history::ReadLogLinesBetween(log, from, to).lines;
+            return history::ReadLogLinesBetween(log, from, to);
         };
         return options;
     }
@@ -216,32 +216,37 @@ TEST_F(StoredCalls, ARecordTakesTheLineAClientGuessedOfItsCall) {
 
 // A download as the window makes it since the unit's last erase: the
 // unit's line replaces the guess of its call written since then, and
-// leaves a caller's earlier try before the erase as it was.
+// leaves a caller's earlier try before the erase as it was. A log whose
+// line at the erase moment is another (rewritten) has no lines known to be
+// since the erase, and gets the unit's line appended.
 TEST_F(StoredCalls, TheUnitsLineReplacesAGuessWrittenSinceTheErase) {
     const std::string earlier = LogLine("03/14/2026", "09:04pm", "(555) 123-0001", 1, "In", "00:00", true);
     const std::string guess = LogLine("03/14/2026", "09:05pm", "(555) 123-0001", 1, "In", "00:00", true);
     const std::string record = "001 01 03/14 21:05 I E 0016 G A2 5551230001\r\n";
+    const std::string other = LogLine("03/14/2026", "08:04pm", "(555) 123-0009", 1, "In", "00:00", true);
     struct Case {
         const char* what;
         std::string before, after;  // the log before and after the erase
         bool erased;                // an erase moment kept
         std::vector<std::string> log;
+        std::string rewritten = {};  // the log's lines before the erase since
     } const cases[] = {
         {"a guess since the erase", earlier + "\r\n", guess + "\r\n", true, {earlier, "guess replaced"}},
         {"a guess before the erase", earlier + "\r\n" + guess + "\r\n", "", true,
          {earlier, guess, "unit's line"}},
         {"no erase moment", earlier + "\r\n", guess + "\r\n", false, {earlier, guess, "unit's line"}},
+        {"the log rewritten since", earlier + "\r\n", guess + "\r\n", true, {other, guess, "unit's line"},
+         other + "\r\n"},
     };
     for (const Case& c : cases) {
         qvtest::WriteFile(log_, c.before);
         const std::optional<history::EraseMoment> since =
             c.erased ? std::optional(history::LogEnd(log_)) : std::nullopt;
-        qvtest::WriteFile(log_, c.before + c.after);
+        qvtest::WriteFile(log_, (c.rewritten.empty() ? c.before : c.rewritten) + c.after);
         StoredCallOptions options = Options(3, At(2026, 3, 15));
         options.loggedBetween = [&](CalendarDate from, CalendarDate to) {
-            return history::ReadLogLinesBetween(log_, from, to, since).lines;
+            return history::ReadLogLinesBetween(log_, from, to, since);
         };
-        options.sinceErase = since.has_value();
         const auto entries = history::TakeStoredCalls(record, options, lookup_);
         ASSERT_EQ(entries.size(), 1u) << c.what;
         const std::string unit = entries[0].logLine.Text();
@@ -284,7 +289,7 @@ TEST_F(StoredCalls, TheLogIsAskedForTheRecordsDays) {
     StoredCallOptions options = Options(3, At(2026, 3, 15));
     options.loggedBetween = [&](CalendarDate from, CalendarDate to) {
         asked.emplace_back(from, to);
-        return std::vector<std::string>{};
+        return history::LogLinesResult{};
     };
     history::TakeStoredCalls("001 01 03/12 20:00 I E 0010 G A1 5551230001\r\n"
                              "002 01 03/14 21:05 I E 0010 G A1 5551239999\r\n"
