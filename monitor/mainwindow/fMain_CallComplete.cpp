@@ -120,7 +120,9 @@ void fMain::CallComplete(int CoLine, std::string& PhoneNumber, std::string& Call
         // PC first heard of the call).
         std::function<bool(int)> held;
         if (settings_->ShareLogs)
-            held = [text = logLine.Text(), lostLogMark](int fd) { return history::RecentlyLogged(fd, text, lostLogMark); };
+            held = [text = logLine.Text(), lostLogMark](int fd) {
+                return history::RecentlyLogged(fd, text, lostLogMark);
+            };
         LogCallLine(logLine, std::move(held));
     }
 

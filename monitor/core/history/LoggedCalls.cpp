@@ -178,7 +178,8 @@ bool RecentlyLogged(int fd, const std::string& line, std::int64_t since) {
 RewriteResult ReplaceLoggedLine(const std::string& path, const std::string& old, const std::string& line,
                                 std::int64_t from) {
     return RewriteCallLog(path, [&](const std::string& bytes) -> std::optional<std::string> {
-        std::size_t start = from >= 0 && static_cast<std::uint64_t>(from) <= bytes.size() ? static_cast<std::size_t>(from) : 0;
+        std::size_t start =
+            from >= 0 && static_cast<std::uint64_t>(from) <= bytes.size() ? static_cast<std::size_t>(from) : 0;
         // The line that begins at start, or else the next one.
         if (start > 0 && bytes[start - 1] != '\n') {
             start = bytes.find('\n', start);

@@ -147,7 +147,8 @@ void LanSharing::LineStateMessage(const LineState& state) {
 }
 
 void LanSharing::EndLostCalls() {
-    for (const LostCall& lost : serverCalls_.EndAll(platform::clock().TickMs())) host_.CallLost(lost.call, lost.logMark);
+    for (const LostCall& lost : serverCalls_.EndAll(platform::clock().TickMs()))
+        host_.CallLost(lost.call, lost.logMark);
 }
 
 void LanSharing::Goodbye(const NetMessage& message, const std::string& datagram, const std::string& source) {

@@ -364,7 +364,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "raw DONE\\r\\n\n",
                                  6},
                       LostServer{"CompleteNeverHeard", Away::CutLink, false,
-                                 "ring 2\ncall 2 5551234567 CALLER NAME\nwait ~~\nanswer 2\ndelay 1500\nhangup 2\n", 1}),
+                                 "ring 2\ncall 2 5551234567 CALLER NAME\nwait ~~\nanswer 2\ndelay 1500\nhangup 2\n",
+                                 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(LanServerLost, TheLogHoldsTheCallOnceAsTheUnitOrTheServerHasIt) {
