@@ -90,6 +90,17 @@ bool Matches(Closeness closeness, const LoggedCall& stored, const LoggedCall& lo
     return false;
 }
 
+// Whether the logged line can be what a PC wrote of the stored call from
+// what a server that went away during it had told it: answered only if
+// the call was, and no longer than the call (the server left before its
+// end). Another call of the caller's, logged live and its record in
+// another part of a download, is not taken for one.
+bool CouldBeGuessOf(const LoggedCall& stored, const LoggedCall& logged) {
+    if (logged.answered && !stored.answered) return false;
+    if (!SecondsCount(stored) || stored.seconds < 0 || logged.seconds < 0) return true;
+    return logged.seconds <= stored.seconds + kSecondsApart;
+}
+
 using CallerKey = std::tuple<std::string, int, std::string>;
 
 }  // namespace
@@ -143,8 +154,10 @@ std::vector<StoredMatch> MatchStoredCalls(const std::vector<std::string>& record
     for (Closeness closeness : {Closeness::SameMinute, Closeness::MinuteOff, Closeness::DayAfter})
         pass([closeness](const LoggedCall& s, const LoggedCall& l) { return Matches(closeness, s, l); }, false);
     if (takeGuesses) {
-        pass([](const LoggedCall& s, const LoggedCall& l) { return l.minute == s.minute; }, true);
-        pass([](const LoggedCall& s, const LoggedCall& l) { return SameCallHeard(s, l); }, true);
+        pass([](const LoggedCall& s, const LoggedCall& l) { return l.minute == s.minute && CouldBeGuessOf(s, l); },
+             true);
+        pass([](const LoggedCall& s, const LoggedCall& l) { return SameCallHeard(s, l) && CouldBeGuessOf(s, l); },
+             true);
     }
     return matched;
 }

@@ -56,7 +56,8 @@ struct StoredMatch {
 // written since the unit's last confirmed erase, so none of them is a
 // caller's earlier try the unit no longer holds), each record still
 // unmatched takes a line no record took of the same line, number and
-// direction begun within a minute of it, whatever its seconds and answer:
+// direction begun within a minute of it, answered only if the record is
+// and no longer than it (a server that went away mid-call told no more):
 // the same minute first, then one off.
 std::vector<StoredMatch> MatchStoredCalls(const std::vector<std::string>& records,
                                           const std::vector<std::string>& logLines, bool takeGuesses);

@@ -190,8 +190,12 @@ TEST_F(StoredCalls, ARecordTakesTheLineAClientGuessedOfItsCall) {
         std::vector<std::string> matched;  // per record: "held", "guess N" (the log line's index) or "new"
     } const cases[] = {
         {"a guess cut short at a goodbye", true, {record}, {line("09:05pm", "00:00", true)}, {"guess 0"}},
-        {"a guess run long to a later goodbye", true, {record}, {line("09:05pm", "00:38", true)}, {"guess 0"}},
         {"a guess not answered", true, {record}, {line("09:05pm", "00:03", false)}, {"guess 0"}},
+        // The caller's other call, logged live, whose record came in
+        // another part of a download.
+        {"an answered line of a call not answered", true, {line("09:05pm", "00:00", false)},
+         {line("09:06pm", "00:03", true)}, {"new"}},
+        {"a line longer than the call", true, {record}, {line("09:05pm", "00:40", true)}, {"new"}},
         {"a guess a minute off", true, {record}, {line("09:06pm", "00:00", true)}, {"guess 0"}},
         {"no erase moment", false, {record}, {line("09:05pm", "00:00", true)}, {"new"}},
         {"two minutes off", true, {record}, {line("09:07pm", "00:00", true)}, {"new"}},
