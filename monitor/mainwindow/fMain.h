@@ -269,12 +269,14 @@ struct fMainSeams {
 // Where a call the pipeline takes came from: the unit's driver, or the LAN
 // server (with the caller's address it found). serverLost: a server's call
 // that the server will never complete (nor log); it is logged here even
-// where this PC shares the server's log, unless another PC that heard it
-// logged it first.
+// where this PC shares the server's log, unless a line of it came to the
+// log since lostLogMark (the log's size when this PC first heard of the
+// call): another PC's that heard it, the server's own, or the unit's.
 struct CallOrigin {
     bool fromNet = false;
     std::string address;
     bool serverLost = false;
+    std::int64_t lostLogMark = 0;
 };
 
 class fMain final : public QMainWindow,

@@ -115,10 +115,14 @@ void fMain::CallComplete(const devices::CallEnd& call, const CallOrigin& origin)
         const calls::CallLogLine logLine{date, TimeOfCall, number, CallerName, CoLine, CallType, duration,
                                          answeredCall, Rings, ""};
         // Every PC sharing the log heard the call the server lost: the
-        // first to lock the log writes it.
+        // first to lock the log writes it, unless the server's line of it
+        // or the unit's came first (lostLogMark: the log's size when this
+        // PC first heard of the call).
         std::function<bool(int)> held;
         if (settings_->ShareLogs)
-            held = [text = logLine.Text()](int fd) { return history::RecentlyLogged(fd, text); };
+            held = [text = logLine.Text(), mark = origin.lostLogMark](int fd) {
+                return history::RecentlyLogged(fd, text, mark);
+            };
         LogCallLine(logLine, std::move(held));
     }
 

@@ -9,6 +9,8 @@
 #include "monitor/program/EthernetDriverSeams.h"
 #include "platform/NetworkShare.h"
 
+#include <sys/stat.h>
+
 namespace program {
 
 namespace keys = settings::keys;
@@ -50,12 +52,18 @@ void LanWindow::CallReceived(const lan::ReceivedCall& call) {
 }
 
 void LanWindow::CallComplete(const lan::CompletedCall& call) { Complete(call, false); }
-void LanWindow::CallLost(const lan::CompletedCall& call) { Complete(call, true); }
+void LanWindow::CallLost(const lan::CompletedCall& call, std::int64_t logMark) { Complete(call, true, logMark); }
 
-void LanWindow::Complete(const lan::CompletedCall& call, bool serverLost) {
+std::int64_t LanWindow::CallLogSize() const {
+    struct stat st {};
+    const std::string& path = window_.Files().CallLogPath;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 ? st.st_size : 0;
+}
+
+void LanWindow::Complete(const lan::CompletedCall& call, bool serverLost, std::int64_t logMark) {
     window_.CallComplete({call.line, call.number, call.name, call.time, call.callType, call.duration, call.answered,
                           call.rings, ""},
-                         {true, "", serverLost});
+                         {true, "", serverLost, logMark});
 }
 
 void LanWindow::CallStateChange(int line, devices::CallStateCode state) { window_.CallStateChange(line, state, {true, ""}); }

@@ -43,7 +43,8 @@ private:
     void CallReceived(const lan::ReceivedCall& call) override;
     void CallComplete(const lan::CompletedCall& call) override;
     void CallStateChange(int line, devices::CallStateCode state) override;
-    void CallLost(const lan::CompletedCall& call) override;
+    void CallLost(const lan::CompletedCall& call, std::int64_t logMark) override;
+    std::int64_t CallLogSize() const override;
     void PhonebookNotice(const std::string& notice) override;
     void UsePhonebook(const std::string& path) override;
     void UseCallLog(const std::string& path) override;
@@ -52,7 +53,7 @@ private:
     void WriteErrorLog(const std::string& text) override;
     void ShowFolderProperties(const std::string& path) override;
     void SendThroughUnits(const std::string& datagram) override;
-    void Complete(const lan::CompletedCall& call, bool serverLost);
+    void Complete(const lan::CompletedCall& call, bool serverLost, std::int64_t logMark = 0);
 
     mainwindow::fMain& window_;
     lan::LanSharing sharing_;

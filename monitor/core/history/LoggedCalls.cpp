@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <sys/stat.h>
 #include <tuple>
@@ -106,6 +107,17 @@ bool Matches(const Pass& pass, const LoggedCall& stored, const LoggedCall& logge
     return false;
 }
 
+// Whether the logged line can be what a PC wrote of the stored call from
+// what a server that went away during it had told it: answered only if
+// the call was, and no longer than the call (the server left before its
+// end). Another call of the caller's, logged live and its record in
+// another part of a download, is not taken for one.
+bool CouldBeGuessOf(const LoggedCall& stored, const LoggedCall& logged) {
+    if (logged.answered && !stored.answered) return false;
+    if (!SecondsCount(stored) || stored.seconds < 0 || logged.seconds < 0) return true;
+    return logged.seconds <= stored.seconds + kSecondsApart;
+}
+
 using CallerKey = std::tuple<std::string, int, std::string>;
 
 }  // namespace
@@ -127,42 +139,97 @@ std::optional<LoggedCall> ReadLoggedCall(std::string_view line) {
     return call;
 }
 
-std::vector<bool> LoggedAlready(const std::vector<std::string>& records, const std::vector<std::string>& logLines) {
-    std::vector<bool> held(records.size(), false);
-    // The log's calls by caller, line and direction, each until a record
-    // takes it.
-    std::map<CallerKey, std::vector<std::optional<LoggedCall>>> logged;
-    for (const std::string& text : logLines)
-        if (auto call = ReadLoggedCall(text)) logged[{call->number, call->line, call->direction}].push_back(call);
+std::vector<StoredMatch> MatchStoredCalls(const std::vector<std::string>& records,
+                                          const std::vector<std::string>& logLines, bool takeGuesses) {
+    std::vector<StoredMatch> matched(records.size());
+    // The log's calls by caller, line and direction, each with its index
+    // until a record takes it.
+    std::map<CallerKey, std::vector<std::pair<std::size_t, std::optional<LoggedCall>>>> logged;
+    for (std::size_t at = 0; at < logLines.size(); ++at)
+        if (auto call = ReadLoggedCall(logLines[at]))
+            logged[{call->number, call->line, call->direction}].emplace_back(at, call);
     std::vector<std::optional<LoggedCall>> stored;
     stored.reserve(records.size());
     for (const std::string& text : records) stored.push_back(ReadLoggedCall(text));
 
-    for (const Pass& pass : Passes()) {
+    const auto pass = [&](const std::function<bool(const LoggedCall&, const LoggedCall&)>& matches, bool guess) {
         for (std::size_t i = 0; i < records.size(); ++i) {
-            if (held[i] || !stored[i]) continue;
+            if (matched[i].held || matched[i].guess || !stored[i]) continue;
             const auto found = logged.find({stored[i]->number, stored[i]->line, stored[i]->direction});
             if (found == logged.end()) continue;
-            for (std::optional<LoggedCall>& line : found->second) {
-                if (!line || !Matches(pass, *stored[i], *line)) continue;
+            for (auto& [at, line] : found->second) {
+                if (!line || !matches(*stored[i], *line)) continue;
                 line.reset();
-                held[i] = true;
+                if (guess)
+                    matched[i].guess = at;
+                else
+                    matched[i].held = true;
                 break;
             }
         }
+    };
+    for (const Pass& closest : Passes())
+        pass([closest](const LoggedCall& s, const LoggedCall& l) { return Matches(closest, s, l); }, false);
+    if (takeGuesses) {
+        pass([](const LoggedCall& s, const LoggedCall& l) { return l.minute == s.minute && CouldBeGuessOf(s, l); },
+             true);
+        pass([](const LoggedCall& s, const LoggedCall& l) { return SameCallHeard(s, l) && CouldBeGuessOf(s, l); },
+             true);
     }
+    return matched;
+}
+
+std::vector<bool> LoggedAlready(const std::vector<std::string>& records, const std::vector<std::string>& logLines) {
+    std::vector<bool> held;
+    held.reserve(records.size());
+    for (const StoredMatch& match : MatchStoredCalls(records, logLines, false)) held.push_back(match.held);
     return held;
 }
 
-bool RecentlyLogged(int fd, const std::string& line) {
+bool SameCallHeard(const LoggedCall& a, const LoggedCall& b) {
+    return a.number == b.number && a.line == b.line && a.direction == b.direction &&
+           std::abs(a.minute - b.minute) <= 1;
+}
+
+bool RecentlyLogged(int fd, const std::string& line, std::int64_t since) {
+    const auto call = ReadLoggedCall(line);
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return false;
+    if (!call || ::fstat(fd, &st) != 0) return false;
+    // A log rewritten since holds no offset of then.
+    if (st.st_size < since) since = 0;
     ReverseLines lines(fd, st.st_size);
-    std::vector<std::string> recent;
     std::string_view text;
     std::int64_t offset = 0;
-    while (recent.size() < kRecentLines && lines.Next(text, offset)) recent.emplace_back(text);
-    return LoggedAlready({line}, recent)[0];
+    for (std::size_t read = 0; read < kRecentLines && lines.Next(text, offset) && offset >= since; ++read)
+        if (const auto logged = ReadLoggedCall(text); logged && SameCallHeard(*call, *logged)) return true;
+    return false;
+}
+
+RewriteResult ReplaceLoggedLine(const std::string& path, const std::string& old, const std::string& line,
+                                std::int64_t from) {
+    return RewriteCallLog(path, [&](const std::string& bytes) -> std::optional<std::string> {
+        std::size_t start =
+            from >= 0 && static_cast<std::uint64_t>(from) <= bytes.size() ? static_cast<std::size_t>(from) : 0;
+        // The line that begins at start, or else the next one.
+        if (start > 0 && bytes[start - 1] != '\n') {
+            start = bytes.find('\n', start);
+            if (start == std::string::npos) return std::nullopt;
+            ++start;
+        }
+        while (start < bytes.size()) {
+            std::size_t end = bytes.find('\n', start);
+            if (end == std::string::npos) end = bytes.size();
+            std::string_view text(bytes.data() + start, end - start);
+            if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+            if (text == old) {
+                std::string changed = bytes;
+                changed.replace(start, text.size(), line);
+                return changed;
+            }
+            start = end + 1;
+        }
+        return std::nullopt;
+    });
 }
 
 bool SameLoggedLine(std::string_view a, std::string_view b) {
@@ -191,10 +258,12 @@ LogLinesResult ReadLogLinesBetween(const std::string& path, CalendarDate from, C
     std::string_view line;
     std::int64_t offset = 0;
     bool bounded = since && !since->lastLine.empty();
+    result.sinceErase = since && since->lastLine.empty() && since->size == 0;
     while (lines.Next(line, offset)) {
         // The first line that began before the moment is the moment's own.
         if (bounded && offset < since->size) {
             if (SameLoggedLine(line, since->lastLine)) {
+                result.sinceErase = true;
                 ::close(fd);
                 return result;
             }

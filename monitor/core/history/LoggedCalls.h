@@ -8,6 +8,7 @@
 // one stored call at most (a caller who tries twice in a minute is two
 // calls, and two lines).
 #include "common/ParseDateMDY.h"
+#include "monitor/core/history/CallLogRewrite.h"
 
 #include <cstdint>
 #include <optional>
@@ -42,15 +43,45 @@ std::optional<LoggedCall> ReadLoggedCall(std::string_view line);
 // a live call by its end wrote it so).
 std::vector<bool> LoggedAlready(const std::vector<std::string>& records, const std::vector<std::string>& logLines);
 
-// Whether the log open at fd holds the call of the call-log line among its
-// last lines, matched as a stored call is: where several PCs log one call
-// they all heard, the first one's line lands moments before the others
-// look.
-bool RecentlyLogged(int fd, const std::string& line);
+// How a stored record stands against the log: held, its call is there
+// already; else guess, where it is set, is the log line (its index in
+// logLines) that a client wrote of the call from what it heard of a server
+// that went away during it, for the record's own line to replace.
+struct StoredMatch {
+    bool held = false;
+    std::optional<std::size_t> guess;
+};
+
+// LoggedAlready, and then, where takeGuesses (logLines are only those
+// written since the unit's last confirmed erase, so none of them is a
+// caller's earlier try the unit no longer holds), each record still
+// unmatched takes a line no record took of the same line, number and
+// direction begun within a minute of it, answered only if the record is
+// and no longer than it (a server that went away mid-call told no more):
+// the same minute first, then one off.
+std::vector<StoredMatch> MatchStoredCalls(const std::vector<std::string>& records,
+                                          const std::vector<std::string>& logLines, bool takeGuesses);
+
+// Whether two calls are one call as a PC that only heard it times it: the
+// same line, number and direction, begun within a minute, whatever their
+// seconds and answer.
+bool SameCallHeard(const LoggedCall& a, const LoggedCall& b);
+
+// Whether the log open at fd holds the call of the call-log line among the
+// lines appended from offset since on (where the log ended when the PC
+// first heard of the call: a line before it is no line of this call, but a
+// caller's earlier try), matched as SameCallHeard: the server's own line,
+// the unit's record of it a download wrote, or another PC's line of the
+// call they all heard. A log now shorter than since was rewritten: its
+// last lines count.
+bool RecentlyLogged(int fd, const std::string& line, std::int64_t since);
 
 struct LogLinesResult {
     std::vector<std::string> lines;  // without their line ends
     int error = 0;                   // errno of a log that could not be read
+    // The lines are only those written since the moment asked for (its
+    // line found, or a log empty then).
+    bool sinceErase = false;
 };
 
 // Where the call log ended when the unit was last erased: its size then
@@ -73,6 +104,13 @@ LogLinesResult ReadLogLinesBetween(const std::string& path, CalendarDate from, C
 EraseMoment LogEnd(const std::string& logPath);
 bool KeepEraseMoment(const std::string& statePath, const std::string& logPath, const EraseMoment& moment);
 std::optional<EraseMoment> ReadEraseMoment(const std::string& statePath, const std::string& logPath);
+
+// The first line of the log at path that reads old and begins at offset
+// from or after it (anywhere in a log now shorter) replaced by line, under
+// the appenders' lock (RewriteCallLog). written is false, with no error,
+// when the log holds no such line.
+RewriteResult ReplaceLoggedLine(const std::string& path, const std::string& old, const std::string& line,
+                                std::int64_t from);
 
 // Whether two call-log lines are the one call (the columns a stored call is
 // matched on), or the same text for lines that are no call. A name update

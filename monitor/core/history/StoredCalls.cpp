@@ -116,11 +116,16 @@ StoredCallEntry Named(RuledCall ruled, const StoredCallOptions& options, StoredC
     return entry;
 }
 
-// Which of the calls the log holds already: looked for among the log's
-// lines of the calls' days and the day after (a call that ran past
-// midnight), asked for once.
-std::vector<bool> InTheLog(const std::vector<RuledCall>& ruled, const StoredCallOptions& options) {
-    if (options.viewOnly || !options.loggedBetween || ruled.empty()) return std::vector<bool>(ruled.size(), false);
+// How each call stands against the log: looked for among the log's lines
+// of the calls' days and the day after (a call that ran past midnight),
+// asked for once. A guess is given as its text.
+struct InLog {
+    bool held = false;
+    std::string guess;
+};
+
+std::vector<InLog> InTheLog(const std::vector<RuledCall>& ruled, const StoredCallOptions& options) {
+    if (options.viewOnly || !options.loggedBetween || ruled.empty()) return std::vector<InLog>(ruled.size());
     std::int32_t first = ruled.front().call.moment.date.Serial(), last = first;
     std::vector<std::string> lines;
     lines.reserve(ruled.size());
@@ -129,8 +134,13 @@ std::vector<bool> InTheLog(const std::vector<RuledCall>& ruled, const StoredCall
         last = std::max(last, r.call.moment.date.Serial());
         lines.push_back(r.logLine.Text());
     }
-    return LoggedAlready(lines,
-                         options.loggedBetween(CalendarDate::FromSerial(first), CalendarDate::FromSerial(last + 1)));
+    const LogLinesResult log =
+        options.loggedBetween(CalendarDate::FromSerial(first), CalendarDate::FromSerial(last + 1));
+    std::vector<InLog> found;
+    found.reserve(ruled.size());
+    for (const StoredMatch& match : MatchStoredCalls(lines, log.lines, log.sinceErase))
+        found.push_back({match.held, match.guess ? log.lines[*match.guess] : std::string()});
+    return found;
 }
 
 }  // namespace
@@ -147,9 +157,12 @@ std::vector<StoredCallEntry> TakeStoredCalls(const std::string& logArray, const 
     for (const std::string& record : records)
         if (const auto call = ParseStoredCall(options.model, record, options.today, options.numbers.localeCountry))
             if (auto r = Ruled(*call, options)) ruled.push_back(std::move(*r));
-    const std::vector<bool> logged = InTheLog(ruled, options);
-    for (std::size_t i = 0; i < ruled.size(); ++i)
-        if (!logged[i]) entries.push_back(Named(std::move(ruled[i]), options, lookup));
+    const std::vector<InLog> logged = InTheLog(ruled, options);
+    for (std::size_t i = 0; i < ruled.size(); ++i) {
+        if (logged[i].held) continue;
+        entries.push_back(Named(std::move(ruled[i]), options, lookup));
+        entries.back().replaces = logged[i].guess;
+    }
     return entries;
 }
 

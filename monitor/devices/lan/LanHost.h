@@ -46,7 +46,10 @@ public:
     // goodbye, or it reported the line idle without completing the call):
     // completed as the server would have, and logged even where this PC
     // shares the server's call log, where no other PC's line of it may be.
-    virtual void CallLost(const CompletedCall& call) = 0;
+    // logMark: the call log's size when this PC first heard of the call.
+    virtual void CallLost(const CompletedCall& call, std::int64_t logMark) = 0;
+    // The size of the call log this PC uses (0 for none yet).
+    virtual std::int64_t CallLogSize() const = 0;
     // "CLOSEDBX" or "OPENDBXX" of another PC, as the datagram reads.
     virtual void PhonebookNotice(const std::string& notice) = 0;
     // The phonebook at path from now on (the open one closed first).

@@ -117,7 +117,7 @@ void LanSharing::CallMessage(const NetMessage& message, const std::string& datag
     std::string why;
     if (message.kind == kind::kReceived) {
         if (const auto call = ParseReceived(message, why)) {
-            serverCalls_.Received(*call, platform::clock().TickMs());
+            serverCalls_.Received(*call, platform::clock().TickMs(), host_.CallLogSize());
             host_.CallReceived(*call);
             return;
         }
@@ -139,15 +139,16 @@ void LanSharing::CallMessage(const NetMessage& message, const std::string& datag
 void LanSharing::LineStateMessage(const LineState& state) {
     const std::int64_t now = platform::clock().TickMs();
     if (state.state == devices::kStateIdle) {
-        if (const auto lost = serverCalls_.EndedByIdle(state.line, now)) host_.CallLost(*lost);
+        if (const auto lost = serverCalls_.EndedByIdle(state.line, now)) host_.CallLost(lost->call, lost->logMark);
     } else {
-        serverCalls_.StateChanged(state.line, state.state, now);
+        serverCalls_.StateChanged(state.line, state.state, now, host_.CallLogSize());
     }
     host_.CallStateChange(state.line, state.state);
 }
 
 void LanSharing::EndLostCalls() {
-    for (const CompletedCall& call : serverCalls_.EndAll(platform::clock().TickMs())) host_.CallLost(call);
+    for (const LostCall& lost : serverCalls_.EndAll(platform::clock().TickMs()))
+        host_.CallLost(lost.call, lost.logMark);
 }
 
 void LanSharing::Goodbye(const NetMessage& message, const std::string& datagram, const std::string& source) {

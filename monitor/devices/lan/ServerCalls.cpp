@@ -7,16 +7,21 @@
 
 namespace lan {
 
-void ServerCalls::Received(const ReceivedCall& call, std::int64_t tick) {
+void ServerCalls::Received(const ReceivedCall& call, std::int64_t tick, std::int64_t logSize) {
     // A caller on a line that had no news yet starts its call here, as on
     // the server.
     const auto [at, first] = lines_.try_emplace(call.line);
-    if (first) at->second.startTick = tick;
+    if (first) {
+        at->second.startTick = tick;
+        at->second.logMark = logSize;
+    }
     at->second.caller = call;
 }
 
-void ServerCalls::StateChanged(int line, devices::CallStateCode state, std::int64_t tick) {
-    Line& news = lines_[line];
+void ServerCalls::StateChanged(int line, devices::CallStateCode state, std::int64_t tick, std::int64_t logSize) {
+    const auto [at, first] = lines_.try_emplace(line);
+    Line& news = at->second;
+    if (first) news.logMark = logSize;
     if (state == devices::kStateRinging) ++news.rings;
     if (state == devices::kStateAnswered) news.answered = true;
     if (state == devices::kStateRinging || state == devices::kStateAnswered || state == devices::kStateOutbound)
@@ -25,7 +30,7 @@ void ServerCalls::StateChanged(int line, devices::CallStateCode state, std::int6
 
 void ServerCalls::Completed(int line) { lines_.erase(line); }
 
-std::optional<CompletedCall> ServerCalls::EndedByIdle(int line, std::int64_t tick) {
+std::optional<LostCall> ServerCalls::EndedByIdle(int line, std::int64_t tick) {
     const auto at = lines_.find(line);
     if (at == lines_.end()) return std::nullopt;
     const Line news = at->second;
@@ -34,16 +39,18 @@ std::optional<CompletedCall> ServerCalls::EndedByIdle(int line, std::int64_t tic
     return Ended(*news.caller, news, tick);
 }
 
-std::vector<CompletedCall> ServerCalls::EndAll(std::int64_t tick) {
-    std::vector<CompletedCall> ended;
+std::vector<LostCall> ServerCalls::EndAll(std::int64_t tick) {
+    std::vector<LostCall> ended;
     for (const auto& [number, news] : lines_)
         if (news.caller) ended.push_back(Ended(*news.caller, news, tick));
     lines_.clear();
     return ended;
 }
 
-CompletedCall ServerCalls::Ended(const ReceivedCall& caller, const Line& line, std::int64_t tick) {
-    CompletedCall call;
+LostCall ServerCalls::Ended(const ReceivedCall& caller, const Line& line, std::int64_t tick) {
+    LostCall lost;
+    lost.logMark = line.logMark;
+    CompletedCall& call = lost.call;
     call.line = caller.line;
     call.number = caller.number;
     call.name = caller.name;
@@ -53,7 +60,7 @@ CompletedCall ServerCalls::Ended(const ReceivedCall& caller, const Line& line, s
     call.duration = static_cast<std::int32_t>(std::llround(static_cast<double>(ms) / 1000.0));
     call.answered = line.answered;
     call.rings = line.rings > 0 ? std::to_string(line.rings) : "";
-    return call;
+    return lost;
 }
 
 }  // namespace lan

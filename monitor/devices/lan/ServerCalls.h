@@ -8,6 +8,8 @@
 // the client heard of it: the server's caller and time, the rings it
 // reported, answered once it said so, and lasting, as the server counts a
 // call, from its last ring, its answer or the start of an outgoing call.
+// Each call keeps where the call log ended when its first news came: a
+// line appended before it is none of this call's.
 #include "monitor/devices/lan/NetMessage.h"
 
 #include <cstdint>
@@ -17,27 +19,36 @@
 
 namespace lan {
 
+// A call the server will not complete, and the size of the call log when
+// the client first heard of it.
+struct LostCall {
+    CompletedCall call;
+    std::int64_t logMark = 0;
+};
+
 class ServerCalls {
 public:
-    // tick: the clock's tick (ms) when the message came.
-    void Received(const ReceivedCall& call, std::int64_t tick);
+    // tick: the clock's tick (ms) when the message came; logSize: the call
+    // log's size then.
+    void Received(const ReceivedCall& call, std::int64_t tick, std::int64_t logSize);
     // A state other than idle.
-    void StateChanged(int line, devices::CallStateCode state, std::int64_t tick);
+    void StateChanged(int line, devices::CallStateCode state, std::int64_t tick, std::int64_t logSize);
     // The server completed the line's call itself.
     void Completed(int line);
     // The line is idle: the call the server did not complete, if any.
-    std::optional<CompletedCall> EndedByIdle(int line, std::int64_t tick);
+    std::optional<LostCall> EndedByIdle(int line, std::int64_t tick);
     // The server went away: every call it had under way.
-    std::vector<CompletedCall> EndAll(std::int64_t tick);
+    std::vector<LostCall> EndAll(std::int64_t tick);
 
 private:
     struct Line {
         std::optional<ReceivedCall> caller;  // none for a line that only rang
+        std::int64_t logMark = 0;
         std::int64_t startTick = 0;
         bool answered = false;
         int rings = 0;
     };
-    static CompletedCall Ended(const ReceivedCall& caller, const Line& line, std::int64_t tick);
+    static LostCall Ended(const ReceivedCall& caller, const Line& line, std::int64_t tick);
 
     std::map<int, Line> lines_;
 };

@@ -36,12 +36,12 @@ namespace {
 // The log's lines of the days asked for. A log that cannot be read is
 // asked about: Retry reads it again, else every stored call is written (a
 // call twice in the log rather than none).
-std::vector<std::string> LogLinesBetween(const std::string& path, CalendarDate from, CalendarDate to,
+history::LogLinesResult LogLinesBetween(const std::string& path, CalendarDate from, CalendarDate to,
                                          const std::optional<history::EraseMoment>& since) {
     for (;;) {
         history::LogLinesResult read = history::ReadLogLinesBetween(path, from, to, since);
         // A log not made yet holds no call.
-        if (read.error == 0 || read.error == ENOENT) return std::move(read.lines);
+        if (read.error == 0 || read.error == ENOENT) return read;
         const std::string text = "Error " + std::to_string(read.error) + ": " + std::strerror(read.error) +
                                  "\r\nin Form fMain procedure LastDate.\r\nThe error occured at line: 0\r\n" +
                                  modMain::NowText();
@@ -70,10 +70,10 @@ history::StoredCallLookup Lookup(fMain& window) {
     return lookup;
 }
 
-// sinceErase: the records answer a download asked since the unit's last
-// erase; the rest of one asked before it (a unit that paused in it) may
+// since: the unit's last erase, for records that answer a download asked
+// since it; the rest of one asked before it (a unit that paused in it) may
 // hold calls logged before the erase.
-history::StoredCallOptions Options(fMain& window, bool viewOnly, bool sinceErase) {
+history::StoredCallOptions Options(fMain& window, bool viewOnly, const std::optional<history::EraseMoment>& since) {
     history::StoredCallOptions options;
     options.model = window.Unit().DrolmHardware;
     options.is2802 = window.Driver() && window.Driver()->Is2802();
@@ -84,11 +84,11 @@ history::StoredCallOptions Options(fMain& window, bool viewOnly, bool sinceErase
     // can be calls it still holds: a caller's next try is no call of the
     // day before that the log holds already.
     const std::string path = window.Files().CallLogPath;
-    if (!viewOnly && !path.empty())
-        options.loggedBetween = [path, since = sinceErase ? history::ReadEraseMoment(EraseMomentPath(), path)
-                                                          : std::nullopt](CalendarDate from, CalendarDate to) {
+    if (!viewOnly && !path.empty()) {
+        options.loggedBetween = [path, since](CalendarDate from, CalendarDate to) {
             return LogLinesBetween(path, from, to, since);
         };
+    }
     options.abandonedOutDial = window.Options().AbandonedOutDial;
     const settings::AppSettings& s = window.Settings();
     options.numbers = {s.Filter, s.DialPrefix, s.IniPath(), window.Location().LocaleCountry, window.Location().LocalAreaCode};
@@ -175,13 +175,17 @@ void StoredCallDownload::ProcessStoredCalls(std::string& logArray) {
         if (session_ == Session::Processing) AwaitEraseSettle();
         return;
     }
-    const history::StoredCallOptions options = Options(window_, viewOnly, session_ == Session::Processing);
+    const std::string path = window_.Files().CallLogPath;
+    const std::optional<history::EraseMoment> since =
+        session_ == Session::Processing && !path.empty() ? history::ReadEraseMoment(EraseMomentPath(), path)
+                                                         : std::nullopt;
+    const history::StoredCallOptions options = Options(window_, viewOnly, since);
     if (viewOnly && !listed_) {
         window_.ClearCallerList();
         listed_ = true;
     }
     // A PC that shares another PC's log writes none of its own.
-    const bool writeLog = !viewOnly && (!window_.Unit().IsEthernet || window_.Files().WriteOwnLog) && !window_.Files().CallLogPath.empty();
+    const bool writeLog = !viewOnly && (!window_.Unit().IsEthernet || window_.Files().WriteOwnLog) && !path.empty();
     history::StoredCallLookup lookup = Lookup(window_);
     const std::vector<history::StoredCallEntry> entries = history::TakeStoredCalls(records, options, lookup);
 
@@ -191,7 +195,12 @@ void StoredCallDownload::ProcessStoredCalls(std::string& logArray) {
     } else if (writeLog) {
         std::vector<std::string> lines;
         for (const history::StoredCallEntry& e : entries) {
-            if (window_.LogCallLine(e.logLine).written) {
+            // The line a client guessed of the call from what it heard
+            // gives way to the unit's; a log that no longer holds it gets
+            // the unit's line appended.
+            const bool replaced = !e.replaces.empty() && since &&
+                                  history::ReplaceLoggedLine(path, e.replaces, e.logLine.Text(), since->size).written;
+            if (replaced || window_.LogCallLine(e.logLine).written) {
                 ++written;
                 lines.push_back(e.logLine.Text());
             }

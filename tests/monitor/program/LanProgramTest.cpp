@@ -6,21 +6,30 @@
 // server's call, its line states and its completion reach the client's
 // list; the client started again is answered and wakes up; the server's
 // exit says goodbye. A server ended and started again during a call: the
-// call's row on the client is completed and the call logged once.
+// call's row on the client is completed and the call logged once; where the
+// unit keeps its calls, or the server logged the call, the log's one line
+// of it is the unit's or the server's, not what the client heard.
 #include "tests/support/MonitorSandbox.h"
 #include "tests/support/NetLab.h"
 #include "tests/support/TestEnv.h"
 #include "tools/demo/DemoPhonebook.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <QStandardPaths>
+
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
 #include <functional>
 #include <regex>
 
@@ -263,6 +272,165 @@ TEST_P(LanServerRestart, TheCallIsCompletedOnTheClientAndLoggedOnce) {
     Stop(unit);
     EXPECT_EQ(TextOf(clientDir_ / "boxes.log"), "");
     EXPECT_EQ(TextOf(client_.Data() + "/ErrorLog.txt"), "");
+}
+
+// The server goes away during a call on a unit that keeps its calls, and
+// the client, sharing the server's log, ends the call with what it heard:
+// - KilledCallEndsWhileDown: SIGKILL, the call ends before the server is
+//   back; its download logs the unit's record, and the client's row ends
+//   at the server's goodbye much later than the call did.
+// - TermedCallEndsWhileDown: SIGTERM a moment after the answer: the client
+//   logs the call at once, far shorter than it was; the unit's record comes
+//   with the next start's download, after an erase moment kept.
+// - CompleteNeverHeard: the client's link is cut after the caller's number
+//   came; the server logs the call answered and its completion is lost;
+//   the link back, the server says goodbye.
+// Each time the log holds the call once, as the unit or the server has it.
+enum class Away { Kill, Term, CutLink };
+
+struct LostServer {
+    const char* name;
+    Away away;
+    // A call the unit holds at the first start, downloaded and erased, so
+    // that the next download has an erase moment.
+    bool erasedBefore;
+    const char* script;  // after the first start's download (and erase)
+    int leastSeconds;    // the call lasts at least this long on the unit
+};
+
+void PrintTo(const LostServer& c, std::ostream* os) { *os << c.name; }
+
+class LanServerLost : public LanProgram, public ::testing::WithParamInterface<LostServer> {
+protected:
+    // Lets the unit's script past "wait ~~" with bytes of the test's own at
+    // the server's port; with readBack, while no monitor has the port
+    // open, reads what the unit sends until its "DONE" (the call's end
+    // records: lost, as a PC that is off loses them).
+    bool NudgeUnit(bool readBack) {
+        const int fd = ::open((serverDir_ / "com1").c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0) return false;
+        termios raw{};
+        if (::tcgetattr(fd, &raw) == 0) {
+            ::cfmakeraw(&raw);
+            ::tcsetattr(fd, TCSANOW, &raw);
+        }
+        bool done = ::write(fd, "~~", 2) == 2;
+        std::string heard;
+        for (int waited = 0; done && readBack && heard.find("DONE") == std::string::npos; waited += 100) {
+            pollfd p{fd, POLLIN, 0};
+            if (waited > 60000) done = false;
+            if (::poll(&p, 1, 100) > 0) {
+                char bytes[256];
+                const ssize_t n = ::read(fd, bytes, sizeof bytes);
+                if (n > 0) heard.append(bytes, static_cast<std::size_t>(n));
+            }
+        }
+        ::close(fd);
+        return done;
+    }
+    // The client's link to the lab's network down or up (its default route
+    // back with it).
+    bool ClientLink(bool up) {
+        QString ip = QStandardPaths::findExecutable("ip");
+        if (ip.isEmpty()) ip = QStandardPaths::findExecutable("ip", {"/usr/sbin", "/sbin"});
+        std::string output;
+        if (lab_->Run(1, {ip, "link", "set", "qv1", up ? "up" : "down"}, &output) != 0) return false;
+        return !up || lab_->Run(1, {ip, "route", "replace", "default", "dev", "qv1"}, &output) == 0;
+    }
+    // The shared log's lines of the caller's number.
+    std::vector<std::string> CallerLines() const {
+        std::vector<std::string> lines;
+        for (const std::string& line : qvtest::CrLfLines(CallLogOf(server_)))
+            if (line.find("(555) 123-4567") != std::string::npos) lines.push_back(line);
+        return lines;
+    }
+};
+
+// The seconds of a log line's duration column ("mm:ss" at columns 88-94).
+int Seconds(const std::string& line) {
+    const std::size_t colon = line.size() > 94 ? line.find(':', 87) : std::string::npos;
+    if (colon == std::string::npos || colon > 93) return -1;
+    return std::atoi(line.substr(colon - 2, 2).c_str()) * 60 + std::atoi(line.substr(colon + 1, 2).c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LanServerLost,
+    ::testing::Values(LostServer{"KilledCallEndsWhileDown", Away::Kill, false,
+                                 "ring 2\ncall 2 5551234567 CALLER NAME\nanswer 2\ndelay 2000\nwait ~~\nhangup 2\n"
+                                 "raw DONE\\r\\n\n",
+                                 2},
+                      LostServer{"TermedCallEndsWhileDown", Away::Term, true,
+                                 "ring 2\ncall 2 5551234567 CALLER NAME\nanswer 2\ndelay 6000\nwait ~~\nhangup 2\n"
+                                 "raw DONE\\r\\n\n",
+                                 6},
+                      LostServer{"CompleteNeverHeard", Away::CutLink, false,
+                                 "ring 2\ncall 2 5551234567 CALLER NAME\nwait ~~\nanswer 2\ndelay 1500\nhangup 2\n",
+                                 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(LanServerLost, TheLogHoldsTheCallOnceAsTheUnitOrTheServerHasIt) {
+    const LostServer& c = GetParam();
+    // A Whozz Calling 2, which keeps its calls, asked for them at every start.
+    WriteServerSettings("[Ports]\r\nDrolmHardware=3\r\nHardwareName=Whozz Calling 2\r\nDrolmPort=1\r\n"
+                        "ActiveLines=4\r\nDownLoad=1\r\n[Network]\r\nDrolm_Attached=1\r\n");
+    QProcess& client = StartClient(WriteClientSettings("ShareLogs=1\r\n"));
+    ASSERT_TRUE(WaitFor([&] { return ClientHeard().find("[tx] /*HELLO") != std::string::npos; })) << "no client";
+    std::string script = "wait @\nwait F\n";
+    if (c.erasedBefore) {
+        const QDateTime earlier = QDateTime::currentDateTime().addSecs(-600);
+        script = "stored 1 " + earlier.toString("MM/dd HH:mm").toStdString() +
+                 " in 20 2 5550009999 EARLIER CALLER\n" + script + "wait Y\nwait Y\n";
+    }
+    QProcess& unit = StartUnit("3", script + c.script);
+    QProcess* server = &StartServer();
+    if (c.erasedBefore)
+        ASSERT_TRUE(WaitFor([&] { return fs::exists(server_.Data() + "/UnitErased.txt"); }, 90000)) << ServerHeard();
+
+    const std::string state = "[rx] /*LINSTATE " + serverIP_ + "*/2|";
+    if (c.away == Away::CutLink) {
+        ASSERT_TRUE(WaitFor([&] { return ClientHeard().find("[rx] /*RECEIVED") != std::string::npos; }, 60000))
+            << ClientHeard();
+        ASSERT_TRUE(ClientLink(false));
+        ASSERT_TRUE(NudgeUnit(false));
+        ASSERT_TRUE(WaitFor([&] { return CallerLines().size() == 1; }, 60000)) << CallLogOf(server_);
+        ASSERT_TRUE(ClientLink(true));
+        Stop(*server);
+    } else {
+        ASSERT_TRUE(WaitFor([&] { return ClientHeard().find(state + "3") != std::string::npos; }, 60000))
+            << ClientHeard();
+        const qint64 answerHeard = QDateTime::currentMSecsSinceEpoch();
+        ::kill(static_cast<pid_t>(server->processId()), c.away == Away::Kill ? SIGKILL : SIGTERM);
+        ASSERT_TRUE(server->waitForFinished(20000));
+        ASSERT_TRUE(NudgeUnit(true));
+        const qint64 callEnded = QDateTime::currentMSecsSinceEpoch();
+        server = &StartServer();
+        // The next start's download brings the unit's record of the call.
+        const auto unitsLine = [&] {
+            for (const std::string& line : CallerLines())
+                if (Seconds(line) >= c.leastSeconds &&
+                    Seconds(line) <= (callEnded - answerHeard) / 1000 + 3)
+                    return true;
+            return false;
+        };
+        ASSERT_TRUE(WaitFor(unitsLine, 90000)) << CallLogOf(server_);
+        Stop(*server);
+        // Not what the client heard: to the restarted server's goodbye.
+        for (const std::string& line : CallerLines())
+            EXPECT_LE(Seconds(line), (callEnded - answerHeard) / 1000 + 3) << line;
+    }
+    // The client ends the call at the goodbye; once it has ended, nothing
+    // more of the call can come to the log.
+    ASSERT_TRUE(WaitFor([&] { return ClientHeard().find("[rx] /*GOODBYEX " + serverIP_) != std::string::npos; }))
+        << ClientHeard();
+    Stop(client);
+    Stop(unit);
+    const std::vector<std::string> lines = CallerLines();
+    ASSERT_EQ(lines.size(), 1u) << CallLogOf(server_);
+    // Answered and as long, as the unit and the server know it.
+    EXPECT_EQ(lines[0].substr(95, 3), "Yes") << lines[0];
+    EXPECT_GE(Seconds(lines[0]), c.leastSeconds) << lines[0];
+    EXPECT_EQ(CallLogOf(client_), "");
+    EXPECT_EQ(TextOf(clientDir_ / "boxes.log"), "");
 }
 
 }  // namespace

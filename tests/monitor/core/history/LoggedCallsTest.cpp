@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -57,20 +59,23 @@ TEST(LoggedCalls, OnlyTheLinesWrittenSinceTheUnitsLastEraseCount) {
         const char* what;
         history::EraseMoment since;
         std::vector<std::string> lines;
+        bool sinceErase;  // the lines are known to be only those since
     } const cases[] = {
-        {"the line at the erase", {end, erased}, {erased, later}},
-        {"renamed since", {end, renamed}, {erased, later}},
-        {"a line later", {end + static_cast<std::int64_t>(later.size() + 2), later}, {erased}},
-        {"another line there", {end, LineAt("06/10/2026", "09:00am")}, {erased, later, erased, first}},
-        {"an empty log then", {0, ""}, {erased, later, erased, first}},
+        {"the line at the erase", {end, erased}, {erased, later}, true},
+        {"renamed since", {end, renamed}, {erased, later}, true},
+        {"a line later", {end + static_cast<std::int64_t>(later.size() + 2), later}, {erased}, true},
+        {"another line there", {end, LineAt("06/10/2026", "09:00am")}, {erased, later, erased, first}, false},
+        {"an empty log then", {0, ""}, {erased, later, erased, first}, true},
     };
     qvtest::TempDir dir;
     // The caller's next try, alike, after the erase's line and the moment.
     qvtest::WriteFile(dir / "CallLogs.txt", first + "\r\n" + erased + "\r\n" + later + "\r\n" + erased + "\r\n");
-    for (const Case& c : cases)
-        EXPECT_EQ(history::ReadLogLinesBetween(dir / "CallLogs.txt", {2026, 6, 13}, {2026, 6, 15}, c.since).lines,
-                  c.lines)
-            << c.what;
+    for (const Case& c : cases) {
+        const auto read = history::ReadLogLinesBetween(dir / "CallLogs.txt", {2026, 6, 13}, {2026, 6, 15}, c.since);
+        EXPECT_EQ(read.lines, c.lines) << c.what;
+        EXPECT_EQ(read.sinceErase, c.sinceErase) << c.what;
+    }
+    EXPECT_FALSE(history::ReadLogLinesBetween(dir / "CallLogs.txt", {2026, 6, 13}, {2026, 6, 15}).sinceErase);
     // The moment kept at an erase, for the log it was kept for.
     const history::EraseMoment moment = history::LogEnd(dir / "CallLogs.txt");
     EXPECT_EQ(moment.size, static_cast<std::int64_t>(qvtest::ReadFile(dir / "CallLogs.txt").size()));
@@ -82,6 +87,82 @@ TEST(LoggedCalls, OnlyTheLinesWrittenSinceTheUnitsLastEraseCount) {
     EXPECT_EQ(read->lastLine, erased);
     EXPECT_FALSE(history::ReadEraseMoment(dir / "UnitErased.txt", dir / "Other.txt"));
     EXPECT_FALSE(history::ReadEraseMoment(dir / "missing.txt", dir / "CallLogs.txt"));
+}
+
+// A client's check before it writes a call its server went away during:
+// the call is in the log when a line appended since the client first
+// heard of it (the mark) is of its line, number and direction and began
+// within a minute, whatever its seconds and answer. A caller's earlier
+// try, before the mark, is another call; a log rewritten shorter than the
+// mark is read from its end.
+TEST(LoggedCalls, ACallHeardFromALostServerIsLoggedByALineSinceItsFirstNews) {
+    const std::string heard = LineAt("06/14/2026", "09:05pm");  // 00:10 Yes
+    const auto other = [](const std::string& time, const std::string& duration, const std::string& answered,
+                          const std::string& line = " 1", const std::string& direction = "In ") {
+        return "06/14/2026 " + time + "     (555) 123-4567 " + std::string(40, ' ') + line + "   " + direction +
+               "   " + duration + " " + answered + "   1 ";
+    };
+    // The caller's earlier try, a minute before: the same call to a check
+    // that reads the whole log.
+    const std::string before = other("09:04pm", "00:00", "   ") + "\r\n";
+    const auto mark = static_cast<std::int64_t>(before.size());
+    struct Case {
+        const char* what;
+        std::string since;  // what the log gained after the mark
+        std::int64_t mark;
+        bool held;
+    } const cases[] = {
+        {"the very line", heard, mark, true},
+        {"the unit's line, other seconds", other("09:05pm", "00:19", "Yes"), mark, true},
+        {"the server's line, not answered", other("09:05pm", "00:03", "   "), mark, true},
+        {"a minute off", other("09:06pm", "00:38", "Yes"), mark, true},
+        {"two minutes off", other("09:07pm", "00:10", "Yes"), mark, false},
+        {"another line", other("09:05pm", "00:10", "Yes", " 2"), mark, false},
+        {"another direction", other("09:05pm", "00:10", "   ", " 1", "Out"), mark, false},
+        {"only the earlier try, before the mark", "", mark, false},
+        {"the earlier try after a mark at the start", "", 0, true},
+        {"a log rewritten shorter than the mark", "", 1 << 20, true},
+    };
+    for (const Case& c : cases) {
+        qvtest::TempDir dir;
+        qvtest::WriteFile(dir / "CallLogs.txt", before + (c.since.empty() ? "" : c.since + "\r\n"));
+        const int fd = ::open((dir / "CallLogs.txt").c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(history::RecentlyLogged(fd, heard, c.mark), c.held) << c.what;
+        ::close(fd);
+    }
+}
+
+// A line replaced where it is first found after an offset; one before it
+// that reads the same stays, and a log without the line is left as it is.
+TEST(LoggedCalls, ALineIsReplacedWhereItIsFirstFoundAfterTheOffset) {
+    const std::string guess = LineAt("06/14/2026", "09:05pm"), unit = LineAt("06/14/2026", "09:05pm", "unit");
+    const std::string first = LineAt("06/13/2026", "04:10pm");
+    const std::string log = guess + "\r\n" + first + "\r\n" + guess + "\r\n" + guess + "\r\n";
+    const auto at = [&](int lines) { return static_cast<std::int64_t>(lines * (guess.size() + 2)); };
+    struct Case {
+        const char* what;
+        std::int64_t from;
+        std::string after;
+        bool written;
+    } const cases[] = {
+        {"from the start", 0, unit + "\r\n" + first + "\r\n" + guess + "\r\n" + guess + "\r\n", true},
+        {"after a line", at(1), guess + "\r\n" + first + "\r\n" + unit + "\r\n" + guess + "\r\n", true},
+        {"inside a line", at(1) + 3, guess + "\r\n" + first + "\r\n" + unit + "\r\n" + guess + "\r\n", true},
+        {"past the end: rewritten", at(9), unit + "\r\n" + first + "\r\n" + guess + "\r\n" + guess + "\r\n",
+         true},
+        {"after the last", at(4), log, false},
+    };
+    for (const Case& c : cases) {
+        qvtest::TempDir dir;
+        qvtest::WriteFile(dir / "CallLogs.txt", log);
+        const history::RewriteResult result = history::ReplaceLoggedLine(dir / "CallLogs.txt", guess, unit, c.from);
+        EXPECT_EQ(result.written, c.written) << c.what;
+        EXPECT_EQ(result.errorNumber, 0) << c.what;
+        EXPECT_EQ(qvtest::ReadFile(dir / "CallLogs.txt"), c.after) << c.what;
+    }
+    qvtest::TempDir empty;
+    EXPECT_FALSE(history::ReplaceLoggedLine(empty / "CallLogs.txt", guess, unit, 0).written);
 }
 
 // A log that cannot be read says why; a fifo planted at its name neither

@@ -39,7 +39,7 @@ protected:
     // The log as the window gives it to a download.
     StoredCallOptions Matching(StoredCallOptions options) const {
         options.loggedBetween = [log = log_](CalendarDate from, CalendarDate to) {
-            return history::ReadLogLinesBetween(log, from, to).lines;
+            return history::ReadLogLinesBetween(log, from, to);
         };
         return options;
     }
@@ -116,13 +116,15 @@ TEST_F(StoredCalls, TheYearOfARecord) {
 // number, line and direction, answered or not alike, the same minute (or
 // one off: the unit's clock and the PC's each round to their minute) and
 // the same seconds within what each rounds. One line stands for one record.
+std::string LogLine(const std::string& date, const std::string& time, const std::string& number, int line,
+                    const std::string& direction, const std::string& duration, bool answered) {
+    return calls::CallLogLine{date, time, calls::FitRight(number, 19), "Some Name", line, direction, duration,
+                              answered, answered ? "  2" : "   ", ""}
+        .Text();
+}
+
 TEST_F(StoredCalls, ARecordIsInTheLogOnlyWhenALoggedLineIsItsCall) {
-    const auto line = [](const std::string& date, const std::string& time, const std::string& number, int line,
-                         const std::string& direction, const std::string& duration, bool answered) {
-        return calls::CallLogLine{date, time, calls::FitRight(number, 19), "Some Name", line, direction, duration,
-                                  answered, answered ? "  2" : "   ", ""}
-            .Text();
-    };
+    const auto line = LogLine;
     const std::string a = line("03/14/2026", "09:05pm", "(555) 123-0001", 1, "In", "00:45", true);
     struct Case {
         const char* what;
@@ -177,6 +179,100 @@ TEST_F(StoredCalls, ARecordIsInTheLogOnlyWhenALoggedLineIsItsCall) {
     for (const Case& c : cases) EXPECT_EQ(history::LoggedAlready(c.records, c.logged), c.held) << c.what;
 }
 
+// A record the matches above leave takes, where the log's lines are only
+// those since the unit's last erase, a line no record took of the same
+// number, line and direction begun within a minute of it, whatever its
+// seconds and answer: what a PC that only heard the call from a server
+// gone away during it wrote of it. The same minute first. Without an erase
+// moment a caller's next try stays a call of its own.
+TEST_F(StoredCalls, ARecordTakesTheLineAClientGuessedOfItsCall) {
+    const auto line = [](const std::string& time, const std::string& duration, bool answered, int on = 1,
+                         const std::string& number = "(555) 123-0001", const std::string& direction = "In") {
+        return LogLine("03/14/2026", time, number, on, direction, duration, answered);
+    };
+    const std::string record = line("09:05pm", "00:16", true);
+    struct Case {
+        const char* what;
+        bool sinceErase;
+        std::vector<std::string> records, logged;
+        std::vector<std::string> matched;  // per record: "held", "guess N" (the log line's index) or "new"
+    } const cases[] = {
+        {"a guess cut short at a goodbye", true, {record}, {line("09:05pm", "00:00", true)}, {"guess 0"}},
+        {"a guess not answered", true, {record}, {line("09:05pm", "00:03", false)}, {"guess 0"}},
+        // The caller's other call, logged live, whose record came in
+        // another part of a download.
+        {"an answered line of a call not answered", true, {line("09:05pm", "00:00", false)},
+         {line("09:06pm", "00:03", true)}, {"new"}},
+        {"a line longer than the call", true, {record}, {line("09:05pm", "00:40", true)}, {"new"}},
+        {"a guess a minute off", true, {record}, {line("09:06pm", "00:00", true)}, {"guess 0"}},
+        {"no erase moment", false, {record}, {line("09:05pm", "00:00", true)}, {"new"}},
+        {"two minutes off", true, {record}, {line("09:07pm", "00:00", true)}, {"new"}},
+        {"another line", true, {record}, {line("09:05pm", "00:00", true, 2)}, {"new"}},
+        {"another number", true, {record}, {line("09:05pm", "00:00", true, 1, "(555) 123-0002")}, {"new"}},
+        {"another direction", true, {record}, {line("09:05pm", "00:00", false, 1, "(555) 123-0001", "Out")}, {"new"}},
+        {"the same minute before one off", true, {record},
+         {line("09:04pm", "00:00", true), line("09:05pm", "00:00", true)}, {"guess 1"}},
+        {"a line a record took is no guess for another", true, {record, line("09:05pm", "00:40", true)}, {record},
+         {"held", "new"}},
+        {"one held, one guessed", true, {record, line("09:05pm", "00:40", true)},
+         {line("09:05pm", "00:00", true), record}, {"held", "guess 0"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> matched;
+        for (const history::StoredMatch& m : history::MatchStoredCalls(c.records, c.logged, c.sinceErase))
+            matched.push_back(m.held ? "held" : m.guess ? "guess " + std::to_string(*m.guess) : "new");
+        EXPECT_EQ(matched, c.matched) << c.what;
+        EXPECT_EQ(history::LoggedAlready(c.records, c.logged).size(), c.records.size());
+    }
+}
+
+// A download as the window makes it since the unit's last erase: the
+// unit's line replaces the guess of its call written since then, and
+// leaves a caller's earlier try before the erase as it was. A log whose
+// line at the erase moment is another (rewritten) has no lines known to be
+// since the erase, and gets the unit's line appended.
+TEST_F(StoredCalls, TheUnitsLineReplacesAGuessWrittenSinceTheErase) {
+    const std::string earlier = LogLine("03/14/2026", "09:04pm", "(555) 123-0001", 1, "In", "00:00", true);
+    const std::string guess = LogLine("03/14/2026", "09:05pm", "(555) 123-0001", 1, "In", "00:00", true);
+    const std::string record = "001 01 03/14 21:05 I E 0016 G A2 5551230001\r\n";
+    const std::string other = LogLine("03/14/2026", "08:04pm", "(555) 123-0009", 1, "In", "00:00", true);
+    struct Case {
+        const char* what;
+        std::string before, after;  // the log before and after the erase
+        bool erased;                // an erase moment kept
+        std::vector<std::string> log;
+        std::string rewritten = {};  // the log's lines before the erase since
+    } const cases[] = {
+        {"a guess since the erase", earlier + "\r\n", guess + "\r\n", true, {earlier, "guess replaced"}},
+        {"a guess before the erase", earlier + "\r\n" + guess + "\r\n", "", true,
+         {earlier, guess, "unit's line"}},
+        {"no erase moment", earlier + "\r\n", guess + "\r\n", false, {earlier, guess, "unit's line"}},
+        {"the log rewritten since", earlier + "\r\n", guess + "\r\n", true, {other, guess, "unit's line"},
+         other + "\r\n"},
+    };
+    for (const Case& c : cases) {
+        qvtest::WriteFile(log_, c.before);
+        const std::optional<history::EraseMoment> since =
+            c.erased ? std::optional(history::LogEnd(log_)) : std::nullopt;
+        qvtest::WriteFile(log_, (c.rewritten.empty() ? c.before : c.rewritten) + c.after);
+        StoredCallOptions options = Options(3, At(2026, 3, 15));
+        options.loggedBetween = [&](CalendarDate from, CalendarDate to) {
+            return history::ReadLogLinesBetween(log_, from, to, since);
+        };
+        const auto entries = history::TakeStoredCalls(record, options, lookup_);
+        ASSERT_EQ(entries.size(), 1u) << c.what;
+        const std::string unit = entries[0].logLine.Text();
+        if (entries[0].replaces.empty())
+            EXPECT_TRUE(calls::AppendCallLogLine(log_, entries[0].logLine, false).written);
+        else
+            EXPECT_TRUE(history::ReplaceLoggedLine(log_, entries[0].replaces, unit, since->size).written) << c.what;
+        std::vector<std::string> expected;
+        for (const std::string& l : c.log)
+            expected.push_back((l == "guess replaced" || l == "unit's line" ? unit : l) + "\r\n");
+        EXPECT_EQ(qvtest::CrLfLines(qvtest::ReadFile(log_)), expected) << c.what;
+    }
+}
+
 // The log's last call is 03/14/2026 09:05pm: the record of that call is in
 // the log already; the records before and after it are not, whatever their
 // time.
@@ -205,7 +301,7 @@ TEST_F(StoredCalls, TheLogIsAskedForTheRecordsDays) {
     StoredCallOptions options = Options(3, At(2026, 3, 15));
     options.loggedBetween = [&](CalendarDate from, CalendarDate to) {
         asked.emplace_back(from, to);
-        return std::vector<std::string>{};
+        return history::LogLinesResult{};
     };
     history::TakeStoredCalls("001 01 03/12 20:00 I E 0010 G A1 5551230001\r\n"
                              "002 01 03/14 21:05 I E 0010 G A1 5551239999\r\n"

@@ -59,7 +59,11 @@ struct FakeHost final : LanHost {
     void CallStateChange(int line, devices::CallStateCode state) override {
         events.push_back("State " + std::to_string(line) + " " + std::to_string(static_cast<int>(state)));
     }
-    void CallLost(const CompletedCall& c) override {
+    std::int64_t callLogSize = 0;
+    std::vector<std::int64_t> lostMarks;
+    std::int64_t CallLogSize() const override { return callLogSize; }
+    void CallLost(const CompletedCall& c, std::int64_t logMark) override {
+        lostMarks.push_back(logMark);
         events.push_back("Lost " + JoinFields({std::to_string(c.line), c.number, c.name, c.time, c.callType,
                                                std::to_string(c.duration), c.answered ? "yes" : "no", c.rings}));
     }
@@ -217,11 +221,14 @@ TEST_F(LanSharingTest, TheServersCallsReachTheClientWithEveryField) {
 }
 
 // What the client heard of the server's call on line 2 before the server
-// let go of it (each step a second after the one before), and what ends it.
+// let go of it (each step a second after the one before, the call log 100
+// bytes longer at each), and what ends it.
 struct LostCallCase {
     const char* name;
     std::vector<std::string> heard;  // "kind payload", or "goodbye"
     std::vector<std::string> lost;   // the calls the client completes itself
+    // The log's size when the client first heard of each of them.
+    std::vector<std::int64_t> marks;
 };
 
 void PrintTo(const LostCallCase& c, std::ostream* os) { *os << c.name; }
@@ -240,27 +247,32 @@ INSTANTIATE_TEST_SUITE_P(
         LostCallCase{"IdleWithoutCompletion",
                      {"LINSTATE 2|1", kReceived, "LINSTATE 2|1", "LINSTATE 2|3", "SERVERXX \\\\OFFICE\\Q\\contacts.dat",
                       "LINSTATE 2|0", "LINSTATE 2|0"},
-                     {"Lost 2|5551234567|Petra Lindqvo|10:32pm|In|2|yes|2"}},
+                     {"Lost 2|5551234567|Petra Lindqvo|10:32pm|In|2|yes|2"},
+                     {0}},
         LostCallCase{"UnansweredIdleWithoutCompletion",
                      {"LINSTATE 2|1", kReceived, "LINSTATE 2|1", "LINSTATE 2|0"},
-                     {"Lost 2|5551234567|Petra Lindqvo|10:32pm|In|1|no|2"}},
+                     {"Lost 2|5551234567|Petra Lindqvo|10:32pm|In|1|no|2"},
+                     {0}},
         LostCallCase{"OutgoingIdleWithoutCompletion",
                      {"LINSTATE 3|4", "RECEIVED 3|5550001111|Outgoing Call|10:32pm||Out", "LINSTATE 3|0"},
-                     {"Lost 3|5550001111|Outgoing Call|10:32pm|Out|2|no|"}},
+                     {"Lost 3|5550001111|Outgoing Call|10:32pm|Out|2|no|"},
+                     {0}},
         // A server that leaves completes none of its calls.
         LostCallCase{"Goodbye",
                      {"LINSTATE 2|1", kReceived, "LINSTATE 2|3", "LINSTATE 1|4",
                       "RECEIVED 1|5550001111|Outgoing Call|10:32pm||Out", "GOODBYEX "},
                      {"Lost 1|5550001111|Outgoing Call|10:32pm|Out|2|no|",
-                      "Lost 2|5551234567|Petra Lindqvo|10:32pm|In|3|yes|1"}},
+                      "Lost 2|5551234567|Petra Lindqvo|10:32pm|In|3|yes|1"},
+                     {300, 0}},
         // The server's own completion, its line's idle after it, and its
         // answer to another client's HELLO in the middle of a call.
         LostCallCase{"CompletedByTheServer",
                      {"LINSTATE 2|1", kReceived, "LINSTATE 2|3", "SERVERXX \\\\OFFICE\\Q\\contacts.dat",
                       "COMPLETE 2|5551234567|Petra Lindqvo|10:32pm|In|65|-1|  1", "LINSTATE 2|0", "GOODBYEX "},
+                     {},
                      {}},
         // A line that rang without a caller (or a goodbye between calls).
-        LostCallCase{"NoCaller", {"LINSTATE 2|1", "LINSTATE 2|0", "GOODBYEX "}, {}}),
+        LostCallCase{"NoCaller", {"LINSTATE 2|1", "LINSTATE 2|0", "GOODBYEX "}, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(ServerCallsEnd, ACallTheServerWillNotCompleteIsCompletedByTheClient) {
@@ -270,11 +282,13 @@ TEST_P(ServerCallsEnd, ACallTheServerWillNotCompleteIsCompletedByTheClient) {
         const auto blank = step.find(' ');
         FromServer(Compose(step.substr(0, blank), kServerIP, step.substr(blank + 1)));
         clock_.Advance(1000);
+        client_.host.callLogSize += 100;
     }
     std::vector<std::string> lost;
     for (const std::string& event : client_.host.events)
         if (event.rfind("Lost ", 0) == 0) lost.push_back(event);
     EXPECT_EQ(lost, GetParam().lost);
+    EXPECT_EQ(client_.host.lostMarks, GetParam().marks);
     EXPECT_TRUE(client_.host.errorLog.empty());
 }
 
