@@ -419,6 +419,7 @@ void fMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    if (closeAskedTick_ == 0) closeAskedTick_ = std::max<std::int64_t>(platform::clock().TickMs(), 1);
     if (UnloadMustWait()) {
         event->ignore();
         unloadDue_ = true;
@@ -435,10 +436,14 @@ void fMain::closeEvent(QCloseEvent* event) {
 bool fMain::UnloadMustWait() const {
     if (loading_) return true;
     const devices::UnitDriver* driver = Driver();
+    if (driver == nullptr) return false;
+    if (driver->Busy()) return true;
     // An erase under way is let finish: ended before the unit's answer, the
     // program could not keep the erase's moment, and the next start would
-    // take the unit's later calls for lines of calls the erase removed.
-    return driver && (driver->Busy() || driver->Erasing());
+    // take the unit's later calls for lines of calls the erase removed. A
+    // unit that never answers keeps the program no longer than an erase at
+    // exit does.
+    return driver->Erasing() && platform::clock().TickMs() - closeAskedTick_ < EraseWaitMs;
 }
 
 void fMain::Form_Unload() {

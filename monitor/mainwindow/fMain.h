@@ -726,6 +726,7 @@ private:
     bool unloaded_ = false;
     bool loading_ = false;     // inside Form_Load
     bool unloadDue_ = false;   // a close waits for UnloadMustWait to end
+    std::int64_t closeAskedTick_ = 0;  // when the close that unloads came; 0 before
     bool phonebookFromServer_ = false;  // the LAN server named this client's phonebook
 };
 

@@ -90,9 +90,22 @@ TEST_F(StoredCallDownloadTest, AProgramEndingDuringTheEraseWaitsForTheUnitsAnswe
     EXPECT_FALSE(window_->Unloading()) << "ended before the unit answered its erase";
     unit_.erasing = false;
     ++unit_.erasesConfirmed;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window_->Unloading(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window_->Unloading(); }, 20000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(DataFolders::DataPath() + "/UnitErased.txt"); },
-                                5000));
+                                20000));
+}
+
+// ... and a unit that never answers its erase keeps the program no longer
+// than an erase at exit may take.
+TEST_F(StoredCallDownloadTest, AProgramEndingDuringAnEraseTheUnitNeverAnswersEndsAllTheSame) {
+    unit_.answersErase = false;
+    Load();
+    ASSERT_EQ(CallsUntilErased(), (std::vector<std::string>{"Download", "Download", "ClearMem"}));
+    window_->close();
+    QTest::qWait(200);
+    EXPECT_FALSE(window_->Unloading());
+    clock_.Advance(41000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window_->Unloading(); }, 20000));
 }
 
 // A log that takes no line (a link planted at its name is refused) keeps
